@@ -1,0 +1,62 @@
+#include "common/prompt.h"
+
+#include <QFileDialog>
+
+namespace {
+Prompt *installed_prompt = nullptr;
+}
+
+Prompt::~Prompt() = default;
+
+void QtPrompt::message(QWidget *parent, Icon icon, const QString &title, const QString &text)
+{
+    switch (icon) {
+    case Icon::Information:
+        QMessageBox::information(parent, title, text);
+        break;
+    case Icon::Warning:
+        QMessageBox::warning(parent, title, text);
+        break;
+    case Icon::Critical:
+        QMessageBox::critical(parent, title, text);
+        break;
+    }
+}
+
+QMessageBox::StandardButton QtPrompt::question(QWidget *parent, const QString &title,
+                                               const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton default_button)
+{
+    return QMessageBox::question(parent, title, text, buttons, default_button);
+}
+
+QString QtPrompt::open_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString QtPrompt::save_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString QtPrompt::existing_directory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+Prompt &prompt()
+{
+    static QtPrompt qt_prompt;
+    return installed_prompt ? *installed_prompt : qt_prompt;
+}
+
+Prompt *set_prompt(Prompt *p)
+{
+    Prompt *previous = installed_prompt;
+    installed_prompt = p;
+    return previous;
+}

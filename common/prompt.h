@@ -1,0 +1,66 @@
+#pragma once
+
+// Modal message, question and file-name boxes go through this interface so that tests can
+// answer them (ScriptedPrompt). Code calls prompt().question(...) instead of QMessageBox.
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+class Prompt
+{
+public:
+    enum class Icon { Information, Warning, Critical };
+
+    virtual ~Prompt();
+
+    virtual void message(QWidget *parent, Icon icon, const QString &title, const QString &text) = 0;
+    // Returns the button pressed; NoButton or Escape counts as the dialog's cancel answer.
+    virtual QMessageBox::StandardButton
+    question(QWidget *parent, const QString &title, const QString &text,
+             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::StandardButton default_button = QMessageBox::NoButton) = 0;
+    // The file and folder choosers return an empty text when the user cancels.
+    virtual QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter) = 0;
+    virtual QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter) = 0;
+    virtual QString existing_directory(QWidget *parent, const QString &caption,
+                                       const QString &dir) = 0;
+
+    // Shorthands for message().
+    void information(QWidget *parent, const QString &title, const QString &text)
+    {
+        message(parent, Icon::Information, title, text);
+    }
+    void warning(QWidget *parent, const QString &title, const QString &text)
+    {
+        message(parent, Icon::Warning, title, text);
+    }
+    void critical(QWidget *parent, const QString &title, const QString &text)
+    {
+        message(parent, Icon::Critical, title, text);
+    }
+};
+
+// The real boxes: QMessageBox and QFileDialog.
+class QtPrompt : public Prompt
+{
+public:
+    void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override;
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton default_button) override;
+    QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                           const QString &filter) override;
+    QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                           const QString &filter) override;
+    QString existing_directory(QWidget *parent, const QString &caption,
+                               const QString &dir) override;
+};
+
+// The prompt in use: the one installed by set_prompt, else a QtPrompt.
+Prompt &prompt();
+// Installs p (not owned; nullptr restores the Qt boxes) and returns the previous one.
+Prompt *set_prompt(Prompt *p);
