@@ -79,7 +79,16 @@ DeviceConnectorWgt::DeviceConnectorWgt(QWidget *parent)
 {
     qRegisterMetaType<CONNECTION_TYPE>("CONNECTION_TYPE");
     qRegisterMetaType<ErrorPasswordTypes>("ErrorPasswordTypes");
+    qRegisterMetaType<uint32_t>("uint32_t"); // client address signal
     set_service_passwords(default_service_passwords());
+    device_combo->setObjectName("device_combo");
+    client_combo->setObjectName("client_combo");
+    connect_button->setObjectName("connect_button");
+    status_bar->setObjectName("status_bar");
+    password_field->setObjectName("password_field");
+    service_password_field->setObjectName("service_password_field");
+    no_address_box->setObjectName("no_address_box");
+    server_address_box->setObjectName("server_address_box");
 
     serial_chooser->set_checked(true);
 
