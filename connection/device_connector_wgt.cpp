@@ -1,5 +1,6 @@
 #include "connection/device_connector_wgt.h"
 
+#include "common/address.h"
 #include "common/constants.h"
 #include "common/prompt.h"
 #include "connection/connection_choosers.h"
@@ -31,12 +32,6 @@ constexpr int max_password_length = 16;
 
 // Main window pages selected when the connect button is toggled.
 enum MainPage { PAGE_METER = 0, PAGE_GROUP_READING = 3, PAGE_MODEM_BOARD = 4, PAGE_LUMO_MODULE = 5 };
-
-// Physical part of the meter's HDLC server address (common/address.h had not landed yet).
-int hdlc_address_from_meter_number(uint32_t meter_number)
-{
-    return int(meter_number % 16365 + 16);
-}
 
 // Equality whose time depends on neither text: both are hashed, then every digest byte is
 // compared.
