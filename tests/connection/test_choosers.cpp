@@ -26,6 +26,21 @@ QStringList item_texts(const QComboBox *combo)
     return texts;
 }
 
+// Two choosers in one exclusive group, as the panel holds them.
+template <class First, class Second> struct GroupedChoosers
+{
+    FakeSerialPorts ports;
+    QWidget host;
+    First *first = new First(&host);
+    Second *second = new Second(&host);
+    QButtonGroup group;
+    GroupedChoosers()
+    {
+        first->add_to_group(&group, 1);
+        second->add_to_group(&group, 2);
+    }
+};
+
 } // namespace
 
 class TestChoosers : public QObject
@@ -63,15 +78,11 @@ private slots:
 
 void TestChoosers::spoiler_opens_and_closes_with_the_group()
 {
-    FakeSerialPorts ports;
-    QWidget host;
-    auto *serial = new RadioBtnSerial(&host);
-    auto *tcp = new RadioBtn_TCP(&host);
-    QButtonGroup group;
-    serial->add_to_group(&group, 1);
-    tcp->add_to_group(&group, 2);
+    GroupedChoosers<RadioBtnSerial, RadioBtn_TCP> choosers;
+    RadioBtnSerial *serial = choosers.first;
+    RadioBtn_TCP *tcp = choosers.second;
     serial->add_to_group(nullptr, 3);
-    QCOMPARE(group.buttons().size(), 2);
+    QCOMPARE(choosers.group.buttons().size(), 2);
 
     auto *area = serial->findChild<QScrollArea *>();
     QCOMPARE(area->maximumHeight(), 0);
@@ -370,13 +381,9 @@ void TestChoosers::usb_modem_buttons_forward()
 
 void TestChoosers::usb_modem_type_combo_follows_check()
 {
-    FakeSerialPorts ports;
-    QWidget host;
-    auto *usb = new RadioBtnUSB_Modem(&host);
-    auto *other = new RadioBtn_TCP(&host);
-    QButtonGroup group;
-    usb->add_to_group(&group, 4);
-    other->add_to_group(&group, 2);
+    GroupedChoosers<RadioBtnUSB_Modem, RadioBtn_TCP> choosers;
+    RadioBtnUSB_Modem *usb = choosers.first;
+    RadioBtn_TCP *other = choosers.second;
     QComboBox *type_combo = nullptr;
     for (auto *c : usb->findChildren<QComboBox *>())
         if (item_texts(c).contains("Lumov5"))
