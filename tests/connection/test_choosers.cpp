@@ -60,6 +60,7 @@ private slots:
     void port_item_text_data();
     void port_item_text();
     void port_list_reload_and_add();
+    void system_enumerator_in_use_by_default();
     void port_list_signals_only_after_load();
 
     void tcp_ip_leading_zeros_data();
@@ -252,6 +253,19 @@ void TestChoosers::port_list_reload_and_add()
     viewer.reload_ports();
     QCOMPARE(combo->count(), 0);
     QCOMPARE(viewer.current_port_name(), QString());
+}
+
+void TestChoosers::system_enumerator_in_use_by_default()
+{
+    const SerialPortEnumerator *system = &serial_port_enumerator();
+    QVERIFY(dynamic_cast<const SystemSerialPortEnumerator *>(system));
+    {
+        FakeSerialPorts ports;
+        QCOMPARE(&serial_port_enumerator(), static_cast<const SerialPortEnumerator *>(&ports));
+    }
+    QCOMPARE(&serial_port_enumerator(), system);
+    for (const SerialPortDescription &port : system->available_ports())
+        QVERIFY(!port.port_name.isEmpty());
 }
 
 void TestChoosers::port_list_signals_only_after_load()
