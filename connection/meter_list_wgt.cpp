@@ -57,9 +57,9 @@ void MeterListWgt::contextMenuEvent(QContextMenuEvent *event)
 QStringList meter_numbers_from_file_text(const QByteArray &bytes)
 {
     QStringList lines;
-    for (const QByteArray &piece : bytes.split('\n')) {
-        const int nul = piece.indexOf('\0');
-        lines.append(QString::fromUtf8(nul >= 0 ? piece.left(nul) : piece));
+    for (const QByteArray &line_bytes : bytes.split('\n')) {
+        const int nul = line_bytes.indexOf('\0');
+        lines.append(QString::fromUtf8(nul >= 0 ? line_bytes.left(nul) : line_bytes));
     }
     // Duplicates go before the lines are simplified, so " 12" and "12\r" both stay.
     lines.removeDuplicates();
