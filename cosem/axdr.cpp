@@ -667,8 +667,9 @@ void PutBe(std::vector<uint8_t>& out, uint64_t v, size_t n) {
   for (size_t i = n; i-- > 0;) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-// Content of a value without its tag (compact-array contents are written this way too).
-void EncodeContent(const Value& v, std::vector<uint8_t>& out);
+// Content of a value without its tag. Inside compact-array contents (`compact`) arrays
+// and structures are their bare items, since the type description gives their shape.
+void EncodeContent(const Value& v, std::vector<uint8_t>& out, bool compact = false);
 
 // Type description of a compact array (IEC 62056-6-2, 4.1.5: TypeDescription).
 void EncodeTypeDescription(const Value& v, std::vector<uint8_t>& out) {
@@ -684,7 +685,7 @@ void EncodeTypeDescription(const Value& v, std::vector<uint8_t>& out) {
   }
 }
 
-void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
+void EncodeContent(const Value& v, std::vector<uint8_t>& out, bool compact) {
   const DLMS_DATA_TYPE t = v.Type();
   switch (t) {
     case DLMS_DATA_TYPE_NONE:
@@ -692,6 +693,10 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
       return;
     case DLMS_DATA_TYPE_ARRAY:
     case DLMS_DATA_TYPE_STRUCTURE:
+      if (compact) {
+        for (const Value& i : v.Items()) EncodeContent(i, out, true);
+        return;
+      }
       EncodeLength(v.Items().size(), out);
       for (const Value& i : v.Items()) EncodeValue(i, out);
       return;
@@ -703,7 +708,7 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
       }
       EncodeTypeDescription(items.front(), out);
       std::vector<uint8_t> contents;
-      for (const Value& i : items) EncodeContent(i, contents);
+      for (const Value& i : items) EncodeContent(i, contents, true);
       EncodeLength(contents.size(), out);
       out.insert(out.end(), contents.begin(), contents.end());
       return;
