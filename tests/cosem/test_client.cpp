@@ -120,7 +120,8 @@ class TestClient : public QObject {
     QTest::addColumn<QString>("snrm");
     QTest::newRow("client 16, physical 0") << 16 << 0 << "7E A0 08 02 01 21 93 3E D2 7E";
     QTest::newRow("client 32, physical 100") << 32 << 100 << "7E A0 08 02 C9 41 93 33 7B 7E";
-    QTest::newRow("client 48, physical 5000") << 48 << 5000 << "7E A0 0A 00 02 4E 11 61 93 9D BC 7E";
+    QTest::newRow("client 48, physical 5000")
+        << 48 << 5000 << "7E A0 0A 00 02 4E 11 61 93 9D BC 7E";
   }
   void snrmAddressOctets() {
     QFETCH(int, client);
@@ -197,10 +198,10 @@ class TestClient : public QObject {
     QCOMPARE(hx(frames[0]), hx(bytes("7E A0 1A 02 23 41 32 A3 17 E6 E6 00 C0 01 C1 00 03 01 00 01 "
                                      "08 00 FF 02 00 32 68 7E")));
     reply.Clear();
-    QCOMPARE(feed(c,
-                  bytes("7E A0 16 41 02 23 52 ED 3F E6 E7 00 C4 01 C1 00 06 00 00 30 39 9D 02 7E"),
-                  reply),
-             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(
+        feed(c, bytes("7E A0 16 41 02 23 52 ED 3F E6 E7 00 C4 01 C1 00 06 00 00 30 39 9D 02 7E"),
+             reply),
+        int(DLMS_ERROR_CODE_OK));
     QVERIFY(!reply.IsMoreData());
     QCOMPARE(reply.GetCommand(), DLMS_COMMAND_GET_RESPONSE);
     QCOMPARE(reply.GetData().Position(), size_t(4));
@@ -227,9 +228,8 @@ class TestClient : public QObject {
     QTest::newRow("refused transient")
         << 1 << "61 17 " + ctx + "A2 03 02 01 02 A3 05 A1 03 02 01 01"
         << int(DLMS_ERROR_CODE_AARE_REJECTED_TRANSIENT);
-    QTest::newRow("wrong password")
-        << 1 << "61 17 " + ctx + "A2 03 02 01 01 A3 05 A1 03 02 01 0D"
-        << int(DLMS_ERROR_CODE_AUTHENTICATION_FAILURE);
+    QTest::newRow("wrong password") << 1 << "61 17 " + ctx + "A2 03 02 01 01 A3 05 A1 03 02 01 0D"
+                                    << int(DLMS_ERROR_CODE_AUTHENTICATION_FAILURE);
     QTest::newRow("wrong context, short names")
         << 0 << "61 17 A1 09 06 07 60 85 74 05 08 01 02 A2 03 02 01 01 A3 05 A1 03 02 01 02"
         << int(DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED);
@@ -237,8 +237,10 @@ class TestClient : public QObject {
         << 0 << "61 29 " + ctx + "A2 03 02 01 00 A3 05 A1 03 02 01 02 " + init
         << int(DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED);
     QTest::newRow("DLMS version 5")
-        << 0 << "61 29 " + ctx + "A2 03 02 01 00 A3 05 A1 03 02 01 00 BE 10 04 0E 08 00 05 5F 1F "
-                                 "04 00 00 7C 1F 04 00 00 07"
+        << 0
+        << "61 29 " + ctx +
+               "A2 03 02 01 00 A3 05 A1 03 02 01 00 BE 10 04 0E 08 00 05 5F 1F "
+               "04 00 00 7C 1F 04 00 00 07"
         << int(DLMS_ERROR_CODE_INVALID_VERSION);
     QTest::newRow("initiate error")
         << 0 << "61 1F " + ctx + "A2 03 02 01 00 A3 05 A1 03 02 01 00 BE 06 04 04 0E 01 06 01"
@@ -384,8 +386,7 @@ class TestClient : public QObject {
     QCOMPARE(hx(next), hx(bytes("7E A0 14 02 23 21 74 7C 34 E6 E6 00 C0 02 C1 00 00 00 01 51 BE "
                                 "7E")));  // GET-Request-Next for block 1
     auto block2 = cat(bytes("C4 02 C1 01 00 00 00 02 00"), {uint8_t(part2.size())});
-    QCOMPARE(feed(*c, m.apdu(3, 3, cat(block2, part2)), reply),
-             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(feed(*c, m.apdu(3, 3, cat(block2, part2)), reply), int(DLMS_ERROR_CODE_OK));
     QVERIFY(!reply.IsMoreData());
     QCOMPARE(reply.GetCommand(), DLMS_COMMAND_GET_RESPONSE);
     QCOMPARE(hx(reply.GetData().Bytes()), hx(cat(bytes("C4 01 C1 00"), value)));
@@ -397,6 +398,34 @@ class TestClient : public QObject {
     QVERIFY(stamp.GetDateTime(dt));
     QCOMPARE(int(dt.Minute()), 30);
     QCOMPARE(profile.GetBuffer()[1][1].ToInt64(), int64_t(2));
+  }
+
+  void segmentsInOneChunk() {
+    // Both segments of one block arrive together: one call takes them both.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    const auto apdu = bytes("E6 E7 00 C4 02 C1 00 00 00 00 01 00 03 01 01 11");
+    const std::vector<uint8_t> a(apdu.begin(), apdu.begin() + 8), b(apdu.begin() + 8, apdu.end());
+    ReplyData reply;
+    QCOMPARE(
+        feed(*c, cat(m.frame(hdlc::MakeI(1, 2), a, true), m.frame(hdlc::MakeI(2, 2), b)), reply),
+        int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetMoreData(), int(DLMS_MORE_DATA_BLOCK));
+    QCOMPARE(reply.GetBlockNumber(), 1u);
+  }
+
+  void physicalAddressZero() {
+    // The panel's "no address": server 1/0 in two octets, 02 01; its replies are valid.
+    Client c;
+    c.SetServerAddress(Client::GetServerAddress(1, 0));
+    Meter m;
+    m.self = hdlc::Address{1, 0, 2};
+    Frames frames;
+    ReplyData reply;
+    QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(feed(c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetFrameKind(), DLMS_COMMAND_UA);
   }
 
   void blockNumbersMustFollow() {
@@ -434,17 +463,17 @@ class TestClient : public QObject {
     QCOMPARE(hx(apduOf(frames)),
              hx(bytes(QString(range).arg("00 00 01 00 00 FF", "00 00").toLatin1().constData())));
     // A clock time column first restricts by itself, with its data index.
-    const auto captures = Value::Array({Value::Structure(
-        {Value::UInt16(8), Value::OctetString(bytes("00 00 01 00 00 FF")), Value::Int8(2),
-         Value::UInt16(3)})});
+    const auto captures = Value::Array(
+        {Value::Structure({Value::UInt16(8), Value::OctetString(bytes("00 00 01 00 00 FF")),
+                           Value::Int8(2), Value::UInt16(3)})});
     QCOMPARE(profile.SetValue(3, captures), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(c->ReadRowsByRange(profile, from, to, frames), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(hx(apduOf(frames)),
              hx(bytes(QString(range).arg("00 00 01 00 00 FF", "00 03").toLatin1().constData())));
     // Another first column does not.
-    const auto other = Value::Array({Value::Structure(
-        {Value::UInt16(3), Value::OctetString(bytes("01 00 01 08 00 FF")), Value::Int8(2),
-         Value::UInt16(0)})});
+    const auto other = Value::Array(
+        {Value::Structure({Value::UInt16(3), Value::OctetString(bytes("01 00 01 08 00 FF")),
+                           Value::Int8(2), Value::UInt16(0)})});
     QCOMPARE(profile.SetValue(3, other), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(c->ReadRowsByRange(profile, from, to, frames), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(hx(apduOf(frames)),
@@ -485,8 +514,11 @@ class TestClient : public QObject {
       size_t info;
     };
     // N(S) steps per frame; the first frame of each block expects one more meter I-frame.
-    const Expect expect[] = {{1, 1, true, 110}, {2, 1, false, 21}, {3, 2, true, 110},
-                             {4, 2, false, 21}, {5, 3, false, 88}};
+    const Expect expect[] = {{1, 1, true, 110},
+                             {2, 1, false, 21},
+                             {3, 2, true, 110},
+                             {4, 2, false, 21},
+                             {5, 3, false, 88}};
     for (int i = 0; i < 5; ++i) {
       size_t pos = 0;
       hdlc::Frame f;
@@ -556,9 +588,9 @@ class TestClient : public QObject {
     const auto kek = bytes("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
     const auto key = bytes("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
     Frames frames;
-    QCOMPARE(c->GlobalKeyTransfer(*setup, kek, {{DLMS_GLOBAL_KEY_TYPE_UNICAST_ENCRYPTION, key}},
-                                  frames),
-             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(
+        c->GlobalKeyTransfer(*setup, kek, {{DLMS_GLOBAL_KEY_TYPE_UNICAST_ENCRYPTION, key}}, frames),
+        int(DLMS_ERROR_CODE_OK));
     QCOMPARE(hx(frames[0]),
              hx(bytes("7E A0 3A 02 23 21 32 67 12 E6 E6 00 C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 "
                       "01 01 02 02 16 00 09 18 1F A6 8B 0A 81 12 B4 47 AE F3 4B D8 FB 5A 7B 82 9D "

@@ -38,18 +38,18 @@ class TestObjects : public QObject {
     QTest::addColumn<int>("classId");
     QTest::addColumn<int>("attributes");
     for (auto [id, n] : std::vector<std::pair<int, int>>{{1, 2},
-                                                          {3, 3},
-                                                          {7, 8},
-                                                          {8, 9},
-                                                          {11, 2},
-                                                          {15, 11},
-                                                          {20, 10},
-                                                          {21, 4},
-                                                          {23, 9},
-                                                          {40, 7},
-                                                          {64, 6},
-                                                          {70, 4},
-                                                          {71, 11}})
+                                                         {3, 3},
+                                                         {7, 8},
+                                                         {8, 9},
+                                                         {11, 2},
+                                                         {15, 11},
+                                                         {20, 10},
+                                                         {21, 4},
+                                                         {23, 9},
+                                                         {40, 7},
+                                                         {64, 6},
+                                                         {70, 4},
+                                                         {71, 11}})
       QTest::addRow("class %d", id) << id << n;
   }
   void factory() {
@@ -162,10 +162,10 @@ class TestObjects : public QObject {
   void profileBufferWithCaptureObjects() {
     auto o = ObjectFactory::CreateObject(7, "1.0.99.1.0.255");
     auto& pg = static_cast<ProfileGeneric&>(*o);
-    QCOMPARE(pg.SetValue(3, Value::Array({capture(3, "1.0.1.8.0.255", 2),
-                                          capture(8, "0.0.1.0.0.255", 2),
-                                          capture(1, "0.0.96.1.0.255", 2)})),
-             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(
+        pg.SetValue(3, Value::Array({capture(3, "1.0.1.8.0.255", 2), capture(8, "0.0.1.0.0.255", 2),
+                                     capture(1, "0.0.96.1.0.255", 2)})),
+        int(DLMS_ERROR_CODE_OK));
     QCOMPARE(int(pg.GetCaptureObjects().size()), 3);
     QCOMPARE(pg.GetCaptureObjects()[1].LogicalNameText(), std::string("0.0.1.0.0.255"));
     QCOMPARE(int(pg.GetCaptureObjects()[1].classId), 8);
@@ -251,11 +251,12 @@ class TestObjects : public QObject {
     auto& push = static_cast<PushSetup&>(*o);
     QCOMPARE(push.GetDestination(), std::string());
     const std::string dest = "10.0.0.1:4059";
-    QCOMPARE(push.SetValue(3, Value::Structure(
-                                  {Value::Enum(0),
-                                   Value::OctetString(std::vector<uint8_t>(dest.begin(), dest.end())),
-                                   Value::Enum(0)})),
-             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(
+        push.SetValue(
+            3, Value::Structure({Value::Enum(0),
+                                 Value::OctetString(std::vector<uint8_t>(dest.begin(), dest.end())),
+                                 Value::Enum(0)})),
+        int(DLMS_ERROR_CODE_OK));
     QCOMPARE(push.GetDestination(), dest);
   }
 
@@ -287,9 +288,9 @@ class TestObjects : public QObject {
     QFETCH(int, classId);
     QFETCH(int, index);
     auto o = ObjectFactory::CreateObject(classId, "0.0.96.1.254.255");
-    for (const Value& v : {Value::Enum(2), Value::UInt64(0x1122334455667788ull),
-                           Value::OctetString(bytes("4D 4D 4D 00 00 BC 61 4E")),
-                           Value::UInt16(0x1234)}) {
+    for (const Value& v :
+         {Value::Enum(2), Value::UInt64(0x1122334455667788ull),
+          Value::OctetString(bytes("4D 4D 4D 00 00 BC 61 4E")), Value::UInt16(0x1234)}) {
       QCOMPARE(o->SetValue(index, v), int(DLMS_ERROR_CODE_OK));
       QVERIFY(value(*o, index) == v);
     }
