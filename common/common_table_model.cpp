@@ -1,0 +1,49 @@
+#include "common/common_table_model.h"
+
+CommonTableModel::CommonTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int CommonTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows.size();
+}
+
+int CommonTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : column_count();
+}
+
+void CommonTableModel::clear_rows()
+{
+    for (int row = rows.size() - 1; row >= 0; --row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+    }
+}
+
+void CommonTableModel::reset_rows()
+{
+    beginResetModel();
+    rows.clear();
+    endResetModel();
+}
+
+QString CommonTableModel::column_title(quint16) const
+{
+    return QString();
+}
+
+void CommonTableModel::set_data_enabled(bool enabled)
+{
+    data_enabled = enabled;
+    const int columns = columnCount();
+    if (!rows.isEmpty() && columns > 0)
+        emit dataChanged(index(0, 0), index(rows.size() - 1, columns - 1));
+}
+
+QVariant CommonTableModel::cell_value(const QModelIndex &index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    return rows.at(index.row()).value(index.column());
+}

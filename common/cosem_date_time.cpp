@@ -1,0 +1,60 @@
+#include "common/cosem_date_time.h"
+
+namespace {
+constexpr int not_specified = 0xFF;
+
+int byte_at(const QByteArray &bytes, int i)
+{
+    return static_cast<unsigned char>(bytes.at(i));
+}
+} // namespace
+
+QDate date_from_cosem(const QByteArray &bytes)
+{
+    if (bytes.size() < 4)
+        return QDate();
+    const int year = byte_at(bytes, 0) << 8 | byte_at(bytes, 1);
+    const int month = byte_at(bytes, 2);
+    const int day = byte_at(bytes, 3);
+    // QDate would take 65535 as a year.
+    if (year == 0xFFFF || month == not_specified || day == not_specified)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+QTime time_from_cosem(const QByteArray &bytes)
+{
+    if (bytes.size() < 3)
+        return QTime();
+    return QTime(byte_at(bytes, 0), byte_at(bytes, 1), byte_at(bytes, 2));
+}
+
+QDateTime date_time_from_cosem(const QByteArray &bytes)
+{
+    if (bytes.size() < 8)
+        return QDateTime();
+    const QDate date = date_from_cosem(bytes);
+    const QTime time = time_from_cosem(bytes.mid(5, 3));
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+QByteArray date_time_to_cosem(const QDateTime &date_time, bool with_seconds)
+{
+    if (!date_time.isValid())
+        return QByteArray();
+    const QDate d = date_time.date();
+    const QTime t = date_time.time();
+    const char out[12] = {
+        char(d.year() >> 8), char(d.year()),
+        char(d.month()),     char(d.day()),
+        char(not_specified), // day of week
+        char(t.hour()),      char(t.minute()),
+        char(with_seconds ? t.second() : 0),
+        char(not_specified), // hundredths
+        char(0x80),          char(0x00), // deviation not specified
+        char(0x00),          // status
+    };
+    return QByteArray(out, sizeof out);
+}

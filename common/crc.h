@@ -1,0 +1,18 @@
+#pragma once
+
+// The CRC-16 variants of the system. Bytes count as unsigned.
+
+#include <QByteArray>
+#include <cstdint>
+
+// CRC-16/XMODEM: poly 0x1021, init 0, not reflected, no final XOR (firmware images, headers).
+uint16_t crc16_xmodem(const char *begin, const char *end);
+uint16_t crc16_xmodem(const QByteArray &bytes);
+
+// CRC-16/X.25: poly 0x1021 reflected, init 0xFFFF, final XOR 0xFFFF (pseudo-HDLC frames,
+// firmware blocks). Length 0 gives 0.
+uint16_t crc16_x25(const uint8_t *bytes, int length);
+uint16_t crc16_x25(const QByteArray &bytes);
+// One table step without the initial value and the final complement, for writers that seed,
+// step and complement themselves.
+uint16_t crc16_x25_update(uint16_t crc, uint8_t byte);

@@ -1,0 +1,46 @@
+#include "common/crc.h"
+
+#include <QtTest>
+
+class TestCrc : public QObject
+{
+    Q_OBJECT
+private slots:
+    void check_values_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("xmodem");
+        QTest::addColumn<int>("x25");
+        QTest::newRow("123456789") << QByteArray("123456789") << 0x31C3 << 0x906E;
+        QTest::newRow("empty") << QByteArray() << 0x0000 << 0x0000;
+        // High bytes must count as unsigned.
+        QTest::newRow("0xFF 0x80") << QByteArray::fromHex("FF80") << 0x9277 << 0x748F;
+        // IEC 62056-46 example frame: the FCS of the SNRM 7E A0 07 03 21 93 [0F 01] 7E.
+        QTest::newRow("HDLC SNRM") << QByteArray::fromHex("A007032193") << 0xA414 << 0x010F;
+    }
+    void check_values()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, xmodem);
+        QFETCH(int, x25);
+        QCOMPARE(int(crc16_xmodem(bytes)), xmodem);
+        QCOMPARE(int(crc16_xmodem(bytes.constBegin(), bytes.constEnd())), xmodem);
+        QCOMPARE(int(crc16_x25(bytes)), x25);
+        QCOMPARE(int(crc16_x25(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size())),
+                 x25);
+    }
+
+    void single_step_matches_the_whole()
+    {
+        // A frame writer seeds with 0xFFFF, steps, and complements.
+        const QByteArray bytes("123456789");
+        uint16_t crc = 0xFFFF;
+        for (char c : bytes)
+            crc = crc16_x25_update(crc, uint8_t(c));
+        QCOMPARE(int(uint16_t(~crc)), 0x906E);
+        QCOMPARE(int(crc16_x25_update(0, 1)), 0x1189);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrc)
+#include "test_crc.moc"
