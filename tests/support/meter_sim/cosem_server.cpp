@@ -1,0 +1,730 @@
+#include "tests/support/meter_sim/cosem_server.h"
+
+#include <algorithm>
+
+#include "cosem/bytebuffer.h"
+#include "cosem/security.h"
+
+namespace meter_sim {
+
+namespace {
+
+constexpr uint8_t kTagAarq = 0x60, kTagAare = 0x61, kTagRlrq = 0x62, kTagRlre = 0x63;
+constexpr uint8_t kTagGet = 0xC0, kTagSet = 0xC1, kTagAction = 0xC3;
+constexpr uint8_t kTagGetResponse = 0xC4, kTagSetResponse = 0xC5, kTagActionResponse = 0xC7;
+constexpr uint8_t kTagException = 0xD8;
+constexpr uint8_t kTagInitiateRequest = 0x01, kTagInitiateResponse = 0x08;
+constexpr uint8_t kTagConfirmedServiceError = 0x0E;
+
+// Application context and mechanism names: 2.16.756.5.8.1.x and 2.16.756.5.8.2.x
+// (IEC 62056-5-3, 7.3.7.1), BER-encoded object identifiers.
+constexpr uint8_t kContextPrefix[] = {0x60, 0x85, 0x74, 0x05, 0x08, 0x01};
+constexpr uint8_t kMechanismPrefix[] = {0x60, 0x85, 0x74, 0x05, 0x08, 0x02};
+constexpr uint8_t kContextLn = 1;  // logical name referencing, no ciphering
+
+// ACSE result and user diagnostics (IEC 62056-5-3, AARE).
+constexpr uint8_t kAccepted = 0, kRejectedPermanent = 1;
+constexpr uint8_t kDiagNone = 0, kDiagNoReason = 1, kDiagContextNotSupported = 2,
+                  kDiagMechanismNotRecognised = 11, kDiagMechanismRequired = 12,
+                  kDiagAuthenticationFailure = 13, kDiagAuthenticationRequired = 14;
+
+// Data-Access-Result / Action-Result (IEC 62056-5-3, 7.3).
+constexpr int kOk = 0, kReadWriteDenied = 3, kUndefined = 4, kClassInconsistent = 9,
+              kTypeUnmatched = 12, kNoLongGet = 16, kNoLongSet = 18, kBadBlockNumber = 19,
+              kOtherReason = 250;
+
+// ExceptionResponse (IEC 62056-5-3): state-error and service-error.
+constexpr uint8_t kStateNotAllowed = 1, kStateUnknown = 2;
+constexpr uint8_t kServiceNotPossible = 1, kServiceNotSupported = 2, kServicePduTooLong = 4;
+
+constexpr Obis kCurrentAssociation{{0, 0, 40, 0, 0, 255}};
+constexpr uint16_t kClassData = 1, kClassProfile = 7, kClassAssociation = 15, kClassSecuritySetup = 64;
+
+void putLength(Bytes& out, size_t n) { cosem::EncodeLength(n, out); }
+
+void putU32(Bytes& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+}
+
+// BER TLV with a definite length (short or 0x81/0x82 forms).
+void putTlv(Bytes& out, uint8_t tag, const Bytes& content) {
+  out.push_back(tag);
+  if (content.size() < 0x80) {
+    out.push_back(uint8_t(content.size()));
+  } else if (content.size() <= 0xFF) {
+    out.push_back(0x81);
+    out.push_back(uint8_t(content.size()));
+  } else {
+    out.push_back(0x82);
+    out.push_back(uint8_t(content.size() >> 8));
+    out.push_back(uint8_t(content.size()));
+  }
+  out.insert(out.end(), content.begin(), content.end());
+}
+
+bool readBerLength(cosem::ByteBuffer& in, size_t& length) {
+  uint8_t first = 0;
+  if (!in.GetUInt8(first)) return false;
+  if (first < 0x80) {
+    length = first;
+  } else if (first == 0x81 || first == 0x82) {
+    length = 0;
+    for (int i = 0; i < (first & 0x7F); ++i) {
+      uint8_t b = 0;
+      if (!in.GetUInt8(b)) return false;
+      length = (length << 8) | b;
+    }
+  } else {
+    return false;
+  }
+  return length <= in.Available();
+}
+
+bool readDescriptor(cosem::ByteBuffer& in, uint16_t& classId, Obis& ln, int& index) {
+  uint8_t idx = 0;
+  std::vector<uint8_t> name;
+  if (!in.GetUInt16(classId) || !in.Get(6, name) || !in.GetUInt8(idx)) return false;
+  std::copy(name.begin(), name.end(), ln.begin());
+  index = int8_t(idx);
+  return true;
+}
+
+// Decodes exactly one value from the rest of the buffer.
+bool readValue(cosem::ByteBuffer& in, cosem::Value& out) {
+  return cosem::DecodeValue(in, out) == cosem::DLMS_ERROR_CODE_OK;
+}
+
+Bytes obisBytes(const Obis& ln) { return Bytes(ln.begin(), ln.end()); }
+
+struct InitiateRequest {
+  uint8_t version = 0;
+  uint32_t conformance = 0;
+  uint16_t maxPdu = 0;
+};
+
+// InitiateRequest (IEC 62056-5-3, 7.3.7.2, A-XDR): tag, dedicated key, response-allowed,
+// proposed quality of service, DLMS version, conformance, client max receive PDU size.
+bool parseInitiateRequest(const Bytes& data, InitiateRequest& out) {
+  cosem::ByteBuffer in(data);
+  uint8_t tag = 0, flag = 0, b = 0;
+  if (!in.GetUInt8(tag) || tag != kTagInitiateRequest || !in.GetUInt8(flag)) return false;
+  if (flag) {
+    uint8_t n = 0;
+    if (!in.GetUInt8(n) || !in.Skip(n)) return false;
+  }
+  for (int i = 0; i < 2; ++i) {  // response-allowed, proposed-quality-of-service
+    if (!in.GetUInt8(flag)) return false;
+    if (flag && !in.GetUInt8(b)) return false;
+  }
+  uint8_t t1 = 0, t2 = 0, len = 0, unused = 0, c0 = 0, c1 = 0, c2 = 0;
+  if (!in.GetUInt8(out.version) || !in.GetUInt8(t1) || !in.GetUInt8(t2) || t1 != 0x5F || t2 != 0x1F ||
+      !in.GetUInt8(len) || len != 4 || !in.GetUInt8(unused) || !in.GetUInt8(c0) || !in.GetUInt8(c1) ||
+      !in.GetUInt8(c2) || !in.GetUInt16(out.maxPdu))
+    return false;
+  out.conformance = (uint32_t(c0) << 16) | (uint32_t(c1) << 8) | c2;
+  return true;
+}
+
+}  // namespace
+
+CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {}
+
+void CosemServer::release() {
+  state_ = State::Idle;
+  current_ = nullptr;
+  getData_.clear();
+  setActive_ = false;
+}
+
+void CosemServer::setError(Service service, const Obis& ln, int index, int result) {
+  AttributeKey key{uint16_t(service), ln, index};
+  if (result == 0) errorOverrides_.erase(key);
+  else errorOverrides_[key] = result;
+}
+
+Bytes CosemServer::handle(const Bytes& apdu, uint8_t clientSap) {
+  if (apdu.empty()) return {};
+  if (apdu.size() > fx_.pduSize) return exception(kStateNotAllowed, kServicePduTooLong);
+  switch (apdu[0]) {
+    case kTagAarq:
+      return aarq(apdu, clientSap);
+    case kTagRlrq:
+      release();
+      return {kTagRlre, 0x03, 0x80, 0x01, 0x00};  // reason normal
+    case kTagGet:
+    case kTagSet:
+    case kTagAction: {
+      // Before the association only pass 3 of HLS may come, as an ACTION.
+      const bool allowed = state_ == State::Associated || (state_ == State::AwaitingHls && apdu[0] == kTagAction);
+      if (!allowed) return exception(kStateNotAllowed, kServiceNotPossible);
+      if (apdu[0] == kTagGet) return get(apdu);
+      if (apdu[0] == kTagSet) return set(apdu);
+      return action(apdu);
+    }
+    default:
+      return exception(kStateUnknown, kServiceNotSupported);
+  }
+}
+
+Bytes CosemServer::exception(uint8_t state, uint8_t service) {
+  ++counters_.exceptions;
+  return {kTagException, state, service};
+}
+
+// --- Association -------------------------------------------------------------------
+
+Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
+  release();
+  cosem::ByteBuffer in(apdu);
+  uint8_t tag = 0;
+  size_t total = 0;
+  in.GetUInt8(tag);
+  uint8_t context = 0;
+  bool haveContext = false, haveInitiate = false;
+  int mechanism = -1;  // none given
+  Bytes callingValue, userInfo;
+  if (!readBerLength(in, total)) return {};
+  const size_t end = in.Position() + total;
+  while (in.Position() < end) {
+    uint8_t t = 0;
+    size_t len = 0;
+    if (!in.GetUInt8(t) || !readBerLength(in, len) || in.Position() + len > end) return {};
+    Bytes content;
+    in.Get(len, content);
+    if (t == 0xA1 && content.size() == 9 && content[0] == 0x06 && content[1] == 7 &&
+        std::equal(std::begin(kContextPrefix), std::end(kContextPrefix), content.begin() + 2)) {
+      context = content[8];
+      haveContext = true;
+    } else if (t == 0x8B && content.size() == 7 &&
+               std::equal(std::begin(kMechanismPrefix), std::end(kMechanismPrefix), content.begin())) {
+      mechanism = content[6];
+    } else if (t == 0xAC && content.size() >= 2 && content[0] == 0x80 && content[1] == content.size() - 2) {
+      callingValue.assign(content.begin() + 2, content.end());
+    } else if (t == 0xBE && content.size() >= 2 && content[0] == 0x04 && content[1] == content.size() - 2) {
+      userInfo.assign(content.begin() + 2, content.end());
+      haveInitiate = true;
+    }
+  }
+
+  InitiateRequest init;
+  const bool initOk = haveInitiate && parseInitiateRequest(userInfo, init);
+  AssociationDef* def = nullptr;
+  for (auto& a : fx_.associations)
+    if (a.client == clientSap) def = &a;
+
+  uint8_t result = kAccepted, diagnostic = kDiagNone;
+  Bytes serviceError;  // ConfirmedServiceError in place of the InitiateResponse
+  const int wanted = def ? int(def->mechanism) : 0;
+  const int given = mechanism < 0 ? 0 : mechanism;
+  if (!haveContext || context != kContextLn) {
+    result = kRejectedPermanent;
+    diagnostic = kDiagContextNotSupported;
+  } else if (!initOk || init.version < 6) {
+    // initiateError, service-error initiate: dlms-version-too-low (1) or other (0).
+    result = kRejectedPermanent;
+    diagnostic = kDiagNoReason;
+    serviceError = {kTagConfirmedServiceError, 0x01, 0x06, uint8_t(initOk ? 1 : 0)};
+  } else if (!def) {
+    result = kRejectedPermanent;
+    diagnostic = kDiagNoReason;
+  } else if (given != wanted) {
+    result = kRejectedPermanent;
+    diagnostic = given == 0 ? kDiagMechanismRequired : kDiagMechanismNotRecognised;
+  } else if (wanted == cosem::DLMS_AUTHENTICATION_LOW &&
+             !cosem::security::ConstantTimeEqual(callingValue, def->secret)) {
+    result = kRejectedPermanent;
+    diagnostic = kDiagAuthenticationFailure;
+  } else if (wanted == cosem::DLMS_AUTHENTICATION_HIGH && (callingValue.size() < 8 || callingValue.size() > 64)) {
+    result = kRejectedPermanent;
+    diagnostic = kDiagAuthenticationFailure;
+  }
+
+  const bool high = result == kAccepted && wanted == cosem::DLMS_AUTHENTICATION_HIGH;
+  if (high) {
+    ctos_ = callingValue;
+    do {
+      if (cosem::security::MakeChallenge(stoc_) != cosem::DLMS_ERROR_CODE_OK) return {};
+    } while (stoc_ == ctos_);
+    diagnostic = kDiagAuthenticationRequired;
+  }
+
+  Bytes body;
+  putTlv(body, 0xA1, {0x06, 0x07, 0x60, 0x85, 0x74, 0x05, 0x08, 0x01, haveContext ? context : kContextLn});
+  putTlv(body, 0xA2, {0x02, 0x01, result});
+  putTlv(body, 0xA3, {0xA1, 0x03, 0x02, 0x01, diagnostic});
+  if (high) {
+    putTlv(body, 0x88, {0x07, 0x80});  // responder-acse-requirements: authentication
+    Bytes mech(std::begin(kMechanismPrefix), std::end(kMechanismPrefix));
+    mech.push_back(uint8_t(cosem::DLMS_AUTHENTICATION_HIGH));
+    putTlv(body, 0x89, mech);
+    Bytes value{0x80, uint8_t(stoc_.size())};
+    value.insert(value.end(), stoc_.begin(), stoc_.end());
+    putTlv(body, 0xAA, value);
+  }
+  if (!serviceError.empty()) {
+    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, serviceError); return b; }());
+  } else if (haveContext && context == kContextLn) {
+    conformance_ = init.conformance & fx_.conformance;
+    clientMaxPdu_ = init.maxPdu;
+    // InitiateResponse: negotiated QoS absent, version 6, conformance, server max
+    // receive PDU size, vaa-name 0x0007 (logical name referencing).
+    Bytes initiate{kTagInitiateResponse, 0x00, 0x06, 0x5F, 0x1F, 0x04, 0x00,
+                   uint8_t(conformance_ >> 16), uint8_t(conformance_ >> 8), uint8_t(conformance_),
+                   uint8_t(fx_.pduSize >> 8), uint8_t(fx_.pduSize), 0x00, 0x07};
+    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, initiate); return b; }());
+  }
+  Bytes out;
+  putTlv(out, kTagAare, body);
+
+  if (result == kAccepted) {
+    current_ = def;
+    state_ = high ? State::AwaitingHls : State::Associated;
+  }
+  return out;
+}
+
+// --- Objects -----------------------------------------------------------------------
+
+const ProfileDef* CosemServer::profile(const Obis& ln) const {
+  for (const auto& p : fx_.profiles)
+    if (p.ln == ln) return &p;
+  return nullptr;
+}
+
+AssociationDef* CosemServer::associationByLn(const Obis& ln) {
+  if (ln == kCurrentAssociation) return current_;
+  for (auto& a : fx_.associations)
+    if (a.ln == ln) return &a;
+  return nullptr;
+}
+
+int CosemServer::objectCheck(const Descriptor& d) const {
+  uint16_t cls = 0;
+  bool found = true;
+  if (profile(d.ln)) {
+    cls = kClassProfile;
+  } else if (d.ln == kCurrentAssociation ||
+             std::any_of(fx_.associations.begin(), fx_.associations.end(),
+                         [&](const AssociationDef& a) { return a.ln == d.ln; })) {
+    cls = kClassAssociation;
+  } else if (d.ln == fx_.tunnelLn) {
+    cls = kClassData;
+  } else {
+    const auto it = std::find_if(fx_.attributes.begin(), fx_.attributes.end(),
+                                 [&](const auto& kv) { return kv.first.ln == d.ln && kv.first.classId == d.classId; });
+    const auto any = std::find_if(fx_.attributes.begin(), fx_.attributes.end(),
+                                  [&](const auto& kv) { return kv.first.ln == d.ln; });
+    found = any != fx_.attributes.end();
+    cls = it != fx_.attributes.end() ? d.classId : found ? any->first.classId : 0;
+  }
+  if (!found) return kUndefined;
+  return cls == d.classId ? kOk : kClassInconsistent;
+}
+
+int CosemServer::errorFor(Service service, const Descriptor& d) const {
+  auto it = errorOverrides_.find(AttributeKey{uint16_t(service), d.ln, d.index});
+  if (it != errorOverrides_.end()) return it->second;
+  for (const auto& r : fx_.errors)
+    if (r.service == service && r.ln == d.ln && r.index == d.index) return r.result;
+  return kOk;
+}
+
+bool CosemServer::attribute(uint16_t classId, const Obis& ln, int index, cosem::Value& out) const {
+  auto it = fx_.attributes.find(AttributeKey{classId, ln, index});
+  if (it == fx_.attributes.end()) return false;
+  out = it->second;
+  return true;
+}
+
+int CosemServer::read(const Descriptor& d, uint8_t selector, const cosem::Value* params, Bytes& encoded) {
+  if (const int check = objectCheck(d)) return check;
+  if (d.index == 1) {  // logical_name of every class
+    encoded = cosem::EncodeValue(cosem::Value::OctetString(obisBytes(d.ln)));
+    return kOk;
+  }
+  if (const ProfileDef* p = profile(d.ln)) return readProfile(*p, d.index, selector, params, encoded);
+  if (selector) return kReadWriteDenied;  // selective access only on profile buffers
+  if (d.classId == kClassAssociation && d.index == 7) return kReadWriteDenied;  // secrets stay inside
+  auto it = fx_.attributes.find(AttributeKey{d.classId, d.ln, d.index});
+  if (it == fx_.attributes.end()) return kUndefined;
+  encoded = cosem::EncodeValue(it->second);
+  return kOk;
+}
+
+int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, const cosem::Value* params,
+                             Bytes& encoded) {
+  using cosem::Value;
+  auto columnValue = [&](const ProfileColumn& c, uint32_t row) {
+    if (c.clock) return Value(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period));
+    Value v = Value::Int64(c.base + int64_t(row) * c.step);
+    v.ChangeType(c.type);
+    return v;
+  };
+  auto captureObject = [](const ProfileColumn& c) {
+    return Value::Structure({Value::UInt16(c.classId), Value::OctetString(obisBytes(c.ln)),
+                             Value::Int8(c.attribute), Value::UInt16(c.dataIndex)});
+  };
+  switch (index) {
+    case 3: {
+      std::vector<Value> items;
+      for (const auto& c : p.columns) items.push_back(captureObject(c));
+      encoded = cosem::EncodeValue(Value::Array(std::move(items)));
+      return kOk;
+    }
+    case 4: encoded = cosem::EncodeValue(Value::UInt32(p.period)); return kOk;
+    case 5: encoded = cosem::EncodeValue(Value::Enum(1)); return kOk;  // fifo
+    case 6:
+      encoded = cosem::EncodeValue(Value::Structure({Value::UInt16(0), Value::OctetString(Bytes(6, 0)),
+                                                     Value::Int8(0), Value::UInt16(0)}));
+      return kOk;
+    case 7:
+    case 8: encoded = cosem::EncodeValue(Value::UInt32(p.rows)); return kOk;
+    case 2: break;
+    default: return kUndefined;
+  }
+
+  // Buffer: rows [first, last] and columns [firstCol, lastCol], all by default.
+  uint32_t first = 0, last = p.rows;  // last is exclusive
+  size_t firstCol = 0, lastCol = p.columns.size();
+  if (selector == 1) {
+    // range_descriptor: {restricting object, from, to, selected values}.
+    if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
+      return kTypeUnmatched;
+    const auto& it = params->Items();
+    const auto& restricting = it[0].Items();
+    cosem::DateTime from, to;
+    int64_t tf = 0, tt = 0;
+    if (restricting.size() != 4 || !it[1].GetDateTime(from) || !it[2].GetDateTime(to) || !from.ToUnixUtc(tf) ||
+        !to.ToUnixUtc(tt))
+      return kTypeUnmatched;
+    const auto column = std::find_if(p.columns.begin(), p.columns.end(), [&](const ProfileColumn& c) {
+      return c.clock && restricting[0].ToInt() == c.classId &&
+             restricting[1].ToBytes() == obisBytes(c.ln) && restricting[2].ToInt() == c.attribute;
+    });
+    if (column == p.columns.end()) return kReadWriteDenied;
+    // Rows whose capture time lies within [from, to].
+    auto rowAtOrAfter = [&](int64_t t) -> uint32_t {
+      if (t <= p.start) return 0;
+      const int64_t r = (t - p.start + p.period - 1) / p.period;
+      return uint32_t(std::min<int64_t>(r, p.rows));
+    };
+    first = rowAtOrAfter(tf);
+    last = tt < p.start ? 0 : std::max(first, rowAtOrAfter(tt + 1));
+    if (!it[3].Items().empty()) return kReadWriteDenied;  // column selection by range: not kept
+  } else if (selector == 2) {
+    // entry_descriptor: {from_entry, to_entry (0 = last), from_selected_value, to_selected_value (0 = last)}.
+    if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
+      return kTypeUnmatched;
+    const auto& it = params->Items();
+    const uint64_t fe = it[0].ToUInt64(), te = it[1].ToUInt64(), fc = it[2].ToUInt64(), tc = it[3].ToUInt64();
+    first = uint32_t(std::min<uint64_t>(fe == 0 ? 0 : fe - 1, p.rows));
+    last = te == 0 ? p.rows : uint32_t(std::min<uint64_t>(te, p.rows));
+    if (last < first) last = first;
+    firstCol = std::min<size_t>(fc == 0 ? 0 : fc - 1, p.columns.size());
+    lastCol = tc == 0 ? p.columns.size() : std::min<size_t>(tc, p.columns.size());
+    if (lastCol < firstCol) lastCol = firstCol;
+  } else if (selector != 0) {
+    return kReadWriteDenied;
+  }
+
+  std::vector<Value> rows;
+  rows.reserve(last - first);
+  for (uint32_t r = first; r < last; ++r) {
+    std::vector<Value> cells;
+    for (size_t c = firstCol; c < lastCol; ++c) cells.push_back(columnValue(p.columns[c], r));
+    rows.push_back(Value::Structure(std::move(cells)));
+  }
+  encoded = cosem::EncodeValue(Value::Array(std::move(rows)));
+  return kOk;
+}
+
+bool CosemServer::tunnelAnswer(const std::vector<TunnelRule>& rules, const Bytes& command, Bytes& answer) {
+  for (const auto& r : rules) {
+    const bool match = r.prefix ? command.size() >= r.command.size() &&
+                                      std::equal(r.command.begin(), r.command.end(), command.begin())
+                                : command == r.command;
+    if (match) {
+      answer = r.answer;
+      return true;
+    }
+  }
+  return false;
+}
+
+int CosemServer::write(const Descriptor& d, const Bytes& raw, Bytes& tunnelAnswerOut, bool& tunnel) {
+  if (const int check = objectCheck(d)) return check;
+  cosem::ByteBuffer in(raw);
+  cosem::Value v;
+  if (!readValue(in, v) || in.Available()) return kTypeUnmatched;
+  if (d.index == 1) return kReadWriteDenied;
+  if (d.classId == kClassData && d.ln == fx_.tunnelLn && d.index == 2) {
+    if (v.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING) return kTypeUnmatched;
+    tunnel = tunnelAnswer(fx_.tunnel, v.ToBytes(), tunnelAnswerOut);
+    fx_.attributes[AttributeKey{d.classId, d.ln, d.index}] = v;
+    return kOk;
+  }
+  if (profile(d.ln)) return d.index == 4 ? kOk : kReadWriteDenied;
+  if (d.classId == kClassAssociation && d.index == 7) {
+    AssociationDef* a = associationByLn(d.ln);
+    if (!a || v.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING) return a ? kTypeUnmatched : kUndefined;
+    a->secret = v.ToBytes();
+    return kOk;
+  }
+  auto it = fx_.attributes.find(AttributeKey{d.classId, d.ln, d.index});
+  if (it == fx_.attributes.end()) return kUndefined;
+  if (!it->second.IsNull() && it->second.Type() != v.Type()) return kTypeUnmatched;
+  it->second = v;
+  return kOk;
+}
+
+int CosemServer::keyTransfer(const cosem::Value* param) {
+  // global_key_transfer (class 64 method 2): array of {key_id enum, key_wrapped octet-string},
+  // each key wrapped with the KEK in force (RFC 3394).
+  if (fx_.kek.size() != 16) return kReadWriteDenied;
+  if (!param || param->Type() != cosem::DLMS_DATA_TYPE_ARRAY || param->Items().empty()) return kTypeUnmatched;
+  std::map<int, Bytes> unwrapped;
+  for (const auto& item : param->Items()) {
+    const auto& f = item.Items();
+    if (item.Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || f.size() != 2 ||
+        f[0].Type() != cosem::DLMS_DATA_TYPE_ENUM || f[1].Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING)
+      return kTypeUnmatched;
+    Bytes key;
+    if (cosem::security::AesKeyUnwrap(fx_.kek, f[1].ToBytes(), key) != cosem::DLMS_ERROR_CODE_OK) return kOtherReason;
+    unwrapped[f[0].ToInt()] = key;
+  }
+  for (const auto& kv : unwrapped) keys_[kv.first] = kv.second;
+  auto kek = unwrapped.find(cosem::DLMS_GLOBAL_KEY_TYPE_KEK);
+  if (kek != unwrapped.end()) fx_.kek = kek->second;
+  return kOk;
+}
+
+int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Bytes& returned, bool& hasReturn) {
+  if (const int check = objectCheck(d)) return check;
+  if (d.index < 1) return kUndefined;
+  if (d.classId == kClassAssociation && d.index == 1) {
+    // reply_to_HLS_authentication: pass 3 carries f(StoC); pass 4 answers f(CtoS).
+    if (state_ != State::AwaitingHls || !current_ || !associationByLn(d.ln)) return kReadWriteDenied;
+    Bytes expected, answer;
+    const bool ok = param && param->Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING &&
+                    cosem::security::HlsMechanism2(current_->secret, stoc_, expected) == cosem::DLMS_ERROR_CODE_OK &&
+                    cosem::security::ConstantTimeEqual(param->ToBytes(), expected) &&
+                    cosem::security::HlsMechanism2(current_->secret, ctos_, answer) == cosem::DLMS_ERROR_CODE_OK;
+    if (!ok) {
+      release();
+      if (!fx_.hlsFailAsNull) return kReadWriteDenied;
+      hasReturn = true;
+      returned = cosem::EncodeValue(cosem::Value::Null());
+      return kOk;
+    }
+    state_ = State::Associated;
+    hasReturn = true;
+    returned = cosem::EncodeValue(cosem::Value::OctetString(answer));
+    return kOk;
+  }
+  if (state_ != State::Associated) return kReadWriteDenied;
+  if (d.classId == kClassAssociation && d.index == 2) {  // change_HLS_secret
+    AssociationDef* a = associationByLn(d.ln);
+    if (!a) return kUndefined;
+    if (!param || param->Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING || param->Size() == 0) return kTypeUnmatched;
+    a->secret = param->ToBytes();
+    return kOk;
+  }
+  invocations_.push_back({d.classId, d.ln, d.index, param ? *param : cosem::Value()});
+  if (d.classId == kClassSecuritySetup && d.index == 2) return keyTransfer(param);
+  return kOk;
+}
+
+// --- GET ---------------------------------------------------------------------------
+
+Bytes CosemServer::getResponse(uint8_t invoke, uint8_t result, const Bytes& data) {
+  Bytes out{kTagGetResponse, 0x01, invoke};
+  if (result != kOk) {
+    out.push_back(0x01);
+    out.push_back(result);
+    return out;
+  }
+  out.push_back(0x00);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+Bytes CosemServer::nextGetBlock(uint8_t invoke) {
+  // DataBlock-G: last-block, block-number, raw-data (IEC 62056-5-3, GET-Response-With-Datablock).
+  // Room for tag, type, invoke id, last, number, choice and a 3-byte length.
+  const size_t limit = std::min<size_t>(fx_.pduSize, clientMaxPdu_ ? clientMaxPdu_ : 0xFFFF);
+  const size_t room = limit > 16 ? limit - 12 : 4;
+  const size_t n = std::min(room, getData_.size() - getOffset_);
+  const bool last = getOffset_ + n == getData_.size();
+  ++getBlock_;
+  Bytes out{kTagGetResponse, 0x02, invoke, uint8_t(last ? 1 : 0)};
+  putU32(out, getBlock_);
+  out.push_back(0x00);
+  putLength(out, n);
+  out.insert(out.end(), getData_.begin() + long(getOffset_), getData_.begin() + long(getOffset_ + n));
+  getOffset_ += n;
+  ++counters_.getBlocksSent;
+  if (last) getData_.clear();
+  lastGetBlock_ = out;
+  return out;
+}
+
+Bytes CosemServer::get(const Bytes& apdu) {
+  cosem::ByteBuffer in(apdu);
+  uint8_t tag = 0, type = 0, invoke = 0;
+  in.GetUInt8(tag);
+  if (!in.GetUInt8(type) || !in.GetUInt8(invoke)) return exception(kStateNotAllowed, kServiceNotPossible);
+  if (type == 0x02) {  // GET-Request-Next: the number of the block received last
+    uint32_t number = 0;
+    if (!in.GetUInt32(number)) return exception(kStateNotAllowed, kServiceNotPossible);
+    auto blockError = [&](uint8_t dar) {
+      Bytes out{kTagGetResponse, 0x02, invoke, 0x01};
+      putU32(out, number);
+      out.push_back(0x01);
+      out.push_back(dar);
+      return out;
+    };
+    if (getData_.empty() && lastGetBlock_.empty()) return blockError(kNoLongGet);
+    if (number + 1 == getBlock_ && !lastGetBlock_.empty()) {  // a repeat: the block again
+      Bytes again = lastGetBlock_;
+      again[2] = invoke;
+      return again;
+    }
+    if (getData_.empty()) return blockError(kNoLongGet);
+    if (number != getBlock_) {
+      getData_.clear();
+      return blockError(kBadBlockNumber);
+    }
+    return nextGetBlock(invoke);
+  }
+  if (type != 0x01) return exception(kStateNotAllowed, kServiceNotSupported);
+
+  Descriptor d;
+  uint8_t hasSelector = 0, selector = 0;
+  cosem::Value params;
+  if (!readDescriptor(in, d.classId, d.ln, d.index) || !in.GetUInt8(hasSelector) ||
+      (hasSelector && (!in.GetUInt8(selector) || !readValue(in, params))) || in.Available())
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  getData_.clear();
+  lastGetBlock_.clear();
+  getBlock_ = 0;
+  getOffset_ = 0;
+  int result = errorFor(Service::Get, d);
+  if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
+  Bytes data;
+  if (result == kOk) result = read(d, selector, hasSelector ? &params : nullptr, data);
+  if (result != kOk) return getResponse(invoke, uint8_t(result), {});
+  const size_t limit = std::min<size_t>(fx_.pduSize, clientMaxPdu_ ? clientMaxPdu_ : 0xFFFF);
+  if (data.size() + 4 <= limit) return getResponse(invoke, kOk, data);
+  getData_ = std::move(data);
+  return nextGetBlock(invoke);
+}
+
+// --- SET ---------------------------------------------------------------------------
+
+Bytes CosemServer::set(const Bytes& apdu) {
+  cosem::ByteBuffer in(apdu);
+  uint8_t tag = 0, type = 0, invoke = 0;
+  in.GetUInt8(tag);
+  if (!in.GetUInt8(type) || !in.GetUInt8(invoke)) return exception(kStateNotAllowed, kServiceNotPossible);
+
+  auto finish = [&](const Descriptor& d, const Bytes& raw, bool block, uint32_t number) {
+    int result = errorFor(Service::Set, d);
+    if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
+    Bytes answer;
+    bool tunnel = false;
+    if (result == kOk) result = write(d, raw, answer, tunnel);
+    Bytes out{kTagSetResponse, uint8_t(block ? 0x03 : 0x01), invoke, uint8_t(result)};
+    if (block) {
+      putU32(out, number);
+    } else if (tunnel && result == kOk) {
+      // The maker's tunnel: its answer follows the result as an octet-string.
+      out.push_back(0x09);
+      out.push_back(uint8_t(answer.size()));
+      out.insert(out.end(), answer.begin(), answer.end());
+    }
+    return out;
+  };
+
+  Descriptor d;
+  uint8_t hasSelector = 0;
+  if (type == 0x01) {  // SET-Request-Normal: descriptor, no access selection, value
+    if (!readDescriptor(in, d.classId, d.ln, d.index) || !in.GetUInt8(hasSelector))
+      return exception(kStateNotAllowed, kServiceNotPossible);
+    if (hasSelector) return Bytes{kTagSetResponse, 0x01, invoke, uint8_t(kReadWriteDenied)};
+    setActive_ = false;
+    Bytes raw(in.Current(), in.Current() + in.Available());
+    return finish(d, raw, false, 0);
+  }
+  if (type != 0x02 && type != 0x03) return exception(kStateNotAllowed, kServiceNotSupported);
+
+  // SET-Request-With-First-Datablock (descriptor, selector, DataBlock-SA) or
+  // SET-Request-With-Datablock (DataBlock-SA): last-block, block-number, raw-data.
+  if (type == 0x02 && (!readDescriptor(in, d.classId, d.ln, d.index) || !in.GetUInt8(hasSelector)))
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  uint8_t last = 0;
+  uint32_t number = 0;
+  if (!in.GetUInt8(last) || !in.GetUInt32(number)) return exception(kStateNotAllowed, kServiceNotPossible);
+  size_t pos = in.Position(), length = 0;
+  if (!cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) || pos + length != apdu.size())
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  const Bytes raw(apdu.begin() + long(pos), apdu.end());
+  auto blockError = [&](uint8_t dar) {
+    setActive_ = false;
+    Bytes out{kTagSetResponse, 0x03, invoke, dar};
+    putU32(out, number);
+    return out;
+  };
+  if (type == 0x02) {
+    if (hasSelector) return blockError(kReadWriteDenied);
+    if (number != 1) return blockError(kBadBlockNumber);
+    setActive_ = true;
+    setTarget_ = d;
+    setData_.clear();
+    setBlock_ = 0;
+  } else {
+    if (!setActive_) return blockError(kNoLongSet);
+    if (number != setBlock_ + 1) return blockError(kBadBlockNumber);
+  }
+  setBlock_ = number;
+  setData_.insert(setData_.end(), raw.begin(), raw.end());
+  ++counters_.setBlocksReceived;
+  if (!last) {
+    Bytes out{kTagSetResponse, 0x02, invoke};
+    putU32(out, number);
+    return out;
+  }
+  setActive_ = false;
+  return finish(setTarget_, setData_, true, number);
+}
+
+// --- ACTION ------------------------------------------------------------------------
+
+Bytes CosemServer::action(const Bytes& apdu) {
+  cosem::ByteBuffer in(apdu);
+  uint8_t tag = 0, type = 0, invoke = 0, hasParam = 0;
+  in.GetUInt8(tag);
+  if (!in.GetUInt8(type) || !in.GetUInt8(invoke)) return exception(kStateNotAllowed, kServiceNotPossible);
+  if (type != 0x01) return exception(kStateNotAllowed, kServiceNotSupported);
+  Descriptor d;
+  cosem::Value param;
+  if (!readDescriptor(in, d.classId, d.ln, d.index) || !in.GetUInt8(hasParam) ||
+      (hasParam && !readValue(in, param)) || in.Available())
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  int result = errorFor(Service::Action, d);
+  if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
+  Bytes returned;
+  bool hasReturn = false;
+  if (result == kOk) result = callMethod(d, hasParam ? &param : nullptr, returned, hasReturn);
+  // Action-Response-Normal: result, then optional Get-Data-Result (00 Data).
+  Bytes out{kTagActionResponse, 0x01, invoke, uint8_t(result)};
+  if (hasReturn) {
+    out.push_back(0x01);
+    out.push_back(0x00);
+    out.insert(out.end(), returned.begin(), returned.end());
+  } else {
+    out.push_back(0x00);
+  }
+  return out;
+}
+
+}  // namespace meter_sim

@@ -1,0 +1,108 @@
+#pragma once
+// The meter's application layer: one xDLMS APDU in, one APDU out. Association
+// (AARQ/AARE, LOW password, HLS mechanism 2 passes 3 and 4), GET normal/with blocks/next
+// with selective access on profiles, SET normal and with data blocks, ACTION, release,
+// exception responses and error results from the fixture or set on demand.
+// IEC 62056-5-3 (xDLMS services, ACSE), IEC 62056-6-2 (interface classes).
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "tests/support/meter_sim/fixture.h"
+
+namespace meter_sim {
+
+class CosemServer {
+ public:
+  enum class State { Idle, AwaitingHls, Associated };
+
+  explicit CosemServer(Fixture fixture);
+
+  // Handles one APDU (LLC header already removed) from the client with the given SAP.
+  // An empty result means no answer.
+  Bytes handle(const Bytes& apdu, uint8_t clientSap);
+  // The link was reset (SNRM, DISC): the association ends.
+  void release();
+
+  State state() const { return state_; }
+  const Fixture& fixture() const { return fx_; }
+  Fixture& fixture() { return fx_; }
+
+  // Error result for one attribute or method, overriding the fixture; result 0 removes it.
+  void setError(Service service, const Obis& ln, int index, int result);
+
+  // Attribute value as a GET would read it (not for generated profile buffers); false
+  // when the meter has no such attribute.
+  bool attribute(uint16_t classId, const Obis& ln, int index, cosem::Value& out) const;
+  // Keys received by global key transfer, by key type.
+  const std::map<int, Bytes>& transferredKeys() const { return keys_; }
+  // Every method invoked (other than the association's own), in order.
+  struct Invocation {
+    uint16_t classId;
+    Obis ln;
+    int method;
+    cosem::Value parameter;
+  };
+  const std::vector<Invocation>& invocations() const { return invocations_; }
+
+  // Counters for tests.
+  struct Counters {
+    int getBlocksSent = 0;
+    int setBlocksReceived = 0;
+    int exceptions = 0;
+  };
+  const Counters& counters() const { return counters_; }
+
+ private:
+  struct Descriptor {
+    uint16_t classId = 0;
+    Obis ln{};
+    int index = 0;
+  };
+
+  Bytes aarq(const Bytes& apdu, uint8_t clientSap);
+  Bytes get(const Bytes& apdu);
+  Bytes set(const Bytes& apdu);
+  Bytes action(const Bytes& apdu);
+  Bytes exception(uint8_t state, uint8_t service);
+
+  Bytes getResponse(uint8_t invoke, uint8_t result, const Bytes& data);
+  Bytes nextGetBlock(uint8_t invoke);
+  int read(const Descriptor& d, uint8_t selector, const cosem::Value* params, Bytes& encoded);
+  int readProfile(const ProfileDef& p, int index, uint8_t selector, const cosem::Value* params, Bytes& encoded);
+  int write(const Descriptor& d, const Bytes& raw, Bytes& tunnelAnswer, bool& tunnel);
+  int callMethod(const Descriptor& d, const cosem::Value* param, Bytes& returned, bool& hasReturn);
+  int keyTransfer(const cosem::Value* param);
+  int errorFor(Service service, const Descriptor& d) const;
+  // 0 when (class, ln) exists, else 4 (undefined) or 9 (another class has that name).
+  int objectCheck(const Descriptor& d) const;
+  const ProfileDef* profile(const Obis& ln) const;
+  AssociationDef* associationByLn(const Obis& ln);
+  static bool tunnelAnswer(const std::vector<TunnelRule>& rules, const Bytes& command, Bytes& answer);
+
+  Fixture fx_;
+  State state_ = State::Idle;
+  AssociationDef* current_ = nullptr;  // association of the link, once accepted
+  Bytes ctos_, stoc_;
+  uint32_t conformance_ = 0;
+  uint16_t clientMaxPdu_ = 0xFFFF;
+
+  // GET with blocks in progress.
+  Bytes getData_;
+  size_t getOffset_ = 0;
+  uint32_t getBlock_ = 0;
+  Bytes lastGetBlock_;
+
+  // SET with blocks in progress.
+  bool setActive_ = false;
+  Descriptor setTarget_;
+  Bytes setData_;
+  uint32_t setBlock_ = 0;
+
+  std::map<AttributeKey, int> errorOverrides_;  // key index: service * 256 + index
+  std::map<int, Bytes> keys_;
+  std::vector<Invocation> invocations_;
+  Counters counters_;
+};
+
+}  // namespace meter_sim

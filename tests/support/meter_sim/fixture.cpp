@@ -1,0 +1,462 @@
+#include "tests/support/meter_sim/fixture.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cosem/bytebuffer.h"
+
+namespace meter_sim {
+
+bool parseObis(const std::string& text, Obis& out) {
+  Obis ln{};
+  size_t pos = 0;
+  for (size_t i = 0; i < 6; ++i) {
+    if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
+    unsigned v = 0;
+    size_t digits = 0;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) && digits < 4) {
+      v = v * 10 + unsigned(text[pos++] - '0');
+      ++digits;
+    }
+    if (v > 255) return false;
+    ln[i] = uint8_t(v);
+    if (i < 5) {
+      if (pos >= text.size() || text[pos] != '.') return false;
+      ++pos;
+    }
+  }
+  if (pos != text.size()) return false;
+  out = ln;
+  return true;
+}
+
+std::string obisText(const Obis& ln) {
+  std::string s;
+  for (size_t i = 0; i < ln.size(); ++i) {
+    if (i) s += '.';
+    s += std::to_string(ln[i]);
+  }
+  return s;
+}
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil algorithm).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = unsigned(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + int64_t(doe) - 719468;
+}
+
+// "YYYY-MM-DDThh:mm:ss" read as UTC.
+bool parseUtc(const std::string& s, int64_t& out) {
+  int y, mo, d, h, mi, se;
+  char t;
+  if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &se) != 7 ||
+      t != 'T' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 || se < 0)
+    return false;
+  out = daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + se;
+  return true;
+}
+
+bool parseHex(const std::string& s, Bytes& out) {
+  if (s.size() % 2) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  out = cosem::FromHex(s);
+  return true;
+}
+
+bool parseInt(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 0);
+  if (errno || *end) return false;
+  out = v;
+  return true;
+}
+
+struct TypeName {
+  const char* name;
+  cosem::DLMS_DATA_TYPE type;
+};
+constexpr TypeName kIntegerTypes[] = {
+    {"i8", cosem::DLMS_DATA_TYPE_INT8},     {"i16", cosem::DLMS_DATA_TYPE_INT16},
+    {"i32", cosem::DLMS_DATA_TYPE_INT32},   {"i64", cosem::DLMS_DATA_TYPE_INT64},
+    {"u8", cosem::DLMS_DATA_TYPE_UINT8},    {"u16", cosem::DLMS_DATA_TYPE_UINT16},
+    {"u32", cosem::DLMS_DATA_TYPE_UINT32},  {"u64", cosem::DLMS_DATA_TYPE_UINT64},
+    {"enum", cosem::DLMS_DATA_TYPE_ENUM},
+};
+
+bool integerType(const std::string& name, cosem::DLMS_DATA_TYPE& type) {
+  for (const auto& t : kIntegerTypes)
+    if (name == t.name) {
+      type = t.type;
+      return true;
+    }
+  return false;
+}
+
+// Builds an integer value of `type` holding v; false when v does not fit.
+bool makeInteger(cosem::DLMS_DATA_TYPE type, int64_t v, cosem::Value& out) {
+  switch (type) {
+    case cosem::DLMS_DATA_TYPE_INT8: if (v < -128 || v > 127) return false; out = cosem::Value::Int8(int8_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_INT16: if (v < -32768 || v > 32767) return false; out = cosem::Value::Int16(int16_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_INT32: if (v < INT32_MIN || v > INT32_MAX) return false; out = cosem::Value::Int32(int32_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_INT64: out = cosem::Value::Int64(v); return true;
+    case cosem::DLMS_DATA_TYPE_UINT8: if (v < 0 || v > 255) return false; out = cosem::Value::UInt8(uint8_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_ENUM: if (v < 0 || v > 255) return false; out = cosem::Value::Enum(uint8_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_UINT16: if (v < 0 || v > 65535) return false; out = cosem::Value::UInt16(uint16_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_UINT32: if (v < 0 || v > UINT32_MAX) return false; out = cosem::Value::UInt32(uint32_t(v)); return true;
+    case cosem::DLMS_DATA_TYPE_UINT64: if (v < 0) return false; out = cosem::Value::UInt64(uint64_t(v)); return true;
+    default: return false;
+  }
+}
+
+class ValueParser {
+ public:
+  explicit ValueParser(const std::string& s) : s_(s) {}
+
+  bool parse(cosem::Value& out, std::string& error) {
+    if (!value(out, error, 0)) return false;
+    skipBlanks();
+    if (pos_ != s_.size()) {
+      error = "unexpected text after the value: " + s_.substr(pos_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void skipBlanks() {
+    while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+  }
+
+  // A word up to a blank or a bracket.
+  std::string word() {
+    const size_t start = pos_;
+    while (pos_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[pos_])) && s_[pos_] != '}' &&
+           s_[pos_] != ']')
+      ++pos_;
+    return s_.substr(start, pos_ - start);
+  }
+
+  bool quoted(std::string& out, std::string& error) {
+    if (pos_ >= s_.size() || s_[pos_] != '"') {
+      out = word();
+      return true;
+    }
+    const size_t end = s_.find('"', pos_ + 1);
+    if (end == std::string::npos) {
+      error = "unterminated text";
+      return false;
+    }
+    out = s_.substr(pos_ + 1, end - pos_ - 1);
+    pos_ = end + 1;
+    return true;
+  }
+
+  bool compound(char close, bool array, cosem::Value& out, std::string& error, int depth) {
+    std::vector<cosem::Value> items;
+    ++pos_;
+    for (;;) {
+      skipBlanks();
+      if (pos_ >= s_.size()) {
+        error = std::string("missing '") + close + "'";
+        return false;
+      }
+      if (s_[pos_] == close) {
+        ++pos_;
+        break;
+      }
+      cosem::Value item;
+      if (!value(item, error, depth + 1)) return false;
+      items.push_back(std::move(item));
+    }
+    out = array ? cosem::Value::Array(std::move(items)) : cosem::Value::Structure(std::move(items));
+    return true;
+  }
+
+  bool value(cosem::Value& out, std::string& error, int depth) {
+    skipBlanks();
+    if (depth > cosem::kMaxNestingDepth) {
+      error = "nesting too deep";
+      return false;
+    }
+    if (pos_ >= s_.size()) {
+      error = "value missing";
+      return false;
+    }
+    if (s_[pos_] == '{') return compound('}', false, out, error, depth);
+    if (s_[pos_] == '[') return compound(']', true, out, error, depth);
+    const size_t start = pos_;
+    while (pos_ < s_.size() && std::isalnum(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    const std::string type = s_.substr(start, pos_ - start);
+    if (type == "null") {
+      out = cosem::Value::Null();
+      return true;
+    }
+    if (pos_ >= s_.size() || s_[pos_] != ':') {
+      error = "value without a type at: " + s_.substr(start);
+      return false;
+    }
+    ++pos_;
+    std::string body;
+    if (type == "vis" || type == "utf8") {
+      if (!quoted(body, error)) return false;
+      out = type == "vis" ? cosem::Value::VisibleString(body) : cosem::Value::Utf8String(body);
+      return true;
+    }
+    body = word();
+    cosem::DLMS_DATA_TYPE itype;
+    int64_t n = 0;
+    Bytes bytes;
+    if (integerType(type, itype)) {
+      if (!parseInt(body, n) || !makeInteger(itype, n, out)) {
+        error = "bad " + type + " value: " + body;
+        return false;
+      }
+      return true;
+    }
+    if (type == "bool" && (body == "0" || body == "1")) {
+      out = cosem::Value::Boolean(body == "1");
+      return true;
+    }
+    if (type == "f32" || type == "f64") {
+      char* end = nullptr;
+      const double d = std::strtod(body.c_str(), &end);
+      if (body.empty() || *end) {
+        error = "bad number: " + body;
+        return false;
+      }
+      out = type == "f32" ? cosem::Value::Float32(float(d)) : cosem::Value::Float64(d);
+      return true;
+    }
+    if (type == "oct" && parseHex(body, bytes)) {
+      out = cosem::Value::OctetString(bytes);
+      return true;
+    }
+    if (type == "dt") {
+      int64_t t = 0;
+      cosem::DateTime dt;
+      if (parseUtc(body, t)) {
+        out = cosem::Value(cosem::DateTime::FromUnixUtc(t));
+        return true;
+      }
+      if (parseHex(body, bytes) && cosem::DateTime::FromBytes(bytes.data(), bytes.size(), dt)) {
+        out = cosem::Value(dt);
+        return true;
+      }
+    }
+    error = "bad value: " + type + ":" + body;
+    return false;
+  }
+
+  const std::string& s_;
+  size_t pos_ = 0;
+};
+
+std::vector<std::string> splitWords(const std::string& line, size_t maxWords) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (words.size() + 1 < maxWords && in >> w) words.push_back(w);
+  std::string rest;
+  std::getline(in >> std::ws, rest);
+  if (!rest.empty()) words.push_back(rest);
+  return words;
+}
+
+bool parseMechanism(const std::string& s, cosem::DLMS_AUTHENTICATION& out) {
+  if (s == "none") out = cosem::DLMS_AUTHENTICATION_NONE;
+  else if (s == "low") out = cosem::DLMS_AUTHENTICATION_LOW;
+  else if (s == "high") out = cosem::DLMS_AUTHENTICATION_HIGH;
+  else return false;
+  return true;
+}
+
+bool parseService(const std::string& s, Service& out) {
+  if (s == "get") out = Service::Get;
+  else if (s == "set") out = Service::Set;
+  else if (s == "action") out = Service::Action;
+  else return false;
+  return true;
+}
+
+template <typename T>
+bool parseUnsigned(const std::string& s, T& out, int64_t max) {
+  int64_t v = 0;
+  if (!parseInt(s, v) || v < 0 || v > max) return false;
+  out = T(v);
+  return true;
+}
+
+// Secrets are written as text, or as hex:<digits>.
+bool parseSecret(const std::string& s, Bytes& out) {
+  if (s.rfind("hex:", 0) == 0) return parseHex(s.substr(4), out);
+  out.assign(s.begin(), s.end());
+  return true;
+}
+
+// One directive; false with a reason.
+bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& error) {
+  const std::string& d = w[0];
+  const size_t n = w.size();
+  auto bad = [&](const char* what) {
+    error = std::string(what) + " in '" + d + "'";
+    return false;
+  };
+  if (d == "server") {
+    if (n != 3 || !parseUnsigned(w[1], fx.logicalAddress, 0x3FFF) || !parseUnsigned(w[2], fx.physicalAddress, 0x3FFF))
+      return bad("expected: server LOGICAL PHYSICAL");
+    return true;
+  }
+  if (d == "hdlc") {
+    if (n != 3 || !parseUnsigned(w[1], fx.maxInfoTx, 2030) || !parseUnsigned(w[2], fx.maxInfoRx, 2030) ||
+        fx.maxInfoTx < 32 || fx.maxInfoRx < 32)
+      return bad("expected: hdlc MAX_INFO_TX MAX_INFO_RX (32..2030)");
+    return true;
+  }
+  if (d == "pdu-size") {
+    if (n != 2 || !parseUnsigned(w[1], fx.pduSize, 0xFFFF) || fx.pduSize < 64)
+      return bad("expected: pdu-size N (64..65535)");
+    return true;
+  }
+  if (d == "conformance") {
+    Bytes b;
+    if (n != 2 || !parseHex(w[1], b) || b.size() != 3) return bad("expected: conformance HHHHHH");
+    fx.conformance = (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2];
+    return true;
+  }
+  if (d == "hls-fail") {
+    if (n != 2 || (w[1] != "null" && w[1] != "result")) return bad("expected: hls-fail null|result");
+    fx.hlsFailAsNull = w[1] == "null";
+    return true;
+  }
+  if (d == "kek") {
+    if (n != 2 || !parseHex(w[1], fx.kek) || fx.kek.size() != 16) return bad("expected: kek <32 hex digits>");
+    return true;
+  }
+  if (d == "tunnel-object") {
+    if (n != 2 || !parseObis(w[1], fx.tunnelLn)) return bad("expected: tunnel-object LN");
+    return true;
+  }
+  if (d == "association") {
+    AssociationDef a;
+    if (n < 4 || n > 5 || !parseObis(w[1], a.ln) || !parseUnsigned(w[2], a.client, 0x7F) ||
+        !parseMechanism(w[3], a.mechanism) || (n == 5 && !parseSecret(w[4], a.secret)) ||
+        (a.mechanism != cosem::DLMS_AUTHENTICATION_NONE && a.secret.empty()))
+      return bad("expected: association LN CLIENT none|low SECRET|high SECRET");
+    fx.associations.push_back(a);
+    return true;
+  }
+  if (d == "attr") {
+    AttributeKey key;
+    cosem::Value v;
+    if (n != 5 || !parseUnsigned(w[1], key.classId, 0xFFFF) || !parseObis(w[2], key.ln) ||
+        !parseUnsigned(w[3], key.index, 127))
+      return bad("expected: attr CLASS LN INDEX VALUE");
+    if (!parseValue(w[4], v, error)) return false;
+    fx.attributes[key] = v;
+    return true;
+  }
+  if (d == "profile") {
+    ProfileDef p;
+    if (n != 5 || !parseObis(w[1], p.ln) || !parseUnsigned(w[2], p.rows, 10000000) || !parseUtc(w[3], p.start) ||
+        !parseUnsigned(w[4], p.period, 0xFFFFFFFF) || p.period == 0)
+      return bad("expected: profile LN ROWS YYYY-MM-DDThh:mm:ss PERIOD");
+    fx.profiles.push_back(p);
+    return true;
+  }
+  if (d == "column") {
+    ProfileColumn c;
+    if (fx.profiles.empty()) return bad("column before any profile");
+    if (n < 5 || !parseUnsigned(w[1], c.classId, 0xFFFF) || !parseObis(w[2], c.ln) ||
+        !parseUnsigned(w[3], c.attribute, 127))
+      return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP");
+    const std::vector<std::string> rest = splitWords(w[4], 4);
+    if (rest.size() == 1 && rest[0] == "clock") {
+      c.clock = true;
+      c.type = cosem::DLMS_DATA_TYPE_OCTET_STRING;
+    } else if (rest.size() != 3 || !integerType(rest[0], c.type) || !parseInt(rest[1], c.base) ||
+               !parseInt(rest[2], c.step)) {
+      return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP");
+    }
+    fx.profiles.back().columns.push_back(c);
+    return true;
+  }
+  if (d == "tunnel") {
+    TunnelRule r;
+    std::string cmd = n == 3 ? w[1] : "";
+    if (!cmd.empty() && cmd.back() == '*') {
+      r.prefix = true;
+      cmd.pop_back();
+    }
+    if (n != 3 || !parseHex(cmd, r.command) || (w[2] != "-" && !parseHex(w[2], r.answer)) || r.answer.size() > 127)
+      return bad("expected: tunnel COMMAND[*] ANSWER|- (answer up to 127 bytes)");
+    fx.tunnel.push_back(r);
+    return true;
+  }
+  if (d == "error") {
+    ErrorRule r;
+    if (n != 5 || !parseService(w[1], r.service) || !parseObis(w[2], r.ln) || !parseUnsigned(w[3], r.index, 127))
+      return bad("expected: error get|set|action LN INDEX RESULT|exception");
+    if (w[4] == "exception") r.result = ErrorRule::kException;
+    else if (!parseUnsigned(w[4], r.result, 255) || r.result == 0) return bad("result must be 1..255 or exception");
+    fx.errors.push_back(r);
+    return true;
+  }
+  error = "unknown directive '" + d + "'";
+  return false;
+}
+
+}  // namespace
+
+bool parseValue(const std::string& text, cosem::Value& out, std::string& error) {
+  return ValueParser(text).parse(out, error);
+}
+
+bool Fixture::parse(const std::string& text, Fixture& out, std::string& error) {
+  Fixture fx;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos && line.find('"') > hash) line.erase(hash);
+    // "attr" and "column" keep the rest of the line as one field (a value may hold blanks).
+    std::vector<std::string> words = splitWords(line, 2);
+    if (words.empty()) continue;
+    const size_t fields = words[0] == "attr" || words[0] == "column" ? 5 : 16;
+    words = splitWords(line, fields);
+    std::string why;
+    if (!parseLine(words, fx, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  out = std::move(fx);
+  return true;
+}
+
+bool Fixture::load(const std::string& path, Fixture& out, std::string& error) {
+  std::ifstream f(path);
+  if (!f) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << f.rdbuf();
+  return parse(text.str(), out, error);
+}
+
+}  // namespace meter_sim

@@ -1,0 +1,49 @@
+#pragma once
+// The simulated meter as a Qt byte pipe: connect a client's outgoing frames to
+// toMeter() and fromMeter() to the client's input. Replies are emitted from the event
+// loop after their delays (never from inside toMeter), in order.
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+#include "tests/support/meter_sim/meter_simulator.h"
+
+namespace meter_sim {
+
+class SimPipe : public QObject {
+  Q_OBJECT
+ public:
+  explicit SimPipe(Fixture fixture, QObject* parent = nullptr);
+  explicit SimPipe(std::unique_ptr<MeterSimulator> simulator, QObject* parent = nullptr);
+
+  MeterSimulator& simulator() { return *sim_; }
+  // Every delay is multiplied by this (default 1.0; 0 sends at the next event loop turn).
+  void setDelayScale(double scale) { scale_ = scale; }
+  // No reply chunk is waiting.
+  bool idle() const { return queue_.empty(); }
+  // Drops the chunks not yet sent (a closed line).
+  void clear();
+
+ public slots:
+  void toMeter(const QByteArray& bytes);
+
+ signals:
+  void fromMeter(const QByteArray& bytes);
+
+ private:
+  void arm();
+  void fire();
+
+  std::unique_ptr<MeterSimulator> sim_;
+  std::deque<Chunk> queue_;
+  QTimer timer_;
+  double scale_ = 1.0;
+};
+
+// The default fixture of the simulator's tests (fixtures/meter.fixture); aborts with
+// the parse error on a fault, since every test depends on it.
+Fixture defaultFixture();
+
+}  // namespace meter_sim
