@@ -78,6 +78,7 @@ LinkHarness::LinkHarness(meter_sim::Fixture fixture, int answer_interval_ms)
     link.set_physical_address(17);
     connect(&link, &GuruxController::signal_HDLC_to_device, this, [this](QByteArray frame) {
         sent << frame;
+        events += QLatin1Char('S');
         sent_at << clock.elapsed();
         if (forward)
             pipe.toMeter(frame);
@@ -86,6 +87,7 @@ LinkHarness::LinkHarness(meter_sim::Fixture fixture, int answer_interval_ms)
                 &link, [this, frame] { link.data_from_meter_ready(frame); }, Qt::QueuedConnection);
     });
     connect(&pipe, &meter_sim::SimPipe::fromMeter, this, [this](const QByteArray &bytes) {
+        events += QLatin1Char('R');
         link.data_from_meter_ready(reply_filter ? reply_filter(bytes) : bytes);
     });
 }

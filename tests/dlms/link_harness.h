@@ -38,6 +38,7 @@ public:
     QList<QByteArray> sent;   // frames the link sent
     QList<qint64> sent_at;    // milliseconds since construction, per frame
     QElapsedTimer clock;
+    QString events;           // 'S' per frame sent, 'R' per chunk received
     bool forward = true;      // frames reach the meter; false: the line echoes them only
     // Applied to every chunk from the meter before the link sees it.
     std::function<QByteArray(const QByteArray &)> reply_filter;
