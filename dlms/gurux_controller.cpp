@@ -1,0 +1,846 @@
+#include "dlms/gurux_controller.h"
+
+#include "dlms/frame_masking.h"
+#include "dlms/object_model.h"
+#include "dlms/value_conversions.h"
+
+#include <QDebug>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+QByteArray to_qbytes(const cosem::Frame &f)
+{
+    return QByteArray(reinterpret_cast<const char *>(f.data()), int(f.size()));
+}
+
+std::vector<uint8_t> hex_bytes(const QVariant &hex)
+{
+    const QByteArray b = QByteArray::fromHex(hex.toString().toLatin1());
+    return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+QString error_text(int code)
+{
+    return QString::fromStdString(cosem::Client::GetErrorMessage(code));
+}
+
+constexpr int tunnel_answer_header = 6; // C5 01 invoke-id 00 09 length
+
+} // namespace
+
+GuruxController::GuruxController(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<Info_Requesting_Data>("Info_Requesting_Data");
+    qRegisterMetaType<DLMS_ERROR_CODE>("DLMS_ERROR_CODE");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<DLMSControllerStates>("DLMSControllerStates");
+    qRegisterMetaType<Request_Types>("Request_Types");
+    keep_alive_timer_.setInterval(13000);
+    answer_timer_.setInterval(9000);
+    answer_timer_.setSingleShot(true);
+    connect(&keep_alive_timer_, &QTimer::timeout, this, &GuruxController::alive_timer_timeout);
+    connect(&answer_timer_, &QTimer::timeout, this, &GuruxController::tmr_wait_answer_timeout);
+}
+
+GuruxController::~GuruxController() = default;
+
+// --- association -------------------------------------------------------------------------
+
+void GuruxController::slot_connect(uint32_t client, QByteArray passw)
+{
+    stop_requested_ = false;
+    // Nothing of the previous association survives: its objects die with the old client.
+    clear_current();
+    frame_queue_.clear();
+    tunnel_answer_expected_ = false;
+    create_client();
+    client_->set_password(passw);
+    set_client_address(client);
+    const int server = cosem::Client::GetServerAddress(1, physical_address_, 0);
+    client_->SetServerAddress(server);
+    qDebug() << "Client address:" << client << "physical_address Meter address:"
+             << physical_address_ << "Server address:" << server;
+    initialize_connection();
+    snrm_request();
+}
+
+void GuruxController::create_client()
+{
+    client_.reset();
+    client_ = std::make_unique<MeterDlmsClient>();
+    register_catalogue();
+}
+
+void GuruxController::register_catalogue()
+{
+    register_catalogue_objects(client_->GetObjects());
+}
+
+void GuruxController::set_client_address(uint32_t client)
+{
+    client_->SetAuthentication(client == 32   ? cosem::DLMS_AUTHENTICATION_LOW
+                               : client == 48 ? cosem::DLMS_AUTHENTICATION_HIGH
+                                              : cosem::DLMS_AUTHENTICATION_NONE);
+    client_->SetClientAddress(int(client));
+}
+
+void GuruxController::initialize_connection()
+{
+    qDebug() << "Initialize Connection...";
+    state_ = DLMS_STATE_CONNECTING;
+    reply_.Clear();
+}
+
+void GuruxController::snrm_request()
+{
+    qDebug() << "SNRMRequest()";
+    cosem::Frames frames;
+    const int ret = client_->SNRMRequest(frames);
+    if (ret != 0) {
+        qDebug() << "SNRMRequest failed. Error:" << error_text(ret);
+        return;
+    }
+    handshake_step_ = 0;
+    send_frames(frames);
+}
+
+void GuruxController::aarq_request()
+{
+    qDebug() << "AARQRequest()";
+    cosem::Frames frames;
+    const int ret = client_->AARQRequest(frames);
+    if (ret != 0) {
+        if (ret == cosem::DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED)
+            qDebug() << "Use Logical Name referencing is wrong. Change it!";
+        qDebug() << "AARQRequest failed. Error:" << error_text(ret);
+        return;
+    }
+    handshake_step_ = 1;
+    sending_secret_ = client_->GetAuthentication() != cosem::DLMS_AUTHENTICATION_NONE;
+    send_frames(frames);
+    sending_secret_ = false;
+}
+
+void GuruxController::authentication_request()
+{
+    qDebug() << "Authentication()";
+    cosem::Frames frames;
+    const int ret = client_->GetApplicationAssociationRequest(frames);
+    if (ret != 0) {
+        qDebug() << "Authentication failed. Error:" << error_text(ret);
+        return;
+    }
+    handshake_step_ = 2;
+    sending_secret_ = true;
+    send_frames(frames);
+    sending_secret_ = false;
+}
+
+void GuruxController::handshake_reply()
+{
+    switch (handshake_step_) {
+    case 0: {
+        const int ret = client_->ParseUAResponse(reply_);
+        if (ret != 0) {
+            qDebug() << "Parse UAResponse failed. Error:" << error_text(ret);
+            return;
+        }
+        clear_reply_and_buffer();
+        client_->SetMaxInfoTX(110);
+        client_->SetMaxInfoRX(110);
+        aarq_request();
+        return;
+    }
+    case 1: {
+        const int ret = client_->ParseAAREResponse(reply_);
+        if (ret != 0) {
+            if (ret == cosem::DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED)
+                qDebug() << "Use Logical Name referencing is wrong. Change it!";
+            qDebug() << "Low Authentication failed. Error:" << error_text(ret) << "Error code:" << ret;
+            clear_reply_and_buffer();
+            set_state(DLMS_STATE_FAILED);
+            return;
+        }
+        clear_reply_and_buffer();
+        if (client_->GetAuthentication() != cosem::DLMS_AUTHENTICATION_HIGH) {
+            qDebug() << "Connected to meter with LOW PASSWORD!";
+            set_state(DLMS_STATE_CONNECTED);
+        } else {
+            authentication_request();
+        }
+        return;
+    }
+    case 2: {
+        // A meter that refuses the secret answers pass 3 with a zero result, not a challenge.
+        cosem::Value value;
+        if (cosem::Client::GetValue(reply_, value) == 0
+            && value.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING && value.ToInt64() == 0) {
+            qDebug() << "High Authentication failed. WRONG HIGH PASSWORD!";
+            clear_reply_and_buffer();
+            set_state(DLMS_STATE_FAILED);
+            return;
+        }
+        const int ret = client_->ParseApplicationAssociationResponse(reply_);
+        if (ret == 0)
+            qDebug() << "Connected to meter with HIGH PASSWORD!";
+        else
+            qDebug() << "High Authentication failed. Error:" << error_text(ret);
+        clear_reply_and_buffer();
+        set_state(ret == 0 ? DLMS_STATE_CONNECTED : DLMS_STATE_FAILED);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void GuruxController::disconnect_from_meter()
+{
+    receive_buffer_.clear();
+    if (!client_)
+        return;
+    cosem::Frames frames;
+    const int ret = client_->DisconnectRequest(frames);
+    if (ret != 0) {
+        qDebug() << "DisconnectRequest failed. Error:" << error_text(ret);
+        return;
+    }
+    set_state(DLMS_STATE_DISCONNECTED);
+    send_frames(frames);
+}
+
+void GuruxController::set_physical_address(int physical_address)
+{
+    physical_address_ = physical_address;
+}
+
+QString GuruxController::request_to_str(Info_Requesting_Data r)
+{
+    return request_name(r);
+}
+
+void GuruxController::set_state(DLMSControllerStates state)
+{
+    state_ = state;
+    emit state_changed(state);
+}
+
+// --- reply entry ---------------------------------------------------------------------------
+
+void GuruxController::data_from_meter_ready(QByteArray data)
+{
+    if (!client_)
+        return;
+    receive_buffer_.insert(receive_buffer_.end(), data.begin(), data.end());
+    const int ret = client_->GetData(receive_buffer_, reply_);
+    if (ret == cosem::DLMS_ERROR_CODE_FALSE) {
+        // An incomplete frame, an adapter's echo or a dropped bad frame: the answer is still
+        // owed, so the last frame stays and its timer runs again.
+        qDebug() << "DLMS_ERROR_CODE_FALSE. Waiting missing data...";
+        stop_requested_ = false;
+        if (!last_frame_.isEmpty())
+            answer_timer_.start();
+        return;
+    }
+    repeat_count_ = 0;
+    answer_timer_.stop();
+    last_frame_.clear();
+    if (ret != 0) {
+        clear_reply_and_buffer();
+        qDebug() << "Error occured." << error_text(ret);
+        report_get_data_error(ret);
+        return;
+    }
+    switch (state_) {
+    case DLMS_STATE_CONNECTING:
+        handshake_reply();
+        break;
+    case DLMS_STATE_CONNECTED:
+        connected_reply();
+        break;
+    case DLMS_STATE_DISCONNECTED:
+    case DLMS_STATE_FAILED:
+        reply_.Clear();
+        break;
+    }
+}
+
+void GuruxController::connected_reply()
+{
+    if (reply_.IsMoreData()) {
+        qDebug() << "OK! But Need more data";
+        if (stop_requested_ && reply_.GetMoreData() == cosem::DLMS_MORE_DATA_BLOCK) {
+            stop_requested_ = false;
+            clear_reply_and_buffer();
+            qDebug() << "Reading stopped";
+            clear_current();
+            start_keep_alive();
+            return;
+        }
+        if (reply_.IsStreaming()) {
+            qDebug() << "Reply.IsStreaming()==true!";
+            return;
+        }
+        receive_buffer_.clear();
+        emit part_frame_recieved();
+        cosem::Frame frame;
+        const int ret = client_->ReceiverReady(reply_, frame);
+        if (ret != 0) {
+            qDebug() << "Reciever Ready data failed. Error:" << error_text(ret);
+            return;
+        }
+        send_frame(to_qbytes(frame));
+        return;
+    }
+    qDebug() << "OK! No more data";
+    stop_requested_ = false;
+    receive_buffer_.clear();
+    if (send_next_part())
+        return;
+    dispatch_reply();
+}
+
+bool GuruxController::send_next_part()
+{
+    if (!frame_queue_.empty())
+        frame_queue_.pop_front();
+    if (frame_queue_.empty())
+        return false;
+    qDebug() << "Send next part of data";
+    sending_secret_ = current_is_secret();
+    send_frame(frame_queue_.front());
+    sending_secret_ = false;
+    return true;
+}
+
+void GuruxController::dispatch_reply()
+{
+    const int command = reply_.GetCommand();
+    switch (command) {
+    case cosem::DLMS_COMMAND_NONE:
+        qDebug() << "DLMS_COMMAND_NONE";
+        parse_get_response();
+        break;
+    case cosem::DLMS_COMMAND_GET_RESPONSE:
+        qDebug() << "DLMS_COMMAND_GET_RESPONSE";
+        if (keep_alive_pending_)
+            keep_alive_received();
+        else
+            parse_get_response();
+        break;
+    case cosem::DLMS_COMMAND_SET_RESPONSE:
+        if (tunnel_answer_expected_) {
+            const std::vector<uint8_t> &apdu = reply_.GetData().Bytes();
+            QByteArray answer;
+            if (apdu.size() > size_t(tunnel_answer_header))
+                answer = QByteArray(reinterpret_cast<const char *>(apdu.data()) + tunnel_answer_header,
+                                    int(apdu.size()) - tunnel_answer_header);
+            tunnel_answer_expected_ = false;
+            reply_.Clear();
+            if (answer.isEmpty())
+                emit signal_tavro4_from_device_empty_arr();
+            else
+                emit signal_data_from_device(QVariant(answer));
+        } else {
+            reply_.Clear();
+            clear_current();
+            emit set_request_done(true);
+        }
+        break;
+    case cosem::DLMS_COMMAND_METHOD_RESPONSE:
+        reply_.Clear();
+        clear_current();
+        emit method_request_done(true);
+        break;
+    default:
+        qDebug() << "Unsupported DLMS_COMMAND! Command:" << command;
+        reply_.Clear();
+        fail_request(0, "Unsupported DLMS command. Command: " + std::to_string(command));
+        start_keep_alive();
+        break;
+    }
+}
+
+void GuruxController::parse_get_response()
+{
+    if (!current_object_) {
+        // A late duplicate after a repeat: its request already ended.
+        qDebug() << "Reply without a request in flight dropped";
+        reply_.Clear();
+        return;
+    }
+    const int ret = cosem::Client::UpdateValue(*current_object_, current_attribute_,
+                                               std::move(reply_.GetValue()));
+    if (ret != 0) {
+        qDebug().noquote() << "Parse get value object "
+                           << QString::fromStdString(current_logical_name()) << ", attr index: "
+                           << current_attribute_ << " failed. Error: " << error_text(ret);
+        fail_request(ret, cosem::Client::GetErrorMessage(ret));
+    } else {
+        emit_object_value();
+    }
+    reply_.Clear();
+}
+
+void GuruxController::emit_object_value()
+{
+    cosem::Object *object = current_object_;
+    const int attr = current_attribute_;
+    qDebug() << "Read object:" << QString::fromStdString(object->GetLogicalName());
+    qDebug() << "Values:";
+    const std::vector<std::string> texts = object->GetValueTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const bool secret = object->GetObjectType() == cosem::OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
+                            && i + 1 == 7;
+        qDebug() << "Attr index" << i + 1 << "Value:"
+                 << (secret ? QStringLiteral("***") : QString::fromStdString(texts[i]));
+    }
+
+    bool emit_value = true;
+    QVariant out;
+    switch (object->GetObjectType()) {
+    case cosem::OBJECT_TYPE_PROFILE_GENERIC: {
+        const auto *pg = static_cast<cosem::ProfileGeneric *>(object);
+        if (attr == 2) {
+            QVariantList rows;
+            rows.reserve(int(pg->GetBuffer().size()));
+            for (const auto &row : pg->GetBuffer()) {
+                QVariantList cells;
+                cells.reserve(int(row.size()));
+                for (const cosem::Value &cell : row)
+                    cells.append(dlms_variant_to_qvariant(cell));
+                rows.append(QVariant(cells));
+            }
+            out = rows;
+        } else if (attr == 3) {
+            QStringList names;
+            for (const cosem::CaptureObject &c : pg->GetCaptureObjects())
+                names << QString::fromStdString(c.LogicalNameText());
+            out = names;
+        } else if (attr == 4) {
+            out = int(pg->GetCapturePeriod());
+        } else if (attr == 5) {
+            out = int(pg->GetSortMethod());
+        } else if (attr == 7) {
+            out = uint(pg->GetEntriesInUse());
+        } else if (attr == 8) {
+            out = uint(pg->GetProfileEntries());
+        } else {
+            emit_value = false;
+        }
+        break;
+    }
+    case cosem::OBJECT_TYPE_PUSH_SETUP:
+        if (attr == 3)
+            out = QString::fromStdString(static_cast<cosem::PushSetup *>(object)->GetDestination());
+        else
+            emit_value = false;
+        break;
+    case cosem::OBJECT_TYPE_REGISTER: {
+        const auto *reg = static_cast<cosem::Register *>(object);
+        if (attr == 2)
+            out = dlms_variant_to_qvariant(reg->GetValue());
+        else if (attr == 3)
+            out = reg->GetScaler();
+        break;
+    }
+    case cosem::OBJECT_TYPE_REGISTER_MONITOR:
+        if (attr == 2) {
+            QVariantList list;
+            for (const cosem::Value &t : static_cast<cosem::RegisterMonitor *>(object)->GetThresholds())
+                list.append(dlms_variant_to_qvariant(t));
+            out = list;
+            break;
+        }
+        [[fallthrough]];
+    default: {
+        cosem::Value value;
+        if (object->GetValue(attr, value) == 0)
+            out = dlms_variant_to_qvariant(value);
+        else
+            emit_value = false;
+    }
+    }
+    clear_current();
+    if (emit_value)
+        emit signal_data_from_device(out);
+}
+
+void GuruxController::report_get_data_error(int code)
+{
+    switch (code) {
+    case cosem::DLMS_ERROR_CODE_HARDWARE_FAULT:
+        qDebug() << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT";
+        break;
+    case cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT:
+        // Older meters have no SPODES version object; readers take -1 as "none".
+        if (current_logical_name() == spodes_version_logical_name) {
+            frame_queue_.clear();
+            emit signal_data_from_device(QVariant(-1));
+            return;
+        }
+        qDebug() << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
+        break;
+    case cosem::DLMS_ERROR_CODE_UNACCEPTABLE_FRAME:
+        qDebug() << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME";
+        break;
+    case cosem::DLMS_ERROR_CODE_REJECTED:
+        qDebug() << "Error: DLMS_ERROR_CODE_REJECTED";
+        break;
+    default:
+        break;
+    }
+    report_error(code);
+}
+
+void GuruxController::report_error(int code)
+{
+    if (state_ != DLMS_STATE_CONNECTED && handshake_step_ == 2)
+        set_state(DLMS_STATE_FAILED);
+    fail_request(code, cosem::Client::GetErrorMessage(code));
+}
+
+// The request in flight failed: its remaining frames are dropped and the caller told.
+void GuruxController::fail_request(int code, const std::string &text)
+{
+    frame_queue_.clear();
+    if (current_object_)
+        emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
+}
+
+// --- requests ------------------------------------------------------------------------------
+
+void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
+                                     QVariant data_for_send, int method_index)
+{
+    stop_requested_ = false;
+    frame_queue_.clear();
+    tunnel_answer_expected_ = false;
+    const RequestCatalogueEntry *entry = request_catalogue_entry(info);
+    if (!entry) {
+        qDebug() << "Can't find request" << request_name(info);
+        return;
+    }
+    cosem::Object *object =
+        client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
+    if (!object) {
+        qDebug() << "Can't find object for request" << request_name(info);
+        return;
+    }
+    current_object_ = object;
+    current_attribute_ = entry->attribute_index;
+    current_request_ = info;
+
+    if (type_request == REQUEST_WRITE || type_request == REQUEST_METHOD) {
+        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send);
+        cosem::Frames frames;
+        int ret = 0;
+        if (type_request == REQUEST_METHOD) {
+            if (entry->logical_name == security_setup_logical_name && method_index == 2) {
+                request_method(data_for_send, method_index);
+                return;
+            }
+            ret = client_->Method(*object, method_index, value, frames);
+            if (ret != 0)
+                qDebug().noquote() << "Failed generate message for call method for object "
+                                   << QString::fromStdString(entry->logical_name) << " Error: "
+                                   << error_text(ret);
+        } else {
+            ret = client_->Write(*object, current_attribute_, value, frames);
+            if (ret != 0)
+                qDebug().noquote() << "Failed generate message for write object "
+                                   << QString::fromStdString(entry->logical_name) << " Error: "
+                                   << error_text(ret);
+        }
+        if (ret == 0)
+            queue_and_send(frames);
+        return;
+    }
+    request_read(data_for_send);
+}
+
+void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
+                                     QVariant data_for_send)
+{
+    request_object(info, type_request, data_for_send, 0);
+}
+
+void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request)
+{
+    request_object(info, type_request, QVariant(), 0);
+}
+
+// Global key transfer: new keys wrapped with the key-encryption key now in force.
+void GuruxController::request_method(const QVariant &data, int method_index)
+{
+    const QVariantMap map = data.toMap();
+    const std::vector<uint8_t> kek = hex_bytes(map.value(QStringLiteral("kek_for_encrypt")));
+    std::vector<cosem::GlobalKey> keys;
+    const std::pair<const char *, cosem::DLMS_GLOBAL_KEY_TYPE> kinds[] = {
+        {"kek", cosem::DLMS_GLOBAL_KEY_TYPE_KEK},
+        {"block_cipher_key", cosem::DLMS_GLOBAL_KEY_TYPE_UNICAST_ENCRYPTION},
+        {"authenticate_key", cosem::DLMS_GLOBAL_KEY_TYPE_AUTHENTICATION},
+    };
+    for (const auto &kind : kinds) {
+        const QString text = map.value(QLatin1String(kind.first)).toString();
+        if (!text.isEmpty())
+            keys.emplace_back(kind.second, hex_bytes(text));
+    }
+    Q_UNUSED(method_index);
+    cosem::Frames frames;
+    const int ret = client_->GlobalKeyTransfer(*current_object_, kek, keys, frames);
+    if (ret != 0) {
+        // The settings page waits for an answer: a refused key list is one.
+        qDebug() << "Global key transfer refused. Error:" << error_text(ret);
+        fail_request(ret, cosem::Client::GetErrorMessage(ret));
+        return;
+    }
+    queue_and_send(frames);
+}
+
+void GuruxController::request_read(const QVariant &data)
+{
+    const QString ln = QString::fromStdString(current_object_->GetLogicalName());
+    cosem::Frames frames;
+    if (current_object_->GetObjectType() != cosem::OBJECT_TYPE_PROFILE_GENERIC
+        || current_attribute_ > 2) {
+        const int ret = client_->Read(*current_object_, current_attribute_, frames);
+        if (ret != 0) {
+            qDebug().noquote() << "Failed generate message for read object " << ln << error_text(ret);
+            return;
+        }
+        qDebug() << "Request" << request_name(current_request_);
+        send_frames(frames);
+        return;
+    }
+    auto &profile = static_cast<cosem::ProfileGeneric &>(*current_object_);
+    const QVariantMap map = data.toMap();
+    const auto has = [&](const char *a, const char *b) {
+        return map.contains(QLatin1String(a)) && map.contains(QLatin1String(b));
+    };
+    if (data.isValid() && has("from", "to")) {
+        const auto from = cosem::DateTime::FromUnixUtc(int64_t(map.value("from").toUInt()));
+        const auto to = cosem::DateTime::FromUnixUtc(int64_t(map.value("to").toUInt()));
+        if (client_->ReadRowsByRange(profile, from, to, frames) != 0) {
+            qDebug().noquote() << "Failed generate message for read profile generic object by range " << ln;
+            return;
+        }
+        send_frames(frames);
+        return;
+    }
+    uint32_t index = 0, count = 0;
+    if (data.isValid()) {
+        if (!has("from_row_index", "count_rows")) {
+            qDebug() << "No data to generate message for read profile generic";
+            return;
+        }
+        index = uint32_t(map.value("from_row_index").toInt());
+        count = uint32_t(map.value("count_rows").toInt());
+    }
+    if (client_->ReadRowsByEntry(profile, index, count, frames) != 0) {
+        qDebug().noquote() << "Failed generate message for read profile generic object " << ln;
+        return;
+    }
+    qDebug() << "Request" << request_name(current_request_);
+    send_frames(frames);
+}
+
+void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant data_for_send)
+{
+    frame_queue_.clear();
+    tunnel_answer_expected_ = false;
+    const RequestCatalogueEntry *entry = request_catalogue_entry(info);
+    if (!entry) {
+        qDebug() << "Can't find object for request" << request_name(info);
+        return;
+    }
+    cosem::Object *object =
+        client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
+    if (!object)
+        return;
+    current_object_ = object;
+    current_attribute_ = entry->attribute_index;
+    current_request_ = info;
+    if (!data_for_send.isValid())
+        return;
+    tunnel_answer_expected_ = true;
+    const QByteArray command = data_for_send.toByteArray();
+    const cosem::Value value = cosem::Value::OctetString(
+        reinterpret_cast<const uint8_t *>(command.constData()), size_t(command.size()));
+    cosem::Frames frames;
+    const int ret = client_->Write(*object, current_attribute_, value, frames);
+    if (ret != 0) {
+        qDebug().noquote() << "Failed generate message for write object "
+                           << QString::fromStdString(entry->logical_name) << " Error: "
+                           << error_text(ret);
+        return;
+    }
+    qDebug() << "Request" << request_name(info);
+    queue_and_send(frames);
+}
+
+void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info)
+{
+    slot_tavro4_to_device(info, QVariant());
+}
+
+void GuruxController::stop_reading()
+{
+    stop_requested_ = true;
+}
+
+// --- sending and the answer timer -------------------------------------------------------------
+
+void GuruxController::queue_and_send(const cosem::Frames &frames)
+{
+    frame_queue_.clear();
+    for (const cosem::Frame &f : frames)
+        frame_queue_.push_back(to_qbytes(f));
+    if (frame_queue_.empty())
+        return;
+    sending_secret_ = current_is_secret();
+    send_frame(frame_queue_.front());
+    sending_secret_ = false;
+}
+
+void GuruxController::send_frame(const QByteArray &frame)
+{
+    last_frame_ = frame;
+    last_frame_secret_ = sending_secret_;
+    answer_timer_.start();
+    emit signal_HDLC_to_device(frame);
+}
+
+void GuruxController::send_frames(const cosem::Frames &frames)
+{
+    for (const cosem::Frame &f : frames)
+        send_frame(to_qbytes(f));
+}
+
+void GuruxController::stop_wait_answer_timer()
+{
+    answer_timer_.stop();
+    repeat_count_ = 0;
+}
+
+void GuruxController::start_wait_answer_timer()
+{
+    answer_timer_.start();
+}
+
+void GuruxController::set_tmr_wait_answer_interval(int interval_ms)
+{
+    answer_timer_.setInterval(interval_ms);
+}
+
+void GuruxController::tmr_wait_answer_timeout()
+{
+    qDebug() << "GuruxController::tmr_wait_answer_timeout(). count_wait_timer_timeout" << repeat_count_;
+    if (repeat_count_ < 2) {
+        qDebug().noquote() << "GuruxController::tmr_wait_answer_timeout(). Repeat request:"
+                           << masked_frame_hex(last_frame_, last_frame_secret_);
+        ++repeat_count_;
+        sending_secret_ = last_frame_secret_;
+        send_frame(last_frame_);
+        sending_secret_ = false;
+        return;
+    }
+    repeat_count_ = 0;
+    answer_timer_.stop();
+    emit no_answer_from_meter();
+}
+
+// --- keep-alive --------------------------------------------------------------------------------
+
+void GuruxController::start_keep_alive()
+{
+    first_tick_ = true;
+    keep_alive_timer_.start();
+    qDebug() << "Keep Aliver started";
+}
+
+void GuruxController::stop_keep_alive()
+{
+    keep_alive_timer_.stop();
+    keep_alive_pending_ = false;
+    qDebug() << "Keep Aliver stopped";
+}
+
+void GuruxController::set_keep_alive_interval(int msecs)
+{
+    if (!keep_alive_timer_.isActive())
+        keep_alive_timer_.setInterval(msecs);
+}
+
+void GuruxController::alive_timer_timeout()
+{
+    if (first_tick_) {
+        first_tick_ = false;
+        qDebug() << "FIRST KEEP ALIVE!";
+        send_keep_alive();
+        return;
+    }
+    if (!keep_alive_answered_) {
+        qDebug() << "NO KEEP ALIVE!";
+        stop_keep_alive();
+        emit no_keep_alive();
+        return;
+    }
+    keep_alive_answered_ = false;
+    qDebug() << "KEEP ALIVE!";
+    send_keep_alive();
+}
+
+void GuruxController::send_keep_alive()
+{
+    keep_alive_pending_ = true;
+    if (!client_)
+        return;
+    cosem::Frames frames;
+    if (client_->GetKeepAlive(frames) == 0)
+        send_frames(frames);
+}
+
+void GuruxController::keep_alive_received()
+{
+    keep_alive_answered_ = true;
+    if (keep_alive_timer_.isActive())
+        qDebug() << "KEEP ALIVE RECIEVED. TIMER ACTIVE.";
+    clear_current();
+    reply_.Clear();
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+void GuruxController::clear_current()
+{
+    current_object_ = nullptr;
+    current_attribute_ = 0;
+    current_request_ = -1;
+}
+
+void GuruxController::clear_reply_and_buffer()
+{
+    receive_buffer_.clear();
+    reply_.Clear();
+}
+
+// Requests whose frames carry a password or a key: the association objects, the security
+// setup and the maker's password commands.
+bool GuruxController::current_is_secret() const
+{
+    if (current_request_ == request_low_password || current_request_ == request_high_password)
+        return true;
+    if (!current_object_)
+        return false;
+    const int type = current_object_->GetObjectType();
+    return type == cosem::OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
+           || type == cosem::OBJECT_TYPE_SECURITY_SETUP;
+}
+
+std::string GuruxController::current_logical_name() const
+{
+    return current_object_ ? current_object_->GetLogicalName() : std::string();
+}

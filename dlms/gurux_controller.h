@@ -1,0 +1,126 @@
+#pragma once
+
+// The one DLMS/COSEM link to the connected meter. Frames leave by signal_HDLC_to_device and
+// reply bytes come in through data_from_meter_ready; association, requests, keep-alive and
+// repeats run here, one request at a time.
+
+#include "common/types.h"
+#include "cosem/client.h"
+#include "dlms/meter_dlms_client.h"
+#include "dlms/request_catalogue.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+using DLMS_ERROR_CODE = cosem::DLMS_ERROR_CODE;
+Q_DECLARE_METATYPE(DLMS_ERROR_CODE)
+Q_DECLARE_METATYPE(std::string)
+
+class GuruxController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GuruxController(QObject *parent = nullptr);
+    ~GuruxController() override;
+
+    DLMSControllerStates state() const { return state_; }
+    // The client of the current association; null before the first connect.
+    MeterDlmsClient *client() const { return client_.get(); }
+    int wait_answer_interval() const { return answer_timer_.interval(); }
+    int keep_alive_interval() const { return keep_alive_timer_.interval(); }
+    bool keep_alive_active() const { return keep_alive_timer_.isActive(); }
+
+signals:
+    void signal_HDLC_to_device(QByteArray data);
+    void signal_data_from_device(QVariant vpdu);
+    void state_changed(DLMSControllerStates state);
+    void no_keep_alive();
+    void no_answer_from_meter();
+    void signal_tavro4_from_device_empty_arr();
+    void set_request_done(bool result);
+    void method_request_done(bool result);
+    void error_request(std::string obis, DLMS_ERROR_CODE error, std::string error_string);
+    void part_frame_recieved();
+
+public slots:
+    void slot_connect(uint32_t client, QByteArray passw);
+    void request_object(Info_Requesting_Data info, Request_Types type_request,
+                        QVariant data_for_send, int method_index);
+    void request_object(Info_Requesting_Data info, Request_Types type_request,
+                        QVariant data_for_send);
+    void request_object(Info_Requesting_Data info, Request_Types type_request);
+    void slot_tavro4_to_device(Info_Requesting_Data info, QVariant data_for_send);
+    void slot_tavro4_to_device(Info_Requesting_Data info);
+    void data_from_meter_ready(QByteArray data);
+    void disconnect_from_meter();
+    void set_physical_address(int physical_address);
+    QString request_to_str(Info_Requesting_Data r);
+    void start_keep_alive();
+    void stop_keep_alive();
+    void set_keep_alive_interval(int msecs);
+    void stop_reading();
+    void stop_wait_answer_timer();
+    void start_wait_answer_timer();
+    void set_tmr_wait_answer_interval(int interval_ms);
+    void alive_timer_timeout();
+    void tmr_wait_answer_timeout();
+
+private:
+    void create_client();
+    void register_catalogue();
+    void set_client_address(uint32_t client);
+    void initialize_connection();
+    void snrm_request();
+    void aarq_request();
+    void authentication_request();
+    void handshake_reply();
+    void connected_reply();
+    bool send_next_part();
+    void dispatch_reply();
+    void parse_get_response();
+    void emit_object_value();
+    void keep_alive_received();
+    void send_keep_alive();
+    void report_get_data_error(int code);
+    void report_error(int code);
+    void fail_request(int code, const std::string &text);
+    void request_method(const QVariant &data, int method_index);
+    void request_read(const QVariant &data);
+    void queue_and_send(const cosem::Frames &frames);
+    void send_frame(const QByteArray &frame);
+    void send_frames(const cosem::Frames &frames);
+    void set_state(DLMSControllerStates state);
+    void clear_current();
+    void clear_reply_and_buffer();
+    bool current_is_secret() const;
+    std::string current_logical_name() const;
+
+    std::unique_ptr<MeterDlmsClient> client_;
+    DLMSControllerStates state_ = DLMS_STATE_DISCONNECTED;
+    int handshake_step_ = 0;
+    std::vector<uint8_t> receive_buffer_;
+    cosem::ReplyData reply_;
+    cosem::Object *current_object_ = nullptr;
+    int current_attribute_ = 0;
+    int current_request_ = -1;
+    int physical_address_ = 0;
+    bool tunnel_answer_expected_ = false;
+    bool keep_alive_answered_ = false;
+    bool first_tick_ = false;
+    bool keep_alive_pending_ = false;
+    QTimer keep_alive_timer_;
+    bool stop_requested_ = false;
+    QTimer answer_timer_;
+    uint16_t repeat_count_ = 0;
+    std::deque<QByteArray> frame_queue_;
+    QByteArray last_frame_;
+    bool last_frame_secret_ = false; // the last frame carries a password, challenge or key
+    bool sending_secret_ = false;    // frames being sent now carry secrets
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// Plain values (a variant whose own type names the DLMS type) to the library's values, and
+// read results back to variants.
+
+#include "cosem/axdr.h"
+
+#include <QVariant>
+
+// Library value of a plain value, recursively: bool boolean, int double-long, uint
+// double-long-unsigned, qulonglong long64-unsigned, double float64, float float32, short
+// long, ushort long-unsigned, char integer, uchar unsigned, signed char enum, byte array
+// octet-string, list array, map structure (items under "structure"), date-time the 12
+// COSEM bytes as an octet-string. An invalid variant gives an empty value.
+cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value);
+
+// Library value of one scalar DLMS type.
+cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);
+
+// A read result as a variant.
+QVariant dlms_variant_to_qvariant(const cosem::Value &value);

@@ -1,0 +1,389 @@
+// Every kind of request through the link to the simulated meter and back, and the errors.
+
+#include "tests/dlms/link_harness.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+meter_sim::Obis obis(const char *text)
+{
+    meter_sim::Obis o{};
+    meter_sim::parseObis(text, o);
+    return o;
+}
+
+cosem::Value octets(const QByteArray &b)
+{
+    return cosem::Value::OctetString(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()));
+}
+
+// The default meter plus objects of the classes it lacks.
+meter_sim::Fixture fixture()
+{
+    meter_sim::Fixture fx = meter_sim::defaultFixture();
+    auto put = [&](uint16_t cls, const char *ln, int index, cosem::Value v) {
+        fx.attributes[meter_sim::AttributeKey{cls, obis(ln), index}] = std::move(v);
+    };
+    put(21, "0.0.16.1.1.255", 2, cosem::Value::Array({cosem::Value::UInt16(100), cosem::Value::UInt16(200)}));
+    put(40, "0.0.25.9.0.255", 3, cosem::Value::Structure({cosem::Value::Enum(0), octets("10.0.0.1:4059"),
+                                                          cosem::Value::Enum(0)}));
+    put(71, "0.0.17.0.1.255", 3, cosem::Value(uint32_t(60)));
+    put(70, "0.0.96.3.10.255", 3, cosem::Value::Enum(1));
+    put(20, "0.0.13.0.0.255", 2, octets("ACT"));
+    put(1, "0.0.97.98.11.255", 2, cosem::Value(uint64_t(1) << 40));
+    return fx;
+}
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+struct Connected : LinkHarness
+{
+    explicit Connected(int answer_ms = 200) : LinkHarness(fixture(), answer_ms)
+    {
+        associated = associate(16, {}) == 3;
+        log.clear();
+    }
+    bool associated = false;
+};
+
+} // namespace
+
+class TestRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_each_class_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("Data text") << int(meter_serial_number) << QVariant(QStringLiteral("012345678901"));
+        QTest::newRow("Data date-time") << int(date_of_manufacture) << QVariant(hex("07E7030FFF000000FF800000"));
+        QTest::newRow("Data long64-unsigned") << int(filter_event_disable_relay) << QVariant(qulonglong(1) << 40);
+        QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567u);
+        QTest::newRow("Register signed") << int(active_power) << QVariant(-1520);
+        QTest::newRow("Register scaler") << int(threshold_fixing_overvoltage_scaler) << QVariant(0.01);
+        QTest::newRow("Clock time") << int(meter_system_time) << QVariant(hex("07E80501FF0A0000FF800000"));
+        QTest::newRow("Clock zone") << int(meter_time_zone) << QVariant(-180);
+        QTest::newRow("Clock DST") << int(enable_summer_time) << QVariant(false);
+        QTest::newRow("HDLC setup enum") << int(request_rs485_baudrate) << QVariant(5);
+        QTest::newRow("HDLC setup address") << int(request_spodes_address) << QVariant(17);
+        QTest::newRow("Security setup title") << int(server_system_title)
+                                              << QVariant(QStringLiteral("4F 52 4E 00 00 BC 61 4E"));
+        QTest::newRow("Profile entries in use") << int(busy_records) << QVariant(4800u);
+        QTest::newRow("Profile capture period") << int(capture_period) << QVariant(1800);
+        QTest::newRow("Profile capture objects")
+            << int(get_captured_object_list)
+            << QVariant(QStringList{"0.0.1.0.0.255", "1.0.1.29.0.255", "1.0.2.29.0.255", "1.0.3.29.0.255"});
+        QTest::newRow("Register monitor") << int(relay_event_monitor) << QVariant(QVariantList{100, 200});
+        QTest::newRow("Push setup") << int(push_destination_and_method) << QVariant(QStringLiteral("10.0.0.1:4059"));
+        QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60u);
+        QTest::newRow("Disconnect control enum") << int(relay_control_state) << QVariant(1);
+        QTest::newRow("Activity calendar") << int(request_name_active_calendar) << QVariant(QStringLiteral("41 43 54"));
+        QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QStringLiteral("3.1"));
+    }
+    void read_each_class()
+    {
+        QFETCH(int, id);
+        QFETCH(QVariant, value);
+        Connected h;
+        QVERIFY(h.associated);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(Info_Requesting_Data(id), REQUEST_READ);
+        QVERIFY2(data.wait(2000), qPrintable(h.log.lines().join('\n')));
+        const QVariant got = data.at(0).at(0);
+        QCOMPARE(got.userType(), value.userType());
+        QCOMPARE(got, value);
+        QVERIFY(h.log.contains("Request"));
+    }
+
+    void profile_reads_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QVariant>("request");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("first_time");
+        QTest::addColumn<int>("first_value");
+        QTest::newRow("by entries") << int(get_records)
+                                    << QVariant(QVariantMap{{"from_row_index", 2}, {"count_rows", 3}}) << 3
+                                    << hex("07E80101FF001E00FF800000") << 103;
+        // 2024-01-01 01:00 to 02:00 UTC
+        QTest::newRow("by range") << int(get_records_by_range)
+                                  << QVariant(QVariantMap{{"from", 1704070800u}, {"to", 1704074400u}}) << 3
+                                  << hex("07E80101FF010000FF800000") << 106;
+        QTest::newRow("from without to reads entries")
+            << int(get_records) << QVariant(QVariantMap{{"from", 1}, {"from_row_index", 1}, {"count_rows", 1}})
+            << 1 << hex("07E80101FF000000FF800000") << 100;
+        QTest::newRow("whole buffer in blocks") << int(get_records_profile_days) << QVariant() << 366
+                                                << hex("07E80101FF000000FF800000") << 1000000;
+    }
+    void profile_reads()
+    {
+        QFETCH(int, id);
+        QFETCH(QVariant, request);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, first_time);
+        QFETCH(int, first_value);
+        Connected h;
+        QVERIFY(h.associated);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        QSignalSpy parts(&h.link, &GuruxController::part_frame_recieved);
+        h.link.request_object(Info_Requesting_Data(id), REQUEST_READ, request);
+        QVERIFY2(data.wait(5000), qPrintable(h.log.lines().join('\n')));
+        const QVariantList list = data.at(0).at(0).toList();
+        QCOMPARE(list.size(), rows);
+        const QVariantList first = list.at(0).toList();
+        QCOMPARE(first.at(0).toByteArray().toHex(), first_time.toHex());
+        QCOMPARE(first.at(1).toLongLong(), qlonglong(first_value));
+        if (rows > 100)
+            QVERIFY(parts.size() > 1);
+    }
+
+    void profile_read_without_a_pair_sends_nothing()
+    {
+        Connected h;
+        const int before = h.sent.size();
+        h.link.request_object(get_records, REQUEST_READ, QVariantMap{{"from", 1}});
+        QVERIFY(h.log.contains("No data to generate message for read profile generic"));
+        QCOMPARE(h.sent.size(), before);
+    }
+
+    void stop_reading_between_blocks()
+    {
+        Connected h;
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        connect(&h.link, &GuruxController::part_frame_recieved, &h.link, &GuruxController::stop_reading);
+        h.link.request_object(get_records_profile_days, REQUEST_READ);
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Reading stopped"), 3000);
+        QVERIFY(h.link.keep_alive_active());
+        QTest::qWait(50);
+        QCOMPARE(data.size(), 0);
+    }
+
+    void write_and_method()
+    {
+        Connected h;
+        QSignalSpy set_done(&h.link, &GuruxController::set_request_done);
+        QSignalSpy method_done(&h.link, &GuruxController::method_request_done);
+        h.link.request_object(enable_summer_time, REQUEST_WRITE, QVariant(true));
+        QVERIFY(set_done.wait(2000));
+        QCOMPARE(set_done.at(0).at(0).toBool(), true);
+        cosem::Value stored;
+        QVERIFY(h.sim().server().attribute(8, obis("0.0.1.0.0.255"), 8, stored));
+        QCOMPARE(stored.ToInt64(), 1);
+
+        // Method 2 on an object other than the security setup is an ordinary call.
+        h.link.request_object(relay_control_state, REQUEST_METHOD, QVariant::fromValue<signed char>(0), 2);
+        QVERIFY(method_done.wait(2000));
+        QCOMPARE(method_done.at(0).at(0).toBool(), true);
+        const auto &calls = h.sim().server().invocations();
+        QVERIFY(!calls.empty());
+        QCOMPARE(int(calls.back().classId), 70);
+        QCOMPARE(calls.back().method, 2);
+        QCOMPARE(int(calls.back().parameter.Type()), int(cosem::DLMS_DATA_TYPE_ENUM));
+    }
+
+    // Each frame of a long write waits for the meter's acknowledgement of the previous one.
+    void multi_frame_write_steps_on_acknowledgements()
+    {
+        Connected h;
+        QSignalSpy set_done(&h.link, &GuruxController::set_request_done);
+        QByteArray payload(700, '\0');
+        for (int i = 0; i < payload.size(); ++i)
+            payload[i] = char(i * 7);
+        h.events.clear();
+        h.link.request_object(request_tavro4, REQUEST_WRITE, payload);
+        QVERIFY(set_done.wait(3000));
+        QCOMPARE(set_done.size(), 1);
+        QVERIFY(h.events.count('S') >= 7);
+        QCOMPARE(h.events, QString("SR").repeated(h.events.count('S')));
+        QVERIFY(h.log.contains("Send next part of data"));
+        cosem::Value stored;
+        QVERIFY(h.sim().server().attribute(1, obis("0.0.96.1.254.255"), 2, stored));
+        const std::vector<uint8_t> bytes = stored.ToBytes();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())), payload);
+    }
+
+    void key_transfer()
+    {
+        Connected h;
+        QSignalSpy done(&h.link, &GuruxController::method_request_done);
+        const QString kek = "000102030405060708090A0B0C0D0E0F";
+        const QString new_kek = "101112131415161718191A1B1C1D1E1F";
+        const QString unicast = "202122232425262728292A2B2C2D2E2F";
+        const QString auth = "303132333435363738393A3B3C3D3E3F";
+        h.link.request_object(write_authentication_key, REQUEST_METHOD,
+                              QVariantMap{{"kek_for_encrypt", kek}, {"kek", new_kek},
+                                          {"block_cipher_key", unicast}, {"authenticate_key", auth}},
+                              2);
+        QVERIFY(done.wait(2000));
+        const auto &keys = h.sim().server().transferredKeys();
+        QCOMPARE(int(keys.size()), 3);
+        auto key = [&](int type) {
+            const auto &k = keys.at(type);
+            return QByteArray(reinterpret_cast<const char *>(k.data()), int(k.size())).toHex().toUpper();
+        };
+        QCOMPARE(key(3), new_kek.toLatin1());
+        QCOMPARE(key(0), unicast.toLatin1());
+        QCOMPARE(key(2), auth.toLatin1());
+    }
+
+    void refused_key_transfer_is_an_error_data()
+    {
+        QTest::addColumn<QVariantMap>("request");
+        QTest::newRow("no keys") << QVariantMap{{"kek_for_encrypt", "000102030405060708090A0B0C0D0E0F"},
+                                                {"kek", ""}};
+        QTest::newRow("short key") << QVariantMap{{"kek_for_encrypt", "000102030405060708090A0B0C0D0E0F"},
+                                                  {"authenticate_key", "0102"}};
+    }
+    void refused_key_transfer_is_an_error()
+    {
+        QFETCH(QVariantMap, request);
+        Connected h;
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        const int before = h.sent.size();
+        h.link.request_object(write_kek, REQUEST_METHOD, request, 2);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).value<std::string>(), std::string("0.0.43.0.2.255"));
+        QCOMPARE(errors.at(0).at(1).value<DLMS_ERROR_CODE>(), cosem::DLMS_ERROR_CODE_INVALID_PARAMETER);
+        QCOMPARE(h.sent.size(), before);
+    }
+
+    void tunnel_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("answer"); // empty: the empty-answer signal
+        QTest::newRow("answered") << hex("0A01") << hex("0A0100020003");
+        QTest::newRow("prefix rule") << hex("0B7777") << hex("0B00");
+        QTest::newRow("empty answer") << hex("0C01") << QByteArray();
+    }
+    void tunnel()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, answer);
+        Connected h;
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        QSignalSpy empty(&h.link, &GuruxController::signal_tavro4_from_device_empty_arr);
+        QSignalSpy set_done(&h.link, &GuruxController::set_request_done);
+        h.link.slot_tavro4_to_device(request_tavro4, command);
+        QTRY_VERIFY_WITH_TIMEOUT(data.size() + empty.size() == 1, 2000);
+        QCOMPARE(set_done.size(), 0);
+        if (answer.isEmpty()) {
+            QCOMPARE(empty.size(), 1);
+        } else {
+            QCOMPARE(data.at(0).at(0).toByteArray().toHex(), answer.toHex());
+        }
+    }
+
+    void tunnel_without_data_sends_nothing()
+    {
+        Connected h;
+        const int before = h.sent.size();
+        h.link.slot_tavro4_to_device(request_tavro4);
+        h.link.slot_tavro4_to_device(Info_Requesting_Data(81), hex("01"));
+        h.link.request_object(Info_Requesting_Data(264), REQUEST_READ);
+        QCOMPARE(h.sent.size(), before);
+        QVERIFY(h.log.contains("Can't find object for request"));
+        QVERIFY(h.log.contains("Can't find request"));
+    }
+
+    void meter_errors_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("1 hardware fault") << 1 << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT";
+        QTest::newRow("4 undefined") << 4 << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
+        QTest::newRow("9 inconsistent class") << 9 << "Error occured.";
+        QTest::newRow("11 unavailable") << 11 << "Error occured.";
+        QTest::newRow("-2 rejected") << -2 << "Error: DLMS_ERROR_CODE_REJECTED";
+        QTest::newRow("-3 unacceptable frame") << -3 << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME";
+    }
+    void meter_errors()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, log);
+        Connected h;
+        if (code == -2)
+            h.sim().inject(meter_sim::Fault::Rej);
+        else if (code == -3)
+            h.sim().inject(meter_sim::Fault::Frmr);
+        else
+            h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.0.255"), 2, code);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(meter_serial_number, REQUEST_READ);
+        QVERIFY(errors.wait(2000));
+        QCOMPARE(errors.at(0).at(0).value<std::string>(), std::string("0.0.96.1.0.255"));
+        QCOMPARE(int(errors.at(0).at(1).value<DLMS_ERROR_CODE>()), code);
+        QCOMPARE(errors.at(0).at(2).value<std::string>(), cosem::GetErrorMessage(code));
+        QVERIFY2(h.log.contains(log), qPrintable(h.log.lines().join('\n')));
+        QCOMPARE(data.size(), 0);
+    }
+
+    void missing_spodes_version_reads_as_minus_one()
+    {
+        Connected h;
+        h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.6.255"), 2, 4);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(spodes_version, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QCOMPARE(data.at(0).at(0), QVariant(-1));
+        QCOMPARE(errors.size(), 0);
+    }
+
+    void refused_write_is_an_error()
+    {
+        Connected h;
+        h.sim().server().setError(meter_sim::Service::Set, obis("0.0.1.0.0.255"), 8, 3);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        QSignalSpy set_done(&h.link, &GuruxController::set_request_done);
+        h.link.request_object(enable_summer_time, REQUEST_WRITE, QVariant(true));
+        QVERIFY(errors.wait(2000));
+        QCOMPARE(int(errors.at(0).at(1).value<DLMS_ERROR_CODE>()), 3);
+        QCOMPARE(set_done.size(), 0);
+    }
+
+    // A tunnel command that got no answer leaves no expectation behind for the next write.
+    void unanswered_tunnel_command_is_forgotten()
+    {
+        Connected h(40);
+        QSignalSpy no_answer(&h.link, &GuruxController::no_answer_from_meter);
+        for (int i = 0; i < 3; ++i)
+            h.sim().inject(meter_sim::Fault::DropReply);
+        h.link.slot_tavro4_to_device(request_tavro4, hex("0A01"));
+        QVERIFY(no_answer.wait(2000));
+        QSignalSpy set_done(&h.link, &GuruxController::set_request_done);
+        QSignalSpy empty(&h.link, &GuruxController::signal_tavro4_from_device_empty_arr);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(enable_summer_time, REQUEST_WRITE, QVariant(false));
+        QVERIFY(set_done.wait(2000));
+        QCOMPARE(empty.size() + data.size(), 0);
+    }
+
+    // A long write that the meter breaks off leaves no frame behind to go out later.
+    void broken_write_leaves_nothing_queued()
+    {
+        Connected h;
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        h.sim().inject(meter_sim::Fault::Rej, 1);
+        h.link.request_object(request_tavro4, REQUEST_WRITE, QByteArray(700, '\x11'));
+        QVERIFY(errors.wait(2000));
+        QCOMPARE(int(errors.at(0).at(1).value<DLMS_ERROR_CODE>()), -2);
+        QCOMPARE(h.associate(16, {}), 3);
+        const int before = h.sent.size();
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(meter_serial_number, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QTest::qWait(20);
+        QCOMPARE(h.sent.size() - before, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequests)
+#include "test_requests.moc"

@@ -1,0 +1,172 @@
+// Plain values to library values (what reaches the meter) and read results to variants.
+
+#include "dlms/typed_values.h"
+#include "dlms/value_conversions.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+namespace {
+
+QByteArray wire(const cosem::Value &v)
+{
+    const std::vector<uint8_t> bytes = cosem::EncodeValue(v);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())).toHex();
+}
+
+cosem::Value date_time(const char *hex)
+{
+    const QByteArray b = QByteArray::fromHex(hex);
+    std::array<uint8_t, 12> a{};
+    std::copy(b.begin(), b.end(), a.begin());
+    return cosem::Value(cosem::DateTime(a));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(cosem::Value)
+
+class TestValueConversions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plain_to_library_data()
+    {
+        QTest::addColumn<QVariant>("plain");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("invalid") << QVariant() << QByteArray("00");
+        QTest::newRow("bool") << QVariant(true) << QByteArray("0301");
+        QTest::newRow("int") << QVariant(-2) << QByteArray("05fffffffe");
+        QTest::newRow("uint") << QVariant(7u) << QByteArray("0600000007");
+        QTest::newRow("qulonglong keeps 64 bits")
+            << QVariant(qulonglong(0x0102030405060708ULL)) << QByteArray("150102030405060708");
+        QTest::newRow("double") << QVariant(1.5) << QByteArray("183ff8000000000000");
+        QTest::newRow("float") << QVariant(1.5f) << QByteArray("173fc00000");
+        QTest::newRow("short") << QVariant::fromValue<short>(-2) << QByteArray("10fffe");
+        QTest::newRow("ushort") << QVariant::fromValue<ushort>(300) << QByteArray("12012c");
+        QTest::newRow("char") << QVariant::fromValue<char>(-1) << QByteArray("0fff");
+        QTest::newRow("uchar") << QVariant::fromValue<uchar>(200) << QByteArray("11c8");
+        QTest::newRow("signed char is enum") << QVariant::fromValue<signed char>(3) << QByteArray("1603");
+        QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02", 2)) << QByteArray("09020102");
+        QTest::newRow("list") << QVariant(QVariantList{1, QVariantList{}})
+                              << QByteArray("0102050000000101" "00");
+        QTest::newRow("structure") << QVariant(QVariantMap{{"structure", QVariantList{true}}})
+                                   << QByteArray("02010301");
+        QTest::newRow("map without structure") << QVariant(QVariantMap{{"x", 1}}) << QByteArray("0200");
+        QTest::newRow("date-time, second 0")
+            << QVariant(QDateTime(QDate(2024, 1, 2), QTime(12, 30, 45)))
+            << QByteArray("090c07e80102ff0c1e00ff800000");
+        QTest::newRow("invalid date-time") << QVariant(QDateTime()) << QByteArray("090c" + QByteArray(24, 'f'));
+        QTest::newRow("unknown type") << QVariant(QStringLiteral("text")) << QByteArray("00");
+    }
+    void plain_to_library()
+    {
+        QFETCH(QVariant, plain);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(wire(qvariant_tree_to_dlms_variant(plain)), encoded);
+    }
+
+    // A tree turned into a plain value and written through the link reaches the meter as the
+    // encoder writes the same tree.
+    void tree_reaches_the_meter_with_its_types()
+    {
+        const QVariantMap tree{{"structure", QVariantList{
+            QVariantMap{{"unsigned", 1}}, QVariantMap{{"integer", -1}},
+            QVariantMap{{"long-unsigned", 65535}}, QVariantMap{{"long", -300}},
+            QVariantMap{{"boolean", true}}, QVariantMap{{"double-long", -5}},
+            QVariantMap{{"double-long-unsigned", 5}}, QVariantMap{{"enum", 2}},
+            QVariantMap{{"octet-string", "0A0B"}},
+            QVariantMap{{"array", QVariantList{QVariantMap{{"unsigned", 9}}}}}}}};
+        QCOMPARE(wire(qvariant_tree_to_dlms_variant(typed_map_to_variant(tree))),
+                 typed_value_to_dlms(tree, false).toHex());
+    }
+
+    void one_type_data()
+    {
+        QTest::addColumn<QVariant>("plain");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("int16") << QVariant(-2) << int(cosem::DLMS_DATA_TYPE_INT16) << QByteArray("10fffe");
+        QTest::newRow("uint8") << QVariant(0x1ff) << int(cosem::DLMS_DATA_TYPE_UINT8) << QByteArray("11ff");
+        QTest::newRow("octets") << QVariant(QByteArray("ab")) << int(cosem::DLMS_DATA_TYPE_OCTET_STRING)
+                                << QByteArray("09026162");
+        QTest::newRow("visible") << QVariant(QByteArray("ab")) << int(cosem::DLMS_DATA_TYPE_STRING)
+                                 << QByteArray("0a026162");
+        QTest::newRow("null") << QVariant() << int(cosem::DLMS_DATA_TYPE_UINT8) << QByteArray("00");
+        QTest::newRow("other type") << QVariant(1) << int(cosem::DLMS_DATA_TYPE_BCD) << QByteArray("00");
+    }
+    void one_type()
+    {
+        QFETCH(QVariant, plain);
+        QFETCH(int, type);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(wire(qvariant_to_dlms_variant(plain, cosem::DLMS_DATA_TYPE(type))), encoded);
+    }
+
+    void library_to_variant_data()
+    {
+        QTest::addColumn<cosem::Value>("value");
+        QTest::addColumn<QVariant>("variant");
+        QTest::newRow("boolean") << cosem::Value(true) << QVariant(true);
+        QTest::newRow("int8") << cosem::Value::Int8(-1) << QVariant(-1);
+        QTest::newRow("int16") << cosem::Value::Int16(-300) << QVariant(-300);
+        QTest::newRow("int32") << cosem::Value(int32_t(-70000)) << QVariant(-70000);
+        QTest::newRow("uint8") << cosem::Value::UInt8(255) << QVariant(255);
+        QTest::newRow("uint16") << cosem::Value::UInt16(65535) << QVariant(65535);
+        QTest::newRow("uint32 above int range") << cosem::Value(uint32_t(3000000000u)) << QVariant(3000000000u);
+        QTest::newRow("int64") << cosem::Value(int64_t(-5000000000LL)) << QVariant(qlonglong(-5000000000LL));
+        QTest::newRow("uint64") << cosem::Value(uint64_t(1) << 63) << QVariant(qulonglong(1) << 63);
+        QTest::newRow("enum is a number") << cosem::Value::Enum(3) << QVariant(3);
+        QTest::newRow("octet-string") << cosem::Value(std::vector<uint8_t>{1, 2, 10})
+                                      << QVariant(QStringLiteral("01 02 0A"));
+        QTest::newRow("visible") << cosem::Value::VisibleString("abc") << QVariant(QStringLiteral("abc"));
+        QTest::newRow("utf8") << cosem::Value::Utf8String("\xD0\x9F\xD0\xA3")
+                              << QVariant(QStringLiteral("ПУ"));
+        QTest::newRow("float32") << cosem::Value(1.5f) << QVariant(1.5);
+        QTest::newRow("float64") << cosem::Value(-2.25) << QVariant(-2.25);
+        QTest::newRow("array") << cosem::Value::Array({cosem::Value(true)}) << QVariant();
+        QTest::newRow("null") << cosem::Value() << QVariant();
+    }
+    void library_to_variant()
+    {
+        QFETCH(cosem::Value, value);
+        QFETCH(QVariant, variant);
+        const QVariant v = dlms_variant_to_qvariant(value);
+        QCOMPARE(v.userType(), variant.userType());
+        QCOMPARE(v, variant);
+    }
+
+    // Readers take year to second and expect deviation bytes as the meter sent them.
+    void date_time_to_variant_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray blank(24, 'f');
+        QTest::newRow("complete") << QByteArray("07e8010202 0c1e2d 05 ffc4 80")
+                                  << QByteArray("07e80102ff0c1e2dffffc400");
+        QTest::newRow("only hundredths unspecified") << QByteArray("07e8010202 0c1e2d ff ffc4 00")
+                                                     << QByteArray("07e80102ff0c1e2dffffc400");
+        QTest::newRow("day of week, deviation, status unspecified")
+            << QByteArray("07e80102ff 0c1e2d ff 8000 ff") << QByteArray("07e80102ff0c1e2dff800000");
+        QTest::newRow("year unspecified") << QByteArray("ffff010202 0c1e2d 00 0000 00") << blank;
+        QTest::newRow("month unspecified") << QByteArray("07e8ff0202 0c1e2d 00 0000 00") << blank;
+        QTest::newRow("month marker") << QByteArray("07e8fe0202 0c1e2d 00 0000 00") << blank;
+        QTest::newRow("day marker") << QByteArray("07e801fd02 0c1e2d 00 0000 00") << blank;
+        QTest::newRow("hour unspecified") << QByteArray("07e8010202 ff1e2d 00 0000 00") << blank;
+        QTest::newRow("minute unspecified") << QByteArray("07e8010202 0cff2d 00 0000 00") << blank;
+        QTest::newRow("second unspecified") << QByteArray("07e8010202 0c1eff 00 0000 00") << blank;
+    }
+    void date_time_to_variant()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(QByteArray, bytes);
+        const QVariant v = dlms_variant_to_qvariant(date_time(received.replace(' ', "").constData()));
+        QCOMPARE(v.userType(), int(QMetaType::QByteArray));
+        QCOMPARE(v.toByteArray().toHex(), bytes);
+    }
+};
+
+
+QTEST_GUILESS_MAIN(TestValueConversions)
+#include "test_value_conversions.moc"
