@@ -55,6 +55,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     clear_current();
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     create_client();
     client_->set_password(passw);
     set_client_address(client);
