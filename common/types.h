@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 #include <cstdint>
+#include <string>
 
 // Version of the meter's communication software: the third and fourth numbers of a.b.c.d.
 // {0, 0} stands for a version not yet read.
@@ -147,3 +148,5 @@ Q_DECLARE_METATYPE(CONNECTION_TYPE)
 Q_DECLARE_METATYPE(DLMSControllerStates)
 Q_DECLARE_METATYPE(Request_Types)
 Q_DECLARE_METATYPE(PasswordType)
+// Queued signals carry std::string too; program entry registers it by this name.
+Q_DECLARE_METATYPE(std::string)

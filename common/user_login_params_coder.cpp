@@ -1,0 +1,111 @@
+#include "common/user_login_params_coder.h"
+
+#include <QCryptographicHash>
+#include <QTextCodec>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace {
+constexpr int block_size = 16;
+constexpr char iso_mark = char(0x80);
+
+// The Windows program used the system's 8-bit code page; keep its bytes.
+QTextCodec *codec()
+{
+    static QTextCodec *const c = QTextCodec::codecForName("Windows-1251");
+    return c;
+}
+
+void set_ok(bool *ok, bool value)
+{
+    if (ok)
+        *ok = value;
+}
+} // namespace
+
+QString UserLoginParamsCoder::default_key_text()
+{
+    return QStringLiteral("mint-harbor-owl");
+}
+
+QString UserLoginParamsCoder::default_iv_text()
+{
+    return QStringLiteral("dusk-PQ-marble");
+}
+
+UserLoginParamsCoder::UserLoginParamsCoder(const QString &key_text, const QString &iv_text)
+    : key_text(key_text), iv_text(iv_text)
+{
+}
+
+UserLoginParamsCoder::~UserLoginParamsCoder() = default;
+
+QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt) const
+{
+    const QByteArray key =
+        QCryptographicHash::hash(codec()->fromUnicode(key_text), QCryptographicHash::Sha256);
+    const QByteArray iv =
+        QCryptographicHash::hash(codec()->fromUnicode(iv_text), QCryptographicHash::Md5);
+
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
+    QByteArray out(data.size() + block_size, '\0');
+    int written = 0;
+    int final_written = 0;
+    const auto *in = reinterpret_cast<const unsigned char *>(data.constData());
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                          reinterpret_cast<const unsigned char *>(key.constData()),
+                          reinterpret_cast<const unsigned char *>(iv.constData()),
+                          encrypt ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1 ||
+        EVP_CipherUpdate(ctx.get(), dst, &written, in, data.size()) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), dst + written, &final_written) != 1)
+        return QByteArray();
+    out.resize(written + final_written);
+    return out;
+}
+
+QByteArray UserLoginParamsCoder::encode(const QString &text, bool *ok) const
+{
+    // A character the code page lacks would be stored as '?' and never come back.
+    if (!codec()->canEncode(text)) {
+        set_ok(ok, false);
+        return QByteArray();
+    }
+    QByteArray plain = codec()->fromUnicode(text);
+    // A whole-block text ending in 0x80 gets a padding block, or decode would drop that byte.
+    if (plain.size() % block_size != 0 || plain.endsWith(iso_mark)) {
+        plain.append(iso_mark);
+        plain.append(QByteArray((block_size - plain.size() % block_size) % block_size, '\0'));
+    }
+    set_ok(ok, true);
+    return plain.isEmpty() ? QByteArray() : crypt(plain, true);
+}
+
+QString UserLoginParamsCoder::decode(const QByteArray &data, bool *ok) const
+{
+    if (data.size() % block_size != 0) {
+        set_ok(ok, false);
+        return QString();
+    }
+    set_ok(ok, true);
+    if (data.isEmpty())
+        return QString();
+    QByteArray raw = crypt(data, false);
+
+    // ISO padding: trailing zeros and the 0x80 before them, only when that is the mark.
+    int end = raw.size();
+    while (end > 0 && raw.at(end - 1) == '\0')
+        --end;
+    if (end > 0 && raw.at(end - 1) == iso_mark)
+        raw.truncate(end - 1);
+
+    const int zero = raw.indexOf('\0');
+    if (zero >= 0)
+        raw.truncate(zero);
+    return codec()->toUnicode(raw);
+}
