@@ -176,6 +176,7 @@ class Value {
   bool operator!=(const Value& o) const { return !(*this == o); }
 
  private:
+  friend class ValueDecoder;
   static constexpr size_t kInline = 24;
   void Destroy() noexcept;
   void CopyFrom(const Value& o);
