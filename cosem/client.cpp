@@ -510,6 +510,7 @@ int Client::TakeApdu(std::vector<uint8_t>& bytes, ReplyData& reply) {
       return DLMS_ERROR_CODE_OK;
     }
     reply.moreData_ &= ~DLMS_MORE_DATA_BLOCK;
+    reply.blockNumber_ = 0;  // the next transfer starts again at block 1
     // Kept as one GET-Response-Normal of the joined data.
     std::vector<uint8_t> joined = {DLMS_COMMAND_GET_RESPONSE, apdu::Normal, r.invokeId, 0x00};
     joined.insert(joined.end(), reply.blocks_.begin(), reply.blocks_.end());

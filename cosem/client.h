@@ -44,7 +44,7 @@ class ReplyData {
   Value& GetValue() { return value_; }
   ByteBuffer& GetData() { return data_; }
   const ByteBuffer& GetData() const { return data_; }
-  // Number of the last GET data block received (0 when none).
+  // Number of the last GET data block of a transfer still going on (0 when none).
   uint32_t GetBlockNumber() const { return blockNumber_; }
   // HDLC control field of the last frame taken in.
   uint8_t GetFrameControl() const { return control_; }
