@@ -196,11 +196,15 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
   for (;;) {
     hdlc::Frame f;
     size_t dropped = 0;
-    const size_t maxInfo = nrm_ ? link_.maxInfoRx : server_.fixture().maxInfoRx;
-    const auto rc = hdlc::DecodeFrame(rx_.data(), rx_.size(), pos, f, maxInfo, &dropped);
+    // Decoded up to the largest field HDLC allows, so that a frame above our limit
+    // still tells whom to answer with FRMR.
+    const auto decoded = hdlc::DecodeFrame(rx_.data(), rx_.size(), pos, f, hdlc::kMaxInfoLength, &dropped);
     counters_.droppedIn += int(dropped);
-    if (rc != cosem::DLMS_ERROR_CODE_OK && rc != cosem::DLMS_ERROR_CODE_FRAME_TOO_LONG) break;
+    if (decoded == cosem::DLMS_ERROR_CODE_FRAME_TOO_LONG) continue;
+    if (decoded != cosem::DLMS_ERROR_CODE_OK) break;
     if (!addressedToUs(f)) continue;
+    const size_t maxInfo = nrm_ ? link_.maxInfoRx : server_.fixture().maxInfoRx;
+    const bool tooLong = f.info.size() > maxInfo;
     ++counters_.framesIn;
 
     // A fault waiting for this frame?
@@ -219,7 +223,7 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
 
     std::vector<Bytes> replies;
     if (is(Fault::LoseRequest)) continue;
-    if (rc == cosem::DLMS_ERROR_CODE_FRAME_TOO_LONG) {
+    if (tooLong) {
       if (!nrm_) {
         client_ = f.source;
         self_ = f.destination;
