@@ -20,7 +20,6 @@
 
 using DLMS_ERROR_CODE = cosem::DLMS_ERROR_CODE;
 Q_DECLARE_METATYPE(DLMS_ERROR_CODE)
-Q_DECLARE_METATYPE(std::string)
 
 class GuruxController : public QObject
 {
