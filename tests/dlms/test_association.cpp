@@ -225,12 +225,10 @@ private slots:
     {
         LinkHarness h;
         QCOMPARE(h.associate(16, {}), 3);
-        MeterDlmsClient *first = h.link.client();
         QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
         h.link.request_object(meter_serial_number, REQUEST_READ);
         QVERIFY(data.wait(2000));
         QCOMPARE(h.associate(32, low_password), 3);
-        QVERIFY(h.link.client() != first || true);
         cosem::Object *serial = h.link.client()->GetObjects().FindByLN(1, "0.0.96.1.0.255");
         QVERIFY(serial);
         cosem::Value v;

@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(h.sent.size(), before);
     }
 
+    // "from" 0 is 1970-01-01 00:00:00 UTC with day of week, hundredths and deviation unspecified.
+    void range_from_the_epoch()
+    {
+        Connected h;
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(get_records_by_range, REQUEST_READ,
+                              QVariantMap{{"from", 0u}, {"to", 1704067200u}});
+        QVERIFY(h.sent.last().contains(hex("090C07B20101FF000000FF800000")));
+        QVERIFY(h.sent.last().contains(hex("090C07E80101FF000000FF800000")));
+        QVERIFY(data.wait(2000));
+        QCOMPARE(data.at(0).at(0).toList().size(), 1);
+    }
+
     void stop_reading_between_blocks()
     {
         Connected h;
