@@ -191,7 +191,7 @@ private slots:
     {
         LinkHarness h(meter_sim::defaultFixture(), 1000);
         QCOMPARE(h.associate(16, {}), 3);
-        h.link.set_keep_alive_interval(40);
+        h.link.set_keep_alive_interval(100);
         QSignalSpy no_keep_alive(&h.link, &GuruxController::no_keep_alive);
         h.link.start_keep_alive();
         QTRY_VERIFY_WITH_TIMEOUT(h.log.count("KEEP ALIVE RECIEVED. TIMER ACTIVE.") >= 3, 2000);
