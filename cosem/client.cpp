@@ -79,8 +79,9 @@ uint16_t Client::GetSegmentSize() const {
 // --- framing ---------------------------------------------------------------------------
 
 int Client::ServerHdlcAddress(hdlc::Address& out) const {
-  if (serverAddress_ < 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
-  return hdlc::Address::Server(uint32_t(serverAddress_), 0, out);
+  if (serverAddress_ <= 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
+  // Below 0x80 the combined address is a logical device alone, in one octet.
+  return hdlc::Address::Server(uint32_t(serverAddress_), serverAddress_ < 0x80 ? 1 : 0, out);
 }
 
 int Client::BuildFrame(uint8_t control, const uint8_t* info, size_t size, bool segmented,
