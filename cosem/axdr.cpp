@@ -285,16 +285,13 @@ Value& Value::operator=(Value&& o) noexcept {
   return *this;
 }
 
-Value::~Value() { Destroy(); }
+void Value::Release() noexcept {
+  if (StorageOf(type_) == Storage::Items) items_.~vector();
+  else if (heap_) vec_.~vector();
+}
 
 void Value::Destroy() noexcept {
-  switch (StorageOf(type_)) {
-    case Storage::Items: items_.~vector(); break;
-    case Storage::Bytes:
-      if (heap_) vec_.~vector();
-      break;
-    default: break;
-  }
+  if (OwnsMemory()) Release();
   type_ = DLMS_DATA_TYPE_NONE;
   heap_ = false;
   inlineLen_ = 0;
@@ -751,9 +748,14 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out, bool compact) {
 // Minimal description tree for decoding compact-array contents.
 struct TypeDesc {
   DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
-  size_t count = 0;  // array elements
+  size_t count = 0;    // array elements
+  size_t minSize = 0;  // fewest content bytes an element of this shape takes (saturating)
   std::vector<TypeDesc> children;
 };
+
+constexpr size_t kSaturated = size_t(1) << 40;
+
+size_t SaturatingAdd(size_t a, size_t b) { return a + b > kSaturated ? kSaturated : a + b; }
 
 DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos, TypeDesc& out,
                                       int depth) {
@@ -771,6 +773,10 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
     out.children.resize(1);
     DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, out.children[0], depth - 1);
     if (r != DLMS_ERROR_CODE_OK) return r;
+    const size_t each = out.children[0].minSize;
+    // Elements that take no bytes would let a few bytes describe millions of values.
+    if (each == 0 && out.count > 0) return DLMS_ERROR_CODE_MALFORMED_DATA;
+    out.minSize = each >= kSaturated / (out.count + 1) ? kSaturated : each * out.count;
   } else if (tag == DLMS_DATA_TYPE_STRUCTURE) {
     size_t n;
     if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
@@ -778,7 +784,13 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
     for (auto& c : out.children) {
       DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, c, depth - 1);
       if (r != DLMS_ERROR_CODE_OK) return r;
+      out.minSize = SaturatingAdd(out.minSize, c.minSize);
     }
+  } else if (tag == DLMS_DATA_TYPE_BIT_STRING || tag == DLMS_DATA_TYPE_OCTET_STRING ||
+             tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8) {
+    out.minSize = 1;  // the length
+  } else {
+    out.minSize = FixedSize(out.type);
   }
   pos = p;
   return DLMS_ERROR_CODE_OK;
@@ -792,10 +804,9 @@ class ValueDecoder {
  public:
   static DLMS_ERROR_CODE At(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth) {
     if (pos >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
-    const uint8_t tag = d[pos];
-    if (!KnownType(tag)) return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
+    // Content() refuses tags outside the list itself.
     size_t p = pos + 1;
-    DLMS_ERROR_CODE r = Content(d, size, p, DLMS_DATA_TYPE(tag), nullptr, out, depth);
+    DLMS_ERROR_CODE r = Content(d, size, p, DLMS_DATA_TYPE(d[pos]), nullptr, out, depth);
     if (r == DLMS_ERROR_CODE_OK) pos = p;
     return r;
   }
@@ -961,10 +972,7 @@ class ValueDecoder {
           if (!DecodeLength(d, size, p, count)) return DLMS_ERROR_CODE_MALFORMED_DATA;
         } else if (t == DLMS_DATA_TYPE_ARRAY) {
           count = desc->count;
-          const DLMS_DATA_TYPE each = desc->children[0].type;
-          // Untagged elements of a sized type take a byte at least.
-          if (each != DLMS_DATA_TYPE_STRUCTURE && each != DLMS_DATA_TYPE_ARRAY && count > left)
-            return DLMS_ERROR_CODE_MALFORMED_DATA;
+          if (desc->minSize > left) return DLMS_ERROR_CODE_MALFORMED_DATA;
         } else {
           count = desc->children.size();
           perItem = true;
@@ -980,6 +988,7 @@ class ValueDecoder {
         size_t n;
         if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
         const size_t end = p + n;
+        if (n > 0 && td.minSize == 0) return DLMS_ERROR_CODE_MALFORMED_DATA;
         std::vector<Value>& items = MakeItems(out, t, 0);
         while (p < end) {
           const size_t before = p;

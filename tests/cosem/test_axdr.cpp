@@ -186,6 +186,9 @@ class TestAxdr : public QObject {
     QTest::newRow("unknown tag inside array") << "01 02 11 01 1C" << int(DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE);
     QTest::newRow("compact array of null elements") << "13 00 02 00 00" << bad;
     QTest::newRow("compact array count above bytes") << "13 01 FF FF 11 02 01 02" << bad;
+    QTest::newRow("compact array of empty structures") << "13 01 FF FF 02 00 00" << bad;
+    QTest::newRow("compact array nested counts above bytes")
+        << "13 01 00 02 01 FF FF 11 02 01 02" << bad;
     QTest::newRow("compact array contents past end") << "13 11 05 01 02" << bad;
     QTest::newRow("compact array partial element") << "13 12 03 00 01 02" << bad;
     QTest::newRow("compact array of compact arrays") << "13 13 00" << int(DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE);
