@@ -285,16 +285,13 @@ Value& Value::operator=(Value&& o) noexcept {
   return *this;
 }
 
-Value::~Value() { Destroy(); }
+void Value::Release() noexcept {
+  if (StorageOf(type_) == Storage::Items) items_.~vector();
+  else if (heap_) vec_.~vector();
+}
 
 void Value::Destroy() noexcept {
-  switch (StorageOf(type_)) {
-    case Storage::Items: items_.~vector(); break;
-    case Storage::Bytes:
-      if (heap_) vec_.~vector();
-      break;
-    default: break;
-  }
+  if (OwnsMemory()) Release();
   type_ = DLMS_DATA_TYPE_NONE;
   heap_ = false;
   inlineLen_ = 0;
@@ -667,8 +664,9 @@ void PutBe(std::vector<uint8_t>& out, uint64_t v, size_t n) {
   for (size_t i = n; i-- > 0;) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-// Content of a value without its tag (compact-array contents are written this way too).
-void EncodeContent(const Value& v, std::vector<uint8_t>& out);
+// Content of a value without its tag. Inside compact-array contents (`compact`) arrays
+// and structures are their bare items, since the type description gives their shape.
+void EncodeContent(const Value& v, std::vector<uint8_t>& out, bool compact = false);
 
 // Type description of a compact array (IEC 62056-6-2, 4.1.5: TypeDescription).
 void EncodeTypeDescription(const Value& v, std::vector<uint8_t>& out) {
@@ -684,7 +682,7 @@ void EncodeTypeDescription(const Value& v, std::vector<uint8_t>& out) {
   }
 }
 
-void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
+void EncodeContent(const Value& v, std::vector<uint8_t>& out, bool compact) {
   const DLMS_DATA_TYPE t = v.Type();
   switch (t) {
     case DLMS_DATA_TYPE_NONE:
@@ -692,6 +690,10 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
       return;
     case DLMS_DATA_TYPE_ARRAY:
     case DLMS_DATA_TYPE_STRUCTURE:
+      if (compact) {
+        for (const Value& i : v.Items()) EncodeContent(i, out, true);
+        return;
+      }
       EncodeLength(v.Items().size(), out);
       for (const Value& i : v.Items()) EncodeValue(i, out);
       return;
@@ -703,7 +705,7 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
       }
       EncodeTypeDescription(items.front(), out);
       std::vector<uint8_t> contents;
-      for (const Value& i : items) EncodeContent(i, contents);
+      for (const Value& i : items) EncodeContent(i, contents, true);
       EncodeLength(contents.size(), out);
       out.insert(out.end(), contents.begin(), contents.end());
       return;
@@ -746,9 +748,14 @@ void EncodeContent(const Value& v, std::vector<uint8_t>& out) {
 // Minimal description tree for decoding compact-array contents.
 struct TypeDesc {
   DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
-  size_t count = 0;  // array elements
+  size_t count = 0;    // array elements
+  size_t minSize = 0;  // fewest content bytes an element of this shape takes (saturating)
   std::vector<TypeDesc> children;
 };
+
+constexpr size_t kSaturated = size_t(1) << 40;
+
+size_t SaturatingAdd(size_t a, size_t b) { return a + b > kSaturated ? kSaturated : a + b; }
 
 DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos, TypeDesc& out,
                                       int depth) {
@@ -766,6 +773,10 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
     out.children.resize(1);
     DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, out.children[0], depth - 1);
     if (r != DLMS_ERROR_CODE_OK) return r;
+    const size_t each = out.children[0].minSize;
+    // Elements that take no bytes would let a few bytes describe millions of values.
+    if (each == 0 && out.count > 0) return DLMS_ERROR_CODE_MALFORMED_DATA;
+    out.minSize = each >= kSaturated / (out.count + 1) ? kSaturated : each * out.count;
   } else if (tag == DLMS_DATA_TYPE_STRUCTURE) {
     size_t n;
     if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
@@ -773,193 +784,225 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
     for (auto& c : out.children) {
       DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, c, depth - 1);
       if (r != DLMS_ERROR_CODE_OK) return r;
+      out.minSize = SaturatingAdd(out.minSize, c.minSize);
     }
+  } else if (tag == DLMS_DATA_TYPE_BIT_STRING || tag == DLMS_DATA_TYPE_OCTET_STRING ||
+             tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8) {
+    out.minSize = 1;  // the length
+  } else {
+    out.minSize = FixedSize(out.type);
   }
   pos = p;
   return DLMS_ERROR_CODE_OK;
 }
 
-DLMS_ERROR_CODE DecodeAt(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth);
+}  // namespace
 
-// Decodes the untagged content of a value of type `t` at `p`.
-DLMS_ERROR_CODE DecodeContent(const uint8_t* d, size_t size, size_t& p, DLMS_DATA_TYPE t,
-                              const TypeDesc* desc, Value& out, int depth);
-
-DLMS_ERROR_CODE DecodeItems(const uint8_t* d, size_t size, size_t& p, size_t count,
-                            const TypeDesc* each, bool perItemDesc, const TypeDesc* desc,
-                            std::vector<Value>& items, int depth) {
-  // Every item takes one byte at least (a tag, or content of a sized type); an empty
-  // structure description is the only zero-byte item, and it is bounded by its own count.
-  items.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    items.emplace_back();
-    DLMS_ERROR_CODE r;
-    if (desc) {
-      const TypeDesc& td = perItemDesc ? desc->children[i] : *each;
-      r = DecodeContent(d, size, p, td.type, &td, items.back(), depth);
-    } else {
-      r = DecodeAt(d, size, p, items.back(), depth);
-    }
-    if (r != DLMS_ERROR_CODE_OK) return r;
+// Decodes straight into fresh (null) values: no temporaries, no re-assignment, so a
+// profile row costs one allocation for its item list and nothing per cell.
+class ValueDecoder {
+ public:
+  static DLMS_ERROR_CODE At(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth) {
+    if (pos >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
+    // Content() refuses tags outside the list itself.
+    size_t p = pos + 1;
+    DLMS_ERROR_CODE r = Content(d, size, p, DLMS_DATA_TYPE(d[pos]), nullptr, out, depth);
+    if (r == DLMS_ERROR_CODE_OK) pos = p;
+    return r;
   }
-  return DLMS_ERROR_CODE_OK;
-}
 
-DLMS_ERROR_CODE DecodeContent(const uint8_t* d, size_t size, size_t& p, DLMS_DATA_TYPE t,
-                              const TypeDesc* desc, Value& out, int depth) {
-  const size_t left = size - p;
-  switch (t) {
-    case DLMS_DATA_TYPE_NONE:
-    case DLMS_DATA_TYPE_DONT_CARE:
-      out = Value();
-      out.ChangeType(t);
-      return DLMS_ERROR_CODE_OK;
-    case DLMS_DATA_TYPE_ARRAY:
-    case DLMS_DATA_TYPE_STRUCTURE: {
-      if (depth <= 0) return DLMS_ERROR_CODE_NESTING_TOO_DEEP;
-      size_t count;
-      const TypeDesc* each = nullptr;
-      bool perItem = false;
+ private:
+  static std::vector<Value>& MakeItems(Value& v, DLMS_DATA_TYPE t, size_t reserve) {
+    new (&v.items_) std::vector<Value>();
+    v.type_ = t;
+    v.items_.reserve(reserve);
+    return v.items_;
+  }
+
+  static void SetBytes(Value& v, DLMS_DATA_TYPE t, const uint8_t* p, size_t n) {
+    if (n <= Value::kInline) {
+      std::memcpy(v.inline_, p, n);
+      v.inlineLen_ = uint8_t(n);
+    } else {
+      new (&v.vec_) std::vector<uint8_t>(p, p + n);
+      v.heap_ = true;
+    }
+    v.type_ = t;
+  }
+
+  // Items of an array or structure; with a description (compact array) they are untagged.
+  static DLMS_ERROR_CODE Items(const uint8_t* d, size_t size, size_t& p, size_t count,
+                               const TypeDesc* desc, bool perItemDesc, std::vector<Value>& items,
+                               int depth) {
+    for (size_t i = 0; i < count; ++i) {
+      items.emplace_back();
+      DLMS_ERROR_CODE r;
       if (desc) {
-        if (t == DLMS_DATA_TYPE_ARRAY) {
+        const TypeDesc& td = perItemDesc ? desc->children[i] : desc->children[0];
+        r = Content(d, size, p, td.type, &td, items.back(), depth);
+      } else {
+        r = At(d, size, p, items.back(), depth);
+      }
+      if (r != DLMS_ERROR_CODE_OK) return r;
+    }
+    return DLMS_ERROR_CODE_OK;
+  }
+
+  static DLMS_ERROR_CODE Content(const uint8_t* d, size_t size, size_t& p, DLMS_DATA_TYPE t,
+                                 const TypeDesc* desc, Value& out, int depth) {
+    const size_t left = size - p;
+    const uint8_t* c = d + p;
+    switch (t) {
+      case DLMS_DATA_TYPE_NONE:
+      case DLMS_DATA_TYPE_DONT_CARE:
+        out.type_ = t;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_BOOLEAN:
+        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.u_ = c[0] != 0;
+        p += 1;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_UINT8:
+      case DLMS_DATA_TYPE_ENUM:
+        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.u_ = c[0];
+        p += 1;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_INT8:
+      case DLMS_DATA_TYPE_BCD:
+        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.i_ = int8_t(c[0]);
+        p += 1;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_UINT16:
+        if (left < 2) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.u_ = ReadBe16(c);
+        p += 2;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_INT16:
+        if (left < 2) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.i_ = int16_t(ReadBe16(c));
+        p += 2;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_UINT32:
+        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.u_ = ReadBe32(c);
+        p += 4;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_INT32:
+        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.i_ = int32_t(ReadBe32(c));
+        p += 4;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_UINT64:
+      case DLMS_DATA_TYPE_INT64:
+        if (left < 8) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out.type_ = t;
+        out.u_ = ReadBe64(c);
+        p += 8;
+        return DLMS_ERROR_CODE_OK;
+      case DLMS_DATA_TYPE_FLOAT32: {
+        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        const uint32_t bits = ReadBe32(c);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        out.type_ = t;
+        out.d_ = double(f);
+        p += 4;
+        return DLMS_ERROR_CODE_OK;
+      }
+      case DLMS_DATA_TYPE_FLOAT64: {
+        if (left < 8) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        const uint64_t bits = ReadBe64(c);
+        out.type_ = t;
+        std::memcpy(&out.d_, &bits, 8);
+        p += 8;
+        return DLMS_ERROR_CODE_OK;
+      }
+      case DLMS_DATA_TYPE_DATETIME:
+      case DLMS_DATA_TYPE_DATE:
+      case DLMS_DATA_TYPE_TIME: {
+        const size_t n = FixedSize(t);
+        if (left < n) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        SetBytes(out, t, c, n);
+        p += n;
+        return DLMS_ERROR_CODE_OK;
+      }
+      case DLMS_DATA_TYPE_OCTET_STRING:
+      case DLMS_DATA_TYPE_STRING:
+      case DLMS_DATA_TYPE_STRING_UTF8: {
+        size_t n;
+        if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        SetBytes(out, t, d + p, n);
+        p += n;
+        return DLMS_ERROR_CODE_OK;
+      }
+      case DLMS_DATA_TYPE_BIT_STRING: {
+        // The length counts bits, so it may exceed the bytes left; check the bytes instead.
+        size_t q = p;
+        if (q >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        const uint8_t first = d[q++];
+        size_t bits = first;
+        if (first & 0x80) {
+          const size_t nb = first & 0x7F;
+          if (nb == 0 || nb > 4 || size - q < nb) return DLMS_ERROR_CODE_MALFORMED_DATA;
+          bits = 0;
+          for (size_t i = 0; i < nb; ++i) bits = (bits << 8) | d[q++];
+        }
+        const size_t bytes = (bits + 7) / 8;
+        if (bytes > size - q) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        out = Value::BitString(std::vector<uint8_t>(d + q, d + q + bytes), bits);
+        p = q + bytes;
+        return DLMS_ERROR_CODE_OK;
+      }
+      case DLMS_DATA_TYPE_ARRAY:
+      case DLMS_DATA_TYPE_STRUCTURE: {
+        if (depth <= 0) return DLMS_ERROR_CODE_NESTING_TOO_DEEP;
+        size_t count;
+        bool perItem = false;
+        if (!desc) {
+          // Every tagged item takes a byte at least, so the count is bounded by the bytes left.
+          if (!DecodeLength(d, size, p, count)) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        } else if (t == DLMS_DATA_TYPE_ARRAY) {
           count = desc->count;
-          each = &desc->children[0];
-          // A sized element takes at least one byte; refuse counts the bytes cannot hold.
-          if (each->type != DLMS_DATA_TYPE_STRUCTURE && each->type != DLMS_DATA_TYPE_ARRAY &&
-              count > left)
-            return DLMS_ERROR_CODE_MALFORMED_DATA;
+          if (desc->minSize > left) return DLMS_ERROR_CODE_MALFORMED_DATA;
         } else {
           count = desc->children.size();
           perItem = true;
         }
-      } else if (!DecodeLength(d, size, p, count)) {
-        return DLMS_ERROR_CODE_MALFORMED_DATA;
+        std::vector<Value>& items = MakeItems(out, t, count);
+        return Items(d, size, p, count, desc, perItem, items, depth - 1);
       }
-      Value v = t == DLMS_DATA_TYPE_ARRAY ? Value::Array() : Value::Structure();
-      DLMS_ERROR_CODE r = DecodeItems(d, size, p, count, each, perItem, desc, *v.MutableItems(),
-                                      depth - 1);
-      if (r != DLMS_ERROR_CODE_OK) return r;
-      out = std::move(v);
-      return DLMS_ERROR_CODE_OK;
-    }
-    case DLMS_DATA_TYPE_COMPACT_ARRAY: {
-      if (depth <= 0) return DLMS_ERROR_CODE_NESTING_TOO_DEEP;
-      TypeDesc td;
-      DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, td, depth);
-      if (r != DLMS_ERROR_CODE_OK) return r;
-      size_t n;
-      if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
-      const size_t end = p + n;
-      Value v = Value::CompactArray();
-      auto& items = *v.MutableItems();
-      while (p < end) {
-        const size_t before = p;
-        items.emplace_back();
-        r = DecodeContent(d, end, p, td.type, &td, items.back(), depth - 1);
+      case DLMS_DATA_TYPE_COMPACT_ARRAY: {
+        if (depth <= 0) return DLMS_ERROR_CODE_NESTING_TOO_DEEP;
+        TypeDesc td;
+        DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, td, depth);
         if (r != DLMS_ERROR_CODE_OK) return r;
-        if (p == before) return DLMS_ERROR_CODE_MALFORMED_DATA;  // zero-size elements never end
+        size_t n;
+        if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        const size_t end = p + n;
+        if (n > 0 && td.minSize == 0) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        std::vector<Value>& items = MakeItems(out, t, 0);
+        while (p < end) {
+          const size_t before = p;
+          items.emplace_back();
+          r = Content(d, end, p, td.type, &td, items.back(), depth - 1);
+          if (r != DLMS_ERROR_CODE_OK) return r;
+          if (p == before) return DLMS_ERROR_CODE_MALFORMED_DATA;  // zero-size elements never end
+        }
+        return DLMS_ERROR_CODE_OK;
       }
-      out = std::move(v);
-      return DLMS_ERROR_CODE_OK;
     }
-    case DLMS_DATA_TYPE_BIT_STRING: {
-      size_t bits;
-      size_t q = p;
-      if (q >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
-      // The length counts bits, so it may exceed the bytes left; check the bytes instead.
-      const uint8_t first = d[q++];
-      bits = first;
-      if (first & 0x80) {
-        const size_t nb = first & 0x7F;
-        if (nb == 0 || nb > 4 || size - q < nb) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        bits = 0;
-        for (size_t i = 0; i < nb; ++i) bits = (bits << 8) | d[q++];
-      }
-      const size_t bytes = (bits + 7) / 8;
-      if (bytes > size - q) return DLMS_ERROR_CODE_MALFORMED_DATA;
-      out = Value::BitString(std::vector<uint8_t>(d + q, d + q + bytes), bits);
-      p = q + bytes;
-      return DLMS_ERROR_CODE_OK;
-    }
-    case DLMS_DATA_TYPE_OCTET_STRING:
-    case DLMS_DATA_TYPE_STRING:
-    case DLMS_DATA_TYPE_STRING_UTF8: {
-      size_t n;
-      if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
-      out = Value::OctetString(d + p, n);
-      out.ChangeType(t);
-      p += n;
-      return DLMS_ERROR_CODE_OK;
-    }
-    default:
-      break;
+    return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
   }
-  const size_t n = FixedSize(t);
-  if (n == 0) return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
-  if (left < n) return DLMS_ERROR_CODE_MALFORMED_DATA;
-  const uint8_t* c = d + p;
-  switch (t) {
-    case DLMS_DATA_TYPE_BOOLEAN: out = Value(c[0] != 0); break;
-    case DLMS_DATA_TYPE_INT8: out = Value::Int8(int8_t(c[0])); break;
-    case DLMS_DATA_TYPE_BCD: out = Value::Bcd(int8_t(c[0])); break;
-    case DLMS_DATA_TYPE_UINT8: out = Value::UInt8(c[0]); break;
-    case DLMS_DATA_TYPE_ENUM: out = Value::Enum(c[0]); break;
-    case DLMS_DATA_TYPE_INT16: out = Value::Int16(int16_t(ReadBe16(c))); break;
-    case DLMS_DATA_TYPE_UINT16: out = Value::UInt16(ReadBe16(c)); break;
-    case DLMS_DATA_TYPE_INT32: out = Value(int32_t(ReadBe32(c))); break;
-    case DLMS_DATA_TYPE_UINT32: out = Value(ReadBe32(c)); break;
-    case DLMS_DATA_TYPE_INT64: out = Value(int64_t(ReadBe64(c))); break;
-    case DLMS_DATA_TYPE_UINT64: out = Value(uint64_t(ReadBe64(c))); break;
-    case DLMS_DATA_TYPE_FLOAT32: {
-      const uint32_t bits = ReadBe32(c);
-      float f;
-      std::memcpy(&f, &bits, 4);
-      out = Value(f);
-      break;
-    }
-    case DLMS_DATA_TYPE_FLOAT64: {
-      const uint64_t bits = ReadBe64(c);
-      double v;
-      std::memcpy(&v, &bits, 8);
-      out = Value(v);
-      break;
-    }
-    case DLMS_DATA_TYPE_DATETIME: {
-      DateTime dt;
-      DateTime::FromBytes(c, n, dt);
-      out = Value(dt);
-      break;
-    }
-    case DLMS_DATA_TYPE_DATE: {
-      std::array<uint8_t, 5> b;
-      std::memcpy(b.data(), c, 5);
-      out = Value::Date(b);
-      break;
-    }
-    case DLMS_DATA_TYPE_TIME: {
-      std::array<uint8_t, 4> b;
-      std::memcpy(b.data(), c, 4);
-      out = Value::Time(b);
-      break;
-    }
-    default:
-      return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
-  }
-  p += n;
-  return DLMS_ERROR_CODE_OK;
-}
-
-DLMS_ERROR_CODE DecodeAt(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth) {
-  if (pos >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
-  const uint8_t tag = d[pos];
-  if (!KnownType(tag)) return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
-  size_t p = pos + 1;
-  DLMS_ERROR_CODE r = DecodeContent(d, size, p, DLMS_DATA_TYPE(tag), nullptr, out, depth);
-  if (r == DLMS_ERROR_CODE_OK) pos = p;
-  return r;
-}
-
-}  // namespace
+};
 
 void EncodeValue(const Value& v, std::vector<uint8_t>& out) {
   out.push_back(v.Type());
@@ -977,7 +1020,7 @@ DLMS_ERROR_CODE DecodeValue(const uint8_t* data, size_t size, size_t& pos, Value
   if (!data || pos > size) return DLMS_ERROR_CODE_MALFORMED_DATA;
   Value v;
   size_t p = pos;
-  DLMS_ERROR_CODE r = DecodeAt(data, size, p, v, maxDepth);
+  DLMS_ERROR_CODE r = ValueDecoder::At(data, size, p, v, maxDepth);
   if (r != DLMS_ERROR_CODE_OK) return r;
   out = std::move(v);
   pos = p;

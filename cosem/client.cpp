@@ -79,8 +79,9 @@ uint16_t Client::GetSegmentSize() const {
 // --- framing ---------------------------------------------------------------------------
 
 int Client::ServerHdlcAddress(hdlc::Address& out) const {
-  if (serverAddress_ < 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
-  return hdlc::Address::Server(uint32_t(serverAddress_), 0, out);
+  if (serverAddress_ <= 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
+  // Below 0x80 the combined address is a logical device alone, in one octet.
+  return hdlc::Address::Server(uint32_t(serverAddress_), serverAddress_ < 0x80 ? 1 : 0, out);
 }
 
 int Client::BuildFrame(uint8_t control, const uint8_t* info, size_t size, bool segmented,
@@ -510,6 +511,7 @@ int Client::TakeApdu(std::vector<uint8_t>& bytes, ReplyData& reply) {
       return DLMS_ERROR_CODE_OK;
     }
     reply.moreData_ &= ~DLMS_MORE_DATA_BLOCK;
+    reply.blockNumber_ = 0;  // the next transfer starts again at block 1
     // Kept as one GET-Response-Normal of the joined data.
     std::vector<uint8_t> joined = {DLMS_COMMAND_GET_RESPONSE, apdu::Normal, r.invokeId, 0x00};
     joined.insert(joined.end(), reply.blocks_.begin(), reply.blocks_.end());

@@ -44,7 +44,7 @@ class ReplyData {
   Value& GetValue() { return value_; }
   ByteBuffer& GetData() { return data_; }
   const ByteBuffer& GetData() const { return data_; }
-  // Number of the last GET data block received (0 when none).
+  // Number of the last GET data block of a transfer still going on (0 when none).
   uint32_t GetBlockNumber() const { return blockNumber_; }
   // HDLC control field of the last frame taken in.
   uint8_t GetFrameControl() const { return control_; }
@@ -86,7 +86,8 @@ class Client {
   void SetAuthentication(DLMS_AUTHENTICATION value) { authentication_ = value; }
   int GetClientAddress() const { return clientAddress_; }
   void SetClientAddress(int value) { clientAddress_ = value; }
-  // Server address as GetServerAddress combines it (logical in the upper bits).
+  // Server address as GetServerAddress combines it (logical in the upper bits); below 0x80
+  // it is a logical device alone, sent in one octet.
   int GetServerAddress() const { return serverAddress_; }
   void SetServerAddress(int value) { serverAddress_ = value; }
   DLMS_INTERFACE_TYPE GetInterfaceType() const { return DLMS_INTERFACE_TYPE_HDLC; }

@@ -194,23 +194,23 @@ class TestApdu : public QObject {
     QTest::newRow("get access error") << "C4 01 C1 01 04" << 0xC4 << 4 << false << 0 << true << 0;
     QTest::newRow("get block 1") << "C4 02 C1 00 00 00 00 01 00 03 01 02 11" << 0xC4 << 0 << true
                                  << 10 << false << 1;
-    QTest::newRow("get last block 2") << "C4 02 C1 01 00 00 00 02 00 02 01 05" << 0xC4 << 0 << true
-                                      << 10 << true << 2;
-    QTest::newRow("get block error") << "C4 02 C1 01 00 00 00 02 01 0E" << 0xC4 << 14 << false << 0
-                                     << true << 2;
+    QTest::newRow("get last block 2")
+        << "C4 02 C1 01 00 00 00 02 00 02 01 05" << 0xC4 << 0 << true << 10 << true << 2;
+    QTest::newRow("get block error")
+        << "C4 02 C1 01 00 00 00 02 01 0E" << 0xC4 << 14 << false << 0 << true << 2;
     QTest::newRow("set normal") << "C5 01 C1 00" << 0xC5 << 0 << false << 4 << true << 0;
     QTest::newRow("set normal with tunnel bytes")
         << "C5 01 C1 00 09 03 01 02 03" << 0xC5 << 0 << false << 4 << true << 0;
     QTest::newRow("set refused") << "C5 01 C1 03" << 0xC5 << 3 << false << 4 << true << 0;
-    QTest::newRow("set block ack") << "C5 02 C1 00 00 00 01" << 0xC5 << 0 << false << 7 << false
-                                   << 1;
-    QTest::newRow("set last block") << "C5 03 C1 00 00 00 00 03" << 0xC5 << 0 << false << 8 << true
-                                    << 3;
+    QTest::newRow("set block ack")
+        << "C5 02 C1 00 00 00 01" << 0xC5 << 0 << false << 7 << false << 1;
+    QTest::newRow("set last block")
+        << "C5 03 C1 00 00 00 00 03" << 0xC5 << 0 << false << 8 << true << 3;
     QTest::newRow("action no return") << "C7 01 C1 00" << 0xC7 << 0 << false << 4 << true << 0;
-    QTest::newRow("action absent return") << "C7 01 C1 00 00" << 0xC7 << 0 << false << 5 << true
-                                          << 0;
-    QTest::newRow("action return value") << "C7 01 C1 00 01 00 09 02 AA BB" << 0xC7 << 0 << true
-                                         << 6 << true << 0;
+    QTest::newRow("action absent return")
+        << "C7 01 C1 00 00" << 0xC7 << 0 << false << 5 << true << 0;
+    QTest::newRow("action return value")
+        << "C7 01 C1 00 01 00 09 02 AA BB" << 0xC7 << 0 << true << 6 << true << 0;
     QTest::newRow("action refused") << "C7 01 C1 0B 00" << 0xC7 << 11 << false << 5 << true << 0;
   }
   void responses() {
