@@ -738,6 +738,19 @@ class TestClient : public QObject {
     QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_FALSE));
   }
 
+  void getDataOverBufferPosition() {
+    // The buffer form moves the read position over what was taken.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    const auto answer = m.apdu(1, 2, bytes("C4 01 C1 00 11 07"));
+    ByteBuffer rx(cat(answer, bytes("7E A0")));
+    ReplyData reply;
+    QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(rx.Position(), answer.size());
+    QCOMPARE(reply.GetValue().ToInt64(), int64_t(7));
+  }
+
   void receiverReadyWithoutMoreData() {
     Client c;
     Frame f;
