@@ -79,9 +79,9 @@ int intOption(const QCommandLineParser& p, const QString& name, int min, int max
   return v;
 }
 
-Options::Once parseOnce(const QString& spec) {
+Options::Once parseOnce(const QString& text) {
   // NAME[@N][:MS]
-  QString name = spec, count = "1", ms = "0";
+  QString name = text, count = "1", ms = "0";
   const int colon = name.indexOf(':');
   if (colon >= 0) {
     ms = name.mid(colon + 1);
@@ -97,13 +97,13 @@ Options::Once parseOnce(const QString& spec) {
   const int n = count.toInt(&ok1);
   o.argument = ms.toInt(&ok2);
   if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0)
-    fail("bad --fault " + spec);
+    fail("bad --fault " + text);
   o.skip = n - 1;
   return o;
 }
 
-Options::Error parseError(const QString& spec) {
-  const QStringList parts = spec.split(':');
+Options::Error parseError(const QString& text) {
+  const QStringList parts = text.split(':');
   Options::Error e{Service::Get, {}, 0, 0};
   bool ok = parts.size() == 4 && parseObis(parts[1].toStdString(), e.ln);
   const QString s = parts.value(0);
@@ -120,7 +120,7 @@ Options::Error parseError(const QString& spec) {
     e.result = parts.value(3).toInt(&okResult);
     okResult = okResult && e.result > 0 && e.result < 256;
   }
-  if (!ok || !okIndex || !okResult) fail("bad --error " + spec);
+  if (!ok || !okIndex || !okResult) fail("bad --error " + text);
   return e;
 }
 
@@ -204,12 +204,12 @@ int main(int argc, char** argv) {
       {"fixture", "Meter fixture file (default: the tests' meter.fixture).", "file",
        METER_SIM_FIXTURE_DIR "/meter.fixture"},
       {"delay", "Wait before every reply.", "ms", "0"},
-      {"chunk", "Send replies in pieces of this many bytes.", "bytes", "0"},
-      {"chunk-delay", "Wait between those pieces.", "ms", "0"},
+      {"chunk", "Send replies in chunks of this many bytes.", "bytes", "0"},
+      {"chunk-delay", "Wait between those chunks.", "ms", "0"},
       {"echo", "Echo every received byte first, as an optical head does."},
       {"mute", "Never answer."},
-      {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "spec"},
-      {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "spec"},
+      {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
+      {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
   });
   p.process(app);
