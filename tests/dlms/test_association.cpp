@@ -255,6 +255,18 @@ private slots:
         QCOMPARE(errors.size(), 0);
     }
 
+    void disconnect_request()
+    {
+        LinkHarness h;
+        QCOMPARE(h.associate(16, {}), 3);
+        QSignalSpy states(&h.link, &GuruxController::state_changed);
+        h.link.disconnect_from_meter();
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.at(0).at(0).toInt(), 1);
+        QCOMPARE(quint8(h.sent.last().at(6)), quint8(0x53)); // DISC after a 2-octet server and 1-octet client address
+        QTRY_VERIFY_WITH_TIMEOUT(!h.sim().connected(), 2000);
+    }
+
     void replies_while_failed_are_dropped()
     {
         LinkHarness h;
