@@ -30,7 +30,26 @@ std::vector<uint8_t> ProfileBuffer(size_t rows) {
   return w;
 }
 
+// Steady state of a program that keeps the last result until the next one is decoded:
+// each iteration decodes one buffer and frees the previous result.
 void BM_ProfileDecode(benchmark::State& state) {
+  const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
+  Value kept;
+  for (auto _ : state) {
+    size_t pos = 0;
+    Value v;
+    if (DecodeValue(wire.data(), wire.size(), pos, v) != DLMS_ERROR_CODE_OK) state.SkipWithError("decode");
+    kept = std::move(v);
+    benchmark::DoNotOptimize(kept);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+  state.counters["bytes"] = double(wire.size());
+}
+BENCHMARK(BM_ProfileDecode)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Decode and free with nothing else alive: glibc hands the 2.4 MB of values back to the
+// system each time, so this includes first-touch page faults.
+void BM_ProfileDecodeFreshHeap(benchmark::State& state) {
   const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
   for (auto _ : state) {
     size_t pos = 0;
@@ -39,9 +58,8 @@ void BM_ProfileDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(v);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
-  state.counters["bytes"] = double(wire.size());
 }
-BENCHMARK(BM_ProfileDecode)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileDecodeFreshHeap)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileEncode(benchmark::State& state) {
   const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));

@@ -285,16 +285,13 @@ Value& Value::operator=(Value&& o) noexcept {
   return *this;
 }
 
-Value::~Value() { Destroy(); }
+void Value::Release() noexcept {
+  if (StorageOf(type_) == Storage::Items) items_.~vector();
+  else if (heap_) vec_.~vector();
+}
 
 void Value::Destroy() noexcept {
-  switch (StorageOf(type_)) {
-    case Storage::Items: items_.~vector(); break;
-    case Storage::Bytes:
-      if (heap_) vec_.~vector();
-      break;
-    default: break;
-  }
+  if (OwnsMemory()) Release();
   type_ = DLMS_DATA_TYPE_NONE;
   heap_ = false;
   inlineLen_ = 0;
@@ -807,10 +804,9 @@ class ValueDecoder {
  public:
   static DLMS_ERROR_CODE At(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth) {
     if (pos >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
-    const uint8_t tag = d[pos];
-    if (!KnownType(tag)) return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
+    // Content() refuses tags outside the list itself.
     size_t p = pos + 1;
-    DLMS_ERROR_CODE r = Content(d, size, p, DLMS_DATA_TYPE(tag), nullptr, out, depth);
+    DLMS_ERROR_CODE r = Content(d, size, p, DLMS_DATA_TYPE(d[pos]), nullptr, out, depth);
     if (r == DLMS_ERROR_CODE_OK) pos = p;
     return r;
   }

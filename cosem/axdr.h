@@ -83,7 +83,9 @@ class Value {
   Value(Value&& o) noexcept;
   Value& operator=(const Value& o);
   Value& operator=(Value&& o) noexcept;
-  ~Value();
+  ~Value() {
+    if (OwnsMemory()) Release();
+  }
 
   // Plain constructors: the C++ type chooses the DLMS type.
   Value(bool v);                          // boolean
@@ -179,6 +181,12 @@ class Value {
   friend class ValueDecoder;
   static constexpr size_t kInline = 24;
   void Destroy() noexcept;
+  // Only compounds and long byte strings own memory; scalars need no destructor work.
+  bool OwnsMemory() const {
+    return heap_ || type_ == DLMS_DATA_TYPE_ARRAY || type_ == DLMS_DATA_TYPE_STRUCTURE ||
+           type_ == DLMS_DATA_TYPE_COMPACT_ARRAY;
+  }
+  void Release() noexcept;
   void CopyFrom(const Value& o);
   void MoveFrom(Value&& o) noexcept;
   void SetBytes(DLMS_DATA_TYPE t, const uint8_t* p, size_t n);

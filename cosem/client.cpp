@@ -24,7 +24,7 @@ constexpr size_t kMaxReceivePdu = 0xFFFF;
 // The only cap on a reply joined from data blocks.
 constexpr size_t kMaxJoinedReply = 64u << 20;
 
-// The IEC HDLC frame rejects (62056-46 6.4.3.6, REJ = RRR P 1001).
+// REJ, RRR P 1001 (ISO/IEC 13239): the meter refused our frame.
 bool IsReject(uint8_t control) { return (control & 0x0F) == 0x09; }
 
 apdu::Descriptor DescriptorOf(uint16_t classId, const LogicalName& ln, int index) {
@@ -79,8 +79,9 @@ uint16_t Client::GetSegmentSize() const {
 // --- framing ---------------------------------------------------------------------------
 
 int Client::ServerHdlcAddress(hdlc::Address& out) const {
-  if (serverAddress_ < 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
-  return hdlc::Address::Server(uint32_t(serverAddress_), 0, out);
+  if (serverAddress_ <= 0) return DLMS_ERROR_CODE_INVALID_PARAMETER;
+  // Below 0x80 the combined address is a logical device alone, in one octet.
+  return hdlc::Address::Server(uint32_t(serverAddress_), serverAddress_ < 0x80 ? 1 : 0, out);
 }
 
 int Client::BuildFrame(uint8_t control, const uint8_t* info, size_t size, bool segmented,

@@ -86,7 +86,8 @@ class Client {
   void SetAuthentication(DLMS_AUTHENTICATION value) { authentication_ = value; }
   int GetClientAddress() const { return clientAddress_; }
   void SetClientAddress(int value) { clientAddress_ = value; }
-  // Server address as GetServerAddress combines it (logical in the upper bits).
+  // Server address as GetServerAddress combines it (logical in the upper bits); below 0x80
+  // it is a logical device alone, sent in one octet.
   int GetServerAddress() const { return serverAddress_; }
   void SetServerAddress(int value) { serverAddress_ = value; }
   DLMS_INTERFACE_TYPE GetInterfaceType() const { return DLMS_INTERFACE_TYPE_HDLC; }

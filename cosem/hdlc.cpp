@@ -68,7 +68,7 @@ FrameKind KindOf(uint8_t control) {
 }
 
 DLMS_ERROR_CODE Address::Server(uint32_t combined, uint8_t size, Address& out) {
-  if (size == 0) size = combined < 0x4000 ? 2 : 4;
+  if (size == 0) size = combined < 0x80 ? 1 : combined < 0x4000 ? 2 : 4;
   Address a;
   a.size = size;
   switch (size) {

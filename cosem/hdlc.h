@@ -57,9 +57,9 @@ struct Address {
   uint8_t size = 1;  // octets on the wire: 1, 2 or 4
 
   static Address Client(uint8_t sap) { return Address{sap, 0, 1}; }
-  // From a combined server address as GetServerAddress makes it. Size 0 picks two
-  // octets below 0x4000 and four above; 1, 2 and 4 force that form. Invalid
-  // parameter when the address does not fit the form.
+  // From a combined server address as GetServerAddress makes it. Size 0 picks one
+  // octet (a logical device alone) below 0x80, two below 0x4000 and four above; 1, 2
+  // and 4 force that form. Invalid parameter when the address does not fit the form.
   static DLMS_ERROR_CODE Server(uint32_t combined, uint8_t size, Address& out);
 
   // The same logical and physical parts, whichever size each is encoded in.

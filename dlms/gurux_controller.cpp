@@ -55,6 +55,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     clear_current();
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     create_client();
     client_->set_password(passw);
     set_client_address(client);
@@ -539,7 +540,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
         int ret = 0;
         if (type_request == REQUEST_METHOD) {
             if (entry->logical_name == security_setup_logical_name && method_index == 2) {
-                request_method(data_for_send, method_index);
+                request_key_transfer(data_for_send);
                 return;
             }
             ret = client_->Method(*object, method_index, value, frames);
@@ -573,7 +574,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
 }
 
 // Global key transfer: new keys wrapped with the key-encryption key now in force.
-void GuruxController::request_method(const QVariant &data, int method_index)
+void GuruxController::request_key_transfer(const QVariant &data)
 {
     const QVariantMap map = data.toMap();
     const std::vector<uint8_t> kek = hex_bytes(map.value(QStringLiteral("kek_for_encrypt")));
@@ -588,7 +589,6 @@ void GuruxController::request_method(const QVariant &data, int method_index)
         if (!text.isEmpty())
             keys.emplace_back(kind.second, hex_bytes(text));
     }
-    Q_UNUSED(method_index);
     cosem::Frames frames;
     const int ret = client_->GlobalKeyTransfer(*current_object_, kek, keys, frames);
     if (ret != 0) {

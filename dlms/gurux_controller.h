@@ -90,7 +90,7 @@ private:
     void report_get_data_error(int code);
     void report_error(int code);
     void fail_request(int code, const std::string &text);
-    void request_method(const QVariant &data, int method_index);
+    void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);
     void queue_and_send(const cosem::Frames &frames);
     void send_frame(const QByteArray &frame);

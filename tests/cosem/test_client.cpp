@@ -118,6 +118,7 @@ class TestClient : public QObject {
     QTest::addColumn<int>("client");
     QTest::addColumn<int>("physical");
     QTest::addColumn<QString>("snrm");
+    QTest::newRow("default server 1, one octet") << 16 << -1 << "7E A0 07 03 21 93 0F 01 7E";
     QTest::newRow("client 16, physical 0") << 16 << 0 << "7E A0 08 02 01 21 93 3E D2 7E";
     QTest::newRow("client 32, physical 100") << 32 << 100 << "7E A0 08 02 C9 41 93 33 7B 7E";
     QTest::newRow("client 48, physical 5000")
@@ -129,7 +130,7 @@ class TestClient : public QObject {
     QFETCH(QString, snrm);
     Client c;
     c.SetClientAddress(client);
-    c.SetServerAddress(Client::GetServerAddress(1, physical));
+    if (physical >= 0) c.SetServerAddress(Client::GetServerAddress(1, physical));
     Frames frames;
     QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(int(frames.size()), 1);
@@ -735,6 +736,19 @@ class TestClient : public QObject {
     hdlc::EncodeFrame(otherClient, m.self, hdlc::MakeI(0, 0), nullptr, 0, false, foreign);
     rx = foreign;
     QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_FALSE));
+  }
+
+  void getDataOverBufferPosition() {
+    // The buffer form moves the read position over what was taken.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    const auto answer = m.apdu(1, 2, bytes("C4 01 C1 00 11 07"));
+    ByteBuffer rx(cat(answer, bytes("7E A0")));
+    ReplyData reply;
+    QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(rx.Position(), answer.size());
+    QCOMPARE(reply.GetValue().ToInt64(), int64_t(7));
   }
 
   void receiverReadyWithoutMoreData() {

@@ -115,6 +115,9 @@ class TestHdlc : public QObject {
     QCOMPARE(address, uint32_t((1 << 14) | 5));
     Address a;
     QCOMPARE(Address::Server(0x4000, 2, a), DLMS_ERROR_CODE_INVALID_PARAMETER);
+    QCOMPARE(Address::Server(1, 0, a), DLMS_ERROR_CODE_OK);  // a logical device alone
+    QCOMPARE(int(a.size), 1);
+    QCOMPARE(int(a.upper), 1);
     std::vector<uint8_t> out;
     QCOMPARE(EncodeAddress(Address{0x80, 0, 1}, out), DLMS_ERROR_CODE_INVALID_PARAMETER);
     QVERIFY(out.empty());

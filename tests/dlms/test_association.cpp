@@ -191,7 +191,7 @@ private slots:
     {
         LinkHarness h(meter_sim::defaultFixture(), 1000);
         QCOMPARE(h.associate(16, {}), 3);
-        h.link.set_keep_alive_interval(40);
+        h.link.set_keep_alive_interval(100);
         QSignalSpy no_keep_alive(&h.link, &GuruxController::no_keep_alive);
         h.link.start_keep_alive();
         QTRY_VERIFY_WITH_TIMEOUT(h.log.count("KEEP ALIVE RECIEVED. TIMER ACTIVE.") >= 3, 2000);
@@ -225,12 +225,10 @@ private slots:
     {
         LinkHarness h;
         QCOMPARE(h.associate(16, {}), 3);
-        MeterDlmsClient *first = h.link.client();
         QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
         h.link.request_object(meter_serial_number, REQUEST_READ);
         QVERIFY(data.wait(2000));
         QCOMPARE(h.associate(32, low_password), 3);
-        QVERIFY(h.link.client() != first || true);
         cosem::Object *serial = h.link.client()->GetObjects().FindByLN(1, "0.0.96.1.0.255");
         QVERIFY(serial);
         cosem::Value v;
@@ -255,6 +253,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME"), 2000);
         QTest::qWait(20);
         QCOMPARE(errors.size(), 0);
+    }
+
+    void disconnect_request()
+    {
+        LinkHarness h;
+        QCOMPARE(h.associate(16, {}), 3);
+        QSignalSpy states(&h.link, &GuruxController::state_changed);
+        h.link.disconnect_from_meter();
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.at(0).at(0).toInt(), 1);
+        QCOMPARE(quint8(h.sent.last().at(6)), quint8(0x53)); // DISC after a 2-octet server and 1-octet client address
+        QTRY_VERIFY_WITH_TIMEOUT(!h.sim().connected(), 2000);
     }
 
     void replies_while_failed_are_dropped()

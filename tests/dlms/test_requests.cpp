@@ -153,6 +153,39 @@ private slots:
         QCOMPARE(h.sent.size(), before);
     }
 
+    // "from" 0 is 1970-01-01 00:00:00 UTC with day of week, hundredths and deviation unspecified.
+    void range_from_the_epoch()
+    {
+        Connected h;
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(get_records_by_range, REQUEST_READ,
+                              QVariantMap{{"from", 0u}, {"to", 1704067200u}});
+        QVERIFY(h.sent.last().contains(hex("090C07B20101FF000000FF800000")));
+        QVERIFY(h.sent.last().contains(hex("090C07E80101FF000000FF800000")));
+        QVERIFY(data.wait(2000));
+        QCOMPARE(data.at(0).at(0).toList().size(), 1);
+    }
+
+    // A slow answer crosses the repeat: the duplicate that follows is no second result.
+    void late_duplicate_after_a_repeat()
+    {
+        Connected h(30);
+        h.sim().inject(meter_sim::Fault::Delay, 0, 50);
+        h.pipe.setDelayScale(1);
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        h.link.request_object(meter_serial_number, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QTest::qWait(150);
+        QCOMPARE(data.size(), 1);
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(h.log.contains("Repeat request:"));
+        h.pipe.setDelayScale(0);
+        h.link.request_object(active_total_power, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QCOMPARE(data.last().at(0), QVariant(1234567u));
+    }
+
     void stop_reading_between_blocks()
     {
         Connected h;

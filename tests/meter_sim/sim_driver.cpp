@@ -2,15 +2,49 @@
 
 namespace meter_sim {
 
-SimDriver::SimDriver(MeterSimulator& sim, int clientAddress, const std::string& password)
-    : sim_(sim) {
+SimDriver::SimDriver(MeterSimulator& sim, int clientAddress, const std::string& password) : sim_(&sim) {
+  const Fixture& fx = sim.server().fixture();
+  setUp(clientAddress, password, fx.logicalAddress, fx.physicalAddress);
+}
+
+SimDriver::SimDriver(QIODevice& device, int timeoutMs, int clientAddress, const std::string& password,
+                     int physicalAddress)
+    : device_(&device), timeoutMs_(timeoutMs) {
+  setUp(clientAddress, password, 1, physicalAddress);
+}
+
+void SimDriver::setUp(int clientAddress, const std::string& password, int logical, int physical) {
   client_.SetClientAddress(clientAddress);
   client_.SetAuthentication(clientAddress == 32   ? cosem::DLMS_AUTHENTICATION_LOW
                             : clientAddress == 48 ? cosem::DLMS_AUTHENTICATION_HIGH
                                                   : cosem::DLMS_AUTHENTICATION_NONE);
   client_.SetPassword(Bytes(password.begin(), password.end()));
-  const Fixture& fx = sim.server().fixture();
-  client_.SetServerAddress(cosem::Client::GetServerAddress(fx.logicalAddress, fx.physicalAddress));
+  client_.SetServerAddress(cosem::Client::GetServerAddress(logical, physical));
+}
+
+void SimDriver::send(const Bytes& frame) {
+  sent.push_back(frame);
+  if (sim_) {
+    for (Chunk& c : sim_->receive(frame)) pending_.push_back(std::move(c.bytes));
+    return;
+  }
+  device_->write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
+  while (device_->bytesToWrite() > 0 && device_->waitForBytesWritten(timeoutMs_)) {
+  }
+}
+
+bool SimDriver::next(Bytes& chunk) {
+  if (sim_) {
+    if (pending_.empty()) return false;
+    chunk = std::move(pending_.front());
+    pending_.pop_front();
+  } else {
+    if (device_->bytesAvailable() == 0 && !device_->waitForReadyRead(timeoutMs_)) return false;
+    const QByteArray b = device_->readAll();
+    chunk.assign(b.begin(), b.end());
+  }
+  received.push_back(chunk);
+  return true;
 }
 
 int SimDriver::transact(const cosem::Frames& frames, cosem::ReplyData& reply) {
@@ -20,21 +54,16 @@ int SimDriver::transact(const cosem::Frames& frames, cosem::ReplyData& reply) {
     Bytes out = frames[i];
     int rc = cosem::DLMS_ERROR_CODE_FALSE;
     for (int attempt = 0;; ++attempt) {
-      sent.push_back(out);
+      send(out);
       rc = cosem::DLMS_ERROR_CODE_FALSE;
-      for (const Chunk& c : sim_.receive(out)) {
-        received.push_back(c.bytes);
-        rx_.insert(rx_.end(), c.bytes.begin(), c.bytes.end());
-        // Every complete frame of the chunk, as the link hands the whole buffer each time.
-        for (;;) {
-          const int r = client_.GetData(rx_, reply);
-          if (r == cosem::DLMS_ERROR_CODE_FALSE) break;
-          rc = r;
-          if (r != cosem::DLMS_ERROR_CODE_OK) {
-            rx_.clear();
-            return r;
-          }
-          if (rx_.empty()) break;
+      Bytes chunk;
+      while (rc == cosem::DLMS_ERROR_CODE_FALSE && next(chunk)) {
+        rx_.insert(rx_.end(), chunk.begin(), chunk.end());
+        rc = client_.GetData(rx_, reply);
+        if (rc != cosem::DLMS_ERROR_CODE_OK && rc != cosem::DLMS_ERROR_CODE_FALSE) {
+          rx_.clear();
+          pending_.clear();
+          return rc;
         }
       }
       if (rc == cosem::DLMS_ERROR_CODE_FALSE) {
@@ -43,9 +72,9 @@ int SimDriver::transact(const cosem::Frames& frames, cosem::ReplyData& reply) {
         continue;  // the answer timer ran out: the same bytes again
       }
       if (!reply.IsMoreData()) break;
-      cosem::Frame next;
-      if (const int r = client_.ReceiverReady(reply, next)) return r;
-      out = next;
+      cosem::Frame follow;
+      if (const int r = client_.ReceiverReady(reply, follow)) return r;
+      out = follow;
       attempt = -1;
     }
   }

@@ -1,8 +1,11 @@
 #pragma once
-// Drives a cosem::Client against the simulated meter in-process, the way the DLMS link
-// does: each frame of a request goes out after the answer to the previous one, more
-// data is asked for with ReceiverReady, and an unanswered frame is repeated twice.
-// Reply chunks reach the client one by one (short reads), delays are not waited for.
+// Drives a cosem::Client against a meter the way the DLMS link does: each frame of a
+// request goes out after the answer to the previous one, more data is asked for with
+// ReceiverReady, and an unanswered frame is repeated twice. The meter is the simulator
+// in-process (reply chunks reach the client one by one, delays are not waited for) or
+// any QIODevice (a socket or serial port to meter-sim).
+#include <QIODevice>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +19,13 @@ class SimDriver {
  public:
   static constexpr int kNoAnswer = -100;  // the meter stayed silent through the repeats
 
+  // In-process, against `sim`.
   explicit SimDriver(MeterSimulator& sim, int clientAddress = 16, const std::string& password = {});
+  // Over a device to a meter with this server address; a wait for an answer gives up
+  // after `timeoutMs`.
+  SimDriver(QIODevice& device, int timeoutMs, int clientAddress, const std::string& password, int physicalAddress);
 
   cosem::Client& client() { return client_; }
-  MeterSimulator& sim() { return sim_; }
 
   // Sends the frames in turn and gathers the reply to the last; the GetData result.
   int transact(const cosem::Frames& frames, cosem::ReplyData& reply);
@@ -33,11 +39,18 @@ class SimDriver {
   // Every byte string sent to the meter and every chunk received, in order.
   std::vector<Bytes> sent;
   std::vector<Bytes> received;
-  // Also what each transact() saw as bytes of the final reply frame(s).
-  int repeats = 0;
+  int repeats = 0;  // frames sent again after no answer
 
  private:
-  MeterSimulator& sim_;
+  void setUp(int clientAddress, const std::string& password, int logical, int physical);
+  void send(const Bytes& frame);
+  // The next chunk from the meter; false when none comes.
+  bool next(Bytes& chunk);
+
+  MeterSimulator* sim_ = nullptr;
+  QIODevice* device_ = nullptr;
+  int timeoutMs_ = 0;
+  std::deque<Bytes> pending_;  // in-process chunks not yet taken
   cosem::Client client_;
   std::vector<uint8_t> rx_;
 };

@@ -431,8 +431,14 @@ bool Fixture::parse(const std::string& text, Fixture& out, std::string& error) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos && line.find('"') > hash) line.erase(hash);
+    bool quoted = false;  // '#' inside a text value is part of it
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      if (line[i] == '#' && !quoted) {
+        line.erase(i);
+        break;
+      }
+    }
     // "attr" and "column" keep the rest of the line as one field (a value may hold blanks).
     std::vector<std::string> words = splitWords(line, 2);
     if (words.empty()) continue;

@@ -253,8 +253,8 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
     const int firstDelay = faults_.delayMs + (is(Fault::Delay) ? fault.argument : 0);
     const size_t step = faults_.chunkSize ? faults_.chunkSize : line.size();
     for (size_t p = 0; p < line.size(); p += step) {
-      Bytes piece(line.begin() + long(p), line.begin() + long(std::min(line.size(), p + step)));
-      out.push_back({std::move(piece), p == 0 ? firstDelay : faults_.chunkDelayMs});
+      Bytes part(line.begin() + long(p), line.begin() + long(std::min(line.size(), p + step)));
+      out.push_back({std::move(part), p == 0 ? firstDelay : faults_.chunkDelayMs});
     }
   }
   rx_.erase(rx_.begin(), rx_.begin() + long(std::min(pos, rx_.size())));

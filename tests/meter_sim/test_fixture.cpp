@@ -1,0 +1,96 @@
+// The fixture notation: values as their A-XDR bytes (written by hand), and faults
+// reported with their line.
+#include <QtTest>
+
+#include "cosem/bytebuffer.h"
+#include "tests/support/meter_sim/fixture.h"
+
+using namespace meter_sim;
+
+class TestFixture : public QObject {
+  Q_OBJECT
+ private slots:
+  void values_data();
+  void values();
+  void faults_data();
+  void faults();
+  void directives();
+};
+
+void TestFixture::values_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("axdr");
+  QTest::newRow("null") << "null" << QByteArray("00");
+  QTest::newRow("u32") << "u32:1234567" << QByteArray("06 00 12 D6 87");
+  QTest::newRow("hex i16") << "i16:-0x10" << QByteArray("10 FF F0");
+  QTest::newRow("enum") << "enum:30" << QByteArray("16 1E");
+  QTest::newRow("bool") << "bool:1" << QByteArray("03 01");
+  QTest::newRow("octets") << "oct:0A0b" << QByteArray("09 02 0A 0B");
+  QTest::newRow("text with blanks and #") << "vis:\"a b#c\"" << QByteArray("0A 05 61 20 62 23 63");
+  QTest::newRow("scaler and unit") << "{i8:-2 enum:30}" << QByteArray("02 02 0F FE 16 1E");
+  QTest::newRow("nested") << "[{u8:1 [ ]} {u8:2 [u16:3]}]"
+                          << QByteArray("01 02 02 02 11 01 01 00 02 02 11 02 01 01 12 00 03");
+  QTest::newRow("date-time, UTC") << "dt:2024-05-01T10:00:00"
+                                  << QByteArray("19 07 E8 05 01 FF 0A 00 00 FF 80 00 00");
+  QTest::newRow("date-time bytes") << "dt:07E80501030A000000FF8800"
+                                   << QByteArray("19 07 E8 05 01 03 0A 00 00 00 FF 88 00");
+}
+
+void TestFixture::values() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, axdr);
+  cosem::Value v;
+  std::string error;
+  QVERIFY2(parseValue(text.toStdString(), v, error), error.c_str());
+  QCOMPARE(QString::fromStdString(cosem::ToHex(cosem::EncodeValue(v))), QString(axdr));
+}
+
+void TestFixture::faults_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("unknown directive") << "server 1 17\nfoo 1" << "line 2: unknown directive 'foo'";
+  QTest::newRow("u8 out of range") << "attr 1 0.0.96.1.0.255 2 u8:256" << "line 1: bad u8 value: 256";
+  QTest::newRow("bad logical name") << "attr 1 0.0.96.1.0 2 u8:1" << "line 1: expected: attr CLASS LN INDEX VALUE in 'attr'";
+  QTest::newRow("unclosed structure") << "attr 3 1.0.1.8.0.255 3 {i8:-2 enum:30" << "line 1: missing '}'";
+  QTest::newRow("column before profile") << "column 8 0.0.1.0.0.255 2 clock" << "line 1: column before any profile in 'column'";
+  QTest::newRow("low without secret") << "association 0.0.40.0.2.255 32 low"
+                                      << "line 1: expected: association LN CLIENT none|low SECRET|high SECRET in 'association'";
+  QTest::newRow("long tunnel answer") << QString("tunnel 01 ") + QString(256, 'A')
+                                      << "line 1: expected: tunnel COMMAND[*] ANSWER|- (answer up to 127 bytes) in 'tunnel'";
+}
+
+void TestFixture::faults() {
+  QFETCH(QString, text);
+  QFETCH(QString, error);
+  Fixture fx;
+  std::string why;
+  QVERIFY(!Fixture::parse(text.toStdString(), fx, why));
+  QCOMPARE(QString::fromStdString(why), error);
+}
+
+void TestFixture::directives() {
+  Fixture fx;
+  std::string error;
+  QVERIFY2(Fixture::parse("server 1 300  # four-octet lower address\n"
+                          "hdlc 256 64\npdu-size 1024\nconformance 00181D\nhls-fail null\n"
+                          "association 0.0.40.0.3.255 48 high hex:00112233\n"
+                          "profile 1.0.99.1.0.255 10 2024-01-01T00:00:00 900\n"
+                          "column 8 0.0.1.0.0.255 2 clock\ncolumn 3 1.0.1.29.0.255 2 u16 5 -1\n"
+                          "tunnel 0A* -\nerror action 0.0.43.0.2.255 2 exception\n",
+                          fx, error),
+           error.c_str());
+  QCOMPARE(fx.physicalAddress, uint16_t(300));
+  QCOMPARE(fx.maxInfoTx, uint16_t(256));
+  QCOMPARE(fx.maxInfoRx, uint16_t(64));
+  QCOMPARE(fx.pduSize, uint16_t(1024));
+  QCOMPARE(fx.conformance, 0x00181Du);
+  QVERIFY(fx.hlsFailAsNull);
+  QCOMPARE(fx.associations.at(0).secret, (Bytes{0x00, 0x11, 0x22, 0x33}));
+  QCOMPARE(fx.profiles.at(0).columns.size(), size_t(2));
+  QCOMPARE(fx.profiles.at(0).columns[1].step, int64_t(-1));
+  QVERIFY(fx.tunnel.at(0).prefix && fx.tunnel.at(0).answer.empty());
+  QCOMPARE(fx.errors.at(0).result, ErrorRule::kException);
+}
+
+QTEST_GUILESS_MAIN(TestFixture)
+#include "test_fixture.moc"
