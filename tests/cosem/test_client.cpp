@@ -556,6 +556,26 @@ class TestClient : public QObject {
     QCOMPARE(int(frames[0][6]), int(hdlc::MakeI(6, 4)));
   }
 
+  void writeRefusedMidwayResynchronises() {
+    // The meter refuses the first of three blocks: the frames of the others are never
+    // sent, and the next request carries the N(S) the meter expects.
+    auto c = newClient();
+    associate(*c,
+              "61 29 A1 09 06 07 60 85 74 05 08 01 01 A2 03 02 01 00 A3 05 A1 03 02 01 00 "
+              "BE 10 04 0E 08 00 06 5F 1F 04 00 00 7C 1F 00 40 00 07");
+    auto data = ObjectFactory::CreateObject(1, "0.0.96.1.254.255");
+    Frames frames;
+    QCOMPARE(c->Write(*data, 2, Value::OctetString(std::vector<uint8_t>(120, 0x33)), frames),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(frames.size()), 3);
+    Meter m;
+    ReplyData reply;
+    QCOMPARE(feed(*c, m.apdu(1, 2, bytes("C5 03 C1 03 00 00 00 01")), reply),
+             int(DLMS_ERROR_CODE_READ_WRITE_DENIED));
+    QCOMPARE(c->Read(*data, 2, frames), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(frames[0][6]), int(hdlc::MakeI(2, 2)));
+  }
+
   void setResponseWithTunnelAnswer() {
     auto c = newClient();
     associate(*c);
@@ -632,6 +652,8 @@ class TestClient : public QObject {
     QTest::newRow("inconsistent class") << m.apdu(1, 2, bytes("C4 01 C1 01 09")) << 9;
     QTest::newRow("unavailable object") << m.apdu(1, 2, bytes("C4 01 C1 01 0B")) << 11;
     QTest::newRow("set refused") << m.apdu(1, 2, bytes("C5 01 C1 03")) << 3;
+    QTest::newRow("block unavailable")
+        << m.apdu(1, 2, bytes("C4 02 C1 01 00 00 00 01 01 0E")) << 14;
     QTest::newRow("action type unmatched") << m.apdu(1, 2, bytes("C7 01 C1 0C 00")) << 12;
     QTest::newRow("exception response")
         << m.apdu(1, 2, bytes("D8 01 02")) << int(DLMS_ERROR_CODE_EXCEPTION_RESPONSE);
