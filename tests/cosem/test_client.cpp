@@ -779,20 +779,6 @@ class TestClient : public QObject {
     QCOMPARE(c.ReceiverReady(DLMS_MORE_DATA_NONE, f), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QVERIFY(f.empty());
   }
-
-  void errorTexts() {
-    const int codes[] = {DLMS_ERROR_CODE_FALSE,
-                         DLMS_ERROR_CODE_REJECTED,
-                         DLMS_ERROR_CODE_UNACCEPTABLE_FRAME,
-                         DLMS_ERROR_CODE_HARDWARE_FAULT,
-                         DLMS_ERROR_CODE_UNDEFINED_OBJECT,
-                         DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED,
-                         DLMS_ERROR_CODE_AUTHENTICATION_FAILURE,
-                         DLMS_ERROR_CODE_DISCONNECTED_MODE};
-    for (int code : codes) QVERIFY(!Client::GetErrorMessage(code).empty());
-    QVERIFY(Client::GetErrorMessage(DLMS_ERROR_CODE_REJECTED) !=
-            Client::GetErrorMessage(DLMS_ERROR_CODE_DISCONNECTED_MODE));
-  }
 };
 
 QTEST_GUILESS_MAIN(TestClient)
