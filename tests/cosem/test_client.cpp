@@ -416,6 +416,28 @@ class TestClient : public QObject {
     QCOMPARE(reply.GetBlockNumber(), 1u);
   }
 
+  void segmentOfALaterBlock() {
+    // While a later block comes in segments both bits are set and an RR is asked for, so a
+    // stopped read never cuts a block in half.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    ReplyData reply;
+    QCOMPARE(feed(*c, m.apdu(1, 2, bytes("C4 02 C1 00 00 00 00 01 00 02 01 02")), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetMoreData(), int(DLMS_MORE_DATA_BLOCK));
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeI(2, 3), bytes("E6 E7 00 C4 02 C1 01"), true), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetMoreData(), int(DLMS_MORE_DATA_FRAME | DLMS_MORE_DATA_BLOCK));
+    Frame next;
+    QCOMPARE(c->ReceiverReady(reply, next), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(next[6]), int(hdlc::MakeRR(3)));
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeI(3, 3), bytes("00 00 00 02 00 04 11 01 11 02")), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QVERIFY(!reply.IsMoreData());
+    QCOMPARE(int(reply.GetValue().Items().size()), 2);
+  }
+
   void physicalAddressZero() {
     // The panel's "no address": server 1/0 in two octets, 02 01; its replies are valid.
     Client c;
