@@ -65,7 +65,7 @@ class TestLink : public QObject {
   void highAuthentication();
   void highAuthenticationWrongReply();
   void servicesBeforeAssociation();
-  void pipeKeepsOrderAndDelays();
+  void negotiatedLimits();
 };
 
 // SNRM and UA are the published IEC 62056-46 example (HCS F6 C5, FCS CE 6A); the AARQ is the
@@ -196,28 +196,31 @@ void TestLink::servicesBeforeAssociation() {
   QCOMPARE(show(server.handle(hex("62 03 80 01 00"), 16)), show(hex("63 03 80 01 00")));
 }
 
-void TestLink::pipeKeepsOrderAndDelays() {
-  meter_sim::SimPipe pipe(meter_sim::defaultFixture());
-  pipe.simulator().faults().chunkSize = 5;
-  pipe.simulator().faults().chunkDelayMs = 3;
-  pipe.simulator().faults().delayMs = 20;
-  QByteArray got;
-  QElapsedTimer clock;
-  qint64 firstAt = -1;
-  connect(&pipe, &meter_sim::SimPipe::fromMeter, this, [&](const QByteArray& b) {
-    if (firstAt < 0) firstAt = clock.elapsed();
-    got += b;
-  });
-  clock.start();
-  const Bytes snrm = hex("7E A0 0A 00 02 00 23 21 93 18 71 7E");
-  pipe.toMeter(QByteArray(reinterpret_cast<const char*>(snrm.data()), int(snrm.size())));
-  QVERIFY(got.isEmpty());  // never from inside toMeter
-  QTRY_COMPARE(got.size(), 37);
-  QVERIFY(firstAt >= 19);
-  QCOMPARE(QByteArray(got.toHex(' ').toUpper()),
-           QByteArray("7E A0 23 21 00 02 00 23 73 F6 C5 81 80 14 05 02 00 80 06 02 00 80 07 04 00 00 00 01 08 04 00 00 "
-                      "00 01 CE 6A 7E"));
-  QVERIFY(pipe.idle());
+// The client proposes 64-byte information fields: the UA grants them and a long reply
+// comes in 64-byte segments.
+void TestLink::negotiatedLimits() {
+  MeterSimulator sim(meter_sim::defaultFixture());
+  QCOMPARE(show(joined(sim.receive(hex("7E A0 21 00 02 00 23 21 93 19 64 81 80 12 05 01 40 06 01 40 07 04 00 00 00 01 "
+                                       "08 04 00 00 00 01 B7 2C 7E")))),
+           show(hex("7E A0 23 21 00 02 00 23 73 F6 C5 81 80 14 05 02 00 40 06 02 00 40 07 04 00 00 00 01 08 04 00 00 00 01 "
+                    "B1 AB 7E")));
+  sim.receive(hex("7E A0 2E 00 02 00 23 21 10 7E CB E6 E6 00 60 1D A1 09 06 07 60 85 74 05 08 01 01 BE 10 04 0E 01 00 00 "
+                  "00 06 5F 1F 04 00 00 30 1D FF FF D4 C5 7E"));
+  // GET capture objects of the load profile (83 bytes with LLC) in I(1,1).
+  cosem::hdlc::Address server{1, 0x11, 4}, client{0x10, 0, 1};
+  const Bytes get = hex("E6 E6 00 C0 01 C1 00 07 01 00 63 01 00 FF 03 00");
+  Bytes frame;
+  cosem::hdlc::EncodeFrame(server, client, cosem::hdlc::MakeI(1, 1), get.data(), get.size(), false, frame);
+  const Bytes first = joined(sim.receive(frame));
+  QCOMPARE(first[1], uint8_t(0xA8));           // segmented
+  QCOMPARE(first[2], uint8_t(2 + 1 + 4 + 1 + 2 + 64 + 2));
+  // RR(2) asks for the rest.
+  frame.clear();
+  cosem::hdlc::EncodeFrame(server, client, cosem::hdlc::MakeRR(2), nullptr, 0, false, frame);
+  const Bytes second = joined(sim.receive(frame));
+  QCOMPARE(second[1], uint8_t(0xA0));
+  QCOMPARE(second[2], uint8_t(2 + 1 + 4 + 1 + 2 + (3 + 4 + 2 + 4 * 18 - 64) + 2));
+  QCOMPARE(second[8], cosem::hdlc::MakeI(2, 2));
 }
 
 QTEST_GUILESS_MAIN(TestLink)
