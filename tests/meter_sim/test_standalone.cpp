@@ -147,8 +147,10 @@ void TestStandalone::socatPtyPair() {
   SimDriver d(port, kWaitMs, 48, "1234567812345678", 17);
   session(d);
   port.close();
-  stop(meter);
+  // The pair ends with socat; meter-sim notices and ends too.
   stop(socat);
+  QVERIFY(meter.waitForFinished(kWaitMs));
+  QCOMPARE(meter.exitCode(), 0);
 }
 
 void TestStandalone::ownPty() {

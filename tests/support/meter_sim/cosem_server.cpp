@@ -503,7 +503,7 @@ int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Byte
   if (d.index < 1) return kUndefined;
   if (d.classId == kClassAssociation && d.index == 1) {
     // reply_to_HLS_authentication: pass 3 carries f(StoC); pass 4 answers f(CtoS).
-    if (state_ != State::AwaitingHls || !current_ || !associationByLn(d.ln)) return kReadWriteDenied;
+    if (state_ != State::AwaitingHls || !current_ || associationByLn(d.ln) != current_) return kReadWriteDenied;
     Bytes expected, answer;
     const bool ok = param && param->Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING &&
                     cosem::security::HlsMechanism2(current_->secret, stoc_, expected) == cosem::DLMS_ERROR_CODE_OK &&
