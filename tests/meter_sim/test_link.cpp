@@ -66,6 +66,8 @@ class TestLink : public QObject {
   void highAuthenticationWrongReply();
   void servicesBeforeAssociation();
   void negotiatedLimits();
+  void selectiveAccess_data();
+  void selectiveAccess();
 };
 
 // SNRM and UA are the published IEC 62056-46 example (HCS F6 C5, FCS CE 6A); the AARQ is the
@@ -221,6 +223,39 @@ void TestLink::negotiatedLimits() {
   QCOMPARE(second[1], uint8_t(0xA0));
   QCOMPARE(second[2], uint8_t(2 + 1 + 4 + 1 + 2 + (3 + 4 + 2 + 4 * 18 - 64) + 2));
   QCOMPARE(second[8], cosem::hdlc::MakeI(2, 2));
+}
+
+void TestLink::selectiveAccess_data() {
+  QTest::addColumn<QByteArray>("request");
+  QTest::addColumn<QByteArray>("response");
+  const QByteArray get = "C0 01 C1 00 07 01 00 63 01 00 FF 02 01 ";
+  // Entries 1..2, column 2 only (100 + 3 * row).
+  QTest::newRow("by entry, one column")
+      << get + "02 02 04 06 00 00 00 01 06 00 00 00 02 12 00 02 12 00 02"
+      << QByteArray("C4 01 C1 00 01 02 02 01 06 00 00 00 64 02 01 06 00 00 00 67");
+  // 2024-01-01 00:00 .. 00:30 by the clock column, selecting 1.0.2.29.0.255 (= row).
+  QTest::newRow("by range, selected value")
+      << get + "01 02 04 02 04 12 00 08 09 06 00 00 01 00 00 FF 0F 02 12 00 00 "
+               "09 0C 07 E8 01 01 FF 00 00 00 FF 80 00 00 09 0C 07 E8 01 01 FF 00 1E 00 FF 80 00 00 "
+               "01 01 02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F 02 12 00 00"
+      << QByteArray("C4 01 C1 00 01 02 02 01 06 00 00 00 00 02 01 06 00 00 00 01");
+  QTest::newRow("by range on a column that is no clock: denied")
+      << get + "01 02 04 02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F 02 12 00 00 "
+               "09 0C 07 E8 01 01 FF 00 00 00 FF 80 00 00 09 0C 07 E8 01 01 FF 00 1E 00 FF 80 00 00 01 00"
+      << QByteArray("C4 01 C1 01 03");
+  QTest::newRow("entry descriptor of the wrong shape: type unmatched")
+      << get + "02 02 02 06 00 00 00 01 06 00 00 00 02" << QByteArray("C4 01 C1 01 0C");
+  QTest::newRow("selective access on a register: denied")
+      << QByteArray("C0 01 C1 00 03 01 00 01 08 00 FF 02 01 02 02 04 06 00 00 00 01 06 00 00 00 02 12 00 01 12 00 00")
+      << QByteArray("C4 01 C1 01 03");
+}
+
+void TestLink::selectiveAccess() {
+  QFETCH(QByteArray, request);
+  QFETCH(QByteArray, response);
+  CosemServer server(meter_sim::defaultFixture());
+  server.handle(aarq(""), 16);
+  QCOMPARE(show(server.handle(hex(request.constData()), 16)), show(hex(response.constData())));
 }
 
 QTEST_GUILESS_MAIN(TestLink)

@@ -261,8 +261,14 @@ Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
     value.insert(value.end(), stoc_.begin(), stoc_.end());
     putTlv(body, 0xAA, value);
   }
+  // user-information: an octet string holding the xDLMS APDU.
+  auto userInformation = [&](const Bytes& apdu) {
+    Bytes octets;
+    putTlv(octets, 0x04, apdu);
+    putTlv(body, 0xBE, octets);
+  };
   if (!serviceError.empty()) {
-    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, serviceError); return b; }());
+    userInformation(serviceError);
   } else if (haveContext && context == kContextLn) {
     conformance_ = init.conformance & fx_.conformance;
     clientMaxPdu_ = init.maxPdu;
@@ -271,7 +277,7 @@ Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
     Bytes initiate{kTagInitiateResponse, 0x00, 0x06, 0x5F, 0x1F, 0x04, 0x00,
                    uint8_t(conformance_ >> 16), uint8_t(conformance_ >> 8), uint8_t(conformance_),
                    uint8_t(fx_.pduSize >> 8), uint8_t(fx_.pduSize), 0x00, 0x07};
-    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, initiate); return b; }());
+    userInformation(initiate);
   }
   Bytes out;
   putTlv(out, kTagAare, body);
@@ -383,9 +389,10 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     default: return kUndefined;
   }
 
-  // Buffer: rows [first, last] and columns [firstCol, lastCol], all by default.
-  uint32_t first = 0, last = p.rows;  // last is exclusive
-  size_t firstCol = 0, lastCol = p.columns.size();
+  // Buffer: rows [first, last) and the chosen columns, all by default.
+  uint32_t first = 0, last = p.rows;
+  std::vector<size_t> columns;
+  for (size_t c = 0; c < p.columns.size(); ++c) columns.push_back(c);
   if (selector == 1) {
     // range_descriptor: {restricting object, from, to, selected values}.
     if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
@@ -410,7 +417,18 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     };
     first = rowAtOrAfter(tf);
     last = tt < p.start ? 0 : std::max(first, rowAtOrAfter(tt + 1));
-    if (!it[3].Items().empty()) return kReadWriteDenied;  // column selection by range: not kept
+    if (!it[3].Items().empty()) {  // selected values: capture object definitions
+      columns.clear();
+      for (const auto& wanted : it[3].Items()) {
+        const auto& w = wanted.Items();
+        const auto c = std::find_if(p.columns.begin(), p.columns.end(), [&](const ProfileColumn& col) {
+          return w.size() == 4 && w[0].ToInt() == col.classId && w[1].ToBytes() == obisBytes(col.ln) &&
+                 w[2].ToInt() == col.attribute && w[3].ToInt() == col.dataIndex;
+        });
+        if (c == p.columns.end()) return kReadWriteDenied;
+        columns.push_back(size_t(c - p.columns.begin()));
+      }
+    }
   } else if (selector == 2) {
     // entry_descriptor: {from_entry, to_entry (0 = last), from_selected_value, to_selected_value (0 = last)}.
     if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
@@ -420,9 +438,9 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     first = uint32_t(std::min<uint64_t>(fe == 0 ? 0 : fe - 1, p.rows));
     last = te == 0 ? p.rows : uint32_t(std::min<uint64_t>(te, p.rows));
     if (last < first) last = first;
-    firstCol = std::min<size_t>(fc == 0 ? 0 : fc - 1, p.columns.size());
-    lastCol = tc == 0 ? p.columns.size() : std::min<size_t>(tc, p.columns.size());
-    if (lastCol < firstCol) lastCol = firstCol;
+    const size_t firstCol = std::min<size_t>(fc == 0 ? 0 : fc - 1, p.columns.size());
+    const size_t lastCol = tc == 0 ? p.columns.size() : std::max(firstCol, std::min<size_t>(tc, p.columns.size()));
+    columns.assign(columns.begin() + long(firstCol), columns.begin() + long(lastCol));
   } else if (selector != 0) {
     return kReadWriteDenied;
   }
@@ -431,7 +449,7 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
   rows.reserve(last - first);
   for (uint32_t r = first; r < last; ++r) {
     std::vector<Value> cells;
-    for (size_t c = firstCol; c < lastCol; ++c) cells.push_back(columnValue(p.columns[c], r));
+    for (size_t c : columns) cells.push_back(columnValue(p.columns[c], r));
     rows.push_back(Value::Structure(std::move(cells)));
   }
   encoded = cosem::EncodeValue(Value::Array(std::move(rows)));
