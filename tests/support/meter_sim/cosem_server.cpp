@@ -361,7 +361,9 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
                              Bytes& encoded) {
   using cosem::Value;
   auto columnValue = [&](const ProfileColumn& c, uint32_t row) {
-    if (c.clock) return Value(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period));
+    if (c.clock)  // octet-string(12), as the clock's time attribute is
+      return Value::OctetString(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period).Data(),
+                                cosem::DateTime::kSize);
     Value v = Value::Int64(c.base + int64_t(row) * c.step);
     v.ChangeType(c.type);
     return v;
