@@ -116,11 +116,7 @@ void TestServices::profileBeforeCaptureObjects() {
   QCOMPARE(d.associate(), 0);
   auto obj = makeObject(7, "1.0.98.2.0.255");
   auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Frames frames;
-  cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByEntry(profile, 0, 0, frames), 0);  // the whole buffer
-  QCOMPARE(d.transact(frames, reply), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
+  QCOMPARE(d.readRows(profile, 0, 0), 0);  // the whole buffer
   QCOMPARE(profile.GetBuffer().size(), size_t(366));
   cosem::DateTime t;
   int64_t unix = 0;
@@ -159,11 +155,7 @@ void TestServices::setInBlocksAndSegments() {
   QCOMPARE(sim.counters().rrOut, sim.counters().segmentsIn);
   QCOMPARE(sim.counters().frmrOut, 0);
   QCOMPARE(d.repeats, 0);
-  Obis ln{};
-  parseObis("0.0.13.0.0.255", ln);
-  cosem::Value stored;
-  QVERIFY(sim.server().attribute(20, ln, 7, stored));
-  QVERIFY(stored == table);
+  QVERIFY(stored(sim, 20, "0.0.13.0.0.255", 7) == table);
   // Frames that reached the meter after SNRM and AARQ: the write's own, one per
   // acknowledgement. N(S) steps per I frame; N(R) steps once per block, since only a
   // block's last frame draws an I frame (the SET response) from the meter.
@@ -323,12 +315,9 @@ void TestServices::meterVariants() {
   QCOMPARE(d.client().GetMaxServerPDUSize(), uint16_t(pdu));
   auto obj = makeObject(7, "1.0.99.1.0.255");
   auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Frames frames;
-  cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByEntry(profile, 1, 100, frames), 0);
-  QCOMPARE(d.transact(frames, reply), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
+  QCOMPARE(d.readRows(profile, 1, 100), 0);
   checkLoadProfileRows(profile.GetBuffer(), 0, 100);
+  cosem::ReplyData reply;
   std::vector<cosem::Value> seasons(40, cosem::Value::Structure({cosem::Value::OctetString(Bytes{'S'}),
                                                                   cosem::Value::OctetString(Bytes(12, 0xFF)),
                                                                   cosem::Value::OctetString(Bytes{'W'})}));
@@ -336,11 +325,7 @@ void TestServices::meterVariants() {
   QCOMPARE(d.write(*calendar, 7, cosem::Value::Array(seasons), reply), 0);
   QCOMPARE(sim.counters().frmrOut, 0);
   QCOMPARE(d.repeats, 0);
-  Obis ln{};
-  parseObis("0.0.13.0.0.255", ln);
-  cosem::Value stored;
-  QVERIFY(sim.server().attribute(20, ln, 7, stored));
-  QVERIFY(stored == cosem::Value::Array(seasons));
+  QVERIFY(stored(sim, 20, "0.0.13.0.0.255", 7) == cosem::Value::Array(seasons));
 }
 
 QTEST_GUILESS_MAIN(TestServices)
