@@ -68,6 +68,7 @@ class TestLink : public QObject {
   void negotiatedLimits();
   void selectiveAccess_data();
   void selectiveAccess();
+  void blockTransfers();
 };
 
 // SNRM and UA are the published IEC 62056-46 example (HCS F6 C5, FCS CE 6A); the AARQ is the
@@ -256,6 +257,45 @@ void TestLink::selectiveAccess() {
   CosemServer server(meter_sim::defaultFixture());
   server.handle(aarq(""), 16);
   QCOMPARE(show(server.handle(hex(request.constData()), 16)), show(hex(response.constData())));
+}
+
+// GET and SET with data blocks on a meter whose PDU is 64 bytes (52 bytes of raw data a block).
+void TestLink::blockTransfers() {
+  meter_sim::Fixture fx = meter_sim::defaultFixture();
+  fx.pduSize = 64;
+  CosemServer server(fx);
+  server.handle(aarq(""), 16);
+  const char* const col1 = "02 04 12 00 08 09 06 00 00 01 00 00 FF 0F 02 12 00 00 ";
+  const char* const col2 = "02 04 12 00 03 09 06 01 00 01 1D 00 FF 0F 02 12 00 00 ";
+  struct Step {
+    QByteArray request, response;
+  };
+  const Step steps[] = {
+      // Capture objects of the load profile: 74 bytes, in blocks of 52 and 22.
+      {"C0 01 C1 00 07 01 00 63 01 00 FF 03 00",
+       QByteArray("C4 02 C1 00 00 00 00 01 00 34 01 04 ") + col1 + col2 + "02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F"},
+      {"C0 02 C1 00 00 00 01",
+       QByteArray("C4 02 C1 01 00 00 00 02 00 16 02 12 00 00 02 04 12 00 03 09 06 01 00 03 1D 00 FF 0F 02 12 00 00")},
+      // Nothing more to send: no-long-get-in-progress.
+      {"C0 02 C1 00 00 00 02", "C4 02 C1 01 00 00 00 02 01 10"},
+      // Passive season profile, one season {"Summer", 1 April, week 01}, in two blocks.
+      {"C1 02 C1 00 14 00 00 0D 00 00 FF 07 00 00 00 00 00 01 0A 01 01 02 03 09 06 53 75 6D 6D", "C5 02 C1 00 00 00 01"},
+      {"C1 03 C1 01 00 00 00 02 13 65 72 09 0C FF FF 04 01 FF FF FF FF FF 80 00 00 09 01 01",
+       "C5 03 C1 00 00 00 00 02"},
+      // A block out of turn, and one without a first block.
+      {"C1 02 C1 00 14 00 00 0D 00 00 FF 07 00 00 00 00 00 01 02 01 01", "C5 02 C1 00 00 00 01"},
+      {"C1 03 C1 01 00 00 00 03 01 00", "C5 03 C1 13 00 00 00 03"},
+      {"C1 03 C1 01 00 00 00 02 01 00", "C5 03 C1 12 00 00 00 02"},
+  };
+  for (const auto& step : steps)
+    QCOMPARE(show(server.handle(hex(step.request.constData()), 16)), show(hex(step.response.constData())));
+  meter_sim::Obis ln{};
+  meter_sim::parseObis("0.0.13.0.0.255", ln);
+  cosem::Value season;
+  QVERIFY(server.attribute(20, ln, 7, season));
+  QCOMPARE(show(cosem::EncodeValue(season)),
+           show(hex("01 01 02 03 09 06 53 75 6D 6D 65 72 09 0C FF FF 04 01 FF FF FF FF FF 80 00 00 09 01 01")));
+  QCOMPARE(server.counters().getBlocksSent, 2);
 }
 
 QTEST_GUILESS_MAIN(TestLink)
