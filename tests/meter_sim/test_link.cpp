@@ -69,6 +69,7 @@ class TestLink : public QObject {
   void selectiveAccess_data();
   void selectiveAccess();
   void blockTransfers();
+  void actions();
 };
 
 // SNRM and UA are the published IEC 62056-46 example (HCS F6 C5, FCS CE 6A); the AARQ is the
@@ -296,6 +297,29 @@ void TestLink::blockTransfers() {
   QCOMPARE(show(cosem::EncodeValue(season)),
            show(hex("01 01 02 03 09 06 53 75 6D 6D 65 72 09 0C FF FF 04 01 FF FF FF FF FF 80 00 00 09 01 01")));
   QCOMPARE(server.counters().getBlocksSent, 2);
+}
+
+void TestLink::actions() {
+  CosemServer server(meter_sim::defaultFixture());
+  server.handle(aarq(""), 16);
+  // Method 1 of a Data object without a parameter.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 00 FF 01 00"), 16)), show(hex("C7 01 C1 00 00")));
+  QVERIFY(server.invocations().back().parameter.IsNull());
+  // global_key_transfer with the RFC 3394 4.1 vector: KEK 000102..0F wraps
+  // 00112233..FF to 1FA68B0A8112B447 AEF34BD8FB5A7B82 9D3E862371D2CFE5.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 01 01 02 02 16 00 09 18 "
+                                  "1F A6 8B 0A 81 12 B4 47 AE F3 4B D8 FB 5A 7B 82 9D 3E 86 23 71 D2 CF E5"),
+                              16)),
+           show(hex("C7 01 C1 00 00")));
+  QCOMPARE(show(server.transferredKeys().at(0)), show(hex("00112233445566778899AABBCCDDEEFF")));
+  // A corrupted wrap fails its integrity check: other-reason.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 01 01 02 02 16 00 09 18 "
+                                  "1F A6 8B 0A 81 12 B4 47 AE F3 4B D8 FB 5A 7B 82 9D 3E 86 23 71 D2 CF E6"),
+                              16)),
+           show(hex("C7 01 C1 FA 00")));
+  // An unknown object, and a method on the wrong class.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 C8 FF 01 00"), 16)), show(hex("C7 01 C1 04 00")));
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 03 00 00 60 01 00 FF 01 00"), 16)), show(hex("C7 01 C1 09 00")));
 }
 
 QTEST_GUILESS_MAIN(TestLink)
