@@ -830,6 +830,85 @@ class ValueDecoder {
     v.type_ = t;
   }
 
+  static constexpr size_t kTruncated = ~size_t(0);
+
+  // Fixed-size content of type `t` at `c`: the bytes taken, 0 for a type of another kind,
+  // kTruncated when fewer than its size are left. Inline, so the item loop runs the
+  // common cells of a profile row without a call.
+  static inline size_t Fixed(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value& out) {
+    switch (t) {
+      case DLMS_DATA_TYPE_BOOLEAN:
+        if (left < 1) return kTruncated;
+        out.type_ = t;
+        out.u_ = c[0] != 0;
+        return 1;
+      case DLMS_DATA_TYPE_UINT8:
+      case DLMS_DATA_TYPE_ENUM:
+        if (left < 1) return kTruncated;
+        out.type_ = t;
+        out.u_ = c[0];
+        return 1;
+      case DLMS_DATA_TYPE_INT8:
+      case DLMS_DATA_TYPE_BCD:
+        if (left < 1) return kTruncated;
+        out.type_ = t;
+        out.i_ = int8_t(c[0]);
+        return 1;
+      case DLMS_DATA_TYPE_UINT16:
+        if (left < 2) return kTruncated;
+        out.type_ = t;
+        out.u_ = ReadBe16(c);
+        return 2;
+      case DLMS_DATA_TYPE_INT16:
+        if (left < 2) return kTruncated;
+        out.type_ = t;
+        out.i_ = int16_t(ReadBe16(c));
+        return 2;
+      case DLMS_DATA_TYPE_UINT32:
+        if (left < 4) return kTruncated;
+        out.type_ = t;
+        out.u_ = ReadBe32(c);
+        return 4;
+      case DLMS_DATA_TYPE_INT32:
+        if (left < 4) return kTruncated;
+        out.type_ = t;
+        out.i_ = int32_t(ReadBe32(c));
+        return 4;
+      case DLMS_DATA_TYPE_UINT64:
+      case DLMS_DATA_TYPE_INT64:
+        if (left < 8) return kTruncated;
+        out.type_ = t;
+        out.u_ = ReadBe64(c);
+        return 8;
+      case DLMS_DATA_TYPE_FLOAT32: {
+        if (left < 4) return kTruncated;
+        const uint32_t bits = ReadBe32(c);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        out.type_ = t;
+        out.d_ = double(f);
+        return 4;
+      }
+      case DLMS_DATA_TYPE_FLOAT64: {
+        if (left < 8) return kTruncated;
+        const uint64_t bits = ReadBe64(c);
+        out.type_ = t;
+        std::memcpy(&out.d_, &bits, 8);
+        return 8;
+      }
+      case DLMS_DATA_TYPE_DATETIME:
+      case DLMS_DATA_TYPE_DATE:
+      case DLMS_DATA_TYPE_TIME: {
+        const size_t n = FixedSize(t);
+        if (left < n) return kTruncated;
+        SetBytes(out, t, c, n);
+        return n;
+      }
+      default:
+        return 0;
+    }
+  }
+
   // Items of an array or structure; with a description (compact array) they are untagged.
   static DLMS_ERROR_CODE Items(const uint8_t* d, size_t size, size_t& p, size_t count,
                                const TypeDesc* desc, bool perItemDesc, std::vector<Value>& items,
@@ -841,6 +920,13 @@ class ValueDecoder {
         const TypeDesc& td = perItemDesc ? desc->children[i] : desc->children[0];
         r = Content(d, size, p, td.type, &td, items.back(), depth);
       } else {
+        if (p >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        const size_t n = Fixed(DLMS_DATA_TYPE(d[p]), d + p + 1, size - p - 1, items.back());
+        if (n == kTruncated) return DLMS_ERROR_CODE_MALFORMED_DATA;
+        if (n) {
+          p += 1 + n;
+          continue;
+        }
         r = At(d, size, p, items.back(), depth);
       }
       if (r != DLMS_ERROR_CODE_OK) return r;
@@ -858,80 +944,23 @@ class ValueDecoder {
         out.type_ = t;
         return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_BOOLEAN:
-        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.u_ = c[0] != 0;
-        p += 1;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_UINT8:
       case DLMS_DATA_TYPE_ENUM:
-        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.u_ = c[0];
-        p += 1;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_INT8:
       case DLMS_DATA_TYPE_BCD:
-        if (left < 1) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.i_ = int8_t(c[0]);
-        p += 1;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_UINT16:
-        if (left < 2) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.u_ = ReadBe16(c);
-        p += 2;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_INT16:
-        if (left < 2) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.i_ = int16_t(ReadBe16(c));
-        p += 2;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_UINT32:
-        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.u_ = ReadBe32(c);
-        p += 4;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_INT32:
-        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.i_ = int32_t(ReadBe32(c));
-        p += 4;
-        return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_UINT64:
       case DLMS_DATA_TYPE_INT64:
-        if (left < 8) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out.type_ = t;
-        out.u_ = ReadBe64(c);
-        p += 8;
-        return DLMS_ERROR_CODE_OK;
-      case DLMS_DATA_TYPE_FLOAT32: {
-        if (left < 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        const uint32_t bits = ReadBe32(c);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        out.type_ = t;
-        out.d_ = double(f);
-        p += 4;
-        return DLMS_ERROR_CODE_OK;
-      }
-      case DLMS_DATA_TYPE_FLOAT64: {
-        if (left < 8) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        const uint64_t bits = ReadBe64(c);
-        out.type_ = t;
-        std::memcpy(&out.d_, &bits, 8);
-        p += 8;
-        return DLMS_ERROR_CODE_OK;
-      }
+      case DLMS_DATA_TYPE_FLOAT32:
+      case DLMS_DATA_TYPE_FLOAT64:
       case DLMS_DATA_TYPE_DATETIME:
       case DLMS_DATA_TYPE_DATE:
       case DLMS_DATA_TYPE_TIME: {
-        const size_t n = FixedSize(t);
-        if (left < n) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        SetBytes(out, t, c, n);
+        const size_t n = Fixed(t, c, left, out);
+        if (n == kTruncated) return DLMS_ERROR_CODE_MALFORMED_DATA;
         p += n;
         return DLMS_ERROR_CODE_OK;
       }

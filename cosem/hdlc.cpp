@@ -17,10 +17,14 @@ uint16_t CrcTable(uint8_t i) {
   return c;
 }
 
+// Slicing by four: v[k][b] is the CRC of byte b followed by k zero bytes.
 struct Table {
-  uint16_t v[256];
+  uint16_t v[4][256];
   Table() {
-    for (int i = 0; i < 256; ++i) v[i] = CrcTable(uint8_t(i));
+    for (int i = 0; i < 256; ++i) v[0][i] = CrcTable(uint8_t(i));
+    for (int k = 1; k < 4; ++k)
+      for (int i = 0; i < 256; ++i)
+        v[k][i] = uint16_t((v[k - 1][i] >> 8) ^ v[0][v[k - 1][i] & 0xFF]);
   }
 };
 
@@ -167,27 +171,34 @@ bool DecodeAddress(const uint8_t* data, size_t size, size_t& pos, Address& out) 
 
 uint16_t Crc16(const uint8_t* p, size_t n) {
   static const Table table;
+  const auto& t = table.v;
   uint16_t c = 0xFFFF;
-  for (size_t i = 0; i < n; ++i) c = uint16_t((c >> 8) ^ table.v[(c ^ p[i]) & 0xFF]);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint16_t x = uint16_t(c ^ (p[i] | (p[i + 1] << 8)));
+    c = uint16_t(t[3][x & 0xFF] ^ t[2][x >> 8] ^ t[1][p[i + 2]] ^ t[0][p[i + 3]]);
+  }
+  for (; i < n; ++i) c = uint16_t((c >> 8) ^ t[0][(c ^ p[i]) & 0xFF]);
   return uint16_t(~c);
 }
 
 DLMS_ERROR_CODE EncodeFrame(const Address& destination, const Address& source, uint8_t control,
                             const uint8_t* info, size_t infoSize, bool segmented,
                             std::vector<uint8_t>& out) {
-  std::vector<uint8_t> addr;
-  if (EncodeAddress(destination, addr) != DLMS_ERROR_CODE_OK ||
-      EncodeAddress(source, addr) != DLMS_ERROR_CODE_OK)
-    return DLMS_ERROR_CODE_INVALID_PARAMETER;
-  const size_t header = 2 + addr.size() + 1;
+  const size_t header = 2 + destination.size + source.size + 1;
   const size_t length = header + (infoSize ? 2 + infoSize : 0) + 2;
   if (length > kMaxFrameLength) return DLMS_ERROR_CODE_INVALID_PARAMETER;
-  out.reserve(out.size() + length + 2);
+  const size_t begin = out.size();
+  out.reserve(begin + length + 2);
   out.push_back(kFlag);
   const size_t start = out.size();
   out.push_back(uint8_t(kFormatType3 | (segmented ? kSegmentBit : 0) | (length >> 8)));
   out.push_back(uint8_t(length));
-  out.insert(out.end(), addr.begin(), addr.end());
+  if (EncodeAddress(destination, out) != DLMS_ERROR_CODE_OK ||
+      EncodeAddress(source, out) != DLMS_ERROR_CODE_OK) {
+    out.resize(begin);
+    return DLMS_ERROR_CODE_INVALID_PARAMETER;
+  }
   out.push_back(control);
   if (infoSize) {
     PutCrc(out, start);

@@ -121,6 +121,12 @@ class TestHdlc : public QObject {
     std::vector<uint8_t> out;
     QCOMPARE(EncodeAddress(Address{0x80, 0, 1}, out), DLMS_ERROR_CODE_INVALID_PARAMETER);
     QVERIFY(out.empty());
+    out = {0xAA};  // a refused frame leaves what the buffer held
+    QCOMPARE(EncodeFrame(Address{1, 0, 3}, client(), kControlSnrm, nullptr, 0, false, out),
+             DLMS_ERROR_CODE_INVALID_PARAMETER);
+    QCOMPARE(EncodeFrame(meter(), Address{0x80, 0, 1}, kControlSnrm, nullptr, 0, false, out),
+             DLMS_ERROR_CODE_INVALID_PARAMETER);
+    QCOMPARE(out, std::vector<uint8_t>{0xAA});
     // Three octets is no valid address length; five never end.
     const std::vector<uint8_t> three = bytes("02 02 03"), five = bytes("02 02 02 02 03");
     size_t pos = 0;
