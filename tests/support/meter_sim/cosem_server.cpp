@@ -38,6 +38,7 @@ constexpr uint8_t kStateNotAllowed = 1, kStateUnknown = 2;
 constexpr uint8_t kServiceNotPossible = 1, kServiceNotSupported = 2, kServicePduTooLong = 4;
 
 constexpr Obis kCurrentAssociation{{0, 0, 40, 0, 0, 255}};
+constexpr size_t kMaxSetData = 1 << 20;  // a written value joined from blocks
 constexpr uint16_t kClassData = 1, kClassProfile = 7, kClassAssociation = 15, kClassSecuritySetup = 64;
 
 void putLength(Bytes& out, size_t n) { cosem::EncodeLength(n, out); }
@@ -705,6 +706,7 @@ Bytes CosemServer::set(const Bytes& apdu) {
     if (!setActive_) return blockError(kNoLongSet);
     if (number != setBlock_ + 1) return blockError(kBadBlockNumber);
   }
+  if (setData_.size() + raw.size() > kMaxSetData) return blockError(kOtherReason);
   setBlock_ = number;
   setData_.insert(setData_.end(), raw.begin(), raw.end());
   ++counters_.setBlocksReceived;
