@@ -146,8 +146,6 @@ Bytes EncodeAarq(const AarqParameters& p) {
   return out;
 }
 
-Bytes EncodeRlrq() { return {DLMS_COMMAND_RELEASE_REQUEST, 0x03, 0x80, 0x01, 0x00}; }
-
 int DecodeInitiateResponse(const uint8_t* d, size_t n, Aare& out) {
   size_t pos = 0;
   if (n < 1 || d[0] != DLMS_COMMAND_INITIATE_RESPONSE) return DLMS_ERROR_CODE_INVALID_COMMAND;

@@ -109,14 +109,11 @@ struct Aare {
 // Returns 0, or an error code when the bytes are not a well-formed AARE.
 int DecodeAare(const uint8_t* data, size_t size, Aare& out);
 
-// InitiateResponse alone (08 ...); used by DecodeAare and by the meter simulator's tests.
+// InitiateResponse alone (08 ...), as the AARE's user information carries it.
 int DecodeInitiateResponse(const uint8_t* data, size_t size, Aare& out);
 
-// The InitiateRequest we send (01 ...), and its decoder for the meter's side.
+// The InitiateRequest we send (01 ...).
 Bytes EncodeInitiateRequest(uint32_t conformance, uint16_t maxReceivePduSize);
-
-// Release request for an orderly end of the association (62056-5-3 9.4.3): 62 03 80 01 00.
-Bytes EncodeRlrq();
 
 // ---------------------------------------------------------------------------------------
 // GET/SET/ACTION requests (62056-5-3 9.3.4 - 9.3.9). `data` is one A-XDR encoded value.
@@ -187,7 +184,8 @@ struct Response {
 };
 
 // Decodes the header of a response APDU. Returns 0, or an error code for a malformed or
-// unsupported APDU; a negative data-access result is left to the caller (see `result`).
+// unsupported APDU. A refusing data-access or action result is no error here: the caller
+// reads `result`.
 int DecodeResponse(const uint8_t* data, size_t size, Response& out);
 
 // Size of the SET request header in front of a datablock's raw data (length excluded).

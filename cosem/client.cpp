@@ -24,7 +24,7 @@ constexpr size_t kMaxReceivePdu = 0xFFFF;
 // The only cap on a reply joined from data blocks.
 constexpr size_t kMaxJoinedReply = 64u << 20;
 
-// The IEC HDLC frame rejects (62056-46 6.4.3.6, REJ = RRR P 1001).
+// REJ, RRR P 1001 (ISO/IEC 13239): the meter refused our frame.
 bool IsReject(uint8_t control) { return (control & 0x0F) == 0x09; }
 
 apdu::Descriptor DescriptorOf(uint16_t classId, const LogicalName& ln, int index) {

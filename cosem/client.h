@@ -107,8 +107,9 @@ class Client {
   static int GetServerAddress(int logicalAddress, int physicalAddress, int addressSize = 0);
 
   // --- HDLC limits -------------------------------------------------------------------
-  // Our wish for the information field length in each direction; the segments we send
-  // are at most min(this, the meter's receive limit from the UA).
+  // Our information field lengths. The segments we send are at most min(TX, the meter's
+  // receive limit from the UA). RX is only kept: the SNRM never tells the meter of it, so
+  // a received frame is refused only above the meter's transmit limit from the UA.
   void SetMaxInfoTX(uint16_t value) { maxInfoTX_ = value; }
   void SetMaxInfoRX(uint16_t value) { maxInfoRX_ = value; }
   uint16_t GetMaxInfoTX() const { return maxInfoTX_; }
@@ -191,7 +192,8 @@ class Client {
 
   // Decodes one value at the reply's position without moving it.
   static int GetValue(const ReplyData& reply, Value& value);
-  // Stores a received value into the object's attribute.
+  // Stores a received value into the object's attribute. For a large reply hand it over
+  // with std::move(reply.GetValue()) to spare a copy.
   static int UpdateValue(Object& object, int attributeIndex, const Value& value);
   static int UpdateValue(Object& object, int attributeIndex, Value&& value);
 

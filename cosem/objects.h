@@ -62,7 +62,8 @@ class Object {
   virtual int GetValue(int index, Value& value) const;
   // Stores a received value. 0, or an error code when the index is outside the class or
   // the value does not have the form the attribute needs.
-  virtual int SetValue(int index, const Value& value);
+  // The copying form hands a copy to the moving one, which classes override.
+  int SetValue(int index, const Value& value);
   virtual int SetValue(int index, Value&& value);
 
   // One text per attribute, from attribute 1, for debug dumps.

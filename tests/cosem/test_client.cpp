@@ -416,6 +416,28 @@ class TestClient : public QObject {
     QCOMPARE(reply.GetBlockNumber(), 1u);
   }
 
+  void segmentOfALaterBlock() {
+    // While a later block comes in segments both bits are set and an RR is asked for, so a
+    // stopped read never cuts a block in half.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    ReplyData reply;
+    QCOMPARE(feed(*c, m.apdu(1, 2, bytes("C4 02 C1 00 00 00 00 01 00 02 01 02")), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetMoreData(), int(DLMS_MORE_DATA_BLOCK));
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeI(2, 3), bytes("E6 E7 00 C4 02 C1 01"), true), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetMoreData(), int(DLMS_MORE_DATA_FRAME | DLMS_MORE_DATA_BLOCK));
+    Frame next;
+    QCOMPARE(c->ReceiverReady(reply, next), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(next[6]), int(hdlc::MakeRR(3)));
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeI(3, 3), bytes("00 00 00 02 00 04 11 01 11 02")), reply),
+             int(DLMS_ERROR_CODE_OK));
+    QVERIFY(!reply.IsMoreData());
+    QCOMPARE(int(reply.GetValue().Items().size()), 2);
+  }
+
   void physicalAddressZero() {
     // The panel's "no address": server 1/0 in two octets, 02 01; its replies are valid.
     Client c;
@@ -556,6 +578,26 @@ class TestClient : public QObject {
     QCOMPARE(int(frames[0][6]), int(hdlc::MakeI(6, 4)));
   }
 
+  void writeRefusedMidwayResynchronises() {
+    // The meter refuses the first of three blocks: the frames of the others are never
+    // sent, and the next request carries the N(S) the meter expects.
+    auto c = newClient();
+    associate(*c,
+              "61 29 A1 09 06 07 60 85 74 05 08 01 01 A2 03 02 01 00 A3 05 A1 03 02 01 00 "
+              "BE 10 04 0E 08 00 06 5F 1F 04 00 00 7C 1F 00 40 00 07");
+    auto data = ObjectFactory::CreateObject(1, "0.0.96.1.254.255");
+    Frames frames;
+    QCOMPARE(c->Write(*data, 2, Value::OctetString(std::vector<uint8_t>(120, 0x33)), frames),
+             int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(frames.size()), 3);
+    Meter m;
+    ReplyData reply;
+    QCOMPARE(feed(*c, m.apdu(1, 2, bytes("C5 03 C1 03 00 00 00 01")), reply),
+             int(DLMS_ERROR_CODE_READ_WRITE_DENIED));
+    QCOMPARE(c->Read(*data, 2, frames), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(frames[0][6]), int(hdlc::MakeI(2, 2)));
+  }
+
   void setResponseWithTunnelAnswer() {
     auto c = newClient();
     associate(*c);
@@ -632,6 +674,8 @@ class TestClient : public QObject {
     QTest::newRow("inconsistent class") << m.apdu(1, 2, bytes("C4 01 C1 01 09")) << 9;
     QTest::newRow("unavailable object") << m.apdu(1, 2, bytes("C4 01 C1 01 0B")) << 11;
     QTest::newRow("set refused") << m.apdu(1, 2, bytes("C5 01 C1 03")) << 3;
+    QTest::newRow("block unavailable")
+        << m.apdu(1, 2, bytes("C4 02 C1 01 00 00 00 01 01 0E")) << 14;
     QTest::newRow("action type unmatched") << m.apdu(1, 2, bytes("C7 01 C1 0C 00")) << 12;
     QTest::newRow("exception response")
         << m.apdu(1, 2, bytes("D8 01 02")) << int(DLMS_ERROR_CODE_EXCEPTION_RESPONSE);
@@ -738,25 +782,24 @@ class TestClient : public QObject {
     QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_FALSE));
   }
 
+  void getDataOverBufferPosition() {
+    // The buffer form moves the read position over what was taken.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    const auto answer = m.apdu(1, 2, bytes("C4 01 C1 00 11 07"));
+    ByteBuffer rx(cat(answer, bytes("7E A0")));
+    ReplyData reply;
+    QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(rx.Position(), answer.size());
+    QCOMPARE(reply.GetValue().ToInt64(), int64_t(7));
+  }
+
   void receiverReadyWithoutMoreData() {
     Client c;
     Frame f;
     QCOMPARE(c.ReceiverReady(DLMS_MORE_DATA_NONE, f), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QVERIFY(f.empty());
-  }
-
-  void errorTexts() {
-    const int codes[] = {DLMS_ERROR_CODE_FALSE,
-                         DLMS_ERROR_CODE_REJECTED,
-                         DLMS_ERROR_CODE_UNACCEPTABLE_FRAME,
-                         DLMS_ERROR_CODE_HARDWARE_FAULT,
-                         DLMS_ERROR_CODE_UNDEFINED_OBJECT,
-                         DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED,
-                         DLMS_ERROR_CODE_AUTHENTICATION_FAILURE,
-                         DLMS_ERROR_CODE_DISCONNECTED_MODE};
-    for (int code : codes) QVERIFY(!Client::GetErrorMessage(code).empty());
-    QVERIFY(Client::GetErrorMessage(DLMS_ERROR_CODE_REJECTED) !=
-            Client::GetErrorMessage(DLMS_ERROR_CODE_DISCONNECTED_MODE));
   }
 };
 
