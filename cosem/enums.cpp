@@ -11,11 +11,11 @@ std::string GetErrorMessage(int code) {
     case DLMS_ERROR_CODE_HARDWARE_FAULT: return "Access Error: Device reports a hardware fault";
     case DLMS_ERROR_CODE_TEMPORARY_FAILURE: return "Access Error: Device reports a temporary failure";
     case DLMS_ERROR_CODE_READ_WRITE_DENIED: return "Access Error: Device reports Read-Write denied";
-    case DLMS_ERROR_CODE_UNDEFINED_OBJECT: return "Access Error: Device reports a undefined object";
+    case DLMS_ERROR_CODE_UNDEFINED_OBJECT: return "Access Error: Device reports an undefined object";
     case DLMS_ERROR_CODE_INCONSISTENT_CLASS:
-      return "Access Error: Device reports a inconsistent Class or object";
-    case DLMS_ERROR_CODE_UNAVAILABLE_OBJECT: return "Access Error: Device reports a unavailable object";
-    case DLMS_ERROR_CODE_UNMATCHED_TYPE: return "Access Error: Device reports a unmatched type";
+      return "Access Error: Device reports an inconsistent class or object";
+    case DLMS_ERROR_CODE_UNAVAILABLE_OBJECT: return "Access Error: Device reports an unavailable object";
+    case DLMS_ERROR_CODE_UNMATCHED_TYPE: return "Access Error: Device reports an unmatched type";
     case DLMS_ERROR_CODE_ACCESS_VIOLATED: return "Access Error: Device reports scope of access violated";
     case DLMS_ERROR_CODE_DATA_BLOCK_UNAVAILABLE: return "Access Error: Data block unavailable";
     case DLMS_ERROR_CODE_LONG_GET_OR_READ_ABORTED: return "Access Error: Long get or read aborted";

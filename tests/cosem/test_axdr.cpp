@@ -2,6 +2,8 @@
 // round trips of every type, and refusals of truncated, oversized and too deep input.
 #include <QtTest>
 
+#include <random>
+
 #include "cosem/axdr.h"
 
 using namespace cosem;
@@ -345,6 +347,31 @@ class TestAxdr : public QObject {
     QCOMPARE(last.Items()[1].ToInt(), 999);
     QCOMPARE(last.Items()[2].ToInt(), -1);
     QCOMPARE(hx(EncodeValue(v)), hx(wire));
+  }
+
+  // Damaged copies of a realistic value: every decode either refuses without moving or
+  // gives a value that re-encodes to a stable form.
+  void damagedEncodingsNeverFault() {
+    const std::vector<uint8_t> clean = bytes(
+        "01 03 02 03 09 0C 07 E7 0B 0E FF 16 0D 14 FF 80 00 00 06 00 00 01 00 13 02 02 11 12 06 01 "
+        "00 01 02 00 02 02 02 04 0C AB C0 0A 03 61 62 63 02 02 17 3F C0 00 00 01 01 01 00");
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+      std::vector<uint8_t> in = clean;
+      for (int k = 1 + int(rng() % 4); k > 0; --k) in[rng() % in.size()] = uint8_t(rng());
+      in.resize(in.size() - rng() % 10);
+      size_t pos = 0;
+      Value v;
+      if (DecodeValue(in.data(), in.size(), pos, v) != DLMS_ERROR_CODE_OK) {
+        QCOMPARE(pos, size_t(0));
+        continue;
+      }
+      const std::vector<uint8_t> once = EncodeValue(v);
+      size_t p = 0;
+      Value w;
+      QCOMPARE(DecodeValue(once.data(), once.size(), p, w), DLMS_ERROR_CODE_OK);
+      QCOMPARE(hx(EncodeValue(w)), hx(once));
+    }
   }
 };
 

@@ -2,6 +2,8 @@
 // a real adapter produces (echoes, junk, split reads, a 7E inside the check sequence).
 #include <QtTest>
 
+#include <random>
+
 #include "cosem/bytebuffer.h"
 #include "cosem/hdlc.h"
 
@@ -391,6 +393,37 @@ class TestHdlc : public QObject {
     QCOMPARE(DecodeFrame(rx.data(), rx.size(), pos, f), DLMS_ERROR_CODE_OK);
     QCOMPARE(f.Kind(), FrameKind::RR);
     QCOMPARE(ReceiveSequence(f.control), uint8_t(2));
+  }
+
+  // Damaged copies of real traffic: the deframer must always make progress and never
+  // hand out a frame that does not re-encode to itself.
+  void damagedTrafficNeverFaults() {
+    std::vector<uint8_t> clean = bytes(kUa);
+    for (int i = 0; i < 8; ++i) {
+      const std::vector<uint8_t> f = frame(client(), meter(), MakeI(uint8_t(i), 1),
+                                           std::vector<uint8_t>(size_t(20 * i), uint8_t(0x7E + i)),
+                                           i % 2 == 1);
+      clean.insert(clean.end(), f.begin(), f.end());
+    }
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+      std::vector<uint8_t> rx = clean;
+      for (int k = int(rng() % 6); k > 0; --k) rx[rng() % rx.size()] = uint8_t(rng());
+      rx.resize(rx.size() - rng() % 40);
+      size_t pos = 0;
+      Frame f;
+      while (pos < rx.size()) {
+        const size_t before = pos;
+        const DLMS_ERROR_CODE r = DecodeFrame(rx.data(), rx.size(), pos, f, 100);
+        if (r == DLMS_ERROR_CODE_FALSE) break;
+        QVERIFY(pos > before && pos <= rx.size());
+        if (r != DLMS_ERROR_CODE_OK) continue;
+        QVERIFY(f.info.size() <= 100);
+        std::vector<uint8_t> again;
+        QCOMPARE(EncodeFrame(f, again), DLMS_ERROR_CODE_OK);
+        QVERIFY(std::search(rx.begin(), rx.end(), again.begin() + 1, again.end() - 1) != rx.end());
+      }
+    }
   }
 };
 

@@ -116,6 +116,14 @@ int SimDriver::write(cosem::Object& object, int attribute, const cosem::Value& v
   return transact(frames, reply);
 }
 
+int SimDriver::readRows(cosem::ProfileGeneric& profile, uint32_t index, uint32_t count) {
+  cosem::Frames frames;
+  cosem::ReplyData reply;
+  if (int rc = client_.ReadRowsByEntry(profile, index, count, frames)) return rc;
+  if (int rc = transact(frames, reply)) return rc;
+  return cosem::Client::UpdateValue(profile, 2, reply.GetValue());
+}
+
 int SimDriver::disconnect() {
   cosem::Frames frames;
   cosem::ReplyData reply;
@@ -125,6 +133,13 @@ int SimDriver::disconnect() {
 
 std::unique_ptr<cosem::Object> makeObject(int classId, const std::string& ln) {
   return cosem::ObjectFactory::CreateObject(classId, ln);
+}
+
+cosem::Value stored(const MeterSimulator& sim, int classId, const std::string& ln, int index) {
+  Obis obis{};
+  cosem::Value v;
+  if (parseObis(ln, obis)) sim.server().attribute(uint16_t(classId), obis, index, v);
+  return v;
 }
 
 }  // namespace meter_sim

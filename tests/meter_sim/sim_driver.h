@@ -34,6 +34,8 @@ class SimDriver {
   // GET of one attribute; the value in `out`.
   int read(cosem::Object& object, int attribute, cosem::Value& out);
   int write(cosem::Object& object, int attribute, const cosem::Value& value, cosem::ReplyData& reply);
+  // Rows by entry into the profile's buffer (ReadRowsByEntry, the GET, UpdateValue).
+  int readRows(cosem::ProfileGeneric& profile, uint32_t index, uint32_t count);
   int disconnect();
 
   // Every byte string sent to the meter and every chunk received, in order.
@@ -57,5 +59,7 @@ class SimDriver {
 
 // The object of a class and logical name, made by the client's factory.
 std::unique_ptr<cosem::Object> makeObject(int classId, const std::string& ln);
+// What the meter holds in an attribute now (null-data when it holds nothing).
+cosem::Value stored(const MeterSimulator& sim, int classId, const std::string& ln, int index);
 
 }  // namespace meter_sim

@@ -31,9 +31,11 @@ void TestFixture::values_data() {
   QTest::newRow("nested") << "[{u8:1 [ ]} {u8:2 [u16:3]}]"
                           << QByteArray("01 02 02 02 11 01 01 00 02 02 11 02 01 01 12 00 03");
   QTest::newRow("date-time, UTC") << "dt:2024-05-01T10:00:00"
-                                  << QByteArray("19 07 E8 05 01 FF 0A 00 00 FF 80 00 00");
+                                  << QByteArray("09 0C 07 E8 05 01 FF 0A 00 00 FF 80 00 00");
   QTest::newRow("date-time bytes") << "dt:07E80501030A000000FF8800"
-                                   << QByteArray("19 07 E8 05 01 03 0A 00 00 00 FF 88 00");
+                                   << QByteArray("09 0C 07 E8 05 01 03 0A 00 00 00 FF 88 00");
+  QTest::newRow("date-time tag") << "datetime:2024-05-01T10:00:00"
+                                 << QByteArray("19 07 E8 05 01 FF 0A 00 00 FF 80 00 00");
 }
 
 void TestFixture::values() {

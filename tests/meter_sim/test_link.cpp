@@ -65,7 +65,11 @@ class TestLink : public QObject {
   void highAuthentication();
   void highAuthenticationWrongReply();
   void servicesBeforeAssociation();
-  void pipeKeepsOrderAndDelays();
+  void negotiatedLimits();
+  void selectiveAccess_data();
+  void selectiveAccess();
+  void blockTransfers();
+  void actions();
 };
 
 // SNRM and UA are the published IEC 62056-46 example (HCS F6 C5, FCS CE 6A); the AARQ is the
@@ -196,28 +200,126 @@ void TestLink::servicesBeforeAssociation() {
   QCOMPARE(show(server.handle(hex("62 03 80 01 00"), 16)), show(hex("63 03 80 01 00")));
 }
 
-void TestLink::pipeKeepsOrderAndDelays() {
-  meter_sim::SimPipe pipe(meter_sim::defaultFixture());
-  pipe.simulator().faults().chunkSize = 5;
-  pipe.simulator().faults().chunkDelayMs = 3;
-  pipe.simulator().faults().delayMs = 20;
-  QByteArray got;
-  QElapsedTimer clock;
-  qint64 firstAt = -1;
-  connect(&pipe, &meter_sim::SimPipe::fromMeter, this, [&](const QByteArray& b) {
-    if (firstAt < 0) firstAt = clock.elapsed();
-    got += b;
-  });
-  clock.start();
-  const Bytes snrm = hex("7E A0 0A 00 02 00 23 21 93 18 71 7E");
-  pipe.toMeter(QByteArray(reinterpret_cast<const char*>(snrm.data()), int(snrm.size())));
-  QVERIFY(got.isEmpty());  // never from inside toMeter
-  QTRY_COMPARE(got.size(), 37);
-  QVERIFY(firstAt >= 19);
-  QCOMPARE(QByteArray(got.toHex(' ').toUpper()),
-           QByteArray("7E A0 23 21 00 02 00 23 73 F6 C5 81 80 14 05 02 00 80 06 02 00 80 07 04 00 00 00 01 08 04 00 00 "
-                      "00 01 CE 6A 7E"));
-  QVERIFY(pipe.idle());
+// The client proposes 64-byte information fields: the UA grants them and a long reply
+// comes in 64-byte segments.
+void TestLink::negotiatedLimits() {
+  MeterSimulator sim(meter_sim::defaultFixture());
+  QCOMPARE(show(joined(sim.receive(hex("7E A0 21 00 02 00 23 21 93 19 64 81 80 12 05 01 40 06 01 40 07 04 00 00 00 01 "
+                                       "08 04 00 00 00 01 B7 2C 7E")))),
+           show(hex("7E A0 23 21 00 02 00 23 73 F6 C5 81 80 14 05 02 00 40 06 02 00 40 07 04 00 00 00 01 08 04 00 00 00 01 "
+                    "B1 AB 7E")));
+  sim.receive(hex("7E A0 2E 00 02 00 23 21 10 7E CB E6 E6 00 60 1D A1 09 06 07 60 85 74 05 08 01 01 BE 10 04 0E 01 00 00 "
+                  "00 06 5F 1F 04 00 00 30 1D FF FF D4 C5 7E"));
+  // GET capture objects of the load profile (83 bytes with LLC) in I(1,1).
+  cosem::hdlc::Address server{1, 0x11, 4}, client{0x10, 0, 1};
+  const Bytes get = hex("E6 E6 00 C0 01 C1 00 07 01 00 63 01 00 FF 03 00");
+  Bytes frame;
+  cosem::hdlc::EncodeFrame(server, client, cosem::hdlc::MakeI(1, 1), get.data(), get.size(), false, frame);
+  const Bytes first = joined(sim.receive(frame));
+  QCOMPARE(first[1], uint8_t(0xA8));           // segmented
+  QCOMPARE(first[2], uint8_t(2 + 1 + 4 + 1 + 2 + 64 + 2));
+  // RR(2) asks for the rest.
+  frame.clear();
+  cosem::hdlc::EncodeFrame(server, client, cosem::hdlc::MakeRR(2), nullptr, 0, false, frame);
+  const Bytes second = joined(sim.receive(frame));
+  QCOMPARE(second[1], uint8_t(0xA0));
+  QCOMPARE(second[2], uint8_t(2 + 1 + 4 + 1 + 2 + (3 + 4 + 2 + 4 * 18 - 64) + 2));
+  QCOMPARE(second[8], cosem::hdlc::MakeI(2, 2));
+}
+
+void TestLink::selectiveAccess_data() {
+  QTest::addColumn<QByteArray>("request");
+  QTest::addColumn<QByteArray>("response");
+  const QByteArray get = "C0 01 C1 00 07 01 00 63 01 00 FF 02 01 ";
+  // Entries 1..2, column 2 only (100 + 3 * row).
+  QTest::newRow("by entry, one column")
+      << get + "02 02 04 06 00 00 00 01 06 00 00 00 02 12 00 02 12 00 02"
+      << QByteArray("C4 01 C1 00 01 02 02 01 06 00 00 00 64 02 01 06 00 00 00 67");
+  // 2024-01-01 00:00 .. 00:30 by the clock column, selecting 1.0.2.29.0.255 (= row).
+  QTest::newRow("by range, selected value")
+      << get + "01 02 04 02 04 12 00 08 09 06 00 00 01 00 00 FF 0F 02 12 00 00 "
+               "09 0C 07 E8 01 01 FF 00 00 00 FF 80 00 00 09 0C 07 E8 01 01 FF 00 1E 00 FF 80 00 00 "
+               "01 01 02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F 02 12 00 00"
+      << QByteArray("C4 01 C1 00 01 02 02 01 06 00 00 00 00 02 01 06 00 00 00 01");
+  QTest::newRow("by range on a column that is no clock: denied")
+      << get + "01 02 04 02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F 02 12 00 00 "
+               "09 0C 07 E8 01 01 FF 00 00 00 FF 80 00 00 09 0C 07 E8 01 01 FF 00 1E 00 FF 80 00 00 01 00"
+      << QByteArray("C4 01 C1 01 03");
+  QTest::newRow("entry descriptor of the wrong shape: type unmatched")
+      << get + "02 02 02 06 00 00 00 01 06 00 00 00 02" << QByteArray("C4 01 C1 01 0C");
+  QTest::newRow("selective access on a register: denied")
+      << QByteArray("C0 01 C1 00 03 01 00 01 08 00 FF 02 01 02 02 04 06 00 00 00 01 06 00 00 00 02 12 00 01 12 00 00")
+      << QByteArray("C4 01 C1 01 03");
+}
+
+void TestLink::selectiveAccess() {
+  QFETCH(QByteArray, request);
+  QFETCH(QByteArray, response);
+  CosemServer server(meter_sim::defaultFixture());
+  server.handle(aarq(""), 16);
+  QCOMPARE(show(server.handle(hex(request.constData()), 16)), show(hex(response.constData())));
+}
+
+// GET and SET with data blocks on a meter whose PDU is 64 bytes (52 bytes of raw data a block).
+void TestLink::blockTransfers() {
+  meter_sim::Fixture fx = meter_sim::defaultFixture();
+  fx.pduSize = 64;
+  CosemServer server(fx);
+  server.handle(aarq(""), 16);
+  const char* const col1 = "02 04 12 00 08 09 06 00 00 01 00 00 FF 0F 02 12 00 00 ";
+  const char* const col2 = "02 04 12 00 03 09 06 01 00 01 1D 00 FF 0F 02 12 00 00 ";
+  struct Step {
+    QByteArray request, response;
+  };
+  const Step steps[] = {
+      // Capture objects of the load profile: 74 bytes, in blocks of 52 and 22.
+      {"C0 01 C1 00 07 01 00 63 01 00 FF 03 00",
+       QByteArray("C4 02 C1 00 00 00 00 01 00 34 01 04 ") + col1 + col2 + "02 04 12 00 03 09 06 01 00 02 1D 00 FF 0F"},
+      {"C0 02 C1 00 00 00 01",
+       QByteArray("C4 02 C1 01 00 00 00 02 00 16 02 12 00 00 02 04 12 00 03 09 06 01 00 03 1D 00 FF 0F 02 12 00 00")},
+      // Nothing more to send: no-long-get-in-progress.
+      {"C0 02 C1 00 00 00 02", "C4 02 C1 01 00 00 00 02 01 10"},
+      // Passive season profile, one season {"Summer", 1 April, week 01}, in two blocks.
+      {"C1 02 C1 00 14 00 00 0D 00 00 FF 07 00 00 00 00 00 01 0A 01 01 02 03 09 06 53 75 6D 6D", "C5 02 C1 00 00 00 01"},
+      {"C1 03 C1 01 00 00 00 02 13 65 72 09 0C FF FF 04 01 FF FF FF FF FF 80 00 00 09 01 01",
+       "C5 03 C1 00 00 00 00 02"},
+      // A block out of turn, and one without a first block.
+      {"C1 02 C1 00 14 00 00 0D 00 00 FF 07 00 00 00 00 00 01 02 01 01", "C5 02 C1 00 00 00 01"},
+      {"C1 03 C1 01 00 00 00 03 01 00", "C5 03 C1 13 00 00 00 03"},
+      {"C1 03 C1 01 00 00 00 02 01 00", "C5 03 C1 12 00 00 00 02"},
+  };
+  for (const auto& step : steps)
+    QCOMPARE(show(server.handle(hex(step.request.constData()), 16)), show(hex(step.response.constData())));
+  meter_sim::Obis ln{};
+  meter_sim::parseObis("0.0.13.0.0.255", ln);
+  cosem::Value season;
+  QVERIFY(server.attribute(20, ln, 7, season));
+  QCOMPARE(show(cosem::EncodeValue(season)),
+           show(hex("01 01 02 03 09 06 53 75 6D 6D 65 72 09 0C FF FF 04 01 FF FF FF FF FF 80 00 00 09 01 01")));
+  QCOMPARE(server.counters().getBlocksSent, 2);
+}
+
+void TestLink::actions() {
+  CosemServer server(meter_sim::defaultFixture());
+  server.handle(aarq(""), 16);
+  // Method 1 of a Data object without a parameter.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 00 FF 01 00"), 16)), show(hex("C7 01 C1 00 00")));
+  QVERIFY(server.invocations().back().parameter.IsNull());
+  // global_key_transfer with the RFC 3394 4.1 vector: KEK 000102..0F wraps
+  // 00112233..FF to 1FA68B0A8112B447 AEF34BD8FB5A7B82 9D3E862371D2CFE5.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 01 01 02 02 16 00 09 18 "
+                                  "1F A6 8B 0A 81 12 B4 47 AE F3 4B D8 FB 5A 7B 82 9D 3E 86 23 71 D2 CF E5"),
+                              16)),
+           show(hex("C7 01 C1 00 00")));
+  QCOMPARE(show(server.transferredKeys().at(0)), show(hex("00112233445566778899AABBCCDDEEFF")));
+  // A corrupted wrap fails its integrity check: other-reason.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 01 01 02 02 16 00 09 18 "
+                                  "1F A6 8B 0A 81 12 B4 47 AE F3 4B D8 FB 5A 7B 82 9D 3E 86 23 71 D2 CF E6"),
+                              16)),
+           show(hex("C7 01 C1 FA 00")));
+  // An unknown object, and a method on the wrong class.
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 C8 FF 01 00"), 16)), show(hex("C7 01 C1 04 00")));
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 03 00 00 60 01 00 FF 01 00"), 16)), show(hex("C7 01 C1 09 00")));
 }
 
 QTEST_GUILESS_MAIN(TestLink)

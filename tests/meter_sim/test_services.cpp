@@ -46,6 +46,8 @@ class TestServices : public QObject {
   void tunnel();
   void methodAndKeyTransfer();
   void passwordChanges();
+  void meterVariants_data();
+  void meterVariants();
 };
 
 void TestServices::profileByEntryInBlocksAndSegments() {
@@ -114,11 +116,7 @@ void TestServices::profileBeforeCaptureObjects() {
   QCOMPARE(d.associate(), 0);
   auto obj = makeObject(7, "1.0.98.2.0.255");
   auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Frames frames;
-  cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByEntry(profile, 0, 0, frames), 0);  // the whole buffer
-  QCOMPARE(d.transact(frames, reply), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
+  QCOMPARE(d.readRows(profile, 0, 0), 0);  // the whole buffer
   QCOMPARE(profile.GetBuffer().size(), size_t(366));
   cosem::DateTime t;
   int64_t unix = 0;
@@ -157,11 +155,7 @@ void TestServices::setInBlocksAndSegments() {
   QCOMPARE(sim.counters().rrOut, sim.counters().segmentsIn);
   QCOMPARE(sim.counters().frmrOut, 0);
   QCOMPARE(d.repeats, 0);
-  Obis ln{};
-  parseObis("0.0.13.0.0.255", ln);
-  cosem::Value stored;
-  QVERIFY(sim.server().attribute(20, ln, 7, stored));
-  QVERIFY(stored == table);
+  QVERIFY(stored(sim, 20, "0.0.13.0.0.255", 7) == table);
   // Frames that reached the meter after SNRM and AARQ: the write's own, one per
   // acknowledgement. N(S) steps per I frame; N(R) steps once per block, since only a
   // block's last frame draws an I frame (the SET response) from the meter.
@@ -289,6 +283,49 @@ void TestServices::passwordChanges() {
   QCOMPARE(high.associate(), 0);
   SimDriver old(sim, 32, "12345678");
   QCOMPARE(old.associate(), int(cosem::DLMS_ERROR_CODE_AUTHENTICATION_FAILURE));
+}
+
+// Meters with other addresses and limits: the same session must work with each.
+void TestServices::meterVariants_data() {
+  QTest::addColumn<int>("physical");      // the meter's
+  QTest::addColumn<int>("clientPhysical");  // what the client addresses
+  QTest::addColumn<int>("maxInfo");
+  QTest::addColumn<int>("pdu");
+  QTest::newRow("defaults") << 17 << 17 << 128 << 512;
+  QTest::newRow("four-octet address") << 5000 << 5000 << 128 << 512;
+  QTest::newRow("client without a physical address") << 17 << 0 << 128 << 512;
+  QTest::newRow("64-byte frames") << 17 << 17 << 64 << 512;
+  QTest::newRow("small PDU") << 17 << 17 << 128 << 128;
+  QTest::newRow("large frames and PDU") << 17 << 17 << 2030 << 4096;
+}
+
+void TestServices::meterVariants() {
+  QFETCH(int, physical);
+  QFETCH(int, clientPhysical);
+  QFETCH(int, maxInfo);
+  QFETCH(int, pdu);
+  Fixture fx = defaultFixture();
+  fx.physicalAddress = uint16_t(physical);
+  fx.maxInfoTx = fx.maxInfoRx = uint16_t(maxInfo);
+  fx.pduSize = uint16_t(pdu);
+  MeterSimulator sim(fx);
+  SimDriver d(sim, 32, "12345678");
+  d.client().SetServerAddress(cosem::Client::GetServerAddress(1, clientPhysical));
+  QCOMPARE(d.associate(), 0);
+  QCOMPARE(d.client().GetMaxServerPDUSize(), uint16_t(pdu));
+  auto obj = makeObject(7, "1.0.99.1.0.255");
+  auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
+  QCOMPARE(d.readRows(profile, 1, 100), 0);
+  checkLoadProfileRows(profile.GetBuffer(), 0, 100);
+  cosem::ReplyData reply;
+  std::vector<cosem::Value> seasons(40, cosem::Value::Structure({cosem::Value::OctetString(Bytes{'S'}),
+                                                                  cosem::Value::OctetString(Bytes(12, 0xFF)),
+                                                                  cosem::Value::OctetString(Bytes{'W'})}));
+  auto calendar = makeObject(20, "0.0.13.0.0.255");
+  QCOMPARE(d.write(*calendar, 7, cosem::Value::Array(seasons), reply), 0);
+  QCOMPARE(sim.counters().frmrOut, 0);
+  QCOMPARE(d.repeats, 0);
+  QVERIFY(stored(sim, 20, "0.0.13.0.0.255", 7) == cosem::Value::Array(seasons));
 }
 
 QTEST_GUILESS_MAIN(TestServices)

@@ -49,17 +49,14 @@ void session(SimDriver& d) {
   QCOMPARE(v.ToInt64(), int64_t(1234567));
   auto obj = makeObject(7, "1.0.99.1.0.255");
   auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Frames frames;
-  cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByEntry(profile, 1, 100, frames), 0);
-  QCOMPARE(d.transact(frames, reply), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
+  QCOMPARE(d.readRows(profile, 1, 100), 0);
   QCOMPARE(profile.GetBuffer().size(), size_t(100));
   cosem::DateTime t;
   int64_t unix = 0;
   QVERIFY(profile.GetBuffer()[99][0].GetDateTime(t) && t.ToUnixUtc(unix));
   QCOMPARE(unix, int64_t(1704067200 + 99 * 1800));
   auto tunnel = makeObject(1, "0.0.96.1.254.255");
+  cosem::ReplyData reply;
   QCOMPARE(d.write(*tunnel, 2, cosem::Value::OctetString(cosem::FromHex("0A01")), reply), 0);
   const Bytes& data = reply.GetData().Bytes();
   QCOMPARE(Bytes(data.begin() + 6, data.end()), cosem::FromHex("0A0100020003"));
@@ -147,8 +144,10 @@ void TestStandalone::socatPtyPair() {
   SimDriver d(port, kWaitMs, 48, "1234567812345678", 17);
   session(d);
   port.close();
-  stop(meter);
+  // The pair ends with socat; meter-sim notices and ends too.
   stop(socat);
+  QVERIFY(meter.waitForFinished(kWaitMs));
+  QCOMPARE(meter.exitCode(), 0);
 }
 
 void TestStandalone::ownPty() {

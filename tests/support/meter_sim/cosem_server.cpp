@@ -38,6 +38,7 @@ constexpr uint8_t kStateNotAllowed = 1, kStateUnknown = 2;
 constexpr uint8_t kServiceNotPossible = 1, kServiceNotSupported = 2, kServicePduTooLong = 4;
 
 constexpr Obis kCurrentAssociation{{0, 0, 40, 0, 0, 255}};
+constexpr size_t kMaxSetData = 1 << 20;  // a written value joined from blocks
 constexpr uint16_t kClassData = 1, kClassProfile = 7, kClassAssociation = 15, kClassSecuritySetup = 64;
 
 void putLength(Bytes& out, size_t n) { cosem::EncodeLength(n, out); }
@@ -261,8 +262,14 @@ Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
     value.insert(value.end(), stoc_.begin(), stoc_.end());
     putTlv(body, 0xAA, value);
   }
+  // user-information: an octet string holding the xDLMS APDU.
+  auto userInformation = [&](const Bytes& apdu) {
+    Bytes octets;
+    putTlv(octets, 0x04, apdu);
+    putTlv(body, 0xBE, octets);
+  };
   if (!serviceError.empty()) {
-    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, serviceError); return b; }());
+    userInformation(serviceError);
   } else if (haveContext && context == kContextLn) {
     conformance_ = init.conformance & fx_.conformance;
     clientMaxPdu_ = init.maxPdu;
@@ -271,7 +278,7 @@ Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
     Bytes initiate{kTagInitiateResponse, 0x00, 0x06, 0x5F, 0x1F, 0x04, 0x00,
                    uint8_t(conformance_ >> 16), uint8_t(conformance_ >> 8), uint8_t(conformance_),
                    uint8_t(fx_.pduSize >> 8), uint8_t(fx_.pduSize), 0x00, 0x07};
-    putTlv(body, 0xBE, [&] { Bytes b; putTlv(b, 0x04, initiate); return b; }());
+    userInformation(initiate);
   }
   Bytes out;
   putTlv(out, kTagAare, body);
@@ -355,7 +362,9 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
                              Bytes& encoded) {
   using cosem::Value;
   auto columnValue = [&](const ProfileColumn& c, uint32_t row) {
-    if (c.clock) return Value(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period));
+    if (c.clock)  // octet-string(12), as the clock's time attribute is
+      return Value::OctetString(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period).Data(),
+                                cosem::DateTime::kSize);
     Value v = Value::Int64(c.base + int64_t(row) * c.step);
     v.ChangeType(c.type);
     return v;
@@ -383,9 +392,10 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     default: return kUndefined;
   }
 
-  // Buffer: rows [first, last] and columns [firstCol, lastCol], all by default.
-  uint32_t first = 0, last = p.rows;  // last is exclusive
-  size_t firstCol = 0, lastCol = p.columns.size();
+  // Buffer: rows [first, last) and the chosen columns, all by default.
+  uint32_t first = 0, last = p.rows;
+  std::vector<size_t> columns;
+  for (size_t c = 0; c < p.columns.size(); ++c) columns.push_back(c);
   if (selector == 1) {
     // range_descriptor: {restricting object, from, to, selected values}.
     if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
@@ -410,7 +420,18 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     };
     first = rowAtOrAfter(tf);
     last = tt < p.start ? 0 : std::max(first, rowAtOrAfter(tt + 1));
-    if (!it[3].Items().empty()) return kReadWriteDenied;  // column selection by range: not kept
+    if (!it[3].Items().empty()) {  // selected values: capture object definitions
+      columns.clear();
+      for (const auto& wanted : it[3].Items()) {
+        const auto& w = wanted.Items();
+        const auto c = std::find_if(p.columns.begin(), p.columns.end(), [&](const ProfileColumn& col) {
+          return w.size() == 4 && w[0].ToInt() == col.classId && w[1].ToBytes() == obisBytes(col.ln) &&
+                 w[2].ToInt() == col.attribute && w[3].ToInt() == col.dataIndex;
+        });
+        if (c == p.columns.end()) return kReadWriteDenied;
+        columns.push_back(size_t(c - p.columns.begin()));
+      }
+    }
   } else if (selector == 2) {
     // entry_descriptor: {from_entry, to_entry (0 = last), from_selected_value, to_selected_value (0 = last)}.
     if (!params || params->Type() != cosem::DLMS_DATA_TYPE_STRUCTURE || params->Items().size() != 4)
@@ -420,9 +441,9 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     first = uint32_t(std::min<uint64_t>(fe == 0 ? 0 : fe - 1, p.rows));
     last = te == 0 ? p.rows : uint32_t(std::min<uint64_t>(te, p.rows));
     if (last < first) last = first;
-    firstCol = std::min<size_t>(fc == 0 ? 0 : fc - 1, p.columns.size());
-    lastCol = tc == 0 ? p.columns.size() : std::min<size_t>(tc, p.columns.size());
-    if (lastCol < firstCol) lastCol = firstCol;
+    const size_t firstCol = std::min<size_t>(fc == 0 ? 0 : fc - 1, p.columns.size());
+    const size_t lastCol = tc == 0 ? p.columns.size() : std::max(firstCol, std::min<size_t>(tc, p.columns.size()));
+    columns.assign(columns.begin() + long(firstCol), columns.begin() + long(lastCol));
   } else if (selector != 0) {
     return kReadWriteDenied;
   }
@@ -431,7 +452,7 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
   rows.reserve(last - first);
   for (uint32_t r = first; r < last; ++r) {
     std::vector<Value> cells;
-    for (size_t c = firstCol; c < lastCol; ++c) cells.push_back(columnValue(p.columns[c], r));
+    for (size_t c : columns) cells.push_back(columnValue(p.columns[c], r));
     rows.push_back(Value::Structure(std::move(cells)));
   }
   encoded = cosem::EncodeValue(Value::Array(std::move(rows)));
@@ -503,7 +524,7 @@ int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Byte
   if (d.index < 1) return kUndefined;
   if (d.classId == kClassAssociation && d.index == 1) {
     // reply_to_HLS_authentication: pass 3 carries f(StoC); pass 4 answers f(CtoS).
-    if (state_ != State::AwaitingHls || !current_ || !associationByLn(d.ln)) return kReadWriteDenied;
+    if (state_ != State::AwaitingHls || !current_ || associationByLn(d.ln) != current_) return kReadWriteDenied;
     Bytes expected, answer;
     const bool ok = param && param->Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING &&
                     cosem::security::HlsMechanism2(current_->secret, stoc_, expected) == cosem::DLMS_ERROR_CODE_OK &&
@@ -685,6 +706,7 @@ Bytes CosemServer::set(const Bytes& apdu) {
     if (!setActive_) return blockError(kNoLongSet);
     if (number != setBlock_ + 1) return blockError(kBadBlockNumber);
   }
+  if (setData_.size() + raw.size() > kMaxSetData) return blockError(kOtherReason);
   setBlock_ = number;
   setData_.insert(setData_.end(), raw.begin(), raw.end());
   ++counters_.setBlocksReceived;

@@ -244,15 +244,14 @@ class ValueParser {
       out = cosem::Value::OctetString(bytes);
       return true;
     }
-    if (type == "dt") {
+    if (type == "dt" || type == "datetime") {
       int64_t t = 0;
       cosem::DateTime dt;
-      if (parseUtc(body, t)) {
-        out = cosem::Value(cosem::DateTime::FromUnixUtc(t));
-        return true;
-      }
-      if (parseHex(body, bytes) && cosem::DateTime::FromBytes(bytes.data(), bytes.size(), dt)) {
-        out = cosem::Value(dt);
+      const bool ok = parseUtc(body, t) ? (dt = cosem::DateTime::FromUnixUtc(t), true)
+                                        : parseHex(body, bytes) && cosem::DateTime::FromBytes(bytes.data(), bytes.size(), dt);
+      if (ok) {
+        // Meters send a date-time as octet-string(12); the date-time tag is the rarer form.
+        out = type == "dt" ? cosem::Value::OctetString(dt.Data(), cosem::DateTime::kSize) : cosem::Value(dt);
         return true;
       }
     }

@@ -103,7 +103,8 @@ struct Fixture {
 
 // One value in the fixture's notation: null, bool:1, i8:-2 … u64:5, enum:30, f32:1.5,
 // f64:2.5, oct:0A0B, vis:"text", utf8:"text", dt:2024-01-31T23:30:00 (UTC; day of week,
-// hundredths and deviation not specified) or dt:<24 hex digits>, {structure items},
+// hundredths and deviation not specified) or dt:<24 hex digits> as octet-string(12), the
+// same after datetime: with the date-time tag (0x19), {structure items},
 // [array items]. False with a reason on a fault.
 bool parseValue(const std::string& text, cosem::Value& out, std::string& error);
 

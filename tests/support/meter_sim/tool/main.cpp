@@ -165,8 +165,11 @@ class FdLine : public QObject {
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
       pipe_.toMeter(QByteArray(buf, int(n)));
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
-      fail(QString("read: %1").arg(std::strerror(errno)));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      // The far end of the tty went away (socat ended): nothing more will come.
+      announce("line closed");
+      QCoreApplication::exit(0);
+      notifier_.setEnabled(false);
     }
   }
   void writeAll(const QByteArray& b) {
