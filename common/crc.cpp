@@ -21,7 +21,8 @@ static_assert(x25_table[1] == 0x1189 && x25_table[3] == 0x329B, "reflected 0x102
 uint16_t crc16_xmodem(const char *begin, const char *end)
 {
     uint16_t crc = 0;
-    for (const char *p = begin; p != end; ++p) {
+    // An end before the begin is an empty range, not a walk through memory.
+    for (const char *p = begin; p < end; ++p) {
         crc ^= uint16_t(static_cast<uint8_t>(*p) << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x8000) ? uint16_t(crc << 1 ^ 0x1021) : uint16_t(crc << 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 // CRC-16/XMODEM: poly 0x1021, init 0, not reflected, no final XOR (firmware images, headers).
+// An empty range, or an end that is not after the begin, gives 0.
 uint16_t crc16_xmodem(const char *begin, const char *end);
 uint16_t crc16_xmodem(const QByteArray &bytes);
 

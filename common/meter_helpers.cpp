@@ -101,6 +101,17 @@ bool firmware_version_equal(const FirmwareHeader &l, const FirmwareHeader &r)
            l.header_crc == r.header_crc;
 }
 
+bool firmware_version_equal(const QByteArray &l, const QByteArray &r)
+{
+    constexpr int header_size = 20;
+    constexpr int reserved_at = 14;
+    constexpr int header_crc_at = 18;
+    if (l.size() < header_size || r.size() < header_size)
+        return false;
+    return l.left(reserved_at) == r.left(reserved_at) &&
+           l.mid(header_crc_at, 2) == r.mid(header_crc_at, 2);
+}
+
 void debug_print(const QString &text)
 {
     qDebug().noquote() << text;

@@ -43,6 +43,9 @@ struct FirmwareHeader
 };
 // Every field but the reserved word equal.
 bool firmware_version_equal(const FirmwareHeader &l, const FirmwareHeader &r);
+// The same over the raw headers as the device and the update file hold them: bytes 14..17
+// (the reserved word) are skipped; fewer than 20 bytes never compare equal.
+bool firmware_version_equal(const QByteArray &l, const QByteArray &r);
 
 // One debug line.
 void debug_print(const QString &text);

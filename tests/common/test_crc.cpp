@@ -40,6 +40,15 @@ private slots:
         QCOMPARE(int(uint16_t(~crc)), 0x906E);
         QCOMPARE(int(crc16_x25_update(0, 1)), 0x1189);
     }
+
+    void xmodem_range_ends()
+    {
+        const QByteArray bytes("123456789");
+        const char *b = bytes.constData();
+        QCOMPARE(int(crc16_xmodem(b + 2, b + 2)), 0);
+        QCOMPARE(int(crc16_xmodem(b + 5, b + 2)), 0); // end before begin
+        QCOMPARE(int(crc16_xmodem(b, b + 9)), 0x31C3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCrc)

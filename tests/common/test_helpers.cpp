@@ -4,6 +4,14 @@
 
 #include <QtTest>
 
+namespace {
+// 01 00 01 00, start address, end address, image CRC, reserved word, header CRC.
+QByteArray raw_header()
+{
+    return QByteArray::fromHex("01000100" "00400008" "FFFF0108" "3412" "00000000" "EFBE");
+}
+} // namespace
+
 class TestHelpers : public QObject
 {
     Q_OBJECT
@@ -172,6 +180,31 @@ private slots:
         b = a;
         b.end_address = 0;
         QVERIFY(!firmware_version_equal(a, b));
+    }
+
+    void firmware_header_bytes_data()
+    {
+        const QByteArray header = raw_header();
+        QTest::addColumn<QByteArray>("other");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("same") << header << true;
+        QTest::newRow("reserved differs")
+            << QByteArray(header).replace(14, 4, QByteArray(4, '\xFF')) << true;
+        for (int at : {0, 2, 4, 8, 11, 12, 13, 18, 19}) {
+            QByteArray other = header;
+            other[at] = char(other.at(at) ^ 0x01);
+            QTest::addRow("byte %d differs", at) << other << false;
+        }
+        QTest::newRow("19 bytes") << header.left(19) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("longer") << header + "tail" << true;
+    }
+    void firmware_header_bytes()
+    {
+        QFETCH(QByteArray, other);
+        QFETCH(bool, equal);
+        QCOMPARE(firmware_version_equal(raw_header(), other), equal);
+        QCOMPARE(firmware_version_equal(other, raw_header()), equal);
     }
 };
 
