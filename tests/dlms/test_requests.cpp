@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("Data text") << int(meter_serial_number) << QVariant(QStringLiteral("012345678901"));
         QTest::newRow("Data date-time") << int(date_of_manufacture) << QVariant(hex("07E7030FFF000000FF800000"));
         QTest::newRow("Data long64-unsigned") << int(filter_event_disable_relay) << QVariant(qulonglong(1) << 40);
-        QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567u);
+        QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567);
         QTest::newRow("Register signed") << int(active_power) << QVariant(-1520);
         QTest::newRow("Register scaler") << int(threshold_fixing_overvoltage_scaler) << QVariant(0.01);
         QTest::newRow("Clock time") << int(meter_system_time) << QVariant(hex("07E80501FF0A0000FF800000"));
@@ -82,7 +82,7 @@ private slots:
             << QVariant(QStringList{"0.0.1.0.0.255", "1.0.1.29.0.255", "1.0.2.29.0.255", "1.0.3.29.0.255"});
         QTest::newRow("Register monitor") << int(relay_event_monitor) << QVariant(QVariantList{100, 200});
         QTest::newRow("Push setup") << int(push_destination_and_method) << QVariant(QStringLiteral("10.0.0.1:4059"));
-        QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60u);
+        QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60);
         QTest::newRow("Disconnect control enum") << int(relay_control_state) << QVariant(1);
         QTest::newRow("Activity calendar") << int(request_name_active_calendar) << QVariant(QStringLiteral("41 43 54"));
         QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QStringLiteral("3.1"));
@@ -183,7 +183,7 @@ private slots:
         h.pipe.setDelayScale(0);
         h.link.request_object(active_total_power, REQUEST_READ);
         QVERIFY(data.wait(2000));
-        QCOMPARE(data.last().at(0), QVariant(1234567u));
+        QCOMPARE(data.last().at(0), QVariant(1234567));
     }
 
     void stop_reading_between_blocks()
