@@ -358,6 +358,37 @@ private slots:
         QCOMPARE(data.size(), 0);
     }
 
+    // Failures of the library are logged as one line each, parts joined without extra blanks.
+    void failure_log_lines_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 method index 0, 1 a scaler the register refuses
+        QTest::addColumn<QString>("line");
+        QTest::newRow("method not built")
+            << 0
+            << QString("Failed generate message for call method for object 0.0.96.3.10.255 Error: ")
+                   + QString::fromStdString(cosem::GetErrorMessage(cosem::DLMS_ERROR_CODE_INVALID_PARAMETER));
+        QTest::newRow("value refused")
+            << 1
+            << QString("Parse get value object 1.0.12.35.0.255, attr index: 3 failed. Error: ")
+                   + QString::fromStdString(cosem::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNMATCHED_TYPE));
+    }
+    void failure_log_lines()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        meter_sim::Fixture fx = fixture();
+        fx.attributes[meter_sim::AttributeKey{3, obis("1.0.12.35.0.255"), 3}] = cosem::Value(uint32_t(5));
+        LinkHarness h(fx);
+        QCOMPARE(h.associate(16, {}), 3);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        if (kind == 0)
+            h.link.request_object(relay_control_state, REQUEST_METHOD, QVariant(), 0);
+        else
+            h.link.request_object(threshold_fixing_overvoltage_scaler, REQUEST_READ);
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.lines().contains(line), 2000);
+        QCOMPARE(errors.size(), kind);
+    }
+
     void missing_spodes_version_reads_as_minus_one()
     {
         Connected h;
