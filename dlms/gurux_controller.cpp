@@ -56,6 +56,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
+    repeat_count_ = 0;       // the SNRM gets its own two repeats
     create_client();
     client_->set_password(passw);
     set_client_address(client);

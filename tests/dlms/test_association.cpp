@@ -148,6 +148,21 @@ private slots:
         QCOMPARE(int(h.link.state()), 2);
     }
 
+    // Repeats already spent on an unanswered read do not shorten the new association's.
+    void reconnect_gets_all_its_repeats()
+    {
+        LinkHarness h(meter_sim::defaultFixture(), 60);
+        QCOMPARE(h.associate(16, {}), 3);
+        h.sim().faults().mute = true;
+        h.link.request_object(meter_serial_number, REQUEST_READ);
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Repeat request:"), 1000);
+        QSignalSpy no_answer(&h.link, &GuruxController::no_answer_from_meter);
+        const int before = h.sent.size();
+        h.link.slot_connect(16, {});
+        QVERIFY(no_answer.wait(2000));
+        QCOMPARE(h.sent.size() - before, 3);
+    }
+
     // An adapter's echo is no answer: the frame is still repeated and the silence reported.
     void echo_then_silence()
     {
