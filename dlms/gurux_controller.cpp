@@ -520,6 +520,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    repeat_count_ = 0; // repeats spent on a keep-alive are not this request's
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qDebug() << "Can't find request" << request_name(info);
@@ -655,6 +656,7 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
 {
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    repeat_count_ = 0;
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qDebug() << "Can't find object for request" << request_name(info);
