@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60);
         QTest::newRow("Disconnect control enum") << int(relay_control_state) << QVariant(1);
         QTest::newRow("Activity calendar") << int(request_name_active_calendar) << QVariant(QStringLiteral("41 43 54"));
+        QTest::newRow("Special days table")
+            << int(request_spec_days)
+            << QVariant(QStringLiteral("01 02 02 03 12 00 01 09 05 FF FF 01 01 FF 11 02 "
+                                       "02 03 12 00 02 09 05 FF FF 05 09 FF 11 02"));
         QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QStringLiteral("3.1"));
     }
     void read_each_class()
