@@ -56,6 +56,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
+    repeat_count_ = 0;       // the SNRM gets its own two repeats
     create_client();
     client_->set_password(passw);
     set_client_address(client);
@@ -375,9 +376,9 @@ void GuruxController::parse_get_response()
     const int ret = cosem::Client::UpdateValue(*current_object_, current_attribute_,
                                                std::move(reply_.GetValue()));
     if (ret != 0) {
-        qDebug().noquote() << "Parse get value object "
-                           << QString::fromStdString(current_logical_name()) << ", attr index: "
-                           << current_attribute_ << " failed. Error: " << error_text(ret);
+        qDebug().noquote().nospace() << "Parse get value object "
+                                     << QString::fromStdString(current_logical_name()) << ", attr index: "
+                                     << current_attribute_ << " failed. Error: " << error_text(ret);
         fail_request(ret, cosem::Client::GetErrorMessage(ret));
     } else {
         emit_object_value();
@@ -519,6 +520,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    repeat_count_ = 0; // repeats spent on a keep-alive are not this request's
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qDebug() << "Can't find request" << request_name(info);
@@ -545,15 +547,15 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
             }
             ret = client_->Method(*object, method_index, value, frames);
             if (ret != 0)
-                qDebug().noquote() << "Failed generate message for call method for object "
-                                   << QString::fromStdString(entry->logical_name) << " Error: "
-                                   << error_text(ret);
+                qDebug().noquote().nospace() << "Failed generate message for call method for object "
+                                             << QString::fromStdString(entry->logical_name) << " Error: "
+                                             << error_text(ret);
         } else {
             ret = client_->Write(*object, current_attribute_, value, frames);
             if (ret != 0)
-                qDebug().noquote() << "Failed generate message for write object "
-                                   << QString::fromStdString(entry->logical_name) << " Error: "
-                                   << error_text(ret);
+                qDebug().noquote().nospace() << "Failed generate message for write object "
+                                             << QString::fromStdString(entry->logical_name) << " Error: "
+                                             << error_text(ret);
         }
         if (ret == 0)
             queue_and_send(frames);
@@ -608,7 +610,8 @@ void GuruxController::request_read(const QVariant &data)
         || current_attribute_ > 2) {
         const int ret = client_->Read(*current_object_, current_attribute_, frames);
         if (ret != 0) {
-            qDebug().noquote() << "Failed generate message for read object " << ln << error_text(ret);
+            qDebug().noquote().nospace() << "Failed generate message for read object " << ln << ' '
+                                         << error_text(ret);
             return;
         }
         qDebug() << "Request" << request_name(current_request_);
@@ -624,7 +627,8 @@ void GuruxController::request_read(const QVariant &data)
         const auto from = cosem::DateTime::FromUnixUtc(int64_t(map.value("from").toUInt()));
         const auto to = cosem::DateTime::FromUnixUtc(int64_t(map.value("to").toUInt()));
         if (client_->ReadRowsByRange(profile, from, to, frames) != 0) {
-            qDebug().noquote() << "Failed generate message for read profile generic object by range " << ln;
+            qDebug().noquote().nospace()
+                << "Failed generate message for read profile generic object by range " << ln;
             return;
         }
         send_frames(frames);
@@ -640,7 +644,8 @@ void GuruxController::request_read(const QVariant &data)
         count = uint32_t(map.value("count_rows").toInt());
     }
     if (client_->ReadRowsByEntry(profile, index, count, frames) != 0) {
-        qDebug().noquote() << "Failed generate message for read profile generic object " << ln;
+        qDebug().noquote().nospace() << "Failed generate message for read profile generic object "
+                                     << ln;
         return;
     }
     qDebug() << "Request" << request_name(current_request_);
@@ -651,6 +656,7 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
 {
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    repeat_count_ = 0;
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qDebug() << "Can't find object for request" << request_name(info);
@@ -672,9 +678,9 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     cosem::Frames frames;
     const int ret = client_->Write(*object, current_attribute_, value, frames);
     if (ret != 0) {
-        qDebug().noquote() << "Failed generate message for write object "
-                           << QString::fromStdString(entry->logical_name) << " Error: "
-                           << error_text(ret);
+        qDebug().noquote().nospace() << "Failed generate message for write object "
+                                     << QString::fromStdString(entry->logical_name) << " Error: "
+                                     << error_text(ret);
         return;
     }
     qDebug() << "Request" << request_name(info);

@@ -124,14 +124,13 @@ QVariant dlms_variant_to_qvariant(const Value &value)
     case cosem::DLMS_DATA_TYPE_BOOLEAN:
         return value.ToInt64() != 0;
     case cosem::DLMS_DATA_TYPE_INT32:
+    case cosem::DLMS_DATA_TYPE_UINT32: // above INT_MAX negative; the readers take it as unsigned
     case cosem::DLMS_DATA_TYPE_INT8:
     case cosem::DLMS_DATA_TYPE_INT16:
     case cosem::DLMS_DATA_TYPE_UINT8:
     case cosem::DLMS_DATA_TYPE_UINT16:
     case cosem::DLMS_DATA_TYPE_ENUM:
         return int(value.ToInt64());
-    case cosem::DLMS_DATA_TYPE_UINT32:
-        return uint(value.ToUInt64());
     case cosem::DLMS_DATA_TYPE_INT64:
         return qlonglong(value.ToInt64());
     case cosem::DLMS_DATA_TYPE_UINT64:

@@ -148,6 +148,41 @@ private slots:
         QCOMPARE(int(h.link.state()), 2);
     }
 
+    // Repeats already spent on an unanswered frame do not shorten those of the next request
+    // or association.
+    void next_request_gets_all_its_repeats_data()
+    {
+        QTest::addColumn<int>("next"); // 0 association, 1 read, 2 tunnel command
+        QTest::newRow("association after a read") << 0;
+        QTest::newRow("read after a keep-alive") << 1;
+        QTest::newRow("tunnel after a keep-alive") << 2;
+    }
+    void next_request_gets_all_its_repeats()
+    {
+        QFETCH(int, next);
+        LinkHarness h(meter_sim::defaultFixture(), 60);
+        QCOMPARE(h.associate(16, {}), 3);
+        h.sim().faults().mute = true;
+        if (next == 0) {
+            h.link.request_object(meter_serial_number, REQUEST_READ);
+        } else {
+            h.link.start_keep_alive();
+            h.link.alive_timer_timeout(); // the first keep-alive goes out
+            h.link.stop_keep_alive();     // a page stops it before its own request
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Repeat request:"), 1000);
+        QSignalSpy no_answer(&h.link, &GuruxController::no_answer_from_meter);
+        const int before = h.sent.size();
+        if (next == 0)
+            h.link.slot_connect(16, {});
+        else if (next == 1)
+            h.link.request_object(meter_serial_number, REQUEST_READ);
+        else
+            h.link.slot_tavro4_to_device(request_tavro4, QByteArray::fromHex("0A01"));
+        QVERIFY(no_answer.wait(2000));
+        QCOMPARE(h.sent.size() - before, 3);
+    }
+
     // An adapter's echo is no answer: the frame is still repeated and the silence reported.
     void echo_then_silence()
     {

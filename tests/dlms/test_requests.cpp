@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("Data text") << int(meter_serial_number) << QVariant(QStringLiteral("012345678901"));
         QTest::newRow("Data date-time") << int(date_of_manufacture) << QVariant(hex("07E7030FFF000000FF800000"));
         QTest::newRow("Data long64-unsigned") << int(filter_event_disable_relay) << QVariant(qulonglong(1) << 40);
-        QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567u);
+        QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567);
         QTest::newRow("Register signed") << int(active_power) << QVariant(-1520);
         QTest::newRow("Register scaler") << int(threshold_fixing_overvoltage_scaler) << QVariant(0.01);
         QTest::newRow("Clock time") << int(meter_system_time) << QVariant(hex("07E80501FF0A0000FF800000"));
@@ -82,9 +82,13 @@ private slots:
             << QVariant(QStringList{"0.0.1.0.0.255", "1.0.1.29.0.255", "1.0.2.29.0.255", "1.0.3.29.0.255"});
         QTest::newRow("Register monitor") << int(relay_event_monitor) << QVariant(QVariantList{100, 200});
         QTest::newRow("Push setup") << int(push_destination_and_method) << QVariant(QStringLiteral("10.0.0.1:4059"));
-        QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60u);
+        QTest::newRow("Limiter") << int(current_active_threshold) << QVariant(60);
         QTest::newRow("Disconnect control enum") << int(relay_control_state) << QVariant(1);
         QTest::newRow("Activity calendar") << int(request_name_active_calendar) << QVariant(QStringLiteral("41 43 54"));
+        QTest::newRow("Special days table")
+            << int(request_spec_days)
+            << QVariant(QStringLiteral("01 02 02 03 12 00 01 09 05 FF FF 01 01 FF 11 02 "
+                                       "02 03 12 00 02 09 05 FF FF 05 09 FF 11 02"));
         QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QStringLiteral("3.1"));
     }
     void read_each_class()
@@ -183,7 +187,7 @@ private slots:
         h.pipe.setDelayScale(0);
         h.link.request_object(active_total_power, REQUEST_READ);
         QVERIFY(data.wait(2000));
-        QCOMPARE(data.last().at(0), QVariant(1234567u));
+        QCOMPARE(data.last().at(0), QVariant(1234567));
     }
 
     void stop_reading_between_blocks()
@@ -356,6 +360,37 @@ private slots:
         QCOMPARE(errors.at(0).at(2).value<std::string>(), cosem::GetErrorMessage(code));
         QVERIFY2(h.log.contains(log), qPrintable(h.log.lines().join('\n')));
         QCOMPARE(data.size(), 0);
+    }
+
+    // Failures of the library are logged as one line each, parts joined without extra blanks.
+    void failure_log_lines_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 method index 0, 1 a scaler the register refuses
+        QTest::addColumn<QString>("line");
+        QTest::newRow("method not built")
+            << 0
+            << QString("Failed generate message for call method for object 0.0.96.3.10.255 Error: ")
+                   + QString::fromStdString(cosem::GetErrorMessage(cosem::DLMS_ERROR_CODE_INVALID_PARAMETER));
+        QTest::newRow("value refused")
+            << 1
+            << QString("Parse get value object 1.0.12.35.0.255, attr index: 3 failed. Error: ")
+                   + QString::fromStdString(cosem::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNMATCHED_TYPE));
+    }
+    void failure_log_lines()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, line);
+        meter_sim::Fixture fx = fixture();
+        fx.attributes[meter_sim::AttributeKey{3, obis("1.0.12.35.0.255"), 3}] = cosem::Value(uint32_t(5));
+        LinkHarness h(fx);
+        QCOMPARE(h.associate(16, {}), 3);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        if (kind == 0)
+            h.link.request_object(relay_control_state, REQUEST_METHOD, QVariant(), 0);
+        else
+            h.link.request_object(threshold_fixing_overvoltage_scaler, REQUEST_READ);
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.lines().contains(line), 2000);
+        QCOMPARE(errors.size(), kind);
     }
 
     void missing_spodes_version_reads_as_minus_one()

@@ -114,7 +114,9 @@ private slots:
         QTest::newRow("int32") << cosem::Value(int32_t(-70000)) << QVariant(-70000);
         QTest::newRow("uint8") << cosem::Value::UInt8(255) << QVariant(255);
         QTest::newRow("uint16") << cosem::Value::UInt16(65535) << QVariant(65535);
-        QTest::newRow("uint32 above int range") << cosem::Value(uint32_t(3000000000u)) << QVariant(3000000000u);
+        QTest::newRow("uint32") << cosem::Value(uint32_t(60)) << QVariant(60);
+        QTest::newRow("uint32 above int range") << cosem::Value(uint32_t(3000000000u))
+                                                << QVariant(int(-1294967296));
         QTest::newRow("int64") << cosem::Value(int64_t(-5000000000LL)) << QVariant(qlonglong(-5000000000LL));
         QTest::newRow("uint64") << cosem::Value(uint64_t(1) << 63) << QVariant(qulonglong(1) << 63);
         QTest::newRow("enum is a number") << cosem::Value::Enum(3) << QVariant(3);
@@ -135,6 +137,8 @@ private slots:
         const QVariant v = dlms_variant_to_qvariant(value);
         QCOMPARE(v.userType(), variant.userType());
         QCOMPARE(v, variant);
+        if (value.Type() == cosem::DLMS_DATA_TYPE_UINT32)
+            QCOMPARE(v.toUInt(), uint(value.ToUInt64()));
     }
 
     // Readers take year to second and expect deviation bytes as the meter sent them.
