@@ -2,6 +2,8 @@
 
 #include <QSpinBox>
 
+#include <limits>
+
 SpinBoxDelegate::SpinBoxDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 SpinBoxDelegate::SpinBoxDelegate(int min, int max, QObject *parent)
@@ -24,10 +26,14 @@ QWidget *SpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
 
 void SpinBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    int value = 0;
+    // Read wide, then saturate: QVariant's toInt() wraps a longer digit string around
+    // (4294967297 would open as 1) instead of letting the spin box clamp it.
+    qlonglong value = 0;
     if (index.model())
-        value = index.model()->data(index, Qt::EditRole).toInt();
-    static_cast<QSpinBox *>(editor)->setValue(value);
+        value = index.model()->data(index, Qt::EditRole).toLongLong();
+    static_cast<QSpinBox *>(editor)->setValue(
+        int(qBound<qlonglong>(std::numeric_limits<int>::min(), value,
+                              std::numeric_limits<int>::max())));
 }
 
 void SpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,

@@ -33,12 +33,18 @@ constexpr int max_password_length = 16;
 // Main window pages selected when the connect button is toggled.
 enum MainPage { PAGE_METER = 0, PAGE_GROUP_READING = 3, PAGE_MODEM_BOARD = 4, PAGE_LUMO_MODULE = 5 };
 
+// The UTF-16 code units as they are: toUtf8() would turn a lone surrogate into '?'.
+QByteArray code_units(const QString &s)
+{
+    return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * int(sizeof(ushort)));
+}
+
 // Equality whose time depends on neither text: both are hashed, then every digest byte is
 // compared.
 bool equal_in_constant_time(const QString &a, const QString &b)
 {
-    const QByteArray da = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray db = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray da = QCryptographicHash::hash(code_units(a), QCryptographicHash::Sha256);
+    const QByteArray db = QCryptographicHash::hash(code_units(b), QCryptographicHash::Sha256);
     unsigned char diff = 0;
     for (int i = 0; i < da.size(); ++i)
         diff |= static_cast<unsigned char>(da[i] ^ db[i]);

@@ -108,8 +108,9 @@ std::vector<uint32_t> MeterNumberConfiguratorWgt::listed_meter_numbers() const
 {
     std::vector<uint32_t> numbers;
     numbers.reserve(size_t(list->count()));
+    // Through the text: QVariant's own string-to-uint conversion wraps values above 2^32 - 1.
     for (int i = 0; i < list->count(); ++i)
-        numbers.push_back(list->item(i)->data(Qt::DisplayRole).toUInt());
+        numbers.push_back(list->item(i)->data(Qt::DisplayRole).toString().toUInt());
     return numbers;
 }
 

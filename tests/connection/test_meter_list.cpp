@@ -232,14 +232,14 @@ void TestMeterList::listed_numbers_convert_each_item()
 {
     MeterNumberConfiguratorWgt editor;
     auto *list = editor.findChild<MeterListWgt *>();
-    for (const char *text : {"4294967295", "4294967296", "12", "x"}) {
+    for (const char *text : {"4294967295", "4294967296", "4294967297", "12", "x"}) {
         list->add_meter();
         list->item(list->count() - 1)->setText(text);
     }
     list->add_meter();
     list->item(list->count() - 1)->setData(Qt::EditRole, 999); // as an in-place edit stores it
     QCOMPARE(editor.listed_meter_numbers(),
-             (std::vector<uint32_t>{4294967295u, 0, 12, 0, 999}));
+             (std::vector<uint32_t>{4294967295u, 0, 0, 12, 0, 999}));
 }
 
 void TestMeterList::ok_button()

@@ -429,8 +429,10 @@ void TestPanel::configured_service_passwords_data()
     QTest::addColumn<QString>("flags");
     QTest::newRow("old default no longer accepted") << "gardWinch" << 2 << "----";
     QTest::newRow("first of two equal wins") << "alpha" << -1 << "1---";
-    QTest::newRow("fourth") << "delta" << -1 << "---1";
+    QTest::newRow("fourth") << "del?ta" << -1 << "---1";
     QTest::newRow("empty slot never matches") << "beta" << 2 << "----";
+    QTest::newRow("a lone surrogate is not '?'")
+        << QString("del") + QChar(0xD800) + QString("ta") << 2 << "----";
 }
 
 void TestPanel::configured_service_passwords()
@@ -441,7 +443,7 @@ void TestPanel::configured_service_passwords()
     Panel p;
     QCOMPARE(DeviceConnectorWgt::default_service_passwords(),
              (QStringList{"gardWinch", "plumeTracker", "cloudyRiver", "frostlineGlade"}));
-    p.w->set_service_passwords({"alpha", "", "alpha", "delta"});
+    p.w->set_service_passwords({"alpha", "", "alpha", "del?ta"});
     p.client()->setCurrentIndex(1);
     p.pw()->setText("pw");
     p.service()->setText(service);

@@ -62,6 +62,10 @@ void TestSpinBoxDelegate::editor_starts_from_the_cell_data()
     QTest::newRow("meter number above 999999999") << 999999999 << QVariant("1000000000")
                                                   << 999999999;
     QTest::newRow("meter number as int") << 999999999 << QVariant(8018622) << 8018622;
+    QTest::newRow("digits beyond 32 bits clamp, not wrap")
+        << 999999999 << QVariant("4294967297") << 999999999;
+    QTest::newRow("digits beyond int clamp, not wrap negative")
+        << 999999999 << QVariant("3000000000") << 999999999;
 }
 
 void TestSpinBoxDelegate::editor_starts_from_the_cell()
