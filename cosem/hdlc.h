@@ -120,9 +120,11 @@ DLMS_ERROR_CODE DecodeFrame(const uint8_t* data, size_t size, size_t& pos, Frame
                             size_t maxInfo = kMaxInfoLength, size_t* dropped = nullptr);
 
 // An adapter echoes our own frames back: a received frame addressed to the peer we
-// talk to (destination = the peer) is one of ours.
+// talk to, in the very octets we send (destination = the peer, same size), is one of
+// ours. The size matters: client 1 and server 1 with physical 0 (02 01) are the same
+// station numbers, and the meter's replies to that client must not count as echoes.
 inline bool IsEcho(const Frame& received, const Address& peer) {
-  return received.destination == peer;
+  return received.destination == peer && received.destination.size == peer.size;
 }
 
 // SNRM/UA information field (6.4.4.4.3.2), in the sender's view: what the sender

@@ -449,6 +449,19 @@ class TestClient : public QObject {
     QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(feed(c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(reply.GetFrameKind(), DLMS_COMMAND_UA);
+
+    // Client 1 has the station numbers of server 1/0: its replies (03 <- 02 01) are not
+    // echoes of our own frames (02 01 <- 03), which are still dropped.
+    c.SetClientAddress(1);
+    m.client = hdlc::Address::Client(1);
+    QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
+    std::vector<uint8_t> rx = frames[0];
+    const auto ua = m.frame(hdlc::kControlUa);
+    rx.insert(rx.end(), ua.begin(), ua.end());
+    reply.Clear();
+    QCOMPARE(c.GetData(rx, reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetFrameKind(), DLMS_COMMAND_UA);
+    QVERIFY(rx.empty());
   }
 
   void blockNumbersMustFollow() {
