@@ -832,6 +832,17 @@ class ValueDecoder {
 
   static constexpr size_t kTruncated = ~size_t(0);
 
+  // A big-endian integer of T's width, sign-extended into the 64-bit slot when T is signed.
+  template <typename T>
+  static inline size_t Int(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value& out) {
+    if (left < sizeof(T)) return kTruncated;
+    uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | c[i];
+    out.type_ = t;
+    out.i_ = int64_t(T(v));
+    return sizeof(T);
+  }
+
   // Fixed-size content of type `t` at `c`: the bytes taken, 0 for a type of another kind,
   // kTruncated when fewer than its size are left. Inline, so the item loop runs the
   // common cells of a profile row without a call.
@@ -843,43 +854,15 @@ class ValueDecoder {
         out.u_ = c[0] != 0;
         return 1;
       case DLMS_DATA_TYPE_UINT8:
-      case DLMS_DATA_TYPE_ENUM:
-        if (left < 1) return kTruncated;
-        out.type_ = t;
-        out.u_ = c[0];
-        return 1;
+      case DLMS_DATA_TYPE_ENUM: return Int<uint8_t>(t, c, left, out);
       case DLMS_DATA_TYPE_INT8:
-      case DLMS_DATA_TYPE_BCD:
-        if (left < 1) return kTruncated;
-        out.type_ = t;
-        out.i_ = int8_t(c[0]);
-        return 1;
-      case DLMS_DATA_TYPE_UINT16:
-        if (left < 2) return kTruncated;
-        out.type_ = t;
-        out.u_ = ReadBe16(c);
-        return 2;
-      case DLMS_DATA_TYPE_INT16:
-        if (left < 2) return kTruncated;
-        out.type_ = t;
-        out.i_ = int16_t(ReadBe16(c));
-        return 2;
-      case DLMS_DATA_TYPE_UINT32:
-        if (left < 4) return kTruncated;
-        out.type_ = t;
-        out.u_ = ReadBe32(c);
-        return 4;
-      case DLMS_DATA_TYPE_INT32:
-        if (left < 4) return kTruncated;
-        out.type_ = t;
-        out.i_ = int32_t(ReadBe32(c));
-        return 4;
+      case DLMS_DATA_TYPE_BCD: return Int<int8_t>(t, c, left, out);
+      case DLMS_DATA_TYPE_UINT16: return Int<uint16_t>(t, c, left, out);
+      case DLMS_DATA_TYPE_INT16: return Int<int16_t>(t, c, left, out);
+      case DLMS_DATA_TYPE_UINT32: return Int<uint32_t>(t, c, left, out);
+      case DLMS_DATA_TYPE_INT32: return Int<int32_t>(t, c, left, out);
       case DLMS_DATA_TYPE_UINT64:
-      case DLMS_DATA_TYPE_INT64:
-        if (left < 8) return kTruncated;
-        out.type_ = t;
-        out.u_ = ReadBe64(c);
-        return 8;
+      case DLMS_DATA_TYPE_INT64: return Int<uint64_t>(t, c, left, out);
       case DLMS_DATA_TYPE_FLOAT32: {
         if (left < 4) return kTruncated;
         const uint32_t bits = ReadBe32(c);
