@@ -8,52 +8,15 @@
 #include <sstream>
 
 #include "cosem/bytebuffer.h"
+#include "cosem/objects.h"
 
 namespace meter_sim {
 
-bool parseObis(const std::string& text, Obis& out) {
-  Obis ln{};
-  size_t pos = 0;
-  for (size_t i = 0; i < 6; ++i) {
-    if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
-    unsigned v = 0;
-    size_t digits = 0;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) && digits < 4) {
-      v = v * 10 + unsigned(text[pos++] - '0');
-      ++digits;
-    }
-    if (v > 255) return false;
-    ln[i] = uint8_t(v);
-    if (i < 5) {
-      if (pos >= text.size() || text[pos] != '.') return false;
-      ++pos;
-    }
-  }
-  if (pos != text.size()) return false;
-  out = ln;
-  return true;
-}
+bool parseObis(const std::string& text, Obis& out) { return cosem::ParseLogicalName(text, out); }
 
-std::string obisText(const Obis& ln) {
-  std::string s;
-  for (size_t i = 0; i < ln.size(); ++i) {
-    if (i) s += '.';
-    s += std::to_string(ln[i]);
-  }
-  return s;
-}
+std::string obisText(const Obis& ln) { return cosem::LogicalNameToString(ln); }
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil algorithm).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + int64_t(doe) - 719468;
-}
 
 // "YYYY-MM-DDThh:mm:ss" read as UTC.
 bool parseUtc(const std::string& s, int64_t& out) {
@@ -62,8 +25,10 @@ bool parseUtc(const std::string& s, int64_t& out) {
   if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &se) != 7 ||
       t != 'T' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 || se < 0)
     return false;
-  out = daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + se;
-  return true;
+  const std::array<uint8_t, cosem::DateTime::kSize> fields = {
+      uint8_t(y >> 8), uint8_t(y), uint8_t(mo), uint8_t(d), 0xFF, uint8_t(h), uint8_t(mi), uint8_t(se),
+      0xFF, 0x80, 0x00, 0x00};
+  return cosem::DateTime(fields).ToUnixUtc(out);
 }
 
 bool parseHex(const std::string& s, Bytes& out) {
