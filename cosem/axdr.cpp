@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace cosem {
 namespace {
@@ -299,11 +300,13 @@ void Value::Destroy() noexcept {
   u_ = 0;
 }
 
-void Value::CopyFrom(const Value& o) {
+// Copies or moves (as `o` is passed) the storage and the header of `o`.
+template <typename V>
+void Value::Take(V&& o) {
   switch (StorageOf(o.type_)) {
-    case Storage::Items: new (&items_) std::vector<Value>(o.items_); break;
+    case Storage::Items: new (&items_) std::vector<Value>(std::forward<V>(o).items_); break;
     case Storage::Bytes:
-      if (o.heap_) new (&vec_) std::vector<uint8_t>(o.vec_);
+      if (o.heap_) new (&vec_) std::vector<uint8_t>(std::forward<V>(o).vec_);
       else std::memcpy(inline_, o.inline_, kInline);
       break;
     default: u_ = o.u_; break;
@@ -314,19 +317,10 @@ void Value::CopyFrom(const Value& o) {
   bits_ = o.bits_;
 }
 
+void Value::CopyFrom(const Value& o) { Take(o); }
+
 void Value::MoveFrom(Value&& o) noexcept {
-  switch (StorageOf(o.type_)) {
-    case Storage::Items: new (&items_) std::vector<Value>(std::move(o.items_)); break;
-    case Storage::Bytes:
-      if (o.heap_) new (&vec_) std::vector<uint8_t>(std::move(o.vec_));
-      else std::memcpy(inline_, o.inline_, kInline);
-      break;
-    default: u_ = o.u_; break;
-  }
-  type_ = o.type_;
-  heap_ = o.heap_;
-  inlineLen_ = o.inlineLen_;
-  bits_ = o.bits_;
+  Take(std::move(o));
   o.Destroy();
 }
 

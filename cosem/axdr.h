@@ -187,6 +187,8 @@ class Value {
            type_ == DLMS_DATA_TYPE_COMPACT_ARRAY;
   }
   void Release() noexcept;
+  template <typename V>
+  void Take(V&& o);
   void CopyFrom(const Value& o);
   void MoveFrom(Value&& o) noexcept;
   void SetBytes(DLMS_DATA_TYPE t, const uint8_t* p, size_t n);
