@@ -31,7 +31,11 @@ std::vector<uint8_t> ProfileBuffer(size_t rows) {
 }
 
 // Steady state of a program that keeps the last result until the next one is decoded:
-// each iteration decodes one buffer and frees the previous result.
+// each iteration decodes one buffer and frees the previous result. The decoded tree is
+// about 2.4 MB; with glibc's default trim threshold the freed tree at the heap top goes
+// back to the system (brk) and the next decode faults those pages in again, which is most
+// of the gap to the decode itself: GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864
+// shows the decode and free alone.
 void BM_ProfileDecode(benchmark::State& state) {
   const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
   Value kept;
@@ -47,8 +51,9 @@ void BM_ProfileDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileDecode)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Decode and free with nothing else alive: glibc hands the 2.4 MB of values back to the
-// system each time, so this includes first-touch page faults.
+// Decode and free with nothing else alive, as the link does (it clears the profile and
+// the reply before a new read). Whether glibc trims the heap between iterations depends
+// on its dynamic thresholds, so this swings between the pure decode and the trimmed case.
 void BM_ProfileDecodeFreshHeap(benchmark::State& state) {
   const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
   for (auto _ : state) {
