@@ -774,11 +774,13 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
   } else if (tag == DLMS_DATA_TYPE_STRUCTURE) {
     size_t n;
     if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
-    out.children.resize(n);  // n <= bytes left, each description is one byte at least
-    for (auto& c : out.children) {
-      DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, c, depth - 1);
+    // Grown as the descriptions are read, never sized by the count up front: nested counts
+    // that each claim the bytes left would multiply into gigabytes before the first fails.
+    for (size_t i = 0; i < n; ++i) {
+      out.children.emplace_back();
+      DLMS_ERROR_CODE r = DecodeTypeDescription(d, size, p, out.children.back(), depth - 1);
       if (r != DLMS_ERROR_CODE_OK) return r;
-      out.minSize = SaturatingAdd(out.minSize, c.minSize);
+      out.minSize = SaturatingAdd(out.minSize, out.children.back().minSize);
     }
   } else if (tag == DLMS_DATA_TYPE_BIT_STRING || tag == DLMS_DATA_TYPE_OCTET_STRING ||
              tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8) {

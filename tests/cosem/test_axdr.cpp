@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include <random>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "cosem/axdr.h"
 
@@ -351,6 +354,29 @@ class TestAxdr : public QObject {
 
   // Damaged copies of a realistic value: every decode either refuses without moving or
   // gives a value that re-encodes to a stable form.
+  void claimedCountsCostNoMemoryUpFront() {
+#ifdef Q_OS_UNIX
+    // A compact array whose type description nests 15 structures, each claiming about a
+    // million members, in 1 MB that end in an unknown type: refused without building the
+    // claimed members first (that took 700 MB here; a 64 MiB reply would take 57 GB).
+    std::vector<uint8_t> in = {DLMS_DATA_TYPE_COMPACT_ARRAY};
+    for (int i = 0; i < 15; ++i) in.insert(in.end(), {DLMS_DATA_TYPE_STRUCTURE, 0x83, 0x0F, 0xFF, 0x00});
+    in.resize(1 << 20, 0x07);
+    auto peakKb = [] {
+      rusage u{};
+      getrusage(RUSAGE_SELF, &u);
+      return long(u.ru_maxrss);
+    };
+    const long before = peakKb();
+    size_t pos = 0;
+    Value v;
+    QCOMPARE(DecodeValue(in.data(), in.size(), pos, v), DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE);
+    QVERIFY2(peakKb() - before < 64 * 1024, "decoding grew the peak memory by 64 MB or more");
+#else
+    QSKIP("peak memory is read with getrusage");
+#endif
+  }
+
   void damagedEncodingsNeverFault() {
     const std::vector<uint8_t> clean = bytes(
         "01 03 02 03 09 0C 07 E7 0B 0E FF 16 0D 14 FF 80 00 00 06 00 00 01 00 13 02 02 11 12 06 01 "
