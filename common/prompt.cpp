@@ -1,9 +1,11 @@
 #include "common/prompt.h"
 
+#include "common/seam.h"
+
 #include <QFileDialog>
 
 namespace {
-Prompt *installed_prompt = nullptr;
+using PromptSeam = Seam<Prompt, QtPrompt>;
 }
 
 Prompt::~Prompt() = default;
@@ -50,13 +52,10 @@ QString QtPrompt::existing_directory(QWidget *parent, const QString &caption, co
 
 Prompt &prompt()
 {
-    static QtPrompt qt_prompt;
-    return installed_prompt ? *installed_prompt : qt_prompt;
+    return PromptSeam::current();
 }
 
 Prompt *set_prompt(Prompt *p)
 {
-    Prompt *previous = installed_prompt;
-    installed_prompt = p;
-    return previous;
+    return PromptSeam::install(p);
 }
