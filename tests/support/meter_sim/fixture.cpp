@@ -1,5 +1,6 @@
 #include "tests/support/meter_sim/fixture.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -45,25 +46,17 @@ std::string obisText(const Obis& ln) {
 
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil algorithm).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + int64_t(doe) - 719468;
-}
-
 // "YYYY-MM-DDThh:mm:ss" read as UTC.
 bool parseUtc(const std::string& s, int64_t& out) {
   int y, mo, d, h, mi, se;
   char t;
   if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &se) != 7 ||
-      t != 'T' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 || se < 0)
+      t != 'T' || y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || se < 0)
     return false;
-  out = daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + se;
-  return true;
+  // The fields as a COSEM date-time (day of week, hundredths and deviation not specified).
+  const std::array<uint8_t, cosem::DateTime::kSize> b{uint8_t(y >> 8), uint8_t(y), uint8_t(mo), uint8_t(d), 0xFF,
+                                                       uint8_t(h), uint8_t(mi), uint8_t(se), 0xFF, 0x80, 0x00, 0x00};
+  return cosem::DateTime(b).ToUnixUtc(out);
 }
 
 bool parseHex(const std::string& s, Bytes& out) {
