@@ -33,20 +33,17 @@ QMessageBox::StandardButton QtPrompt::question(QWidget *parent, const QString &t
     return QMessageBox::question(parent, title, text, buttons, default_button);
 }
 
-QString QtPrompt::open_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter)
+QString QtPrompt::choose_path(QWidget *parent, Chooser chooser, const QString &caption,
+                              const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-}
-
-QString QtPrompt::save_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter)
-{
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
-}
-
-QString QtPrompt::existing_directory(QWidget *parent, const QString &caption, const QString &dir)
-{
+    switch (chooser) {
+    case Chooser::OpenFile:
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    case Chooser::SaveFile:
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    case Chooser::Directory:
+        break;
+    }
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
