@@ -9,39 +9,16 @@
 #include <sstream>
 
 #include "cosem/bytebuffer.h"
+#include "cosem/objects.h"
 
 namespace meter_sim {
 
 bool parseObis(const std::string& text, Obis& out) {
-  Obis ln{};
-  size_t pos = 0;
-  for (size_t i = 0; i < 6; ++i) {
-    if (pos >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos]))) return false;
-    unsigned v = 0;
-    size_t digits = 0;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) && digits < 4) {
-      v = v * 10 + unsigned(text[pos++] - '0');
-      ++digits;
-    }
-    if (v > 255) return false;
-    ln[i] = uint8_t(v);
-    if (i < 5) {
-      if (pos >= text.size() || text[pos] != '.') return false;
-      ++pos;
-    }
-  }
-  if (pos != text.size()) return false;
-  out = ln;
-  return true;
+  return cosem::ParseLogicalName(text, out);
 }
 
 std::string obisText(const Obis& ln) {
-  std::string s;
-  for (size_t i = 0; i < ln.size(); ++i) {
-    if (i) s += '.';
-    s += std::to_string(ln[i]);
-  }
-  return s;
+  return cosem::LogicalNameToString(ln);
 }
 
 namespace {
