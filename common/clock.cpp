@@ -1,7 +1,9 @@
 #include "common/clock.h"
 
+#include "common/seam.h"
+
 namespace {
-Clock *installed_clock = nullptr;
+using ClockSeam = Seam<Clock, SystemClock>;
 }
 
 Clock::~Clock() = default;
@@ -20,13 +22,10 @@ FakeClock::~FakeClock()
 
 Clock &app_clock()
 {
-    static SystemClock system_clock;
-    return installed_clock ? *installed_clock : system_clock;
+    return ClockSeam::current();
 }
 
 Clock *set_app_clock(Clock *c)
 {
-    Clock *previous = installed_clock;
-    installed_clock = c;
-    return previous;
+    return ClockSeam::install(c);
 }

@@ -1,9 +1,11 @@
 #include "common/prompt.h"
 
+#include "common/seam.h"
+
 #include <QFileDialog>
 
 namespace {
-Prompt *installed_prompt = nullptr;
+using PromptSeam = Seam<Prompt, QtPrompt>;
 }
 
 Prompt::~Prompt() = default;
@@ -31,32 +33,26 @@ QMessageBox::StandardButton QtPrompt::question(QWidget *parent, const QString &t
     return QMessageBox::question(parent, title, text, buttons, default_button);
 }
 
-QString QtPrompt::open_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter)
+QString QtPrompt::choose_path(QWidget *parent, Chooser chooser, const QString &caption,
+                              const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-}
-
-QString QtPrompt::save_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter)
-{
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
-}
-
-QString QtPrompt::existing_directory(QWidget *parent, const QString &caption, const QString &dir)
-{
+    switch (chooser) {
+    case Chooser::OpenFile:
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    case Chooser::SaveFile:
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    case Chooser::Directory:
+        break;
+    }
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
 Prompt &prompt()
 {
-    static QtPrompt qt_prompt;
-    return installed_prompt ? *installed_prompt : qt_prompt;
+    return PromptSeam::current();
 }
 
 Prompt *set_prompt(Prompt *p)
 {
-    Prompt *previous = installed_prompt;
-    installed_prompt = p;
-    return previous;
+    return PromptSeam::install(p);
 }

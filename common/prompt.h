@@ -21,13 +21,11 @@ public:
     question(QWidget *parent, const QString &title, const QString &text,
              QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
              QMessageBox::StandardButton default_button = QMessageBox::NoButton) = 0;
-    // The file and folder choosers return an empty text when the user cancels.
-    virtual QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter) = 0;
-    virtual QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter) = 0;
-    virtual QString existing_directory(QWidget *parent, const QString &caption,
-                                       const QString &dir) = 0;
+    // The file and folder choosers return an empty text when the user cancels; a folder
+    // chooser has no filter.
+    enum class Chooser { OpenFile, SaveFile, Directory };
+    virtual QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
+                                const QString &dir, const QString &filter) = 0;
 
     // Shorthands for message().
     void information(QWidget *parent, const QString &title, const QString &text)
@@ -42,6 +40,22 @@ public:
     {
         message(parent, Icon::Critical, title, text);
     }
+
+    // Shorthands for choose_path().
+    QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                           const QString &filter)
+    {
+        return choose_path(parent, Chooser::OpenFile, caption, dir, filter);
+    }
+    QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
+                           const QString &filter)
+    {
+        return choose_path(parent, Chooser::SaveFile, caption, dir, filter);
+    }
+    QString existing_directory(QWidget *parent, const QString &caption, const QString &dir)
+    {
+        return choose_path(parent, Chooser::Directory, caption, dir, QString());
+    }
 };
 
 // The real boxes: QMessageBox and QFileDialog.
@@ -52,12 +66,8 @@ public:
     QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                          const QString &text, QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton default_button) override;
-    QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                           const QString &filter) override;
-    QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                           const QString &filter) override;
-    QString existing_directory(QWidget *parent, const QString &caption,
-                               const QString &dir) override;
+    QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
+                        const QString &dir, const QString &filter) override;
 };
 
 // The prompt in use: the one installed by set_prompt, else a QtPrompt.

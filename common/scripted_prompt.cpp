@@ -40,25 +40,12 @@ QMessageBox::StandardButton ScriptedPrompt::question(QWidget *, const QString &t
     return questions.isEmpty() ? default_answer : questions.dequeue();
 }
 
-QString ScriptedPrompt::next_file_name(Kind kind, const QString &caption, const QString &dir)
+QString ScriptedPrompt::choose_path(QWidget *, Chooser chooser, const QString &caption,
+                                    const QString &dir, const QString &)
 {
+    const Kind kind = chooser == Chooser::OpenFile   ? Kind::OpenFile
+                      : chooser == Chooser::SaveFile ? Kind::SaveFile
+                                                     : Kind::Directory;
     shown.append({kind, Icon::Information, caption, dir});
     return file_names.isEmpty() ? QString() : file_names.dequeue();
-}
-
-QString ScriptedPrompt::open_file_name(QWidget *, const QString &caption, const QString &dir,
-                                       const QString &)
-{
-    return next_file_name(Kind::OpenFile, caption, dir);
-}
-
-QString ScriptedPrompt::save_file_name(QWidget *, const QString &caption, const QString &dir,
-                                       const QString &)
-{
-    return next_file_name(Kind::SaveFile, caption, dir);
-}
-
-QString ScriptedPrompt::existing_directory(QWidget *, const QString &caption, const QString &dir)
-{
-    return next_file_name(Kind::Directory, caption, dir);
 }

@@ -42,16 +42,10 @@ public:
     QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                          const QString &text, QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton default_button) override;
-    QString open_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                           const QString &filter) override;
-    QString save_file_name(QWidget *parent, const QString &caption, const QString &dir,
-                           const QString &filter) override;
-    QString existing_directory(QWidget *parent, const QString &caption,
-                               const QString &dir) override;
+    QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
+                        const QString &dir, const QString &filter) override;
 
 private:
-    QString next_file_name(Kind kind, const QString &caption, const QString &dir);
-
     QQueue<QMessageBox::StandardButton> questions;
     QQueue<QString> file_names;
     Prompt *previous = nullptr;

@@ -337,8 +337,7 @@ void DeviceConnectorWgt::apply_connection_params(const ConnectionMeterParams &p)
                                     "пароля низкого уровня."));
     }
 
-    usb_modem_chooser->set_meter_number(int(p.modem_id));
-    server_chooser->set_meter_number(int(p.modem_id));
+    set_meter_number(p.modem_id);
     no_address_box->setChecked(p.is_no_address);
     server_address_box->setValue(p.server_addr_physical);
     password_field->setText(p.password);

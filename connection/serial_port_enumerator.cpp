@@ -1,5 +1,7 @@
 #include "connection/serial_port_enumerator.h"
 
+#include "common/seam.h"
+
 #include <QSerialPortInfo>
 
 SerialPortEnumerator::~SerialPortEnumerator() = default;
@@ -23,20 +25,17 @@ QList<SerialPortDescription> SystemSerialPortEnumerator::available_ports() const
 }
 
 namespace {
-const SerialPortEnumerator *installed_enumerator = nullptr;
+using EnumeratorSeam = Seam<const SerialPortEnumerator, const SystemSerialPortEnumerator>;
 }
 
 const SerialPortEnumerator &serial_port_enumerator()
 {
-    static const SystemSerialPortEnumerator system;
-    return installed_enumerator ? *installed_enumerator : system;
+    return EnumeratorSeam::current();
 }
 
 const SerialPortEnumerator *set_serial_port_enumerator(const SerialPortEnumerator *e)
 {
-    const SerialPortEnumerator *previous = installed_enumerator;
-    installed_enumerator = e;
-    return previous;
+    return EnumeratorSeam::install(e);
 }
 
 QString serial_port_item_text(const SerialPortDescription &port)

@@ -1,4 +1,5 @@
 #include "common/obis.h"
+#include "tests/support/hex.h"
 
 #include <QtTest>
 
@@ -11,10 +12,6 @@ OBIS code(const char *text)
     const OBIS o = obis_from_string(QString::fromLatin1(text), &ok);
     Q_ASSERT(ok);
     return o;
-}
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Every kind of request through the link to the simulated meter and back, and the errors.
 
 #include "tests/dlms/link_harness.h"
+#include "tests/support/hex.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,11 +35,6 @@ meter_sim::Fixture fixture()
     put(20, "0.0.13.0.0.255", 2, octets("ACT"));
     put(1, "0.0.97.98.11.255", 2, cosem::Value(uint64_t(1) << 40));
     return fx;
-}
-
-QByteArray hex(const char *h)
-{
-    return QByteArray::fromHex(h);
 }
 
 struct Connected : LinkHarness

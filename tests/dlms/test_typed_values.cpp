@@ -1,6 +1,7 @@
 // Typed value trees to A-XDR bytes and back, and to plain values.
 
 #include "dlms/typed_values.h"
+#include "tests/support/hex.h"
 
 #include <QtTest>
 
@@ -9,11 +10,6 @@ namespace {
 QVariantMap n(const QString &key, const QVariant &v)
 {
     return {{key, v}};
-}
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
 }
 
 } // namespace

@@ -110,6 +110,12 @@ int SimDriver::read(cosem::Object& object, int attribute, cosem::Value& out) {
   return 0;
 }
 
+int SimDriver::update(cosem::Object& object, int attribute) {
+  cosem::Value v;
+  if (int rc = read(object, attribute, v)) return rc;
+  return cosem::Client::UpdateValue(object, attribute, v);
+}
+
 int SimDriver::write(cosem::Object& object, int attribute, const cosem::Value& value, cosem::ReplyData& reply) {
   cosem::Frames frames;
   if (int rc = client_.Write(object, attribute, value, frames)) return rc;

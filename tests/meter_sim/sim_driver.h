@@ -33,6 +33,8 @@ class SimDriver {
   int associate();
   // GET of one attribute; the value in `out`.
   int read(cosem::Object& object, int attribute, cosem::Value& out);
+  // GET of one attribute, stored into the object (UpdateValue).
+  int update(cosem::Object& object, int attribute);
   int write(cosem::Object& object, int attribute, const cosem::Value& value, cosem::ReplyData& reply);
   // Rows by entry into the profile's buffer (ReadRowsByEntry, the GET, UpdateValue).
   int readRows(cosem::ProfileGeneric& profile, uint32_t index, uint32_t count);

@@ -60,8 +60,7 @@ void TestAssociation::readsAfterAssociation() {
   QCOMPARE(d.read(*reg, 2, v), 0);
   QCOMPARE(v.Type(), cosem::DLMS_DATA_TYPE_UINT32);
   QCOMPARE(v.ToInt64(), int64_t(1234567));
-  QCOMPARE(d.read(*reg, 3, v), 0);
-  QCOMPARE(cosem::Client::UpdateValue(*reg, 3, v), 0);
+  QCOMPARE(d.update(*reg, 3), 0);
   QCOMPARE(static_cast<cosem::Register&>(*reg).GetScaler(), 0.01);
   auto clock = makeObject(8, "0.0.1.0.0.255");
   QCOMPARE(d.read(*clock, 2, v), 0);

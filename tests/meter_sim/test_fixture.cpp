@@ -53,6 +53,8 @@ void TestFixture::faults_data() {
   QTest::newRow("unknown directive") << "server 1 17\nfoo 1" << "line 2: unknown directive 'foo'";
   QTest::newRow("u8 out of range") << "attr 1 0.0.96.1.0.255 2 u8:256" << "line 1: bad u8 value: 256";
   QTest::newRow("bad logical name") << "attr 1 0.0.96.1.0 2 u8:1" << "line 1: expected: attr CLASS LN INDEX VALUE in 'attr'";
+  QTest::newRow("impossible date") << "attr 8 0.0.1.0.0.255 2 dt:2024-02-30T00:00:00"
+                                   << "line 1: bad value: dt:2024-02-30T00:00:00";
   QTest::newRow("unclosed structure") << "attr 3 1.0.1.8.0.255 3 {i8:-2 enum:30" << "line 1: missing '}'";
   QTest::newRow("column before profile") << "column 8 0.0.1.0.0.255 2 clock" << "line 1: column before any profile in 'column'";
   QTest::newRow("low without secret") << "association 0.0.40.0.2.255 32 low"

@@ -13,6 +13,12 @@ namespace {
 constexpr qint64 kProfileStart = 1704067200;  // 2024-01-01 00:00:00 UTC, as in the fixture
 constexpr qint64 kPeriod = 1800;
 
+// The fixture's load profile, 1.0.99.1.0.255.
+std::unique_ptr<cosem::ProfileGeneric> loadProfile() {
+  return std::unique_ptr<cosem::ProfileGeneric>(
+      static_cast<cosem::ProfileGeneric*>(makeObject(7, "1.0.99.1.0.255").release()));
+}
+
 // Checks rows [first, first + count) of the fixture's load profile.
 void checkLoadProfileRows(const std::vector<std::vector<cosem::Value>>& rows, uint32_t first, uint32_t count) {
   QCOMPARE(rows.size(), size_t(count));
@@ -54,24 +60,21 @@ void TestServices::profileByEntryInBlocksAndSegments() {
   MeterSimulator sim(defaultFixture());
   SimDriver d(sim);
   QCOMPARE(d.associate(), 0);
-  auto obj = makeObject(7, "1.0.99.1.0.255");
-  auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Value v;
-  QCOMPARE(d.read(profile, 3, v), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 3, v), 0);
-  QCOMPARE(profile.GetCaptureObjects().size(), size_t(4));
-  QCOMPARE(QString::fromStdString(profile.GetCaptureObjects()[0].LogicalNameText()), QString("0.0.1.0.0.255"));
+  const auto profile = loadProfile();
+  QCOMPARE(d.update(*profile, 3), 0);
+  QCOMPARE(profile->GetCaptureObjects().size(), size_t(4));
+  QCOMPARE(QString::fromStdString(profile->GetCaptureObjects()[0].LogicalNameText()), QString("0.0.1.0.0.255"));
 
   // 100 rows of 30 bytes: about 3 kB, in 512-byte GET blocks of 128-byte HDLC segments.
   cosem::Frames frames;
   cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByEntry(profile, 11, 100, frames), 0);
+  QCOMPARE(d.client().ReadRowsByEntry(*profile, 11, 100, frames), 0);
   QCOMPARE(d.transact(frames, reply), 0);
   QVERIFY(sim.server().counters().getBlocksSent >= 6);
   QVERIFY(sim.counters().segmentsOut >= 24);
   QCOMPARE(sim.counters().frmrOut, 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
-  checkLoadProfileRows(profile.GetBuffer(), 10, 100);
+  QCOMPARE(cosem::Client::UpdateValue(*profile, 2, reply.GetValue()), 0);
+  checkLoadProfileRows(profile->GetBuffer(), 10, 100);
 }
 
 void TestServices::profileByRange_data() {
@@ -93,19 +96,16 @@ void TestServices::profileByRange() {
   MeterSimulator sim(defaultFixture());
   SimDriver d(sim);
   QCOMPARE(d.associate(), 0);
-  auto obj = makeObject(7, "1.0.99.1.0.255");
-  auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  cosem::Value v;
-  QCOMPARE(d.read(profile, 3, v), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 3, v), 0);
+  const auto profile = loadProfile();
+  QCOMPARE(d.update(*profile, 3), 0);
   cosem::Frames frames;
   cosem::ReplyData reply;
-  QCOMPARE(d.client().ReadRowsByRange(profile, cosem::DateTime::FromUnixUtc(from), cosem::DateTime::FromUnixUtc(to),
+  QCOMPARE(d.client().ReadRowsByRange(*profile, cosem::DateTime::FromUnixUtc(from), cosem::DateTime::FromUnixUtc(to),
                                       frames),
            0);
   QCOMPARE(d.transact(frames, reply), 0);
-  QCOMPARE(cosem::Client::UpdateValue(profile, 2, reply.GetValue()), 0);
-  checkLoadProfileRows(profile.GetBuffer(), uint32_t(first), uint32_t(count));
+  QCOMPARE(cosem::Client::UpdateValue(*profile, 2, reply.GetValue()), 0);
+  checkLoadProfileRows(profile->GetBuffer(), uint32_t(first), uint32_t(count));
 }
 
 // The link may read a buffer before its capture objects: a 12-byte octet-string cell
@@ -313,10 +313,9 @@ void TestServices::meterVariants() {
   d.client().SetServerAddress(cosem::Client::GetServerAddress(1, clientPhysical));
   QCOMPARE(d.associate(), 0);
   QCOMPARE(d.client().GetMaxServerPDUSize(), uint16_t(pdu));
-  auto obj = makeObject(7, "1.0.99.1.0.255");
-  auto& profile = static_cast<cosem::ProfileGeneric&>(*obj);
-  QCOMPARE(d.readRows(profile, 1, 100), 0);
-  checkLoadProfileRows(profile.GetBuffer(), 0, 100);
+  const auto profile = loadProfile();
+  QCOMPARE(d.readRows(*profile, 1, 100), 0);
+  checkLoadProfileRows(profile->GetBuffer(), 0, 100);
   cosem::ReplyData reply;
   std::vector<cosem::Value> seasons(40, cosem::Value::Structure({cosem::Value::OctetString(Bytes{'S'}),
                                                                   cosem::Value::OctetString(Bytes(12, 0xFF)),

@@ -1,5 +1,6 @@
 #include "tests/support/meter_sim/fixture.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -12,9 +13,13 @@
 
 namespace meter_sim {
 
-bool parseObis(const std::string& text, Obis& out) { return cosem::ParseLogicalName(text, out); }
+bool parseObis(const std::string& text, Obis& out) {
+  return cosem::ParseLogicalName(text, out);
+}
 
-std::string obisText(const Obis& ln) { return cosem::LogicalNameToString(ln); }
+std::string obisText(const Obis& ln) {
+  return cosem::LogicalNameToString(ln);
+}
 
 namespace {
 
@@ -23,12 +28,12 @@ bool parseUtc(const std::string& s, int64_t& out) {
   int y, mo, d, h, mi, se;
   char t;
   if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &se) != 7 ||
-      t != 'T' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 || se < 0)
+      t != 'T' || y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || se < 0)
     return false;
-  const std::array<uint8_t, cosem::DateTime::kSize> fields = {
-      uint8_t(y >> 8), uint8_t(y), uint8_t(mo), uint8_t(d), 0xFF, uint8_t(h), uint8_t(mi), uint8_t(se),
-      0xFF, 0x80, 0x00, 0x00};
-  return cosem::DateTime(fields).ToUnixUtc(out);
+  // The fields as a COSEM date-time (day of week, hundredths and deviation not specified).
+  const std::array<uint8_t, cosem::DateTime::kSize> b{uint8_t(y >> 8), uint8_t(y), uint8_t(mo), uint8_t(d), 0xFF,
+                                                       uint8_t(h), uint8_t(mi), uint8_t(se), 0xFF, 0x80, 0x00, 0x00};
+  return cosem::DateTime(b).ToUnixUtc(out);
 }
 
 bool parseHex(const std::string& s, Bytes& out) {
