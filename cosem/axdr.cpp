@@ -811,7 +811,10 @@ class ValueDecoder {
   static std::vector<Value>& MakeItems(Value& v, DLMS_DATA_TYPE t, size_t reserve) {
     new (&v.items_) std::vector<Value>();
     v.type_ = t;
-    v.items_.reserve(reserve);
+    // A claimed count is outside input: reserve at most this much up front, so nested
+    // claims of a hostile reply cannot add up to gigabytes before the items are read.
+    constexpr size_t kMaxUpFront = 65536;
+    v.items_.reserve(reserve < kMaxUpFront ? reserve : kMaxUpFront);
     return v.items_;
   }
 
