@@ -239,7 +239,7 @@ class TestApdu : public QObject {
     QCOMPARE(int(r.tag), 0xD8);
     QCOMPARE(int(r.stateError), 1);
     QCOMPARE(int(r.serviceError), 2);
-    v = bytes("0E 05 01 03");  // read, application-reference, other
+    v = bytes("0E 05 01 03");  // read, hardware-resource, code 3
     QCOMPARE(DecodeResponse(v.data(), v.size(), r), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(int(r.tag), 0x0E);
   }
