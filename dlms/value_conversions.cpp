@@ -1,9 +1,9 @@
 #include "dlms/value_conversions.h"
 
 #include "common/cosem_date_time.h"
+#include "dlms/log.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 using cosem::Value;
 
@@ -74,7 +74,7 @@ Value qvariant_tree_to_dlms_variant(const QVariant &value)
     case QMetaType::QDateTime:
         return date_time_octets(value.toDateTime());
     default:
-        qDebug() << "Unknown data type!" << value.userType();
+        qCDebug(lc_dlms) << "Unknown data type!" << value.userType();
         return Value();
     }
 }
@@ -148,7 +148,7 @@ QVariant dlms_variant_to_qvariant(const Value &value)
         return date_time_bytes(dt);
     }
     default:
-        qDebug() << "Can't convert to QVariant. Unknown type" << int(value.Type());
+        qCDebug(lc_dlms) << "Can't convert to QVariant. Unknown type" << int(value.Type());
         return QVariant();
     }
 }
