@@ -368,6 +368,11 @@ void GuruxController::parse_get_response()
         reply_.Clear();
         return;
     }
+    // The value is kept; bytes after it point at a meter or a decoder out of step.
+    if (reply_.GetSurplus() > 0)
+        qCDebug(lc_dlms).noquote().nospace()
+            << "GET reply of " << QString::fromStdString(current_logical_name()) << " holds "
+            << reply_.GetSurplus() << " bytes after its value";
     const int ret = cosem::Client::UpdateValue(*current_object_, current_attribute_,
                                                std::move(reply_.GetValue()));
     if (ret != 0) {
@@ -507,6 +512,31 @@ void GuruxController::fail_request(int code, const std::string &text)
         emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
 }
 
+// A request that cannot go out ends with an error like one the meter refused. The signal is
+// queued, so that the caller, as for every other result, hears of it after its call returned.
+void GuruxController::refuse_request(const std::string &logical_name, int code,
+                                     const std::string &text)
+{
+    frame_queue_.clear();
+    QMetaObject::invokeMethod(
+        this, [this, logical_name, code, text] { emit error_request(logical_name, DLMS_ERROR_CODE(code), text); },
+        Qt::QueuedConnection);
+}
+
+// No catalogue row or no object: the meter's own answer for an object it lacks, which the
+// identification reader skips.
+void GuruxController::refuse_undefined(const std::string &logical_name)
+{
+    clear_current();
+    refuse_request(logical_name, cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT,
+                   cosem::Client::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT));
+}
+
+void GuruxController::refuse_unsent(const std::string &reason)
+{
+    refuse_request(current_logical_name(), request_not_sent_error, "Request not sent: " + reason);
+}
+
 // --- requests ------------------------------------------------------------------------------
 
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
@@ -519,12 +549,14 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qCDebug(lc_dlms) << "Can't find request" << request_name(info);
+        refuse_undefined(std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
     if (!object) {
         qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
+        refuse_undefined(entry->logical_name);
         return;
     }
     current_object_ = object;
@@ -532,7 +564,12 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     current_request_ = info;
 
     if (type_request == REQUEST_WRITE || type_request == REQUEST_METHOD) {
-        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send);
+        bool converted = false;
+        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send, &converted);
+        if (!converted) {
+            refuse_unsent("the value cannot be converted");
+            return;
+        }
         cosem::Frames frames;
         int ret = 0;
         if (type_request == REQUEST_METHOD) {
@@ -554,6 +591,8 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
         }
         if (ret == 0)
             queue_and_send(frames);
+        else
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
     request_read(data_for_send);
@@ -607,6 +646,7 @@ void GuruxController::request_read(const QVariant &data)
         if (ret != 0) {
             qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read object " << ln << ' '
                                          << error_text(ret);
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
             return;
         }
         qCDebug(lc_dlms) << "Request" << request_name(current_request_);
@@ -621,9 +661,11 @@ void GuruxController::request_read(const QVariant &data)
     if (data.isValid() && has("from", "to")) {
         const auto from = cosem::DateTime::FromUnixUtc(int64_t(map.value("from").toUInt()));
         const auto to = cosem::DateTime::FromUnixUtc(int64_t(map.value("to").toUInt()));
-        if (client_->ReadRowsByRange(profile, from, to, frames) != 0) {
+        const int ret = client_->ReadRowsByRange(profile, from, to, frames);
+        if (ret != 0) {
             qCDebug(lc_dlms).noquote().nospace()
                 << "Failed generate message for read profile generic object by range " << ln;
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
             return;
         }
         send_frames(frames);
@@ -633,14 +675,17 @@ void GuruxController::request_read(const QVariant &data)
     if (data.isValid()) {
         if (!has("from_row_index", "count_rows")) {
             qCDebug(lc_dlms) << "No data to generate message for read profile generic";
+            refuse_unsent("no row range for the profile read");
             return;
         }
         index = uint32_t(map.value("from_row_index").toInt());
         count = uint32_t(map.value("count_rows").toInt());
     }
-    if (client_->ReadRowsByEntry(profile, index, count, frames) != 0) {
+    const int ret = client_->ReadRowsByEntry(profile, index, count, frames);
+    if (ret != 0) {
         qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read profile generic object "
                                      << ln;
+        refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
     qCDebug(lc_dlms) << "Request" << request_name(current_request_);
@@ -655,12 +700,15 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
+        refuse_undefined(std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
-    if (!object)
+    if (!object) {
+        refuse_undefined(entry->logical_name);
         return;
+    }
     current_object_ = object;
     current_attribute_ = entry->attribute_index;
     current_request_ = info;
@@ -676,6 +724,7 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
         qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for write object "
                                      << QString::fromStdString(entry->logical_name) << " Error: "
                                      << error_text(ret);
+        refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
     qCDebug(lc_dlms) << "Request" << request_name(info);

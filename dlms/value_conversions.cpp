@@ -40,9 +40,7 @@ Value date_time_octets(const QDateTime &dt)
     return octets(bytes.size() == 12 ? bytes : QByteArray(12, '\xFF'));
 }
 
-} // namespace
-
-Value qvariant_tree_to_dlms_variant(const QVariant &value)
+Value tree_to_value(const QVariant &value, bool &ok)
 {
     if (!value.isValid())
         return Value();
@@ -62,21 +60,33 @@ Value qvariant_tree_to_dlms_variant(const QVariant &value)
     case QMetaType::QVariantList: {
         Value array = Value::Array();
         for (const QVariant &item : value.toList())
-            array.Append(qvariant_tree_to_dlms_variant(item));
+            array.Append(tree_to_value(item, ok));
         return array;
     }
     case QMetaType::QVariantMap: {
         Value structure = Value::Structure();
         for (const QVariant &item : value.toMap().value(QStringLiteral("structure")).toList())
-            structure.Append(qvariant_tree_to_dlms_variant(item));
+            structure.Append(tree_to_value(item, ok));
         return structure;
     }
     case QMetaType::QDateTime:
         return date_time_octets(value.toDateTime());
     default:
         qCDebug(lc_dlms) << "Unknown data type!" << value.userType();
+        ok = false;
         return Value();
     }
+}
+
+} // namespace
+
+Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok)
+{
+    bool converted = true;
+    Value out = tree_to_value(value, converted);
+    if (ok)
+        *ok = converted;
+    return out;
 }
 
 Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type)
