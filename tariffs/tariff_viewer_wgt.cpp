@@ -105,6 +105,17 @@ bool cosem_date_key(const QByteArray &bytes, QString *key)
     return true;
 }
 
+// The first selected row, else the row of the current cell; -1 for none. No cell of these
+// tables is both selectable and enabled, so a click on a row sets the current cell only.
+int chosen_row(const QTableView *view)
+{
+    const QItemSelection selection = view->selectionModel()->selection();
+    if (!selection.isEmpty())
+        return selection.first().top();
+    const QModelIndex current = view->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
 template <class Dialog>
 void show_dialog()
 {
@@ -220,10 +231,9 @@ void TariffViewerWgt::append_day_profile()
 
 void TariffViewerWgt::remove_selected_day_profile()
 {
-    const QItemSelection selection = days_view->selectionModel()->selection();
-    if (selection.isEmpty())
+    const int row = chosen_row(days_view);
+    if (row < 0)
         return;
-    const int row = selection.first().top();
     const int number = days->profile_number(row);
     const bool in_week = std::any_of(season_slots.cbegin(), season_slots.cend(),
                                      [number](const SeasonSlot &slot) {
@@ -329,9 +339,9 @@ void TariffViewerWgt::add_special_day(int number, const QDate &date)
 
 void TariffViewerWgt::remove_selected_special_day()
 {
-    const QItemSelection selection = specials_view->selectionModel()->selection();
-    if (!selection.isEmpty())
-        specials->remove_row(selection.first().top());
+    const int row = chosen_row(specials_view);
+    if (row >= 0)
+        specials->remove_row(row);
 }
 
 void TariffViewerWgt::remove_season_tabs()
