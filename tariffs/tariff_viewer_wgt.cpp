@@ -123,10 +123,21 @@ void show_dialog()
     dialog_runner().run(dialog);
 }
 
-QString refused(const QString &section, const QString &error)
+// A present section empties its part of the record, then passes the limit check or is
+// refused whole (its part stays empty). False when absent or refused.
+template <class Item>
+bool checked_section(const QVariantMap &map, const QString &key, QList<Item> &items,
+                     QVariantMap *section, QString *error)
 {
-    qCDebug(lc_tariffs) << "Tariff section" << section << "refused:" << error;
-    return error;
+    if (!map.contains(key))
+        return false;
+    items.clear();
+    *section = map.value(key).toMap();
+    *error = check_calendar_map({{key, *section}});
+    if (error->isEmpty())
+        return true;
+    qCDebug(lc_tariffs) << "Tariff section" << key << "refused:" << *error;
+    return false;
 }
 
 } // namespace
@@ -658,13 +669,10 @@ QString number_text(const QVariant &value, int plus = 0)
 
 QString TariffViewerWgt::seasons_from_map(const QVariantMap &map)
 {
-    if (!map.contains(k_seasons_section))
-        return QString();
-    const QVariantMap section = map.value(k_seasons_section).toMap();
-    calendar_data.season_items.clear();
-    const QString error = check_calendar_map({{k_seasons_section, section}});
-    if (!error.isEmpty())
-        return refused(k_seasons_section, error);
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_seasons_section, calendar_data.season_items, &section, &error))
+        return error;
     for (auto it = section.cbegin(); it != section.cend(); ++it)
         calendar_data.season_items.append({number_text(it.key()), number_text(it.value())});
     return QString();
@@ -672,13 +680,10 @@ QString TariffViewerWgt::seasons_from_map(const QVariantMap &map)
 
 QString TariffViewerWgt::weeks_from_map(const QVariantMap &map)
 {
-    if (!map.contains(k_weeks_section))
-        return QString();
-    const QVariantMap section = map.value(k_weeks_section).toMap();
-    calendar_data.week_items.clear();
-    const QString error = check_calendar_map({{k_weeks_section, section}});
-    if (!error.isEmpty())
-        return refused(k_weeks_section, error);
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_weeks_section, calendar_data.week_items, &section, &error))
+        return error;
     for (auto it = section.cbegin(); it != section.cend(); ++it) {
         TariffCalendarData::Week week{number_text(it.key()), {}};
         for (const QVariant &id : it.value().toList())
@@ -690,13 +695,10 @@ QString TariffViewerWgt::weeks_from_map(const QVariantMap &map)
 
 QString TariffViewerWgt::days_from_map(const QVariantMap &map)
 {
-    if (!map.contains(k_days_section))
-        return QString();
-    const QVariantMap section = map.value(k_days_section).toMap();
-    calendar_data.day_items.clear();
-    const QString error = check_calendar_map({{k_days_section, section}});
-    if (!error.isEmpty())
-        return refused(k_days_section, error);
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_days_section, calendar_data.day_items, &section, &error))
+        return error;
     for (auto it = section.cbegin(); it != section.cend(); ++it) {
         TariffCalendarData::Day day{number_text(it.key(), 1), {}};
         const QVariantMap switches = it.value().toMap();
@@ -714,13 +716,10 @@ QString TariffViewerWgt::days_from_map(const QVariantMap &map)
 
 QString TariffViewerWgt::special_days_from_map(const QVariantMap &map)
 {
-    if (!map.contains(k_special_days_section))
-        return QString();
-    const QVariantMap section = map.value(k_special_days_section).toMap();
-    calendar_data.special_day_items.clear();
-    const QString error = check_calendar_map({{k_special_days_section, section}});
-    if (!error.isEmpty())
-        return refused(k_special_days_section, error);
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_special_days_section, calendar_data.special_day_items, &section, &error))
+        return error;
     for (auto it = section.cbegin(); it != section.cend(); ++it)
         calendar_data.special_day_items.append({number_text(it.key()), number_text(it.value(), 1)});
     specials->fill_from_calendar(calendar_data);
