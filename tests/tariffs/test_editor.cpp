@@ -7,7 +7,6 @@
 #include "tariffs/season_dialogs.h"
 
 #include <QCalendarWidget>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSpinBox>
