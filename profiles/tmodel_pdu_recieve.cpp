@@ -103,7 +103,7 @@ void TModel_PDU_Recieve::set_capture_objects(const QVariantList &logical_names)
 QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
 {
     // Column 1 names the load profile whatever profile was read.
-    return {{0, serial_number.toUpper()},
+    return {{0, serial_upper},
             {1, QStringLiteral("1.0.99.1.0.255")},
             {index_column, index}};
 }

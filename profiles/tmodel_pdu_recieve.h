@@ -22,7 +22,8 @@ class TModel_PDU_Recieve : public CommonTableModel
 public:
     explicit TModel_PDU_Recieve(QObject *parent = nullptr);
 
-    void set_serial_number(const QByteArray &serial) { serial_number = serial; }
+    // Column 0 of the rows added afterwards: the number upper-cased.
+    void set_serial_number(const QByteArray &serial) { serial_upper = serial.toUpper(); }
     // Back to the three fixed columns, each removal and insertion announced on its own.
     void reset_columns();
     // Appends one column per logical name, titled with the name and its caption if known.
@@ -54,6 +55,6 @@ private:
     QHash<int, QVariant> fixed_cells(int index) const;
     void append_row(QHash<int, QVariant> row);
 
-    QByteArray serial_number;
+    QByteArray serial_upper; // shared by the rows, not copied per row
     QStringList titles;
 };
