@@ -2,11 +2,7 @@
 
 #include "common/log_types.h"
 
-#include <QBrush>
-
 namespace {
-const QString date_time_format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-constexpr int time_column = 3;
 constexpr quint32 three_hours = 10800;
 
 QString three_decimals(double v)
@@ -29,7 +25,7 @@ QString profile_text(int archive_type)
 }
 } // namespace
 
-TModel_log::TModel_log(QObject *parent) : CommonTableModel(parent)
+TModel_log::TModel_log(QObject *parent) : ProfileTableModel(parent)
 {
     // The A+ and A- sums are written with Latin A and T, their tariffs with Cyrillic А and Т;
     // the unit dot is U+22C5. The export shows these titles as they are.
@@ -125,57 +121,12 @@ void TModel_log::add_records(const QVariantMap &answer, int from, int to)
     }
 }
 
-QVariant TModel_log::data(const QModelIndex &index, int role) const
+QVariant TModel_log::display_value(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() >= rows.size())
-        return QVariant();
-    switch (role) {
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::black);
-    case Qt::DisplayRole:
-    case Qt::EditRole: {
-        const QVariant v = cell_value(index);
-        if (index.column() == time_column)
-            return v.toDateTime().toString(date_time_format);
-        if (index.column() > time_column)
-            return three_decimals(v.toDouble());
-        return v;
-    }
-    default:
-        return QVariant();
-    }
-}
-
-bool TModel_log::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= rows.size())
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index, {});
-    return true;
-}
-
-QVariant TModel_log::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= titles.size())
-        return QVariant();
-    return titles.at(section);
-}
-
-Qt::ItemFlags TModel_log::flags(const QModelIndex &index) const
-{
-    if (index.isValid())
-        return Qt::NoItemFlags;
-    return CommonTableModel::flags(index);
-}
-
-QString TModel_log::column_title(quint16 column) const
-{
-    return titles.value(column);
+    if (index.column() == time_column)
+        return time_text(index);
+    const QVariant v = cell_value(index);
+    if (index.column() > time_column)
+        return three_decimals(v.toDouble());
+    return v;
 }

@@ -5,14 +5,13 @@
 // a sum and tariffs 1 to 4, in kWh / kvarh stored as text with three decimals.
 // Times are seconds since 1970 taken at UTC and shown without a zone shift.
 
-#include "common/common_table_model.h"
+#include "profiles/profile_table_model.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QStringList>
 #include <QVariantMap>
 
-class TModel_log : public CommonTableModel
+class TModel_log : public ProfileTableModel
 {
     Q_OBJECT
 public:
@@ -32,20 +31,13 @@ public:
     // the meter's time plus three hours, and inside [from, to] unless all data is wanted.
     void add_records(const QVariantMap &answer, int from, int to);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QString column_title(quint16 column) const override;
-
 protected:
-    int column_count() const override { return column_total; }
+    // The time as text, the values with three decimals (0.000 when absent).
+    QVariant display_value(const QModelIndex &index) const override;
 
 private:
     bool all_data = true;
     QByteArray serial_number;
     int archive_type = 13;
     QDateTime meter_date_time;
-    QStringList titles;
 };

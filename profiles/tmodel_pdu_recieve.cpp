@@ -2,15 +2,11 @@
 
 #include "common/cosem_date_time.h"
 
-#include <QBrush>
-
 #include <algorithm>
 #include <vector>
 
 namespace {
-const QString date_time_format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 constexpr int index_column = 2;
-constexpr int time_column = 3;
 } // namespace
 
 const QHash<QString, QString> &capture_object_names()
@@ -69,7 +65,7 @@ const QHash<QString, QString> &capture_object_names()
     return names;
 }
 
-TModel_PDU_Recieve::TModel_PDU_Recieve(QObject *parent) : CommonTableModel(parent)
+TModel_PDU_Recieve::TModel_PDU_Recieve(QObject *parent) : ProfileTableModel(parent)
 {
     reset_columns();
 }
@@ -170,50 +166,11 @@ void TModel_PDU_Recieve::add_typed_entry(const QVariantMap &entry, int index)
     add_typed_row(node.value(QStringLiteral("structure")).toList(), index);
 }
 
-QVariant TModel_PDU_Recieve::data(const QModelIndex &index, int role) const
+QVariant TModel_PDU_Recieve::display_value(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() >= rows.size())
-        return QVariant();
-    switch (role) {
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::black);
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        if (index.column() == time_column)
-            return cell_value(index).toDateTime().toString(date_time_format);
-        return cell_value(index);
-    default:
-        return QVariant();
-    }
-}
-
-bool TModel_PDU_Recieve::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= rows.size())
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index, {});
-    return true;
-}
-
-QVariant TModel_PDU_Recieve::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= titles.size())
-        return QVariant();
-    return titles.at(section);
-}
-
-Qt::ItemFlags TModel_PDU_Recieve::flags(const QModelIndex &index) const
-{
-    if (index.isValid())
-        return Qt::NoItemFlags;
-    return CommonTableModel::flags(index);
+    if (index.column() == time_column)
+        return time_text(index);
+    return cell_value(index);
 }
 
 void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
@@ -253,9 +210,4 @@ void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-QString TModel_PDU_Recieve::column_title(quint16 column) const
-{
-    return titles.value(column);
 }

@@ -4,19 +4,18 @@
 // profile and index, then one column per capture object. The first captured value is the
 // entry's COSEM date-time, every further one an unsigned count divided by 1000.
 
-#include "common/common_table_model.h"
+#include "profiles/profile_table_model.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 // Captions of the capture objects the profiles hold, by logical name ("0.0.1.0.0.255").
 const QHash<QString, QString> &capture_object_names();
 
-class TModel_PDU_Recieve : public CommonTableModel
+class TModel_PDU_Recieve : public ProfileTableModel
 {
     Q_OBJECT
 public:
@@ -39,22 +38,16 @@ public:
     void add_typed_row(const QVariantList &elements, int index);
     static QDateTime date_time_from_typed_value(const QVariantMap &value);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Column 2 by index, column 3 by time; any other column keeps the order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    QString column_title(quint16 column) const override;
 
 protected:
-    int column_count() const override { return titles.size(); }
+    // The time as text, every other cell as stored.
+    QVariant display_value(const QModelIndex &index) const override;
 
 private:
     QHash<int, QVariant> fixed_cells(int index) const;
     void append_row(QHash<int, QVariant> row);
 
     QByteArray serial_upper; // shared by the rows, not copied per row
-    QStringList titles;
 };
