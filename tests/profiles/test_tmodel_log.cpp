@@ -204,6 +204,7 @@ private slots:
     void a_sort_moves_nothing()
     {
         TModel_log model;
+        QAbstractItemModelTester tester(&model);
         model.set_meter_date_time(meter_time);
         model.add_records({{"meterings", QVariantList{at(M - 1), at(M - 3), at(M - 2)}}}, 0, 0);
         QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);

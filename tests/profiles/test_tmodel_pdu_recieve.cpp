@@ -301,6 +301,8 @@ private slots:
         QCOMPARE(model.data(cell), QVariant(9));
         QCOMPARE(changed.size(), 1);
         QVERIFY(changed.first().at(2).value<QVector<int>>().isEmpty());
+        model.reset_rows();
+        QCOMPARE(model.rowCount(), 0);
     }
 };
 
