@@ -4,6 +4,8 @@
 #include "common/cosem_date_time.h"
 #include "common/meter_helpers.h"
 
+#include "dlms/log.h"
+
 #include <QDebug>
 #include <QList>
 #include <QMetaType>
@@ -140,7 +142,7 @@ void DataInfoController::begin_requests()
         queue_identification();
         set_progress(0);
     }
-    qDebug() << "BEGIN REQUESTS";
+    qCDebug(lc_dlms) << "BEGIN REQUESTS";
     send_request(requests.front().code, requests.front().via_tavro4);
 }
 
@@ -148,7 +150,7 @@ void DataInfoController::send_request(Info_Requesting_Data code, bool via_tavro4
 {
     busy = true;
     if (via_tavro4 && !orvenn_meter) {
-        qDebug().noquote() << "It's a enemy meter. Skip tavro4 request:" << request_name(code);
+        qCDebug(lc_dlms).noquote() << "It's a enemy meter. Skip tavro4 request:" << request_name(code);
         send_next_request();
         return;
     }
@@ -306,7 +308,7 @@ void DataInfoController::handle_spodes_version(const QVariant &data)
 void DataInfoController::handle_meter_type(const QByteArray &bytes)
 {
     if (bytes.size() < 3) {
-        qDebug() << "Meter type:" << bytes.toHex();
+        qCDebug(lc_dlms) << "Meter type:" << bytes.toHex();
         return;
     }
     meter_type = Meter_type(int(static_cast<signed char>(bytes[0])));
@@ -323,13 +325,13 @@ void DataInfoController::handle_clock(const QVariant &data)
     const QByteArray raw = data.toByteArray();
     if (raw.isEmpty()) {
         // No limit: an empty clock answer is asked again until the user stops the read.
-        qDebug() << "DataInfoController::handle_clock(const QVariant &)"
+        qCDebug(lc_dlms) << "DataInfoController::handle_clock(const QVariant &)"
                  << "Empty array. Requesting current request one more time";
         send_request(meter_system_time, requests.front().via_tavro4);
         return;
     }
     if (raw.size() < 12) {
-        qDebug() << "Clock answer too short, skipped:" << raw.toHex();
+        qCDebug(lc_dlms) << "Clock answer too short, skipped:" << raw.toHex();
         send_next_request();
         return;
     }
@@ -395,7 +397,7 @@ void DataInfoController::parse_tavro4_reply(const QByteArray &reply)
         break;
     case 'J': {
         if (reply.size() < lumo_reply_size) {
-            qDebug() << "Radio-link reply too short, skipped:" << reply.size() << "bytes";
+            qCDebug(lc_dlms) << "Radio-link reply too short, skipped:" << reply.size() << "bytes";
             break;
         }
         emit signal_lumo_parameters_recieved(lumo_state_from_bytes(reply.mid(2)));
@@ -425,7 +427,7 @@ void DataInfoController::data_tavro4_recieved_empty_arr()
     if (!busy)
         return;
     busy = false;
-    qDebug() << "DataInfoController. Empty arr!!!!";
+    qCDebug(lc_dlms) << "DataInfoController. Empty arr!!!!";
     no_answer_count = 0;
     send_next_request();
 }
@@ -435,16 +437,16 @@ void DataInfoController::request_error_occured(std::string obis, DLMS_ERROR_CODE
 {
     if (!busy)
         return;
-    qDebug() << "Error on request obis" << QString::fromStdString(obis) << "Reason:"
+    qCDebug(lc_dlms) << "Error on request obis" << QString::fromStdString(obis) << "Reason:"
              << QString::fromStdString(error_string);
     if (error_code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT) {
-        qDebug() << "Skip this request and request next...";
+        qCDebug(lc_dlms) << "Skip this request and request next...";
         send_next_request();
         return;
     }
-    qDebug() << "Reconnecting...";
+    qCDebug(lc_dlms) << "Reconnecting...";
     emit signal_reconnect(true);
 }
 

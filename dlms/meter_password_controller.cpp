@@ -1,5 +1,7 @@
 #include "dlms/meter_password_controller.h"
 
+#include "dlms/log.h"
+
 #include <QDebug>
 #include <QMap>
 
@@ -99,7 +101,7 @@ bool MeterPasswordController::check_new_password(const QByteArray &password)
 
 void MeterPasswordController::write_password_tavro4(PasswordType type, const QByteArray &given)
 {
-    qDebug() << "===========WRITING PASSWORD VIA TAVRO4";
+    qCDebug(lc_dlms) << "===========WRITING PASSWORD VIA TAVRO4";
     const QByteArray password = given.trimmed();
     if (!check_new_password(password))
         return;
@@ -115,7 +117,7 @@ void MeterPasswordController::write_password_tavro4(PasswordType type, const QBy
 
 void MeterPasswordController::write_password_spodes(PasswordType type, const QByteArray &given)
 {
-    qDebug() << "===========WRITING PASSWORD VIA SPODES";
+    qCDebug(lc_dlms) << "===========WRITING PASSWORD VIA SPODES";
     const QByteArray password = given.trimmed();
     if (!check_new_password(password))
         return;
@@ -146,7 +148,7 @@ void MeterPasswordController::send_next_spodes_packet()
         send_spodes_head();
         return;
     }
-    qDebug() << "All packets via SPODES write success";
+    qCDebug(lc_dlms) << "All packets via SPODES write success";
     if (password_written) {
         password_written = false;
         emit password_changed(spodes_password_type);
@@ -199,7 +201,7 @@ void MeterPasswordController::set_request_spodes_done(bool result)
         return;
     busy = false;
     if (result) {
-        qDebug() << "Write via SPODES success";
+        qCDebug(lc_dlms) << "Write via SPODES success";
         send_next_spodes_packet();
     }
 }
@@ -220,7 +222,7 @@ void MeterPasswordController::request_refused(std::string obis, DLMS_ERROR_CODE 
 {
     if (!busy)
         return;
-    qDebug() << "Password request refused, obis" << QString::fromStdString(obis) << "error" << int(error);
+    qCDebug(lc_dlms) << "Password request refused, obis" << QString::fromStdString(obis) << "error" << int(error);
     const QString reason = QString::fromStdString(error_string);
     fail(password_written ? tr("Счётчик отказал в смене пароля: %1").arg(reason)
                           : tr("Счётчик отказал в чтении пароля: %1").arg(reason));
