@@ -42,6 +42,8 @@ public:
     // The nested waits of a v5 USB radio modem's disconnect (1800 and 1500 ms).
     void set_disconnect_waits(int transparent_ms, int close_ms);
 
+    // The connector of a type, from the panel's values; null for a type not available.
+    DeviceConnector *make_connector(int type);
     void connect_to_meter();
     void save_connection_parameters();
     void disconnect_();
@@ -119,7 +121,6 @@ private:
     enum Slot { SLOT_NONE, SLOT_METER, SLOT_DISPLAY, SLOT_KM470_SERIAL, SLOT_KM470_TCP, SLOT_LUMO_MODULE };
     static Slot slot_of(int type);
     QPointer<DeviceConnector> &slot_pointer(Slot slot);
-    DeviceConnector *make_connector(int type);
     bool make_tcp_meter_connector();
     void release(QPointer<DeviceConnector> &slot);
     void wire_meter(DeviceConnector *c);
