@@ -12,6 +12,41 @@ constexpr char flag = 0x7E;
 // Format, destination (at least 1), source (at least 1), control and FCS.
 constexpr int min_hdlc_length = 7;
 
+// Octets of an HDLC address field from `at`: the last one has bit 0 set (62056-46 6.4.2.1);
+// 0 while not all of it has arrived, -1 when it is longer than 4 octets.
+int address_octets(const QByteArray &b, int at)
+{
+    for (int n = 1; n <= 4; ++n) {
+        if (at + n > b.size())
+            return 0;
+        if (quint8(b[at + n - 1]) & 1)
+            return n;
+    }
+    return -1;
+}
+
+// Whether the frame at the buffer's start has a sound header: addresses of legal size and,
+// when an information field follows, a matching HCS (62056-46 6.4.1.5). 1 sound, 0 not yet
+// known, -1 no frame.
+int header_check(const QByteArray &b, int length)
+{
+    const int dst = address_octets(b, 3);
+    if (dst <= 0)
+        return dst;
+    const int src = address_octets(b, 3 + dst);
+    if (src <= 0)
+        return src;
+    const int header = 2 + dst + src + 1; // format, addresses, control
+    if (header + 2 > length)
+        return -1;
+    if (header + 2 == length)
+        return 1; // no information field: the only check sequence is the FCS
+    if (b.size() < 1 + header + 2)
+        return 0;
+    const uint16_t hcs = crc16_x25(reinterpret_cast<const uint8_t *>(b.constData()) + 1, header);
+    return quint8(b[1 + header]) == (hcs & 0xFF) && quint8(b[2 + header]) == (hcs >> 8) ? 1 : -1;
+}
+
 } // namespace
 
 void FrameReassembler::append(const QByteArray &bytes)
@@ -51,7 +86,12 @@ bool FrameReassembler::next_hdlc_frame(QByteArray &frame)
             drop_to_flag(1, "No HDLC frame at flag, dropped:");
             continue;
         }
-        if (buffer.size() < length + 2)
+        const int header = header_check(buffer, length);
+        if (header < 0) {
+            drop_to_flag(1, "No HDLC header at flag, dropped:");
+            continue;
+        }
+        if (header == 0 || buffer.size() < length + 2)
             return false;
         if (buffer[length + 1] != flag) {
             drop_to_flag(1, "HDLC frame without its closing flag, dropped:");
