@@ -12,6 +12,7 @@
 #include "dlms/gurux_controller.h"
 #include "fake_serial_ports.h"
 #include "pty_pair.h"
+#include "tests/support/reader_wiring.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,17 +61,12 @@ struct Program
     ConnectionController controller{&panel};
     GuruxController link;
     DataInfoController reader;
-    QStringList requests;
-    QList<int> progress;
+    ReaderRecord record;
     qint64 bytes_out = 0;
     qint64 bytes_in = 0;
 
     Program()
     {
-        using PduSignal = void (DataInfoController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
-        using PduSlot = void (GuruxController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
-        using TunnelSlot = void (GuruxController::*)(Info_Requesting_Data, QVariant);
-        link.set_tmr_wait_answer_interval(3000);
         QObject::connect(&controller, &ConnectionController::signal_connect, &link,
                          &GuruxController::slot_connect, Qt::QueuedConnection);
         QObject::connect(&controller, &ConnectionController::signal_physical_server_address_changed, &link,
@@ -89,24 +85,7 @@ struct Program
             if (s == DLMS_STATE_CONNECTED)
                 reader.begin_requests();
         });
-        QObject::connect(&reader, PduSignal(&DataInfoController::signal_write_data_via_PDU), &link,
-                         PduSlot(&GuruxController::request_object), Qt::QueuedConnection);
-        QObject::connect(&reader, &DataInfoController::signal_write_data_via_tavro4, &link,
-                         TunnelSlot(&GuruxController::slot_tavro4_to_device), Qt::QueuedConnection);
-        QObject::connect(&reader, PduSignal(&DataInfoController::signal_write_data_via_PDU),
-                         [this](Info_Requesting_Data d, Request_Types, QVariant, int) { requests << QString::number(d); });
-        QObject::connect(&reader, &DataInfoController::signal_write_data_via_tavro4,
-                         [this](Info_Requesting_Data d, QVariant) { requests << QString::number(d) + "T"; });
-        QObject::connect(&reader, &DataInfoController::signal_progress_bar_value_changed,
-                         [this](uint16_t p) { progress << p; });
-        QObject::connect(&link, &GuruxController::signal_data_from_device, &reader,
-                         &DataInfoController::data_recieved_pdu, Qt::QueuedConnection);
-        QObject::connect(&link, &GuruxController::signal_tavro4_from_device_empty_arr, &reader,
-                         &DataInfoController::data_tavro4_recieved_empty_arr, Qt::QueuedConnection);
-        QObject::connect(&link, &GuruxController::error_request, &reader,
-                         &DataInfoController::request_error_occured, Qt::QueuedConnection);
-        QObject::connect(&link, &GuruxController::no_answer_from_meter, &reader,
-                         &DataInfoController::no_answer_from_meter, Qt::QueuedConnection);
+        wire_reader_to_link(reader, link, record);
     }
 
     void choose(int type, const QString &port_or_ip, quint16 tcp_port = 0)
@@ -196,12 +175,12 @@ void TestEndToEnd::identification()
     QCOMPARE(hw.count(), maker ? 1 : 0);
     if (maker) {
         QCOMPARE(version.last()[0].value<Version_Communication_Soft>(), (Version_Communication_Soft{7, 8}));
-        QVERIFY(program.requests.join(' ').endsWith("12T 9 26T"));
+        QVERIFY(program.record.requests.join(' ').endsWith("12T 9 26T"));
     } else {
-        QVERIFY(!program.requests.join(' ').contains('T'));
+        QVERIFY(!program.record.requests.join(' ').contains('T'));
     }
-    QCOMPARE(program.progress.first(), 0);
-    QCOMPARE(program.progress.last(), 100);
+    QCOMPARE(program.record.progress.first(), 0);
+    QCOMPARE(program.record.progress.last(), 100);
     // No password went into the exchange log in clear.
     QFile log(program.dir.filePath("exchange.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));

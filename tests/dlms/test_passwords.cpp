@@ -11,15 +11,6 @@
 
 namespace {
 
-meter_sim::Fixture fixture(const char *name)
-{
-    meter_sim::Fixture f;
-    std::string error;
-    if (!meter_sim::Fixture::load(std::string(METER_SIM_FIXTURE_DIR) + "/" + name, f, error))
-        qFatal("%s: %s", name, error.c_str());
-    return f;
-}
-
 using PduSignal = void (MeterPasswordController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
 using PduSlot = void (GuruxController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
 using TunnelSlot = void (GuruxController::*)(Info_Requesting_Data, QVariant);
@@ -30,7 +21,7 @@ struct Wired
     LinkHarness h;
     MeterPasswordController c;
 
-    explicit Wired(const char *file) : h(fixture(file))
+    explicit Wired(const char *name) : h(meter_sim::namedFixture(name))
     {
         QObject::connect(&c, &MeterPasswordController::signal_write_data_via_tavro4, &h.link,
                          TunnelSlot(&GuruxController::slot_tavro4_to_device), Qt::QueuedConnection);
@@ -248,7 +239,7 @@ void TestPasswords::empty_tunnel_answer_and_refusal()
 
 void TestPasswords::tunnel_route_over_the_link()
 {
-    Wired w("maker-6.1.fixture");
+    Wired w("maker-6.1");
     QCOMPARE(w.h.associate(48, "1234567812345678"), int(DLMS_STATE_CONNECTED));
     w.c.set_version_communication_soft({6, 1});
     QSignalSpy read(&w.c, &MeterPasswordController::password_recieved);
@@ -266,7 +257,7 @@ void TestPasswords::tunnel_route_over_the_link()
 
 void TestPasswords::spodes_route_over_the_link()
 {
-    Wired w("maker-7.6.fixture");
+    Wired w("maker-7.6");
     QCOMPARE(w.h.associate(48, "1234567812345678"), int(DLMS_STATE_CONNECTED));
     w.c.set_version_communication_soft({7, 6});
     QSignalSpy changed(&w.c, &MeterPasswordController::password_changed);
@@ -282,8 +273,7 @@ void TestPasswords::spodes_route_over_the_link()
 
 void TestPasswords::refused_change_over_the_link()
 {
-    meter_sim::Fixture f = fixture("maker-7.6.fixture");
-    Wired w("maker-7.6.fixture");
+    Wired w("maker-7.6");
     QCOMPARE(w.h.associate(48, "1234567812345678"), int(DLMS_STATE_CONNECTED));
     w.h.sim().server().setError(meter_sim::Service::Set, {{0, 0, 40, 0, 2, 255}}, 7, 3);
     w.c.set_version_communication_soft({7, 6});
@@ -298,7 +288,7 @@ void TestPasswords::refused_change_over_the_link()
 
 void TestPasswords::late_keep_alive_answer_reaches_no_reader()
 {
-    Wired w("maker-6.1.fixture");
+    Wired w("maker-6.1");
     QCOMPARE(w.h.associate(48, "1234567812345678"), int(DLMS_STATE_CONNECTED));
     w.h.pipe.setDelayScale(1.0);
     w.h.link.set_tmr_wait_answer_interval(2000);
