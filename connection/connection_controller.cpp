@@ -4,6 +4,10 @@
 #include "connection/device_connector.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/display_scanner.h"
+#include "connection/display_serial_connector.h"
+#include "connection/km470_serial_connector.h"
+#include "connection/lumov5_connector.h"
+#include "connection/radio_fastdl_connector.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
 
@@ -52,7 +56,10 @@ ConnectionController::~ConnectionController()
                                             &meter_connector}) {
         if (*slot) {
             (*slot)->disconnect(this);
-            delete slot->data();
+            if ((*slot)->in_nested_wait())
+                (*slot)->dispose();
+            else
+                delete slot->data();
         }
     }
 }
@@ -130,6 +137,15 @@ DeviceConnector *ConnectionController::make_connector(int type)
 {
     const QString port = panel->port_name();
     switch (type) {
+    case CONNECTION_VAVOZ4_TYPE2:
+    case CONNECTION_VAVOZ4_TYPE2_GROUP:
+        return new RadioFastDL_HDLC_Connector(port, 115200);
+    case CONNECTION_DISPLAY:
+        return new DisplaySerialConnector(port);
+    case CONNECTION_KM470_SERIAL:
+        return new KM470SerialConnector(port);
+    case CONNECTION_LUMOV5:
+        return new Lumov5_Serial_Connector(port);
     case CONNECTION_RS485:
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
@@ -197,7 +213,7 @@ void ConnectionController::release(QPointer<DeviceConnector> &slot)
     disconnect(c, nullptr, panel, nullptr);
     c->disconnect_from_device();
     if (c)
-        c->deleteLater();
+        c->dispose();
 }
 
 uint32_t ConnectionController::meter_number_for_connect() const
@@ -242,6 +258,9 @@ void ConnectionController::connect_to_meter()
         if (type == CONNECTION_LUMOV5 && meter_connector) {
             connect_by_name(meter_connector, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
                             SLOT(set_display_work_mode(DisplayConnectorMode)));
+            // The modem is still transparent from the last connector: no AT dialogue.
+            if (display_work_mode == DISPLAY_MODE_TRANSPARENT)
+                QMetaObject::invokeMethod(meter_connector, "preset_work_mode", Q_ARG(int, DISPLAY_MODE_TRANSPARENT));
         }
     }
 
@@ -395,7 +414,7 @@ void ConnectionController::disconnect_()
             if (meter_connector == c)
                 release(meter_connector);
             else if (c)
-                c->deleteLater();
+                c->dispose();
         }
         panel->set_using_service_password(false);
         panel->set_using_service_password2(false);

@@ -9,6 +9,13 @@
 
 #include <QSerialPort>
 
+// The kind name the serial error log writes ("QSerialPort::DeviceNotFoundError") and the
+// text shown to the user, to be followed by the port name; false for the kinds that show
+// and log nothing (no error, parity, framing, break condition, unknown codes).
+bool serial_error_description(QSerialPort::SerialPortError error, QString *name, QString *text);
+// One line of "error_serial.txt": stamp, the port's error text, the kind name.
+void log_serial_error(const QSerialPort &port, const QString &name);
+
 class SerialOpto_RS485_DongleConnector : public DeviceConnector
 {
     Q_OBJECT
