@@ -135,6 +135,8 @@ QPointer<DeviceConnector> &ConnectionController::slot_pointer(Slot slot)
 
 DeviceConnector *ConnectionController::make_connector(int type)
 {
+    if (makers.contains(type))
+        return makers.value(type)(*panel);
     const QString port = panel->port_name();
     switch (type) {
     case CONNECTION_VAVOZ4_TYPE2:
@@ -164,8 +166,6 @@ DeviceConnector *ConnectionController::make_connector(int type)
     default:
         break;
     }
-    if (makers.contains(type))
-        return makers.value(type)(*panel);
     qCDebug(lc_connection).noquote() << "Connection type" << type << connection_type_name(type)
                        << "is not available yet";
     if (type != CONNECTION_NONE && slot_of(type) != SLOT_NONE)
@@ -256,8 +256,6 @@ void ConnectionController::connect_to_meter()
         if (type == CONNECTION_VAVOZ4_TYPE2 && meter_connector)
             qCDebug(lc_connection) << "radio_FASTDL_HDLC. Connecting to meter:" << panel->modem_id();
         if (type == CONNECTION_LUMOV5 && meter_connector) {
-            connect_by_name(meter_connector, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
-                            SLOT(set_display_work_mode(DisplayConnectorMode)));
             // The modem is still transparent from the last connector: no AT dialogue.
             if (display_work_mode == DISPLAY_MODE_TRANSPARENT)
                 QMetaObject::invokeMethod(meter_connector, "preset_work_mode", Q_ARG(int, DISPLAY_MODE_TRANSPARENT));
@@ -313,6 +311,9 @@ void ConnectionController::wire_meter(DeviceConnector *c)
             &ConnectionController::timer_disconnect_start);
     connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
     connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
+    // The v5 modem's link mode, remembered for the next connector.
+    connect_by_name(c, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
+                    SLOT(set_display_work_mode(DisplayConnectorMode)));
 }
 
 void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
