@@ -69,6 +69,8 @@ class TestAtConnectors : public QObject
 {
     Q_OBJECT
 private slots:
+    void factory_data();
+    void factory();
     void constants();
     void command_with_value_data();
     void command_with_value();
@@ -84,6 +86,40 @@ private slots:
     void display_panel_connects();
     void display_panel_silent_display();
 };
+
+void TestAtConnectors::factory_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("baud");
+    QTest::newRow("1 v4 modem") << int(CONNECTION_VAVOZ4_TYPE2) << "RadioFastDL_HDLC_Connector" << 115200;
+    QTest::newRow("2 v4 modem, group") << int(CONNECTION_VAVOZ4_TYPE2_GROUP) << "RadioFastDL_HDLC_Connector" << 115200;
+    QTest::newRow("6 remote display") << int(CONNECTION_DISPLAY) << "DisplaySerialConnector" << 115200;
+    QTest::newRow("7 modem board, serial") << int(CONNECTION_KM470_SERIAL) << "KM470SerialConnector" << 115200;
+    QTest::newRow("13 v5 modem") << int(CONNECTION_LUMOV5) << "Lumov5_Serial_Connector" << 115200;
+}
+
+void TestAtConnectors::factory()
+{
+    QFETCH(int, type);
+    QFETCH(QString, kind);
+    QFETCH(int, baud);
+    FakeSerialPorts ports;
+    ports.ports = {FakeSerialPorts::port("ttyTEST0")};
+    DeviceConnectorWgt panel;
+    ConnectionController controller(&panel);
+    panel.update_com_ports();
+    panel.add_new_com_ports();
+    std::unique_ptr<DeviceConnector> c(controller.make_connector(type));
+    QVERIFY(c);
+    QCOMPARE(QString(c->metaObject()->className()), kind);
+    QSerialPort *port = c->findChild<QSerialPort *>();
+    QVERIFY(port);
+    QCOMPARE(port->portName(), QString("ttyTEST0"));
+    QCOMPARE(int(port->baudRate()), baud);
+    QCOMPARE(port->parity(), QSerialPort::NoParity);
+    QCOMPARE(port->stopBits(), QSerialPort::OneStop);
+}
 
 void TestAtConnectors::constants()
 {

@@ -104,6 +104,8 @@ private slots:
     void meter_message_reopens_near_connection();
     void group_read_with_silent_meter();
     void disconnect_during_tuning();
+    void replaced_while_tuning();
+    void disposed_connector_waits_no_more();
     void v5_dialogue_and_escape();
     void v5_answers_data();
     void v5_answers();
@@ -443,6 +445,46 @@ void TestRadioModems::disconnect_during_tuning()
     QCOMPARE(gone.count(), 1);
     QCOMPARE(r.peer.frames.size(), 1);
     QTRY_VERIFY(!alive);
+}
+
+void TestRadioModems::disposed_connector_waits_no_more()
+{
+    // Disposed outside any event loop, the deletion would run inside the first nested wait.
+    ModemTimings timings;
+    DongleRig r;
+    if (!r.start())
+        QSKIP("socat is not available");
+    RadioFastDL_HDLC_Connector *c = r.c.release();
+    QPointer<RadioFastDL_HDLC_Connector> alive(c);
+    QSignalSpy error(c, &DeviceConnector::error_occured);
+    c->dispose();
+    c->connect_to_device();
+    QVERIFY(alive);
+    QCOMPARE(error.count(), 1); // every exchange came back empty at once
+    QTRY_VERIFY(!alive);
+}
+
+void TestRadioModems::replaced_while_tuning()
+{
+    // The attempt timer moves group reading on while each connector waits inside its tuning:
+    // every replaced connector is still on the stack and must outlive its own wait.
+    ModemTimings timings;
+    RadioFastDL_HDLC_Connector::timings().attempt_ms = 150;
+    PtyPair pair;
+    if (!pair.ok())
+        QSKIP("socat is not available");
+    V4DonglePeer dongle(pair.ends[0]);
+    QVERIFY(dongle.open());
+    dongle.silent = true;
+    Program program;
+    program.choose(CONNECTION_VAVOZ4_TYPE2_GROUP, pair.ends[1]);
+    QSignalSpy silent(&program.controller, &ConnectionController::sgn_no_connection_with_meters);
+    program.controller.load_meter_numbers({11, 12, 13});
+    program.controller.connect_queue_front();
+    QTRY_COMPARE_WITH_TIMEOUT(silent.count(), 1, 10000);
+    QCOMPARE(silent[0][0].value<std::vector<uint32_t>>(), (std::vector<uint32_t>{11, 12, 13}));
+    program.controller.btnConnectToDeviceClicked(false);
+    QTRY_VERIFY(!program.controller.meter());
 }
 
 // --- v5 ------------------------------------------------------------------------------------------
