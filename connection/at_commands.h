@@ -57,8 +57,8 @@ enum KM470CommandCode : int {
     KM470_AT_USER_18 = 22,
 };
 
-extern const QByteArray at_line_end;      // "\r\n"
-extern const QByteArray at_ok_reply;      // "OK\r\n"
+extern const QByteArray at_line_end; // "\r\n"
+extern const QByteArray at_ok_reply; // "OK\r\n"
 extern const QByteArray at_echo_ok_reply; // "AT\r\n\r\nOK\r\n"
 // The maker's command that opens a meter's near radio connection (EF 02 ends it), as hex
 // text: the v4 modem sends its bytes in a pseudo-HDLC frame, the v5 modem as a radio packet.

@@ -11,7 +11,8 @@
 const QBluetoothUuid BleManager::service_uuid(QStringLiteral("0000ffe0-0000-1000-8000-00805f9b34fb"));
 
 BleManager::BleManager(QObject *parent)
-    : QObject(parent), agent(new QBluetoothDeviceDiscoveryAgent(this)),
+    : QObject(parent),
+      agent(new QBluetoothDeviceDiscoveryAgent(this)),
       local_device(new QBluetoothLocalDevice(this))
 {
     connect(agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &BleManager::onDeviceDiscovered);
@@ -40,7 +41,8 @@ void BleManager::onDeviceDiscovered(const QBluetoothDeviceInfo &info)
     for (const QBluetoothUuid &u : info.serviceUuids())
         uuids << u.toString();
     qCDebug(lc_connection) << "Discovered:" << info.name() << "Address:" << info.address().toString()
-                           << "UUIDs:" << uuids.join(", ") << "core configuration:" << info.coreConfigurations();
+                           << "UUIDs:" << uuids.join(", ")
+                           << "core configuration:" << info.coreConfigurations();
     const bool low_energy = info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration;
     if (!low_energy || !info.name().contains(QStringLiteral("Orvenn")) || info.address().isNull())
         return;
@@ -102,6 +104,4 @@ void BleManager::send_data(const QByteArray &data)
     }
 }
 
-void BleManager::ble_error_occured(QLowEnergyController::Error)
-{
-}
+void BleManager::ble_error_occured(QLowEnergyController::Error) { }

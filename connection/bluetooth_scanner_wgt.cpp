@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 
 BluetoothScannerWidget::BluetoothScannerWidget(QWidget *parent)
-    : QWidget(parent), start_btn(new QPushButton(tr("Начать поиск"), this)),
-      stop_btn(new QPushButton(tr("Остановить поиск"), this)), list(new QListWidget(this)),
+    : QWidget(parent),
+      start_btn(new QPushButton(tr("Начать поиск"), this)),
+      stop_btn(new QPushButton(tr("Остановить поиск"), this)),
+      list(new QListWidget(this)),
       status(new QStatusBar(this))
 {
     setWindowTitle(tr("Поиск устройств Dornix"));

@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 DisplayConnectorWgt::DisplayConnectorWgt(QWidget *parent)
-    : QWidget(parent), ports(new ComPortViewerWgt(this)),
+    : QWidget(parent),
+      ports(new ComPortViewerWgt(this)),
       connect_button(new QPushButton(tr("Подключить дисплей"), this))
 {
     QFont font = connect_button->font();
@@ -55,7 +56,8 @@ void DisplayConnectorWgt::btnConnectClicked(bool checked)
     connect(display, &DisplaySerialConnector::data_from_display_recieved, this,
             &DisplayConnectorWgt::data_from_display_recieved);
     connect(display, &DeviceConnector::signal_disconnect, this, &DisplayConnectorWgt::display_disconnected);
-    connect(display, &DisplaySerialConnector::display_connected, this, &DisplayConnectorWgt::display_connected_);
+    connect(display, &DisplaySerialConnector::display_connected, this,
+            &DisplayConnectorWgt::display_connected_);
     connect(display, &DeviceConnector::signal_timeout_disconnect_start, this,
             &DisplayConnectorWgt::on_disconnect_start);
     display->connect_to_device();

@@ -29,7 +29,8 @@ DisplaySerialConnector::Timings &DisplaySerialConnector::timings()
 }
 
 DisplaySerialConnector::DisplaySerialConnector(const QString &port_name, QObject *parent)
-    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop, parent),
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
       answer_timer(new QTimer(this))
 {
     answer_timer->setInterval(timings().answer_ms);
@@ -105,8 +106,10 @@ MeterScanner_Connector::Timings &MeterScanner_Connector::timings()
 }
 
 MeterScanner_Connector::MeterScanner_Connector(const QString &port_name, QObject *parent)
-    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop, parent),
-      scan_timer(new QTimer(this)), answer_timer(new QTimer(this))
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
+      scan_timer(new QTimer(this)),
+      answer_timer(new QTimer(this))
 {
     scan_timer->setInterval(timings().scan_ms);
     answer_timer->setInterval(timings().answer_ms);
@@ -240,7 +243,8 @@ void MeterScanner_Connector::serial_readyRead()
         emit signal_read_data(answer);
     } else if (ok) {
         const bool preparing = current_state == PREPARING_SCAN;
-        qCDebug(lc_connection) << (preparing ? "Recieved on preparing to scan:" : "MeterScanner_Connector. Recieved data:")
+        qCDebug(lc_connection) << (preparing ? "Recieved on preparing to scan:"
+                                             : "MeterScanner_Connector. Recieved data:")
                                << at_buffer;
         QByteArray answer = at_buffer;
         answer.chop(at_ok_reply.size());

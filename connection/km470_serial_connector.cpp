@@ -13,7 +13,8 @@ KM470SerialConnector::Timings &KM470SerialConnector::timings()
 }
 
 KM470SerialConnector::KM470SerialConnector(const QString &port_name, QObject *parent)
-    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop, parent),
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
       answer_timer(new QTimer(this))
 {
     answer_timer->setInterval(timings().answer_ms);

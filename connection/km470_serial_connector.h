@@ -15,7 +15,7 @@ public:
     struct Timings
     {
         int answer_ms = 2000; // an answer of the board is awaited
-        int resync_ms = 500;  // after the reset echo, before the probe
+        int resync_ms = 500; // after the reset echo, before the probe
     };
     static Timings &timings();
 

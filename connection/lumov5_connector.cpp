@@ -32,14 +32,17 @@ Lumov5_Serial_Connector::Timings &Lumov5_Serial_Connector::timings()
 }
 
 Lumov5_Serial_Connector::Lumov5_Serial_Connector(const QString &port_name, QObject *parent)
-    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop, parent),
-      status_tmr(new QTimer(this)), synchro_tmr(new QTimer(this))
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
+      status_tmr(new QTimer(this)),
+      synchro_tmr(new QTimer(this))
 {
     status_tmr->setInterval(timings().status_ms);
     synchro_tmr->setInterval(timings().synchro_ms);
     connect(status_tmr, &QTimer::timeout, this, &Lumov5_Serial_Connector::tmr_timeout);
     connect(synchro_tmr, &QTimer::timeout, this, &Lumov5_Serial_Connector::tmr_synchro_timeout);
-    connect(this, &DeviceConnector::signal_disconnect_on_error, this, &Lumov5_Serial_Connector::disconnect_on_error);
+    connect(this, &DeviceConnector::signal_disconnect_on_error, this,
+            &Lumov5_Serial_Connector::disconnect_on_error);
 }
 
 void Lumov5_Serial_Connector::connect_to_device()
@@ -85,7 +88,8 @@ void Lumov5_Serial_Connector::send_step(const QByteArray &command, const char *t
 
 void Lumov5_Serial_Connector::send_SwitchDisplayToNearConnection()
 {
-    send_step(display_at_commands.value(DISPLAY_AT_NEAR_CONNECTION_MODE), "Sending SwitchDisplayToNearConnection:");
+    send_step(display_at_commands.value(DISPLAY_AT_NEAR_CONNECTION_MODE),
+              "Sending SwitchDisplayToNearConnection:");
 }
 
 void Lumov5_Serial_Connector::send_SwitchMeterToNearConnection()
@@ -96,13 +100,15 @@ void Lumov5_Serial_Connector::send_SwitchMeterToNearConnection()
 
 void Lumov5_Serial_Connector::send_at_command()
 {
-    send_step(display_at_commands.value(DISPLAY_AT_SEND_STATUS) + QByteArray::number(packet_id) + "=?" + at_line_end,
+    send_step(display_at_commands.value(DISPLAY_AT_SEND_STATUS) + QByteArray::number(packet_id) + "=?"
+                  + at_line_end,
               "sending at-command:");
 }
 
 void Lumov5_Serial_Connector::synchronize()
 {
-    send_step(display_at_commands.value(DISPLAY_AT_SYNCHRO), "Lumov5_Serial_Connector::synchronize(). Sending synchro:");
+    send_step(display_at_commands.value(DISPLAY_AT_SYNCHRO),
+              "Lumov5_Serial_Connector::synchronize(). Sending synchro:");
     synchro_tmr->start();
 }
 
@@ -165,7 +171,8 @@ void Lumov5_Serial_Connector::at_mode_answer()
             if (packet_id != 0) {
                 send_at_command();
             } else {
-                qCDebug(lc_connection) << "Recieved ID=0. Repeat sending" << display_at_commands.value(DISPLAY_AT_SEND_NEAR_CONNECTION);
+                qCDebug(lc_connection) << "Recieved ID=0. Repeat sending"
+                                       << display_at_commands.value(DISPLAY_AT_SEND_NEAR_CONNECTION);
                 send_SwitchMeterToNearConnection();
             }
         } else if (answer.contains(display_at_commands.value(DISPLAY_AT_SEND_STATUS))) {
@@ -175,7 +182,8 @@ void Lumov5_Serial_Connector::at_mode_answer()
             at_buffer.clear();
             if (status == 3) {
                 status_tmr->stop();
-                send_step(display_at_commands.value(DISPLAY_AT_ENABLE_DONGLE_MODE), "Sending EnableDongleMode:");
+                send_step(display_at_commands.value(DISPLAY_AT_ENABLE_DONGLE_MODE),
+                          "Sending EnableDongleMode:");
             } else if (status == 4) {
                 qCDebug(lc_connection) << "Packet LOST. Lost id=" << packet_id
                                        << "sending AT+SEND again for switch to near connection";
@@ -191,7 +199,8 @@ void Lumov5_Serial_Connector::at_mode_answer()
         return;
     }
     if (at_buffer.contains("AT_PARAM_ERROR\r\n")) {
-        qCDebug(lc_connection) << "Recieved AT_PARAM_ERROR:" << at_buffer << "sending the near connection packet again";
+        qCDebug(lc_connection) << "Recieved AT_PARAM_ERROR:" << at_buffer
+                               << "sending the near connection packet again";
         at_buffer.clear();
         send_SwitchMeterToNearConnection();
         return;

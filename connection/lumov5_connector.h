@@ -17,9 +17,9 @@ public:
     struct Timings
     {
         int transparent_attempt_ms = 60000; // announced on entering transparent mode
-        int status_ms = 300;                // before the next delivery-status query
-        int synchro_ms = 1000;              // repeats the check while leaving
-        int close_ms = 50;                  // after the reset, before the port closes
+        int status_ms = 300; // before the next delivery-status query
+        int synchro_ms = 1000; // repeats the check while leaving
+        int close_ms = 50; // after the reset, before the port closes
     };
     static Timings &timings();
 

@@ -69,8 +69,11 @@ RadioFastDL_HDLC_Connector::Timings &RadioFastDL_HDLC_Connector::timings()
 
 RadioFastDL_HDLC_Connector::RadioFastDL_HDLC_Connector(const QString &port_name, int baudrate_,
                                                        QObject *parent)
-    : DeviceConnector(parent), baudrate(baudrate_), port(new QSerialPort(this)),
-      no_answer_timer(new QTimer(this)), gather_timer(new QTimer(this)),
+    : DeviceConnector(parent),
+      baudrate(baudrate_),
+      port(new QSerialPort(this)),
+      no_answer_timer(new QTimer(this)),
+      gather_timer(new QTimer(this)),
       exchange_timer(new QTimer(this))
 {
     port->setPortName(port_name);
@@ -398,7 +401,8 @@ void RadioFastDL_HDLC_Connector::disconnect_from_device()
 
 void RadioFastDL_HDLC_Connector::report_no_answer()
 {
-    emit error_occured(QStringLiteral("No connection with meter. Check switch to near connection period in meter."));
+    emit error_occured(
+        QStringLiteral("No connection with meter. Check switch to near connection period in meter."));
 }
 
 void RadioFastDL_HDLC_Connector::end_without_answer()

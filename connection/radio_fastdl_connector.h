@@ -23,8 +23,8 @@ struct RadioModemSettings
     uint8_t value_0_6 = 0;
     uint8_t value_2_1 = 0;
     uint32_t target_modem_id = 0; // low 24 bits on the wire
-    uint32_t frequency_1 = 0;     // Hz
-    uint32_t frequency_2 = 0;     // Hz
+    uint32_t frequency_1 = 0; // Hz
+    uint32_t frequency_2 = 0; // Hz
     uint8_t value_5_2 = 0;
     uint8_t value_5_3 = 0;
     uint8_t value_0_5 = 0; // feeds 0.5 and 5.1
@@ -38,10 +38,10 @@ class RadioFastDL_HDLC_Connector : public DeviceConnector
 public:
     struct Timings
     {
-        int attempt_ms = 180000;  // announced at connect
+        int attempt_ms = 180000; // announced at connect
         int no_answer_ms = 65000; // no radio message from the meter
-        int gather_ms = 12;       // after the packet that begins a reply
-        int exchange_ms = 67000;  // one command exchange with the dongle
+        int gather_ms = 12; // after the packet that begins a reply
+        int exchange_ms = 67000; // one command exchange with the dongle
     };
     static Timings &timings();
 

@@ -78,4 +78,3 @@ struct Program
             panel.findChild<RadioBtnUSB_Modem *>()->set_type(CONNECTION_VAVOZ4_TYPE2_GROUP);
     }
 };
-

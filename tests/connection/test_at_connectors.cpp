@@ -42,8 +42,7 @@ struct AtTimings
     }
 };
 
-template <class Peer>
-struct AtRig
+template <class Peer> struct AtRig
 {
     AtTimings timings;
     PtyPair pair;
@@ -93,9 +92,11 @@ void TestAtConnectors::factory_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("baud");
     QTest::newRow("1 v4 modem") << int(CONNECTION_VAVOZ4_TYPE2) << "RadioFastDL_HDLC_Connector" << 115200;
-    QTest::newRow("2 v4 modem, group") << int(CONNECTION_VAVOZ4_TYPE2_GROUP) << "RadioFastDL_HDLC_Connector" << 115200;
+    QTest::newRow("2 v4 modem, group")
+        << int(CONNECTION_VAVOZ4_TYPE2_GROUP) << "RadioFastDL_HDLC_Connector" << 115200;
     QTest::newRow("6 remote display") << int(CONNECTION_DISPLAY) << "DisplaySerialConnector" << 115200;
-    QTest::newRow("7 modem board, serial") << int(CONNECTION_KM470_SERIAL) << "KM470SerialConnector" << 115200;
+    QTest::newRow("7 modem board, serial")
+        << int(CONNECTION_KM470_SERIAL) << "KM470SerialConnector" << 115200;
     QTest::newRow("13 v5 modem") << int(CONNECTION_LUMOV5) << "Lumov5_Serial_Connector" << 115200;
 }
 
@@ -211,7 +212,9 @@ void TestAtConnectors::km470_replies()
     QFile log(r.dir.filePath("exchange.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray logged = log.readAll();
-    QVERIFY2(logged.contains("Recieved from serial port name: " + r.port().section(QLatin1Char('/'), 2).toUtf8()), logged.constData());
+    QVERIFY2(
+        logged.contains("Recieved from serial port name: " + r.port().section(QLatin1Char('/'), 2).toUtf8()),
+        logged.constData());
     c.disconnect_from_device();
     QVERIFY(!c.is_connected());
 }
@@ -365,9 +368,11 @@ void TestAtConnectors::scanner_walks_its_states()
     QTRY_VERIFY(c.is_scanner_started());
     QTRY_COMPARE(c.state(), MeterScanner_Connector::SCANNING);
     QVERIFY(r.peer.scanner_mode);
-    r.peer.packets << "BEACON-1" << "BEACON-2";
+    r.peer.packets << "BEACON-1"
+                   << "BEACON-2";
     QTRY_COMPARE(read.count(), 3);
-    QCOMPARE(texts(read).mid(1), (QStringList{"AT+RECEIVE=?\r\nBEACON-1\r\n", "AT+RECEIVE=?\r\nBEACON-2\r\n"}));
+    QCOMPARE(texts(read).mid(1),
+             (QStringList{"AT+RECEIVE=?\r\nBEACON-1\r\n", "AT+RECEIVE=?\r\nBEACON-2\r\n"}));
     // Empty polls are only logged.
     const int polls = r.peer.commands.count("AT+RECEIVE=?");
     QTRY_VERIFY(r.peer.commands.count("AT+RECEIVE=?") > polls + 2);

@@ -40,11 +40,16 @@ void TestBluetooth::keeps_only_the_makers_le_devices_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("low_energy");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("maker's LE device") << "Orvenn D1" << "11:22:33:44:55:66" << true << true;
-    QTest::newRow("classic device") << "Orvenn D1" << "11:22:33:44:55:66" << false << false;
-    QTest::newRow("other name") << "Speaker" << "11:22:33:44:55:66" << true << false;
-    QTest::newRow("name case differs") << "orvenn D1" << "11:22:33:44:55:66" << true << false;
-    QTest::newRow("null address") << "Orvenn D1" << "00:00:00:00:00:00" << true << false;
+    QTest::newRow("maker's LE device") << "Orvenn D1"
+                                       << "11:22:33:44:55:66" << true << true;
+    QTest::newRow("classic device") << "Orvenn D1"
+                                    << "11:22:33:44:55:66" << false << false;
+    QTest::newRow("other name") << "Speaker"
+                                << "11:22:33:44:55:66" << true << false;
+    QTest::newRow("name case differs") << "orvenn D1"
+                                       << "11:22:33:44:55:66" << true << false;
+    QTest::newRow("null address") << "Orvenn D1"
+                                  << "00:00:00:00:00:00" << true << false;
 }
 
 void TestBluetooth::keeps_only_the_makers_le_devices()
@@ -74,7 +79,7 @@ void TestBluetooth::without_adapter_or_service()
     QCOMPARE(finished.count(), 1);
     ble.onDeviceDiscovered(device("Orvenn D1", "11:22:33:44:55:66", true));
     ble.connect_to_device(u"Orvenn D2"); // not found: nothing
-    ble.send_data("x");                  // no service: nothing
+    ble.send_data("x"); // no service: nothing
     QVERIFY(!ble.has_service());
     ble.serviceDiscovered(QBluetoothUuid(QStringLiteral("0000180a-0000-1000-8000-00805f9b34fb")));
     QVERIFY(!ble.has_service());

@@ -121,7 +121,9 @@ void TestRadioModems::command_frames_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::newRow("identify, no data") << 0x09 << QByteArray() << hex("DD0900DE");
     QTest::newRow("read group 1") << 0x40 << hex("01") << hex("DD40015EDE");
-    QTest::newRow("data DE escaped") << 0x32 << hex("DE") << (hex("DD32DF21") + char(RadioFastDL_HDLC_Connector::crc8_of(hex("DE"))) + hex("DE"));
+    QTest::newRow("data DE escaped") << 0x32 << hex("DE")
+                                     << (hex("DD32DF21")
+                                         + char(RadioFastDL_HDLC_Connector::crc8_of(hex("DE"))) + hex("DE"));
     QTest::newRow("command byte DD not escaped") << 0xDD << hex("00") << hex("DDDD0000DE");
     // 0x06 is the byte whose CRC is 0xDD.
     QTest::newRow("CRC DD escaped") << 0x10 << hex("06") << hex("DD1006DF22DE");
@@ -162,32 +164,42 @@ void TestRadioModems::frame_reader_data()
     const QByteArray b = V4DonglePeer::frame(0x40, hex("0304"));
     QByteArray bad = a;
     bad[bad.size() - 2] = char(bad[bad.size() - 2] ^ 1);
-    QTest::newRow("two frames in one chunk") << QList<QByteArray>{a + b} << QList<QByteArray>{hex("0102"), hex("0304")};
-    QTest::newRow("split over chunks") << QList<QByteArray>{a.left(2), a.mid(2, 1), a.mid(3)} << QList<QByteArray>{hex("0102")};
-    QTest::newRow("bad CRC dropped, next kept") << QList<QByteArray>{bad + b} << QList<QByteArray>{hex("0304")};
-    QTest::newRow("noise before start") << QList<QByteArray>{hex("0011DE") + a} << QList<QByteArray>{hex("0102")};
+    QTest::newRow("two frames in one chunk")
+        << QList<QByteArray>{a + b} << QList<QByteArray>{hex("0102"), hex("0304")};
+    QTest::newRow("split over chunks")
+        << QList<QByteArray>{a.left(2), a.mid(2, 1), a.mid(3)} << QList<QByteArray>{hex("0102")};
+    QTest::newRow("bad CRC dropped, next kept")
+        << QList<QByteArray>{bad + b} << QList<QByteArray>{hex("0304")};
+    QTest::newRow("noise before start")
+        << QList<QByteArray>{hex("0011DE") + a} << QList<QByteArray>{hex("0102")};
     QTest::newRow("no data") << QList<QByteArray>{hex("DD40DE")} << QList<QByteArray>{};
-    QTest::newRow("oversized frame dropped") << QList<QByteArray>{hex("DD40") + QByteArray(300, '\x01') + hex("00DE") + b}
-                                             << QList<QByteArray>{hex("0304")};
+    QTest::newRow("oversized frame dropped")
+        << QList<QByteArray>{hex("DD40") + QByteArray(300, '\x01') + hex("00DE") + b}
+        << QList<QByteArray>{hex("0304")};
     // Radio packets: target id 0 until tuned.
     QTest::newRow("kind 101, bit 7 set: from byte 6")
-        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AABB"))} << QList<QByteArray>{hex("AABB")};
+        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AABB"))}
+        << QList<QByteArray>{hex("AABB")};
     QTest::newRow("kind 101, bit 7 clear: from byte 8")
-        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A0001122AABB"))} << QList<QByteArray>{hex("AABB")};
+        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A0001122AABB"))}
+        << QList<QByteArray>{hex("AABB")};
     QTest::newRow("kind 001 appends from byte 5")
-        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AA")) + V4DonglePeer::frame(0x10, hex("0000000020BBCC"))}
+        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AA"))
+                             + V4DonglePeer::frame(0x10, hex("0000000020BBCC"))}
         << QList<QByteArray>{hex("AA"), hex("AABBCC")};
     QTest::newRow("other kind: from byte 6")
-        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("0000000040FFAA"))} << QList<QByteArray>{hex("AA")};
+        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("0000000040FFAA"))}
+        << QList<QByteArray>{hex("AA")};
     QTest::newRow("other modem id: nothing")
         << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000005A080AABB"))} << QList<QByteArray>{};
     QTest::newRow("5 bytes empty the buffer")
-        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AA")) + V4DonglePeer::frame(0x10, hex("0000000020"))
+        << QList<QByteArray>{V4DonglePeer::frame(0x10, hex("00000000A080AA"))
+                             + V4DonglePeer::frame(0x10, hex("0000000020"))
                              + V4DonglePeer::frame(0x10, hex("0000000020BB"))}
         << QList<QByteArray>{hex("AA"), hex("BB")};
-    QTest::newRow("short 0x32 dropped")
-        << QList<QByteArray>{V4DonglePeer::frame(0x32, hex("00010203040500")) + V4DonglePeer::frame(0x32, hex("01"))}
-        << QList<QByteArray>{};
+    QTest::newRow("short 0x32 dropped") << QList<QByteArray>{V4DonglePeer::frame(0x32, hex("00010203040500"))
+                                                             + V4DonglePeer::frame(0x32, hex("01"))}
+                                        << QList<QByteArray>{};
 }
 
 void TestRadioModems::frame_reader()
@@ -217,7 +229,8 @@ void TestRadioModems::settings_read_data()
     QTest::addColumn<QByteArray>("group3");
     QTest::addColumn<QByteArray>("group7");
     QTest::newRow("values") << hex("00FE0203040506") << hex("01F0FF") << hex("001AA4ADC0") << hex("07090180");
-    QTest::newRow("FF keeps group 0 fields") << hex("00FFFFFFFFFFFF") << hex("010102") << hex("0000000001") << hex("07000000");
+    QTest::newRow("FF keeps group 0 fields")
+        << hex("00FFFFFFFFFFFF") << hex("010102") << hex("0000000001") << hex("07000000");
 }
 
 void TestRadioModems::settings_read()
@@ -240,12 +253,14 @@ void TestRadioModems::settings_read()
     r.peer.groups[6] = hex("06ABCDEF");
     QVERIFY(r.c->read_modem_settings());
     const RadioModemSettings &s = r.c->settings();
-    auto byte_or = [](const QByteArray &g, int i, int kept) { return quint8(g[i]) == 0xFF ? kept : int(int8_t(g[i])); };
+    auto byte_or = [](const QByteArray &g, int i, int kept) {
+        return quint8(g[i]) == 0xFF ? kept : int(int8_t(g[i]));
+    };
     QCOMPARE(s.value_0_1, byte_or(group0, 1, 0x11));
     QCOMPARE(s.value_0_3, byte_or(group0, 3, 0x13)); // FF leaves it as it was
     QCOMPARE(s.value_0_6, quint8(byte_or(group0, 6, 0x16)));
-    QCOMPARE(s.value_1_1, int(int8_t(group1[1])));  // sign-extended
-    QCOMPARE(s.value_0_2, int(int8_t(group1[2])));  // group 1 takes FF as it is
+    QCOMPARE(s.value_1_1, int(int8_t(group1[1]))); // sign-extended
+    QCOMPARE(s.value_0_2, int(int8_t(group1[2]))); // group 1 takes FF as it is
     QCOMPARE(s.frequency_1, (quint32(quint8(group3[1])) << 24) | (quint32(quint8(group3[2])) << 16)
                                 | (quint32(quint8(group3[3])) << 8) | quint8(group3[4]));
     QCOMPARE(s.value_7_1, quint8(group7[1]));
@@ -439,7 +454,7 @@ void TestRadioModems::disconnect_during_tuning()
         c->dispose();
     });
     c->connect_to_device(); // returns once the wait it was in has been quit
-    QVERIFY(alive);         // still here: it was inside its own wait
+    QVERIFY(alive); // still here: it was inside its own wait
     QCOMPARE(connect.count(), 0);
     QCOMPARE(error.count(), 0);
     QCOMPARE(gone.count(), 1);
@@ -539,18 +554,26 @@ void TestRadioModems::v5_answers_data()
     const QStringList open{"AT+SR_MODE=2", "AT+SEND=EF01"};
     QTest::newRow("id 17, delivered") << QList<uint>{17} << QList<uint>{3} << QByteArray()
                                       << (open + QStringList{"AT+SEND_STATUS.17=?", "AT+USER.0=1"});
-    QTest::newRow("queued, in process, unknown") << QList<uint>{5} << QList<uint>{1, 2, 0, 9, 3} << QByteArray()
-                                                 << (open + QStringList{"AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?"} + QStringList{"AT+USER.0=1"});
-    QTest::newRow("lost: a new packet") << QList<uint>{5, 6} << QList<uint>{4, 3} << QByteArray()
-                                        << (open + QStringList{"AT+SEND_STATUS.5=?", "AT+SEND=EF01", "AT+SEND_STATUS.6=?", "AT+USER.0=1"});
+    QTest::newRow("queued, in process, unknown")
+        << QList<uint>{5} << QList<uint>{1, 2, 0, 9, 3} << QByteArray()
+        << (open
+            + QStringList{"AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?",
+                          "AT+SEND_STATUS.5=?", "AT+SEND_STATUS.5=?"}
+            + QStringList{"AT+USER.0=1"});
+    QTest::newRow("lost: a new packet")
+        << QList<uint>{5, 6} << QList<uint>{4, 3} << QByteArray()
+        << (open + QStringList{"AT+SEND_STATUS.5=?", "AT+SEND=EF01", "AT+SEND_STATUS.6=?", "AT+USER.0=1"});
     QTest::newRow("id 300 is 44") << QList<uint>{300} << QList<uint>{3} << QByteArray()
                                   << (open + QStringList{"AT+SEND_STATUS.44=?", "AT+USER.0=1"});
-    QTest::newRow("id 256 is 0: sent again") << QList<uint>{256, 7} << QList<uint>{3} << QByteArray()
-                                             << (open + QStringList{"AT+SEND=EF01", "AT+SEND_STATUS.7=?", "AT+USER.0=1"});
-    QTest::newRow("AT_PARAM_ERROR: sent again") << QList<uint>{8} << QList<uint>{3} << QByteArray("AT_PARAM_ERROR\r\n")
-                                                << (open + QStringList{"AT+SEND=EF01", "AT+SEND_STATUS.8=?", "AT+USER.0=1"});
-    QTest::newRow("answer in two chunks") << QList<uint>{} << QList<uint>{3} << QByteArray("AT+SEND=EF01\r\n12\r\n|\r\nOK\r\n")
-                                          << (open + QStringList{"AT+SEND_STATUS.12=?", "AT+USER.0=1"});
+    QTest::newRow("id 256 is 0: sent again")
+        << QList<uint>{256, 7} << QList<uint>{3} << QByteArray()
+        << (open + QStringList{"AT+SEND=EF01", "AT+SEND_STATUS.7=?", "AT+USER.0=1"});
+    QTest::newRow("AT_PARAM_ERROR: sent again")
+        << QList<uint>{8} << QList<uint>{3} << QByteArray("AT_PARAM_ERROR\r\n")
+        << (open + QStringList{"AT+SEND=EF01", "AT+SEND_STATUS.8=?", "AT+USER.0=1"});
+    QTest::newRow("answer in two chunks")
+        << QList<uint>{} << QList<uint>{3} << QByteArray("AT+SEND=EF01\r\n12\r\n|\r\nOK\r\n")
+        << (open + QStringList{"AT+SEND_STATUS.12=?", "AT+USER.0=1"});
 }
 
 void TestRadioModems::v5_answers()

@@ -306,7 +306,8 @@ void ModemBoardPeer::answer(const QByteArray &line)
     }
 }
 
-RemoteDisplayPeer::RemoteDisplayPeer(const QString &port_name, QObject *parent) : AtPeer(port_name, parent) {}
+RemoteDisplayPeer::RemoteDisplayPeer(const QString &port_name, QObject *parent)
+    : AtPeer(port_name, parent) { }
 
 void RemoteDisplayPeer::answer(const QByteArray &line)
 {
@@ -333,8 +334,7 @@ void RemoteDisplayPeer::answer(const QByteArray &line)
 
 V5ModemPeer::V5ModemPeer(const QString &port_name, const QByteArray &escape_phrase, QObject *parent)
     : AtPeer(port_name, parent), phrase(escape_phrase)
-{
-}
+{ }
 
 meter_sim::SimPipe &V5ModemPeer::add_meter(quint32 modem_id, const std::string &fixture)
 {
