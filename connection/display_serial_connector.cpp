@@ -1,24 +1,9 @@
 #include "connection/display_serial_connector.h"
 
-#include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "connection/log.h"
 
 #include <QDebug>
-
-namespace {
-
-bool open_for_dialogue(QSerialPort *port, QObject *owner)
-{
-    if (port->open(QIODevice::ReadWrite))
-        return true;
-    port->disconnect(owner);
-    prompt().critical(nullptr, SerialOpto_RS485_DongleConnector::tr("Ошибка"),
-                      SerialOpto_RS485_DongleConnector::tr("Не могу открыть порт") + " " + port->portName());
-    return false;
-}
-
-} // namespace
 
 // --- the display page's connector ----------------------------------------------------------------
 
@@ -40,10 +25,7 @@ DisplaySerialConnector::DisplaySerialConnector(const QString &port_name, QObject
 
 void DisplaySerialConnector::connect_to_device()
 {
-    port->disconnect(this);
-    connect(port, &QSerialPort::readyRead, this, &DisplaySerialConnector::serial_readyRead);
-    connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
-    if (!open_for_dialogue(port, this))
+    if (!open_port_with_reader(&DisplaySerialConnector::serial_readyRead))
         return;
     at_buffer.clear();
     sendAT();
@@ -127,10 +109,7 @@ MeterScanner_Connector::~MeterScanner_Connector()
 void MeterScanner_Connector::connect_to_device()
 {
     qCDebug(lc_connection) << "MeterScanner_Connector::connect_to_device(). Connecting to device...";
-    port->disconnect(this);
-    connect(port, &QSerialPort::readyRead, this, &MeterScanner_Connector::serial_readyRead);
-    connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
-    if (open_for_dialogue(port, this))
+    if (open_port_with_reader(&MeterScanner_Connector::serial_readyRead))
         at_buffer.clear();
 }
 

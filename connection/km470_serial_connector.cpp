@@ -1,6 +1,5 @@
 #include "connection/km470_serial_connector.h"
 
-#include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "connection/log.h"
 
@@ -24,14 +23,8 @@ KM470SerialConnector::KM470SerialConnector(const QString &port_name, QObject *pa
 
 void KM470SerialConnector::connect_to_device()
 {
-    port->disconnect(this);
-    connect(port, &QSerialPort::readyRead, this, &KM470SerialConnector::serial_readyRead);
-    connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
-    if (!port->open(QIODevice::ReadWrite)) {
-        port->disconnect(this);
-        prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
+    if (!open_port_with_reader(&KM470SerialConnector::serial_readyRead))
         return;
-    }
     at_buffer.clear();
     emit display_connected();
 }

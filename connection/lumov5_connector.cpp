@@ -2,7 +2,6 @@
 
 #include "common/constants.h"
 #include "common/meter_helpers.h"
-#include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "connection/log.h"
 
@@ -48,14 +47,8 @@ Lumov5_Serial_Connector::Lumov5_Serial_Connector(const QString &port_name, QObje
 void Lumov5_Serial_Connector::connect_to_device()
 {
     qCDebug(lc_connection) << "Lumov5_Serial_Connector::connect_to_device(). Connecting to device...";
-    port->disconnect(this);
-    connect(port, &QSerialPort::readyRead, this, &Lumov5_Serial_Connector::serial_readyRead);
-    connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
-    if (!port->open(QIODevice::ReadWrite)) {
-        port->disconnect(this);
-        prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
+    if (!open_port_with_reader(&Lumov5_Serial_Connector::serial_readyRead))
         return;
-    }
     at_buffer.clear();
     frames.clear();
     if (mode != DISPLAY_MODE_AT_COMMAND)

@@ -90,6 +90,11 @@ void SerialOpto_RS485_DongleConnector::connect_to_device()
         return;
     }
     port->disconnect(this);
+    report_open_failure();
+}
+
+void SerialOpto_RS485_DongleConnector::report_open_failure()
+{
     prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
 }
 

@@ -40,6 +40,22 @@ public slots:
     void serial_error_occured(QSerialPort::SerialPortError error);
 
 protected:
+    // Opens the port read-write with `reader` in place of the frame reader; false after the
+    // box "Не могу открыть порт" when it cannot be opened.
+    template <class Derived>
+    bool open_port_with_reader(void (Derived::*reader)())
+    {
+        port->disconnect(this);
+        connect(port, &QSerialPort::readyRead, static_cast<Derived *>(this), reader);
+        connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
+        if (port->open(QIODevice::ReadWrite))
+            return true;
+        port->disconnect(this);
+        report_open_failure();
+        return false;
+    }
+    void report_open_failure();
+
     QSerialPort *port;
     FrameReassembler rx_buffer;
 

@@ -45,13 +45,33 @@ struct AtTimings
 template <class Peer> struct AtRig
 {
     AtTimings timings;
-    PtyPair pair;
-    Peer peer{pair.ok() ? pair.ends[0] : QString()};
+    PeerOnPair<Peer> line;
+    Peer &peer = line.peer;
     ScriptedPrompt prompts;
     QTemporaryDir dir;
     ScopedAppFolder folder{dir.path()};
-    bool ok() { return pair.ok() && peer.open(); }
-    QString port() const { return pair.ends[1]; }
+    bool ok() { return line.ok(); }
+    QString port() const { return line.near_end(); }
+};
+
+// The panel and the controller on a scripted port list.
+struct PanelRig
+{
+    FakeSerialPorts ports;
+    DeviceConnectorWgt panel;
+    ConnectionController controller{&panel};
+
+    // device: 0 meter, 1 remote display, 2 modem board.
+    void choose(const QString &port, int device, int type)
+    {
+        ports.ports = {FakeSerialPorts::port(port)};
+        panel.update_com_ports();
+        panel.add_new_com_ports();
+        ConnectionMeterParams p;
+        p.device_type = device;
+        p.connection_type = type;
+        panel.apply_connection_params(p);
+    }
 };
 
 QStringList texts(const QSignalSpy &spy)
@@ -105,13 +125,9 @@ void TestAtConnectors::factory()
     QFETCH(int, type);
     QFETCH(QString, kind);
     QFETCH(int, baud);
-    FakeSerialPorts ports;
-    ports.ports = {FakeSerialPorts::port("ttyTEST0")};
-    DeviceConnectorWgt panel;
-    ConnectionController controller(&panel);
-    panel.update_com_ports();
-    panel.add_new_com_ports();
-    std::unique_ptr<DeviceConnector> c(controller.make_connector(type));
+    PanelRig rig;
+    rig.choose("ttyTEST0", 0, CONNECTION_OPTICAL);
+    std::unique_ptr<DeviceConnector> c(rig.controller.make_connector(type));
     QVERIFY(c);
     QCOMPARE(QString(c->metaObject()->className()), kind);
     QSerialPort *port = c->findChild<QSerialPort *>();
@@ -257,15 +273,10 @@ void TestAtConnectors::km470_through_controller()
     AtRig<ModemBoardPeer> r;
     if (!r.ok())
         QSKIP("socat is not available");
-    FakeSerialPorts ports;
-    ports.ports = {FakeSerialPorts::port(r.port())};
-    DeviceConnectorWgt panel;
-    ConnectionController controller(&panel);
-    panel.update_com_ports();
-    ConnectionMeterParams p;
-    p.device_type = 2; // the modem board
-    p.connection_type = CONNECTION_KM470_SERIAL;
-    panel.apply_connection_params(p);
+    PanelRig rig;
+    rig.choose(r.port(), 2, CONNECTION_KM470_SERIAL);
+    DeviceConnectorWgt &panel = rig.panel;
+    ConnectionController &controller = rig.controller;
     QCOMPARE(int(panel.connection_type()), int(CONNECTION_KM470_SERIAL));
     QSignalSpy connected(&controller, &ConnectionController::km470_connected);
     QSignalSpy data(&controller, &ConnectionController::data_from_display_recieved);
@@ -327,15 +338,9 @@ void TestAtConnectors::display_through_controller()
     AtRig<RemoteDisplayPeer> r;
     if (!r.ok())
         QSKIP("socat is not available");
-    FakeSerialPorts ports;
-    ports.ports = {FakeSerialPorts::port(r.port())};
-    DeviceConnectorWgt panel;
-    ConnectionController controller(&panel);
-    panel.update_com_ports();
-    ConnectionMeterParams p;
-    p.device_type = 1; // the remote display
-    p.connection_type = CONNECTION_DISPLAY;
-    panel.apply_connection_params(p);
+    PanelRig rig;
+    rig.choose(r.port(), 1, CONNECTION_DISPLAY);
+    ConnectionController &controller = rig.controller;
     QSignalSpy connected(&controller, &ConnectionController::display_connected);
     QSignalSpy data(&controller, &ConnectionController::data_from_display_recieved);
     controller.btnConnectToDeviceClicked(true);

@@ -25,8 +25,8 @@ QByteArray hex(const char *text)
 // A connector made here on the near end of a pair, its dongle on the far end.
 struct DongleRig
 {
-    PtyPair pair;
-    V4DonglePeer peer{pair.ok() ? pair.ends[0] : QString()};
+    PeerOnPair<V4DonglePeer> line;
+    V4DonglePeer &peer = line.peer;
     ScriptedPrompt prompts;
     QTemporaryDir dir;
     ScopedAppFolder folder{dir.path()};
@@ -34,9 +34,9 @@ struct DongleRig
 
     bool start(int baud = 115200)
     {
-        if (!pair.ok() || !peer.open())
+        if (!line.ok())
             return false;
-        c.reset(new RadioFastDL_HDLC_Connector(pair.ends[1], baud));
+        c.reset(new RadioFastDL_HDLC_Connector(line.near_end(), baud));
         return true;
     }
     // Opens the port alone, without the tuning.
@@ -327,15 +327,14 @@ void TestRadioModems::silent_dongle_ends_with_no_answer()
 void TestRadioModems::tuning_and_association()
 {
     ModemTimings timings;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V4DonglePeer> line;
+    if (!line.ok())
         QSKIP("socat is not available");
-    V4DonglePeer dongle(pair.ends[0]);
-    QVERIFY(dongle.open());
+    V4DonglePeer &dongle = line.peer;
     dongle.add_meter(meter_id);
     const QMap<int, QByteArray> factory_groups = dongle.groups;
     Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2, pair.ends[1], 0, meter_id);
+    program.choose(CONNECTION_VAVOZ4_TYPE2, line.near_end(), 0, meter_id);
     program.controller.enable_log_exchange(true);
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy serial(&program.reader, &DataInfoController::signal_serial_number_recieved);
@@ -364,14 +363,13 @@ void TestRadioModems::tuning_and_association()
 void TestRadioModems::meter_message_reopens_near_connection()
 {
     ModemTimings timings;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V4DonglePeer> line;
+    if (!line.ok())
         QSKIP("socat is not available");
-    V4DonglePeer dongle(pair.ends[0]);
-    QVERIFY(dongle.open());
+    V4DonglePeer &dongle = line.peer;
     dongle.add_meter(meter_id);
     Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2, pair.ends[1], 0, meter_id);
+    program.choose(CONNECTION_VAVOZ4_TYPE2, line.near_end(), 0, meter_id);
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy connects(&program.controller, &ConnectionController::signal_connect);
     program.controller.btnConnectToDeviceClicked(true);
@@ -399,16 +397,15 @@ void TestRadioModems::group_read_with_silent_meter()
     ModemTimings timings;
     RadioFastDL_HDLC_Connector::timings().no_answer_ms = 400;
     RadioFastDL_HDLC_Connector::timings().attempt_ms = 800;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V4DonglePeer> line;
+    if (!line.ok())
         QSKIP("socat is not available");
-    V4DonglePeer dongle(pair.ends[0]);
-    QVERIFY(dongle.open());
+    V4DonglePeer &dongle = line.peer;
     const std::vector<uint32_t> meters{1001, 1002, 1003};
     dongle.add_meter(1001);
     dongle.add_meter(1003, "foreign");
     Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2_GROUP, pair.ends[1]);
+    program.choose(CONNECTION_VAVOZ4_TYPE2_GROUP, line.near_end());
     ConnectionMeterParams params;
     params.connect_attempts_number = 1;
     program.controller.set_connection_params(params);
@@ -485,14 +482,13 @@ void TestRadioModems::replaced_while_tuning()
     // every replaced connector is still on the stack and must outlive its own wait.
     ModemTimings timings;
     RadioFastDL_HDLC_Connector::timings().attempt_ms = 150;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V4DonglePeer> line;
+    if (!line.ok())
         QSKIP("socat is not available");
-    V4DonglePeer dongle(pair.ends[0]);
-    QVERIFY(dongle.open());
+    V4DonglePeer &dongle = line.peer;
     dongle.silent = true;
     Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2_GROUP, pair.ends[1]);
+    program.choose(CONNECTION_VAVOZ4_TYPE2_GROUP, line.near_end());
     QSignalSpy silent(&program.controller, &ConnectionController::sgn_no_connection_with_meters);
     program.controller.load_meter_numbers({11, 12, 13});
     program.controller.connect_queue_front();
@@ -507,17 +503,16 @@ void TestRadioModems::replaced_while_tuning()
 void TestRadioModems::v5_dialogue_and_escape()
 {
     ModemTimings timings;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V5ModemPeer> line(QByteArray::fromStdString(at_mode_passphrase));
+    if (!line.ok())
         QSKIP("socat is not available");
-    V5ModemPeer modem(pair.ends[0], QByteArray::fromStdString(at_mode_passphrase));
-    QVERIFY(modem.open());
+    V5ModemPeer &modem = line.peer;
     modem.add_meter(0);
     modem.statuses << 1 << 2 << 3;
     Program program;
-    program.ports.ports = {FakeSerialPorts::port(pair.ends[1])};
-    program.choose(CONNECTION_LUMOV5, pair.ends[1]);
-    QCOMPARE(program.panel.port_name(), pair.ends[1]);
+    program.ports.ports = {FakeSerialPorts::port(line.near_end())};
+    program.choose(CONNECTION_LUMOV5, line.near_end());
+    QCOMPARE(program.panel.port_name(), line.near_end());
     program.controller.set_disconnect_waits(50, 600);
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy warned(&program.controller, &ConnectionController::signal_disconnecting_on_lumov5);
@@ -583,12 +578,11 @@ void TestRadioModems::v5_answers()
     QFETCH(QByteArray, first_answer);
     QFETCH(QStringList, commands);
     ModemTimings timings;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V5ModemPeer> line(QByteArray::fromStdString(at_mode_passphrase));
+    if (!line.ok())
         QSKIP("socat is not available");
     ScriptedPrompt prompts;
-    V5ModemPeer modem(pair.ends[0], QByteArray::fromStdString(at_mode_passphrase));
-    QVERIFY(modem.open());
+    V5ModemPeer &modem = line.peer;
     for (uint id : ids)
         modem.packet_ids << id;
     for (uint s : statuses)
@@ -599,7 +593,7 @@ void TestRadioModems::v5_answers()
             chunks << qMakePair(part, 40);
         modem.script("AT+SEND=", chunks);
     }
-    Lumov5_Serial_Connector c(pair.ends[1]);
+    Lumov5_Serial_Connector c(line.near_end());
     QSignalSpy mode(&c, &Lumov5_Serial_Connector::connector_mode_changed);
     QSignalSpy connect(&c, &DeviceConnector::signal_connect);
     c.connect_to_device();
@@ -612,12 +606,11 @@ void TestRadioModems::v5_answers()
 
 void TestRadioModems::v5_transparent_reassembly()
 {
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V5ModemPeer> line("phrase");
+    if (!line.ok())
         QSKIP("socat is not available");
-    V5ModemPeer modem(pair.ends[0], "phrase");
-    QVERIFY(modem.open());
-    Lumov5_Serial_Connector c(pair.ends[1]);
+    V5ModemPeer &modem = line.peer;
+    Lumov5_Serial_Connector c(line.near_end());
     c.preset_work_mode(DISPLAY_MODE_TRANSPARENT);
     c.connect_to_device();
     QTest::qWait(30);
@@ -646,15 +639,14 @@ void TestRadioModems::v5_closed_port_disconnect()
 void TestRadioModems::v5_preset_transparent()
 {
     ModemTimings timings;
-    PtyPair pair;
-    if (!pair.ok())
+    PeerOnPair<V5ModemPeer> line(QByteArray::fromStdString(at_mode_passphrase));
+    if (!line.ok())
         QSKIP("socat is not available");
-    V5ModemPeer modem(pair.ends[0], QByteArray::fromStdString(at_mode_passphrase));
-    QVERIFY(modem.open());
+    V5ModemPeer &modem = line.peer;
     modem.add_meter(0);
     Program program;
-    program.ports.ports = {FakeSerialPorts::port(pair.ends[1])};
-    program.choose(CONNECTION_LUMOV5, pair.ends[1]);
+    program.ports.ports = {FakeSerialPorts::port(line.near_end())};
+    program.choose(CONNECTION_LUMOV5, line.near_end());
     program.controller.set_disconnect_waits(10, 300);
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     program.controller.btnConnectToDeviceClicked(true);
