@@ -70,6 +70,8 @@ class MeterSimulator {
 
   CosemServer& server() { return *server_; }
   const CosemServer& server() const { return *server_; }
+  // What the meter took and answered, one entry per request (CosemServer::trace).
+  const std::vector<CosemServer::TraceEntry>& trace() const { return server_->trace(); }
   // The meter behind this line, for another MeterSimulator to share.
   std::shared_ptr<CosemServer> sharedServer() const { return server_; }
   // The line drops (a cable pulled, a modem hanging up): the link and the association end,
