@@ -3,13 +3,10 @@
 #include <QDebug>
 #include <QTimer>
 
+// The signals' types are registered by the test's main (register_dlms_meta_types), as for
+// the real link.
 ScriptedLink::ScriptedLink(QObject *parent) : QObject(parent)
 {
-    qRegisterMetaType<Info_Requesting_Data>("Info_Requesting_Data");
-    qRegisterMetaType<DLMS_ERROR_CODE>("DLMS_ERROR_CODE");
-    qRegisterMetaType<std::string>("std::string");
-    qRegisterMetaType<DLMSControllerStates>("DLMSControllerStates");
-    qRegisterMetaType<Request_Types>("Request_Types");
 }
 
 // --- the table ----------------------------------------------------------------------------
