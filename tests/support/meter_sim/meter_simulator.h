@@ -128,7 +128,7 @@ class MeterSimulator {
   std::vector<Bytes> lastSent_;         // the previous reply, for a repeated frame
   Bytes lastIFrame_;                    // the previous I frame, for a repeated RR
   bool oversizeNext_ = false;
-  bool lastSilent_ = false;             // the previous request got no answer on purpose
+  bool lastSilent_ = false;  // the previous request got no answer on purpose
 };
 
 }  // namespace meter_sim

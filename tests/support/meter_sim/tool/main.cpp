@@ -29,14 +29,20 @@ namespace {
 const char* const kDescription =
     "Simulated DLMS/COSEM meter (HDLC, logical names, LOW and HIGH mechanism 2 authentication).\n"
     "Serves one of: --tcp PORT (127.0.0.1; 0 picks a free port), --pty (a new pseudo-terminal) or\n"
-    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 pty,raw,echo=0`).\n"
-    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty PATH\"\n"
-    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state is\n"
-    "given (then one meter serves them all, a new connection taking the line over); a tty keeps one.\n"
+    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 "
+    "pty,raw,echo=0`).\n"
+    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty "
+    "PATH\"\n"
+    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state "
+    "is\n"
+    "given (then one meter serves them all, a new connection taking the line over); a tty keeps "
+    "one.\n"
     "\n"
-    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, bad-fcs,\n"
+    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
+    "bad-fcs,\n"
     "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
-    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its time.\n"
+    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
+    "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
     "method, e.g. get:1.0.1.8.0.255:2:11.\n"
     "\n"
@@ -131,7 +137,8 @@ bool parseOnce(const QString& text, Once& o) {
   bool ok1 = false, ok2 = false;
   const int n = count.toInt(&ok1);
   o.argument = ms.toInt(&ok2);
-  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0) return false;
+  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0)
+    return false;
   o.skip = n - 1;
   return true;
 }
@@ -304,8 +311,10 @@ class TcpLine : public Line {
     }
     if (fd_ < 0) return;
     writer_.setEnabled(!outbox_.isEmpty());
-    if (owed() > maxUnsent_) close("client does not read its replies");
-    else finishIfDone();
+    if (owed() > maxUnsent_)
+      close("client does not read its replies");
+    else
+      finishIfDone();
   }
 
   void finishIfDone() {
@@ -385,7 +394,8 @@ class TcpServer : public QObject {
         notifier_->setEnabled(false);
         retry_.start(backoffMs_);
         backoffMs_ = std::min(backoffMs_ * 2, kMaxBackoffMs);
-        if (options_.verbose) std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
+        if (options_.verbose)
+          std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
       }
       return;  // EAGAIN: nothing more waiting
     }
@@ -399,8 +409,8 @@ class TcpServer : public QObject {
   void open(int fd) {
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
-    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
-                                          [this](TcpLine* l) { closed(l); });
+    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent,
+                                          options_.verbose, [this](TcpLine* l) { closed(l); });
     lines_.insert(line);
   }
 
@@ -428,7 +438,9 @@ class TcpServer : public QObject {
 class Control : public QObject {
  public:
   Control(Options& options, std::function<void(std::function<void(Line&)>)> eachLine)
-      : options_(options), eachLine_(std::move(eachLine)), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+      : options_(options),
+        eachLine_(std::move(eachLine)),
+        notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
   }
 
@@ -474,7 +486,8 @@ class Control : public QObject {
         words >> cls >> ln >> index;
         std::getline(words >> std::ws, value);
         bool ok1 = false, ok2 = false;
-        const int c = QString::fromStdString(cls).toInt(&ok1), i = QString::fromStdString(index).toInt(&ok2);
+        const int c = QString::fromStdString(cls).toInt(&ok1),
+                  i = QString::fromStdString(index).toInt(&ok2);
         if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
           return "expected: set CLASS LN INDEX VALUE";
         key.classId = uint16_t(c);
@@ -485,7 +498,8 @@ class Control : public QObject {
         const bool octets = it != options_.fixture.attributes.end() &&
                             it->second.Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING;
         if (rest.empty() || rest.find('"') != std::string::npos) return "expected: serial TEXT";
-        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false) : "vis:\"" + rest + "\"";
+        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false)
+                       : "vis:\"" + rest + "\"";
       }
       cosem::Value v;
       std::string error;
@@ -543,8 +557,8 @@ int main(int argc, char** argv) {
       {"keep-state", "One meter for every TCP connection: what was written stays."},
       {"trace", "Write one line per request the meter took to this file.", "file"},
       {"control", "Take commands on stdin (see above)."},
-      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).", "bytes",
-       "1048576"},
+      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).",
+       "bytes", "1048576"},
       {"delay", "Wait before every reply.", "ms", "0"},
       {"chunk", "Send replies in chunks of this many bytes.", "bytes", "0"},
       {"chunk-delay", "Wait between those chunks.", "ms", "0"},
