@@ -258,11 +258,15 @@ void TestProcess::control() {
   QCOMPARE(command(meter, "frobnicate"), QString("meter-sim: error unknown command 'frobnicate'"));
   QCOMPARE(command(meter, "set 3 1.0.1.8.0.255 2 u8:300"),
            QString("meter-sim: error bad u8 value: 300"));
+  QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:xyz"),
+           QString("meter-sim: error bad secret"));
+  QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:414243"), QString("meter-sim: ok"));
   QCOMPARE(command(meter, "drop"), QString("meter-sim: ok"));
   QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState ||
           c.socket.waitForDisconnected(kWaitMs));
-  // A new connection meets the changed serial number (set for the meters to come as well).
-  Connection again(port, 16, "");
+  // A new connection meets the changed serial number and password (set for the meters to
+  // come as well).
+  Connection again(port, 32, "ABC");
   QCOMPARE(again.d->associate(), 0);
   QCOMPARE(again.d->read(*serial, 2, v), 0);
   QCOMPARE(v.ToBytes(), Bytes({'0', '0', '0', '0', '0', '0', '0', '9', '9', '9', '9', '9'}));
