@@ -2,7 +2,7 @@
 
 #include "common/cosem_date_time.h"
 #include "journals/event_texts.h"
-#include "journals/journal_sort.h"
+#include "journals/journal_rows.h"
 #include "journals/log.h"
 #include "journals/logs.h"
 
@@ -79,7 +79,7 @@ void TModel_BlockingRelay::add_entry(const QVariantList &answer)
 
 QVariant TModel_BlockingRelay::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!is_cell(*this, index))
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return fixed_cell(rows.at(index.row()), index.column());
@@ -138,7 +138,7 @@ void TModel_QualityForPeriod::add_entry(const QVariantList &answer)
 
 QVariant TModel_QualityForPeriod::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!is_cell(*this, index))
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return fixed_cell(rows.at(index.row()), index.column());

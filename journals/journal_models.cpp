@@ -2,7 +2,7 @@
 
 #include "common/obis.h"
 #include "journals/event_texts.h"
-#include "journals/journal_sort.h"
+#include "journals/journal_rows.h"
 #include "journals/log.h"
 
 #include <QBrush>
@@ -99,7 +99,7 @@ void MakerJournalModel::insert_row(const QVariantMap &vm)
 
 QVariant MakerJournalModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!is_cell(*this, index))
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
@@ -114,8 +114,7 @@ QVariant MakerJournalModel::data(const QModelIndex &index, int role) const
 
 bool MakerJournalModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !is_cell(*this, index))
         return false;
     rows[index.row()].insert(index.column(), value);
     emit dataChanged(index, index);

@@ -2,7 +2,7 @@
 
 #include "common/cosem_date_time.h"
 #include "journals/event_texts.h"
-#include "journals/journal_sort.h"
+#include "journals/journal_rows.h"
 #include "journals/log.h"
 #include "journals/logs.h"
 
@@ -116,7 +116,7 @@ void SpodesEventLogModel::append_row(const QHash<int, QVariant> &row)
 
 QVariant SpodesEventLogModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!is_cell(*this, index))
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
@@ -133,8 +133,7 @@ QVariant SpodesEventLogModel::data(const QModelIndex &index, int role) const
 
 bool SpodesEventLogModel::store_edit(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !is_cell(*this, index))
         return false;
     rows[index.row()].insert(index.column(), value);
     emit dataChanged(index, index);

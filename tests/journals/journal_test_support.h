@@ -36,6 +36,13 @@ inline QStringList column_texts(const QAbstractItemModel &model, int column)
     return texts;
 }
 
+// Lets QSignalSpy record the layout signals' arguments.
+inline void register_layout_signal_types()
+{
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+}
+
 // Fails the running test at the first broken rule of the model contract.
 inline std::unique_ptr<QAbstractItemModelTester> watch_model(QAbstractItemModel *model)
 {

@@ -58,6 +58,8 @@ class TestJournalModels : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { register_layout_signal_types(); }
+
     void every_model_shows_its_journal_data()
     {
         QTest::addColumn<int>("journal");

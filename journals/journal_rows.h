@@ -1,14 +1,22 @@
 #pragma once
 
-// Sorting of journal rows by one column. Every key is computed once, and keys compare by a
-// strict weak ordering, so the sort neither reads outside the list nor loses a row.
+// Helpers of the journal table models: cell checks, time texts and sorting by one column.
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QVariant>
 
 #include <functional>
+
+// A valid index of an existing cell of a flat table (an invalid one is no error here).
+inline bool is_cell(const QAbstractItemModel &model, const QModelIndex &index)
+{
+    return index.isValid()
+           && model.checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid
+                                          | QAbstractItemModel::CheckIndexOption::ParentIsInvalid);
+}
 
 enum class JournalSortKey {
     None,     // the rows keep their order
@@ -25,6 +33,7 @@ extern const QString journal_date_time_format; // "dd.MM.yyyy hh:mm:ss"
 QString journal_date_time_text(const QDateTime &date_time);
 
 // Reorders the rows in place by the cell under `column`, ascending or descending; equal keys
-// end in no defined relative order.
+// end in no defined relative order. Every key is computed once and keys compare by a strict
+// weak ordering, so the sort neither reads outside the list nor loses a row.
 void sort_journal_rows(QList<QHash<int, QVariant>> &rows, int column, JournalSortKey key,
                        Qt::SortOrder order);

@@ -1,4 +1,4 @@
-#include "journals/journal_sort.h"
+#include "journals/journal_rows.h"
 
 #include <algorithm>
 #include <cstdint>
