@@ -1,3 +1,4 @@
+#include "common/obis.h"
 #include "common/types.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     qRegisterMetaType<QVariant>("QVariant");
     qRegisterMetaType<std::string>("std::string");
+    register_obis_meta_types();
 
     QMainWindow window;
     window.showMaximized();
