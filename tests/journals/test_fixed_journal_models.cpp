@@ -238,15 +238,26 @@ private slots:
 
     void clear_and_reset()
     {
-        TModel_BlockingRelay model(12, nullptr);
-        auto tester = watch_model(&model);
-        model.add_entry(blocker(cosem_time(2024, 1, 1), 1, 2));
-        model.add_entry(blocker(cosem_time(2024, 1, 2), 1, 2));
-        model.clear_rows();
-        model.add_entry(blocker(cosem_time(2024, 1, 3), 1, 2));
-        QCOMPARE(column_values(model, 0), ints({1}));
-        model.reset_rows();
-        QCOMPARE(model.rowCount(), 0);
+        TModel_BlockingRelay relay(12, nullptr);
+        auto relay_tester = watch_model(&relay);
+        relay.add_entry(blocker(cosem_time(2024, 1, 1), 1, 2));
+        relay.add_entry(blocker(cosem_time(2024, 1, 2), 1, 2));
+        relay.clear_rows();
+        relay.add_entry(blocker(cosem_time(2024, 1, 3), 1, 2));
+        QCOMPARE(column_values(relay, 0), ints({1}));
+        relay.reset_rows();
+        QCOMPARE(relay.rowCount(), 0);
+
+        TModel_QualityForPeriod period(13, nullptr);
+        auto period_tester = watch_model(&period);
+        period.add_entry(quality(cosem_time(2024, 1, 1), 1, 2, 3));
+        period.add_entry(quality(cosem_time(2024, 1, 2), 1, 2, 3));
+        period.sort(1, Qt::DescendingOrder);
+        period.clear_rows();
+        period.add_entry(quality(cosem_time(2024, 1, 3), 1, 2, 3));
+        QCOMPARE(column_values(period, 0), ints({1}));
+        period.reset_rows();
+        QCOMPARE(period.rowCount(), 0);
     }
 };
 

@@ -156,6 +156,9 @@ private slots:
         QCOMPARE(column_values(model, 0), ints({1}));
         model.set_rows(QVariantList{entry(cosem_time(2024, 4, 1), 1), entry(cosem_time(2024, 4, 2), 2)});
         QCOMPARE(column_values(model, 0), ints({1, 2}));
+        model.reset_rows();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 5); // the columns stay
     }
 
     void unusable_times_give_an_empty_cell_data()
