@@ -114,22 +114,13 @@ QVariant MakerJournalModel::data(const QModelIndex &index, int role) const
 
 bool MakerJournalModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !is_cell(*this, index))
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
+    return store_edit(index, value, role);
 }
 
 QVariant MakerJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= column_count())
-        return QVariant();
-    return QString::fromUtf8(titles[section]);
+    return journal_header(section, orientation, role, column_count(),
+                          [](int s) { return QString::fromUtf8(titles[s]); });
 }
 
 Qt::ItemFlags MakerJournalModel::flags(const QModelIndex &) const

@@ -131,15 +131,6 @@ QVariant SpodesEventLogModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool SpodesEventLogModel::store_edit(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !is_cell(*this, index))
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
-}
-
 bool SpodesEventLogModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     return store_edit(index, value, role);
@@ -147,13 +138,8 @@ bool SpodesEventLogModel::setData(const QModelIndex &index, const QVariant &valu
 
 QVariant SpodesEventLogModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= titles.size())
-        return QVariant();
-    return titles.at(section);
+    return journal_header(section, orientation, role, titles.size(),
+                          [this](int s) { return titles.at(s); });
 }
 
 Qt::ItemFlags SpodesEventLogModel::flags(const QModelIndex &index) const

@@ -46,8 +46,6 @@ protected:
     int column_count() const override;
     // Back to the single column of arrival numbers.
     void reset_columns();
-    // For the fixed-column models: stores the value and announces the change of that cell.
-    bool store_edit(const QModelIndex &index, const QVariant &value, int role);
     void append_row(const QHash<int, QVariant> &row);
 
     quint16 leading_columns = 0;

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -34,6 +35,23 @@ inline QStringList column_texts(const QAbstractItemModel &model, int column)
     for (const QVariant &v : column_values(model, column))
         texts << v.toString();
     return texts;
+}
+
+inline QVariantList ints(std::initializer_list<int> values)
+{
+    QVariantList out;
+    for (int v : values)
+        out << v;
+    return out;
+}
+
+// The horizontal header titles, left to right.
+inline QStringList header_titles(const QAbstractItemModel &model)
+{
+    QStringList out;
+    for (int c = 0; c < model.columnCount(); ++c)
+        out << model.headerData(c, Qt::Horizontal).toString();
+    return out;
 }
 
 // Lets QSignalSpy record the layout signals' arguments.

@@ -6,14 +6,6 @@
 #include <QtTest>
 
 namespace {
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
-}
-
 QVariantList blocker(const QByteArray &time, int code, uint work)
 {
     return QVariantList{QVariant(QVariantList{time, code, work})};
@@ -25,13 +17,6 @@ QVariantList quality(const QByteArray &time, uint deviation, uint overvoltages, 
     return QVariantList{QVariant(QVariantList{time, deviation, overvoltages, work})};
 }
 
-QStringList header(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out << model.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
 } // namespace
 
 class TestFixedJournalModels : public QObject
@@ -45,7 +30,7 @@ private slots:
         TModel_BlockingRelay model(12, nullptr);
         auto tester = watch_model(&model);
         QCOMPARE(model.columnCount(), 4);
-        QCOMPARE(header(model), (QStringList{"№ п/п", "Время ПУ", "Блокировка реле нагрузки",
+        QCOMPARE(header_titles(model), (QStringList{"№ п/п", "Время ПУ", "Блокировка реле нагрузки",
                                              "Время работы (сек)"}));
         model.add_entry({});
         QCOMPARE(model.rowCount(), 0);
@@ -111,7 +96,7 @@ private slots:
         TModel_QualityForPeriod model(13, nullptr);
         auto tester = watch_model(&model);
         QCOMPARE(model.columnCount(), 5);
-        QCOMPARE(header(model),
+        QCOMPARE(header_titles(model),
                  (QStringList{"№ п/п", "Дата и время захвата", "Время работы (сек)",
                               "Суммарное время отклонения напряжения\nза расчетный период (сек)",
                               "Количество перенапряжений\nза расчетный период"}));

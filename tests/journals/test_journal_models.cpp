@@ -44,14 +44,6 @@ std::unique_ptr<MakerJournalModel> make_model(int journal)
     default: return std::make_unique<TModel_Quality>();
     }
 }
-
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
-}
 } // namespace
 
 class TestJournalModels : public QObject

@@ -20,22 +20,6 @@ QVariantList entry(const QByteArray &time, int code, std::initializer_list<QVari
     return e;
 }
 
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
-}
-
-QStringList titles(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out << model.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 const QStringList voltage_columns{"0.0.1.0.0.255", "0.0.96.11.0.255", "1.0.12.7.0.255"};
 } // namespace
 
@@ -82,7 +66,7 @@ private slots:
         QFETCH(QString, title);
         SpodesEventLogModel model(4, nullptr);
         model.set_columns(QStringList{name, name});
-        QCOMPARE(titles(model), (QStringList{"№ п./п", title, title}));
+        QCOMPARE(header_titles(model), (QStringList{"№ п./п", title, title}));
         QCOMPARE(model.column_title(2), title);
     }
 
@@ -114,16 +98,16 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
         model.set_columns(voltage_columns);
-        QCOMPARE(titles(model), (QStringList{"№ п./п", "0.0.1.0.0.255,\nВремя ПУ",
+        QCOMPARE(header_titles(model), (QStringList{"№ п./п", "0.0.1.0.0.255,\nВремя ПУ",
                                              "0.0.96.11.0.255,\nКод события",
                                              "1.0.12.7.0.255,\n" + voltage_caption}));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(inserted.count(), 4);
         model.set_columns(QStringList{"0.0.96.8.0.255"});
-        QCOMPARE(titles(model), (QStringList{"№ п./п", "0.0.96.8.0.255,\nВремя работы (сек)"}));
+        QCOMPARE(header_titles(model), (QStringList{"№ п./п", "0.0.96.8.0.255,\nВремя работы (сек)"}));
         QCOMPARE(removed.count(), 5); // one per column, last first
         model.set_columns(QVariantList{});
-        QCOMPARE(titles(model), QStringList{"№ п./п"});
+        QCOMPARE(header_titles(model), QStringList{"№ п./п"});
     }
 
     void rows_from_entries()
