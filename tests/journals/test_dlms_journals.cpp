@@ -61,9 +61,13 @@ class TestDlmsJournals : public QObject
 {
     Q_OBJECT
 private slots:
+    // The voltage journal with the voltage at the event as a third capture object.
     void voltage_journal_fills_the_model()
     {
-        Reader r(meter_sim::defaultFixture());
+        Reader r(fixture_with("profile 0.0.99.98.0.255 40 2024-04-01T00:00:00 3600\n"
+                              "column 8 0.0.1.0.0.255 2 clock\n"
+                              "column 1 0.0.96.11.0.255 2 u16 1 1 mod 28\n"
+                              "column 3 1.0.12.7.0.255 2 u16 23000 5\n"));
         QVERIFY(r.associated);
         SpodesEventLogModel model(1, nullptr);
         model.set_columns(r.read(get_captured_object_list_event_U));
@@ -84,6 +88,16 @@ private slots:
         QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("Фаза А - пропадание напряжения"));
         QCOMPARE(model.data(model.index(1, 2)).toString(),
                  QStringLiteral("Фаза А - восстановление напряжения"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("1.0.12.7.0.255,\nНапряжение в момент\nформирования события (В)"));
+        QCOMPARE(model.data(model.index(0, 3)), QVariant(23000u)); // unscaled
+        QCOMPARE(model.data(model.index(39, 3)), QVariant(23195u));
+        QCOMPARE(model.data(model.index(28, 2)).toString(), QStringLiteral("Фаза А - пропадание напряжения"));
+        // Sorted by the time column, newest first, then back by arrival.
+        model.sort(1, Qt::DescendingOrder);
+        QCOMPARE(model.data(model.index(0, 0)), QVariant(int(in_use)));
+        model.sort(0, Qt::AscendingOrder);
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("01.04.2024 00:00:00"));
     }
 
     // Journals 1 to 10 of the default meter: the first two entries carry codes 1 and 2.
