@@ -29,19 +29,17 @@ const FixedJournalColumn quality_columns[] = {
 FixedColumnJournalModel::FixedColumnJournalModel(int journal, QObject *parent,
                                                  const FixedJournalColumn *columns, int count)
     : SpodesEventLogModel(journal, parent), columns_(columns), count_(count)
-{
-}
+{ }
 
-bool FixedColumnJournalModel::first_entry(const QVariantList &answer, int needed,
-                                          QVariantList &entry) const
+bool FixedColumnJournalModel::first_entry(const QVariantList &answer, int needed, QVariantList &entry) const
 {
     if (answer.isEmpty())
         return false;
     entry = answer.first().toList();
     if (entry.size() >= needed)
         return true;
-    qCWarning(lc_journals) << "Journal" << journal() << "entry with" << entry.size()
-                           << "values instead of" << needed << "dropped";
+    qCWarning(lc_journals) << "Journal" << journal() << "entry with" << entry.size() << "values instead of"
+                           << needed << "dropped";
     return false;
 }
 
@@ -65,8 +63,7 @@ bool FixedColumnJournalModel::setData(const QModelIndex &index, const QVariant &
     return store_edit(index, value, role);
 }
 
-QVariant FixedColumnJournalModel::headerData(int section, Qt::Orientation orientation,
-                                             int role) const
+QVariant FixedColumnJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     return journal_header(section, orientation, role, count_,
                           [this](int s) { return QString::fromUtf8(columns_[s].title); });
@@ -87,8 +84,7 @@ void FixedColumnJournalModel::sort(int column, Qt::SortOrder order)
 
 TModel_BlockingRelay::TModel_BlockingRelay(int journal, QObject *parent)
     : FixedColumnJournalModel(journal, parent, blocker_columns, 4)
-{
-}
+{ }
 
 void TModel_BlockingRelay::add_entry(const QVariantList &answer)
 {
@@ -106,8 +102,7 @@ void TModel_BlockingRelay::add_entry(const QVariantList &answer)
 
 TModel_QualityForPeriod::TModel_QualityForPeriod(int journal, QObject *parent)
     : FixedColumnJournalModel(journal, parent, quality_columns, 5)
-{
-}
+{ }
 
 void TModel_QualityForPeriod::add_entry(const QVariantList &answer)
 {

@@ -21,14 +21,12 @@ class FixedColumnJournalModel : public SpodesEventLogModel
 public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
-    FixedColumnJournalModel(int journal, QObject *parent, const FixedJournalColumn *columns,
-                            int count);
+    FixedColumnJournalModel(int journal, QObject *parent, const FixedJournalColumn *columns, int count);
     int column_count() const override { return count_; }
     // The first entry of an answer when it holds at least `needed` values; a shorter one is
     // logged and dropped.

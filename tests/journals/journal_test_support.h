@@ -13,11 +13,9 @@
 #include <memory>
 
 // The 12 COSEM date-time octets of a local wall-clock time.
-inline QByteArray cosem_time(int year, int month, int day, int hour = 0, int minute = 0,
-                             int second = 0)
+inline QByteArray cosem_time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return date_time_to_cosem(QDateTime(QDate(year, month, day), QTime(hour, minute, second)),
-                              true);
+    return date_time_to_cosem(QDateTime(QDate(year, month, day), QTime(hour, minute, second)), true);
 }
 
 // The display values of one column, top to bottom.
@@ -64,6 +62,6 @@ inline void register_layout_signal_types()
 // Fails the running test at the first broken rule of the model contract.
 inline std::unique_ptr<QAbstractItemModelTester> watch_model(QAbstractItemModel *model)
 {
-    return std::make_unique<QAbstractItemModelTester>(
-        model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    return std::make_unique<QAbstractItemModelTester>(model,
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
 }

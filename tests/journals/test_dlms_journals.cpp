@@ -35,10 +35,7 @@ struct Reader
     LinkHarness h;
     bool associated = false;
 
-    explicit Reader(meter_sim::Fixture fx) : h(std::move(fx))
-    {
-        associated = h.associate(16, {}) == 3;
-    }
+    explicit Reader(meter_sim::Fixture fx) : h(std::move(fx)) { associated = h.associate(16, {}) == 3; }
 
     // The value of one read, invalid when none arrives.
     QVariant read(int id, const QVariant &request = QVariant())
@@ -128,8 +125,8 @@ private slots:
         for (int code = 1; code <= 2; ++code) {
             JournalRow expected;
             set_event_text_by_journal(journal, expected, code, 2, {});
-            const QString text = journal == 10 ? quality_bit_text(unsigned(code - 1), true)
-                                               : expected.value(2).toString();
+            const QString text
+                = journal == 10 ? quality_bit_text(unsigned(code - 1), true) : expected.value(2).toString();
             QVERIFY(!text.isEmpty());
             QCOMPARE(model.data(model.index(code - 1, 2)).toString(), text);
             QVERIFY(!model.data(model.index(code - 1, 1)).toString().isEmpty());
