@@ -1,6 +1,7 @@
 #include "common/meter_helpers.h"
 
-#include <QDebug>
+#include "common/log.h"
+
 #include <QList>
 
 #include <cstring>
@@ -114,5 +115,5 @@ bool firmware_version_equal(const QByteArray &l, const QByteArray &r)
 
 void debug_print(const QString &text)
 {
-    qDebug().noquote() << text;
+    qCDebug(lc_common).noquote() << text;
 }

@@ -1,8 +1,5 @@
 #include "dlms/request_catalogue.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <stdexcept>
@@ -298,12 +295,4 @@ Info_Requesting_Data records_request_for_journal(int kind)
     if (it == journal_records_requests.constEnd())
         throw std::out_of_range("no records request for archive kind " + std::to_string(kind));
     return it.value();
-}
-
-QString application_dir_path()
-{
-    QString path = QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath();
-    if (!path.endsWith(QDir::separator()))
-        path += QDir::separator();
-    return path;
 }

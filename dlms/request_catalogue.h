@@ -319,6 +319,3 @@ QString request_name(int id);
 // Id that reads the records of an archive kind (Log_Types 0 to 9, 13, 14, 15). Any other kind
 // throws std::out_of_range; callers never pass one.
 Info_Requesting_Data records_request_for_journal(int kind);
-
-// Absolute directory of the program, ending in the directory separator.
-QString application_dir_path();

@@ -1,9 +1,9 @@
 #include "dlms/value_conversions.h"
 
 #include "common/cosem_date_time.h"
+#include "dlms/log.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 using cosem::Value;
 
@@ -40,9 +40,7 @@ Value date_time_octets(const QDateTime &dt)
     return octets(bytes.size() == 12 ? bytes : QByteArray(12, '\xFF'));
 }
 
-} // namespace
-
-Value qvariant_tree_to_dlms_variant(const QVariant &value)
+Value tree_to_value(const QVariant &value, bool &ok)
 {
     if (!value.isValid())
         return Value();
@@ -62,21 +60,33 @@ Value qvariant_tree_to_dlms_variant(const QVariant &value)
     case QMetaType::QVariantList: {
         Value array = Value::Array();
         for (const QVariant &item : value.toList())
-            array.Append(qvariant_tree_to_dlms_variant(item));
+            array.Append(tree_to_value(item, ok));
         return array;
     }
     case QMetaType::QVariantMap: {
         Value structure = Value::Structure();
         for (const QVariant &item : value.toMap().value(QStringLiteral("structure")).toList())
-            structure.Append(qvariant_tree_to_dlms_variant(item));
+            structure.Append(tree_to_value(item, ok));
         return structure;
     }
     case QMetaType::QDateTime:
         return date_time_octets(value.toDateTime());
     default:
-        qDebug() << "Unknown data type!" << value.userType();
+        qCDebug(lc_dlms) << "Unknown data type!" << value.userType();
+        ok = false;
         return Value();
     }
+}
+
+} // namespace
+
+Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok)
+{
+    bool converted = true;
+    Value out = tree_to_value(value, converted);
+    if (ok)
+        *ok = converted;
+    return out;
 }
 
 Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type)
@@ -148,7 +158,7 @@ QVariant dlms_variant_to_qvariant(const Value &value)
         return date_time_bytes(dt);
     }
     default:
-        qDebug() << "Can't convert to QVariant. Unknown type" << int(value.Type());
+        qCDebug(lc_dlms) << "Can't convert to QVariant. Unknown type" << int(value.Type());
         return QVariant();
     }
 }

@@ -11,8 +11,9 @@
 // double-long-unsigned, qulonglong long64-unsigned, double float64, float float32, short
 // long, ushort long-unsigned, char integer, uchar unsigned, signed char enum, byte array
 // octet-string, list array, map structure (items under "structure"), date-time the 12
-// COSEM bytes as an octet-string. An invalid variant gives an empty value.
-cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value);
+// COSEM bytes as an octet-string. An invalid variant gives an empty value. A type not in
+// this list, also inside a list or structure, gives an empty value and ok = false.
+cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok = nullptr);
 
 // Library value of one scalar DLMS type.
 cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);

@@ -1,4 +1,4 @@
-#include "dlms/frame_masking.h"
+#include "common/frame_masking.h"
 
 #include <QVector>
 
