@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(rig.events.last(), QStringLiteral("box 0"));
     }
 
+    void check_answer_without_result_byte_is_unknown()
+    {
+        Rig rig(Firmware_Target::main_controller, dir.path());
+        rig.device.set_check_result(0);
+        rig.device.silence(100);
+        rig.start(Update_Kind::talmirfix, image_file("short.bin", patterned(100, 2)));
+        rig.conv.answer(hex("D614") + QByteArray(20, char(0xFF)));
+        rig.conv.answer(hex("D500"));
+        rig.conv.answer(hex("D42000"));
+        rig.conv.answer(hex("D44000"));
+        rig.conv.empty_answer();
+        rig.conv.empty_answer();
+        rig.conv.empty_answer();
+        QCOMPARE(rig.last(), hex("D4 0006 A0"));
+        rig.conv.answer(hex("D4A0"));
+        QCOMPARE(rig.last(), hex("D4 0006 A0"));
+        QCOMPARE(rig.debug.last(), QStringLiteral("Unknown data on write bootloader. data:D4 A0"));
+        rig.conv.answer(hex("D4A000"));
+        QCOMPARE(rig.last(), hex("DA16F9B2"));
+    }
+
     void measuring_chip_goes_as_pseudo_hdlc_with_its_own_codes()
     {
         Rig rig(Firmware_Target::measuring_chip, dir.path());
