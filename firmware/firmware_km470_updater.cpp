@@ -1,7 +1,6 @@
 #include "firmware/firmware_km470_updater.h"
 
 #include "common/fw_update_commands.h"
-#include "common/meter_helpers.h"
 #include "common/version.h"
 #include "firmware/fw_packets.h"
 #include "firmware/fw_targets.h"
@@ -244,15 +243,15 @@ void FirmwareKM470Updater::slot_timer_fw_timeout()
 
 int FirmwareKM470Updater::plain_progress() const
 {
-    return int(qint64(block_index) * 98 / (image.size() / block_size + 1) + 1);
+    return fw_block_progress(block_index, image.size(), block_size);
 }
 
 bool FirmwareKM470Updater::send_plain_block()
 {
-    const qint64 at = qint64(block_index) * block_size;
-    if (at >= image.size())
+    const QByteArray packet = plain_block_at(image, block_index);
+    if (packet.isEmpty())
         return false;
-    send(plain_block_packet(uint16_t(block_index), image.mid(int(at), block_size)));
+    send(packet);
     return true;
 }
 
@@ -262,18 +261,10 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         return;
     const uint8_t first = byte_at(data, 0);
     const uint8_t second = byte_at(data, 1);
-    if (first == 0xEE) {
-        if (second == 0x00 && data.size() >= 10) {
-            const uint32_t id = uint32_t(byte_at(data, 6)) << 24 | uint32_t(byte_at(data, 7)) << 16 |
-                                uint32_t(byte_at(data, 8)) << 8 | byte_at(data, 9);
-            QString version =
-                (QString::number(byte_at(data, 2), 16) + QString::number(byte_at(data, 5), 16)).toUpper();
-            for (int at : {3, 2, 1})
-                if (at < version.size())
-                    version.insert(at, QLatin1Char('.'));
-            log(QStringLiteral("Meter found. ID: ") + QString::number(id) + QStringLiteral("  VER:") +
-                version);
-        }
+    uint32_t id = 0;
+    QString version;
+    if (parse_identification(data, &id, &version)) {
+        log(QStringLiteral("Meter found. ID: ") + QString::number(id) + QStringLiteral("  VER:") + version);
         return;
     }
     if (first != 0xEF || ((second == 0x31 || second == 0x32) && data.size() < 3))
@@ -370,7 +361,7 @@ void FirmwareKM470Updater::send_data_block()
     ++block_index;
     ++sequence_number;
     block_offset += block_size;
-    log_progress(int(qint64(block_index) * 98 / (image.size() / block_size + 1) + 1));
+    log_progress(fw_block_progress(block_index, image.size(), block_size));
     send_and_keep(packet);
 }
 
@@ -404,11 +395,12 @@ void FirmwareKM470Updater::next_header_address()
 
 void FirmwareKM470Updater::header_check(const QByteArray &data)
 {
-    const QByteArray stored = data.mid(2, fw_header_size);
-    if (stored == QByteArray(fw_header_size, char(0xFF))) {
+    // Only 0xFF bytes mean no header here; zeros are another header.
+    const Stored_Header stored = classify_stored_header(data, header, false);
+    if (stored == Stored_Header::absent) {
         log(QStringLiteral("No header"));
         next_header_address();
-    } else if (firmware_version_equal(stored, header) && !restart_from_start) {
+    } else if (stored == Stored_Header::own && !restart_from_start) {
         header_addresses.clear();
         log(QStringLiteral("Request need index of firmware"));
         step = Current_Bootloader_Action::request_needed_index;
@@ -420,17 +412,16 @@ void FirmwareKM470Updater::header_check(const QByteArray &data)
 
 void FirmwareKM470Updater::needed_index_answer(const QByteArray &data)
 {
-    if (data.size() < 5) {
+    int needed = 0;
+    switch (parse_needed_index(data, image.size(), block_size, &needed)) {
+    case Needed_Index::unknown_packet:
         log(QStringLiteral("Can't discover need index. Recieved unknown packet:") + hex_text(data));
         return;
-    }
-    const int last_had = byte_at(data, 3) << 8 | byte_at(data, 4);
-    const int needed = last_had + 1;
-    const int block_count = (image.size() + block_size - 1) / block_size;
-    if (byte_at(data, 1) != 0x80 || byte_at(data, 2) != 0x80 || last_had == 0xFFFF ||
-        needed - 3 > block_count) {
+    case Needed_Index::undetermined:
         log(QStringLiteral("Can't discover need index"));
         return;
+    case Needed_Index::found:
+        break;
     }
     sequence_number = uint16_t(needed);
     if (needed < 4) {

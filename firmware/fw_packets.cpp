@@ -1,6 +1,7 @@
 #include "firmware/fw_packets.h"
 
 #include "common/crc.h"
+#include "common/meter_helpers.h"
 
 namespace {
 
@@ -223,4 +224,60 @@ bool build_differential_packets(const QByteArray &new_image, const QByteArray &o
     packets->append(make_packet(meter_number, s + 1, d_check_packet(d_write, uint16_t(s + 1), true),
                                 QByteArray::fromHex("D4C000")));
     return true;
+}
+
+int fw_block_progress(uint32_t blocks_sent, int image_size, int block_size)
+{
+    return int(qint64(blocks_sent) * 98 / (image_size / block_size + 1) + 1);
+}
+
+QByteArray plain_block_at(const QByteArray &image, uint32_t index)
+{
+    const qint64 at = qint64(index) * plain_block_size;
+    if (at >= image.size())
+        return {};
+    return plain_block_packet(uint16_t(index), image.mid(int(at), plain_block_size));
+}
+
+bool parse_identification(const QByteArray &answer, uint32_t *id, QString *version)
+{
+    if (answer.size() < 10 || uint8_t(answer[0]) != 0xEE || answer[1] != 0)
+        return false;
+    const auto at = [&](int i) { return uint32_t(uint8_t(answer[i])); };
+    *id = at(6) << 24 | at(7) << 16 | at(8) << 8 | at(9);
+    QString text = (QString::number(at(2), 16) + QString::number(at(5), 16)).toUpper();
+    for (int dot : {3, 2, 1}) {
+        if (dot < text.size())
+            text.insert(dot, QLatin1Char('.'));
+    }
+    *version = text;
+    return true;
+}
+
+Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int block_size,
+                                int *needed_sequence)
+{
+    if (answer.size() < 5)
+        return Needed_Index::unknown_packet;
+    const int last_had = uint8_t(answer[3]) << 8 | uint8_t(answer[4]);
+    const int needed = last_had + 1;
+    const int block_count = (image_size + block_size - 1) / block_size;
+    // Sequence 1 is the clear packet, 2 the header, block k carries 3 + k.
+    if (uint8_t(answer[1]) != 0x80 || uint8_t(answer[2]) != 0x80 || last_had == 0xFFFF ||
+        needed - 3 > block_count)
+        return Needed_Index::undetermined;
+    *needed_sequence = needed;
+    return Needed_Index::found;
+}
+
+Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own,
+                                     bool zeros_mean_absent)
+{
+    const QByteArray stored = answer.mid(2, fw_header_size);
+    if (stored.size() != fw_header_size)
+        return Stored_Header::other;
+    if (stored == QByteArray(fw_header_size, char(0xFF)) ||
+        (zeros_mean_absent && stored == QByteArray(fw_header_size, 0)))
+        return Stored_Header::absent;
+    return firmware_version_equal(stored, own) ? Stored_Header::own : Stored_Header::other;
 }

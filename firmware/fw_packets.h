@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <cstdint>
 
 constexpr int fw_header_size = 20;
@@ -36,6 +37,28 @@ QByteArray d_end_packet(uint8_t cmd, uint16_t sequence, uint32_t last_offset);
 QByteArray d_check_packet(uint8_t cmd, uint16_t sequence, bool and_restart);
 QByteArray d_needed_index_packet(uint8_t cmd);
 QByteArray d_read_header_packet(uint8_t cmd, uint32_t address);
+
+// Progress of a block-wise write once `blocks_sent` blocks are out.
+int fw_block_progress(uint32_t blocks_sent, int image_size, int block_size);
+// The plain packet of block `index` of a transfer image; empty when the image is used up.
+QByteArray plain_block_at(const QByteArray &image, uint32_t index);
+
+// Answers ----------------------------------------------------------------------------------
+
+// "EE 00 …" (at least 10 bytes): the meter id (bytes 6-9) and its version text, the digits of
+// bytes 2 and 5 dotted as a.b.c.d. False for any other answer.
+bool parse_identification(const QByteArray &answer, uint32_t *id, QString *version);
+
+// Answer to the needed-index request, D4 80 80 hi lo: hi lo is the last sequence number the
+// device has. Unknown when too short; undetermined when not 80 80, FF FF, or beyond the image.
+enum class Needed_Index { unknown_packet, undetermined, found };
+Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int block_size,
+                                int *needed_sequence);
+
+// The header a read-header answer carries from byte 2 on, against the image's own.
+enum class Stored_Header { absent, own, other };
+Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own,
+                                     bool zeros_mean_absent);
 
 // A run of bytes in which the new image differs from the old one.
 struct fw_piece

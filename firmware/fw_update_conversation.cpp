@@ -3,7 +3,6 @@
 #include "common/app_folder.h"
 #include "common/constants.h"
 #include "common/fw_update_commands.h"
-#include "common/meter_helpers.h"
 #include "firmware/fw_archives.h"
 #include "firmware/fw_packets.h"
 #include "firmware/fw_targets.h"
@@ -28,27 +27,6 @@ uint16_t be16_at(const QByteArray &bytes, int i)
 QString hex_text(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-bool all_bytes(const QByteArray &bytes, char value)
-{
-    return bytes == QByteArray(bytes.size(), value);
-}
-
-// "счетчик найден" answer: meter id in bytes 6-9, version digits from bytes 2 and 5.
-QString identification_text(const QByteArray &answer)
-{
-    const uint32_t id = uint32_t(byte_at(answer, 6)) << 24 | uint32_t(byte_at(answer, 7)) << 16 |
-                        uint32_t(byte_at(answer, 8)) << 8 | byte_at(answer, 9);
-    QString version = (QString::number(byte_at(answer, 2), 16) +
-                       QString::number(byte_at(answer, 5), 16))
-                          .toUpper();
-    for (int at : {3, 2, 1}) {
-        if (at < version.size())
-            version.insert(at, QLatin1Char('.'));
-    }
-    return QStringLiteral("счетчик найден - ID:") + QString::number(id) +
-           QStringLiteral("  VER:") + version;
 }
 
 // The version in an image name of a differential archive: "tl3712_old.bin" gives 1.2.
@@ -342,15 +320,15 @@ void FwUpdateConversation::delivery_notice(uint, const QByteArray &payload, cons
 
 int FwUpdateConversation::plain_progress() const
 {
-    return int(qint64(block_index_) * 98 / (image_.size() / plain_block_size + 1) + 1);
+    return fw_block_progress(block_index_, image_.size(), plain_block_size);
 }
 
 bool FwUpdateConversation::send_plain_block()
 {
-    const qint64 at = qint64(block_index_) * plain_block_size;
-    if (at >= image_.size())
+    const QByteArray packet = plain_block_at(image_, block_index_);
+    if (packet.isEmpty())
         return false;
-    send_via_tunnel(plain_block_packet(uint16_t(block_index_), image_.mid(int(at), plain_block_size)));
+    send_via_tunnel(packet);
     return true;
 }
 
@@ -360,11 +338,12 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         return;
     const uint8_t first = byte_at(bytes, 0);
     const uint8_t second = byte_at(bytes, 1);
-    if (first == 0xEE) {
-        if (second == 0x00 && bytes.size() >= 10) {
-            set_progress(0);
-            log(identification_text(bytes));
-        }
+    uint32_t id = 0;
+    QString version;
+    if (parse_identification(bytes, &id, &version)) {
+        set_progress(0);
+        log(QStringLiteral("счетчик найден - ID:") + QString::number(id) + QStringLiteral("  VER:") +
+            version);
         return;
     }
     if (first != 0xEF)
@@ -485,7 +464,7 @@ void FwUpdateConversation::send_data_block()
     ++block_index_;
     ++sequence_number_;
     block_offset_ += uint32_t(size);
-    set_progress(int(qint64(block_index_) * 98 / (image_.size() / size + 1) + 1));
+    set_progress(fw_block_progress(block_index_, image_.size(), size));
     send_packet(packet);
 }
 
@@ -698,20 +677,18 @@ void FwUpdateConversation::d_empty_answer()
 
 void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
 {
-    // D4 80 80 hi lo: the device has sequence numbers up to hi lo.
-    if (bytes.size() < 5) {
+    const int size = fw_block_size(target_);
+    int needed = 0;
+    switch (parse_needed_index(bytes, image_.size(), size, &needed)) {
+    case Needed_Index::unknown_packet:
         log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") +
             hex_text(bytes));
         return;
-    }
-    const int size = fw_block_size(target_);
-    const int last_had = be16_at(bytes, 3);
-    const int needed = last_had + 1;
-    const int block_count = (image_.size() + size - 1) / size;
-    if (byte_at(bytes, 1) != 0x80 || byte_at(bytes, 2) != 0x80 || last_had == 0xFFFF ||
-        needed - 3 > block_count) {
+    case Needed_Index::undetermined:
         log(QStringLiteral("Не могу определить нужный индекс."));
         return;
+    case Needed_Index::found:
+        break;
     }
     sequence_number_ = uint16_t(needed);
     if (needed < 4) {
@@ -733,12 +710,11 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
 
 void FwUpdateConversation::header_check(const QByteArray &bytes)
 {
-    const QByteArray stored = bytes.mid(2, fw_header_size);
-    const bool complete = stored.size() == fw_header_size;
-    if (complete && (all_bytes(stored, char(0xFF)) || all_bytes(stored, 0))) {
+    const Stored_Header stored = classify_stored_header(bytes, header_, true);
+    if (stored == Stored_Header::absent) {
         log(QStringLiteral("Заголовок отсутствует"));
         next_header_address();
-    } else if (complete && firmware_version_equal(stored, header_) && !restart_from_start_) {
+    } else if (stored == Stored_Header::own && !restart_from_start_) {
         header_addresses_.clear();
         log(QStringLiteral("Запрос нужного индекса прошивки"));
         send_needed_index_request();
