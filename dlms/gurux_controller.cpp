@@ -400,71 +400,8 @@ void GuruxController::emit_object_value()
                  << (secret ? QStringLiteral("***") : QString::fromStdString(texts[i]));
     }
 
-    bool emit_value = true;
     QVariant out;
-    switch (object->GetObjectType()) {
-    case cosem::OBJECT_TYPE_PROFILE_GENERIC: {
-        const auto *pg = static_cast<cosem::ProfileGeneric *>(object);
-        if (attr == 2) {
-            QVariantList rows;
-            rows.reserve(int(pg->GetBuffer().size()));
-            for (const auto &row : pg->GetBuffer()) {
-                QVariantList cells;
-                cells.reserve(int(row.size()));
-                for (const cosem::Value &cell : row)
-                    cells.append(dlms_variant_to_qvariant(cell));
-                rows.append(QVariant(cells));
-            }
-            out = rows;
-        } else if (attr == 3) {
-            QStringList names;
-            for (const cosem::CaptureObject &c : pg->GetCaptureObjects())
-                names << QString::fromStdString(c.LogicalNameText());
-            out = names;
-        } else if (attr == 4) {
-            out = int(pg->GetCapturePeriod());
-        } else if (attr == 5) {
-            out = int(pg->GetSortMethod());
-        } else if (attr == 7) {
-            out = uint(pg->GetEntriesInUse());
-        } else if (attr == 8) {
-            out = uint(pg->GetProfileEntries());
-        } else {
-            emit_value = false;
-        }
-        break;
-    }
-    case cosem::OBJECT_TYPE_PUSH_SETUP:
-        if (attr == 3)
-            out = QString::fromStdString(static_cast<cosem::PushSetup *>(object)->GetDestination());
-        else
-            emit_value = false;
-        break;
-    case cosem::OBJECT_TYPE_REGISTER: {
-        const auto *reg = static_cast<cosem::Register *>(object);
-        if (attr == 2)
-            out = dlms_variant_to_qvariant(reg->GetValue());
-        else if (attr == 3)
-            out = reg->GetScaler();
-        break;
-    }
-    case cosem::OBJECT_TYPE_REGISTER_MONITOR:
-        if (attr == 2) {
-            QVariantList list;
-            for (const cosem::Value &t : static_cast<cosem::RegisterMonitor *>(object)->GetThresholds())
-                list.append(dlms_variant_to_qvariant(t));
-            out = list;
-            break;
-        }
-        [[fallthrough]];
-    default: {
-        cosem::Value value;
-        if (object->GetValue(attr, value) == 0)
-            out = dlms_variant_to_qvariant(value);
-        else
-            emit_value = false;
-    }
-    }
+    const bool emit_value = object_attribute_to_qvariant(*object, attr, out);
     clear_current();
     if (emit_value)
         emit signal_data_from_device(out);

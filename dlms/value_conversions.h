@@ -4,6 +4,7 @@
 // read results back to variants.
 
 #include "cosem/axdr.h"
+#include "cosem/objects.h"
 
 #include <QVariant>
 
@@ -20,3 +21,8 @@ cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TY
 
 // A read result as a variant.
 QVariant dlms_variant_to_qvariant(const cosem::Value &value);
+
+// The value a completed read of an object's attribute emits, looked up by class and attribute
+// in one table (a new class or attribute is one row there); a class without rows gives the
+// attribute's value as the object holds it. False when the read emits nothing.
+bool object_attribute_to_qvariant(const cosem::Object &object, int attribute, QVariant &out);
