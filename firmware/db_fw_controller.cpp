@@ -41,7 +41,7 @@ QString image_name_digits(const QByteArray &version)
 
 } // namespace
 
-DB_FW_Controller::DB_FW_Controller(QObject *parent) : QObject(parent) {}
+DB_FW_Controller::DB_FW_Controller(QObject *parent) : QObject(parent) { }
 
 DB_FW_Controller::~DB_FW_Controller()
 {
@@ -79,8 +79,8 @@ int DB_FW_Controller::check_firmware_update()
 int DB_FW_Controller::lookup()
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT * FROM ") + table_name +
-                  QStringLiteral(" WHERE sw_ver_old LIKE :ver"));
+    query.prepare(QStringLiteral("SELECT * FROM ") + table_name
+                  + QStringLiteral(" WHERE sw_ver_old LIKE :ver"));
     // Bound as text: SQLite's LIKE matches no text column against a blob pattern.
     query.bindValue(QStringLiteral(":ver"), QString::fromLatin1(version_raw.left(5) + "%"));
     QList<Row> rows;
@@ -129,16 +129,14 @@ int DB_FW_Controller::lookup()
     return 2;
 }
 
-QString DB_FW_Controller::write_image(const QByteArray &version, const QByteArray &image,
-                                      const char *suffix)
+QString DB_FW_Controller::write_image(const QByteArray &version, const QByteArray &image, const char *suffix)
 {
     const QString digits = image_name_digits(version);
     if (digits.isEmpty())
         return {};
     QDir(app_folder()).mkdir(updates_dir_name);
     const QString folder = QDir(app_file_path(updates_dir_name)).absolutePath();
-    const QString path = folder + QDir::separator() + QStringLiteral("tl") + digits +
-                         QLatin1String(suffix);
+    const QString path = folder + QDir::separator() + QStringLiteral("tl") + digits + QLatin1String(suffix);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
         qCDebug(lc_firmware).noquote() << "Can't save firmware!" << file.errorString();

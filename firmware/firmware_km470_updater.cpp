@@ -199,8 +199,8 @@ void FirmwareKM470Updater::same_data()
     if (kind != Update_Kind::talmirfix)
         return;
     log(QStringLiteral("Request firmware header..."));
-    header_addresses =
-        header_read_addresses(Firmware_Target::main_controller, version_from_full_string(version_raw));
+    header_addresses
+        = header_read_addresses(Firmware_Target::main_controller, version_from_full_string(version_raw));
     send_read_header();
 }
 
@@ -417,11 +417,8 @@ void FirmwareKM470Updater::needed_index_answer(const QByteArray &data)
     case Needed_Index::unknown_packet:
         log(QStringLiteral("Can't discover need index. Recieved unknown packet:") + hex_text(data));
         return;
-    case Needed_Index::undetermined:
-        log(QStringLiteral("Can't discover need index"));
-        return;
-    case Needed_Index::found:
-        break;
+    case Needed_Index::undetermined: log(QStringLiteral("Can't discover need index")); return;
+    case Needed_Index::found: break;
     }
     sequence_number = uint16_t(needed);
     if (needed < 4) {
@@ -443,9 +440,7 @@ void FirmwareKM470Updater::needed_index_answer(const QByteArray &data)
 void FirmwareKM470Updater::d_answer(const QByteArray &data)
 {
     switch (byte_at(data, 0)) {
-    case 0xD5:
-        send_clear_area();
-        return;
+    case 0xD5: send_clear_area(); return;
     case 0xD6:
         if (step == Current_Bootloader_Action::read_header)
             header_check(data);
@@ -455,16 +450,13 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
         log(QStringLiteral("Apply bootloader. Reboot meter"));
         emit signal_disconnect();
         return;
-    case 0xD4:
-        break;
+    case 0xD4: break;
     default:
         qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << hex_text(data);
         return;
     }
     switch (step) {
-    case Current_Bootloader_Action::clear_area:
-        send_header();
-        break;
+    case Current_Bootloader_Action::clear_area: send_header(); break;
     case Current_Bootloader_Action::write_header:
         log(QStringLiteral("Bootloader firmwaring..."));
         send_data_block();
@@ -478,11 +470,8 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
             log(QStringLiteral("Error update. Result update code: ") + QString::number(byte_at(data, 2)));
         restart_meter();
         break;
-    case Current_Bootloader_Action::request_needed_index:
-        needed_index_answer(data);
-        break;
-    default:
-        break;
+    case Current_Bootloader_Action::request_needed_index: needed_index_answer(data); break;
+    default: break;
     }
 }
 
@@ -504,9 +493,7 @@ void FirmwareKM470Updater::d_empty_answer()
         send_check(true);
         command_timer.stop();
         break;
-    case Current_Bootloader_Action::apply_bootloader:
-        step = Current_Bootloader_Action::restarting;
-        break;
+    case Current_Bootloader_Action::apply_bootloader: step = Current_Bootloader_Action::restarting; break;
     default:
         log(QStringLiteral("EMPTY ARR!!! current_bootloader_action=") + QString::number(int(step)));
         break;

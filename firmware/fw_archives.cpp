@@ -27,8 +27,7 @@ bool is_reserved_name(const QString &name)
 // What follows the last "/" or "\" of an entry name.
 QString plain_name(const QString &entry_name)
 {
-    const int cut = qMax(entry_name.lastIndexOf(QLatin1Char('/')),
-                         entry_name.lastIndexOf(QLatin1Char('\\')));
+    const int cut = qMax(entry_name.lastIndexOf(QLatin1Char('/')), entry_name.lastIndexOf(QLatin1Char('\\')));
     return entry_name.mid(cut + 1);
 }
 
@@ -46,8 +45,7 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
     if (walk.prefix && walk.prefix->isEmpty())
         return false;
     const QString base = QFileInfo(archive.fileName()).completeBaseName();
-    if (is_reserved_name(base) || base.contains(QLatin1Char('/')) ||
-        base.contains(QLatin1Char('\\'))) {
+    if (is_reserved_name(base) || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\'))) {
         qCWarning(lc_firmware) << "Error: archive name gives no folder name";
         return false;
     }
@@ -77,7 +75,8 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
             continue; // a folder entry
         const QString name = plain_name(info.name);
         const QString path = QDir(folder).filePath(name);
-        if (is_reserved_name(name) || QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
+        if (is_reserved_name(name)
+            || QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
             *walk.error = entry_failed;
             warn("Error: entry name is not a file name: %d", entry_failed);
             continue;
@@ -138,8 +137,8 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
 
 } // namespace
 
-bool extract_fw_file_from_zip(const QDir &destination, const QString &name_prefix,
-                              const QFile &archive, int *error, QString *extracted_name)
+bool extract_fw_file_from_zip(const QDir &destination, const QString &name_prefix, const QFile &archive,
+                              int *error, QString *extracted_name)
 {
     Walk walk;
     walk.prefix = &name_prefix;

@@ -14,8 +14,8 @@
 
 // The first entry, in archive order, whose name begins with `name_prefix` (case-sensitive);
 // on success its plain name goes into `extracted_name`.
-bool extract_fw_file_from_zip(const QDir &destination, const QString &name_prefix,
-                              const QFile &archive, int *error, QString *extracted_name);
+bool extract_fw_file_from_zip(const QDir &destination, const QString &name_prefix, const QFile &archive,
+                              int *error, QString *extracted_name);
 // Every entry; true when at least one was extracted and the archive closed cleanly.
 bool extract_2bin_images(const QDir &destination, const QFile &archive, int *error);
 

@@ -182,43 +182,40 @@ QList<fw_piece> differing_pieces(const QByteArray &new_image, const QByteArray &
 }
 
 bool build_differential_packets(const QByteArray &new_image, const QByteArray &old_image,
-                                uint32_t start_address, uint32_t meter_number,
-                                QList<fw_packet> *packets)
+                                uint32_t start_address, uint32_t meter_number, QList<fw_packet> *packets)
 {
     packets->clear();
     if (new_image.isEmpty() || uint32_t(new_image.size()) > max_d_family_image_size)
         return false;
 
     const QByteArray header = build_image_header(Update_Kind::talmirfix, start_address, new_image);
-    const uint16_t old_crc =
-        old_image.isEmpty() ? 0 : crc16_xmodem(old_image.left(old_image.size() - 1));
+    const uint16_t old_crc = old_image.isEmpty() ? 0 : crc16_xmodem(old_image.left(old_image.size() - 1));
     const uint32_t end_address = start_address + uint32_t(new_image.size()) - 1;
 
-    packets->append(make_packet(meter_number, 0, QByteArray(1, char(d_reset)),
-                                QByteArray::fromHex("D500")));
+    packets->append(make_packet(meter_number, 0, QByteArray(1, char(d_reset)), QByteArray::fromHex("D500")));
     QByteArray compare = QByteArray::fromHex("D4000180");
     put_be24(compare, start_address);
     put_be24(compare, end_address);
     QByteArray compare_answer = QByteArray::fromHex("D480");
     put_be16(compare_answer, old_crc);
     packets->append(make_packet(meter_number, 1, compare, compare_answer));
-    packets->append(make_packet(meter_number, 2, QByteArray::fromHex("D4000220"),
-                                QByteArray::fromHex("D42000")));
-    packets->append(make_packet(meter_number, 3, d_header_packet(d_write, 3, header),
-                                QByteArray::fromHex("D44000")));
+    packets->append(
+        make_packet(meter_number, 2, QByteArray::fromHex("D4000220"), QByteArray::fromHex("D42000")));
+    packets->append(
+        make_packet(meter_number, 3, d_header_packet(d_write, 3, header), QByteArray::fromHex("D44000")));
 
     int s = 4;
     for (const fw_piece &piece : differing_pieces(new_image, old_image)) {
         for (int at = 0; at < piece.length; at += plain_block_size) {
             const int offset = piece.offset + at;
             const QByteArray bytes = new_image.mid(offset, qMin(plain_block_size, piece.length - at));
-            packets->append(make_packet(meter_number, s, d_data_packet(d_write, uint16_t(s),
-                                                                       uint32_t(offset), bytes)));
+            packets->append(
+                make_packet(meter_number, s, d_data_packet(d_write, uint16_t(s), uint32_t(offset), bytes)));
             ++s;
         }
     }
-    packets->append(make_packet(meter_number, s,
-                                d_end_packet(d_write, uint16_t(s), uint32_t(new_image.size() - 1))));
+    packets->append(
+        make_packet(meter_number, s, d_end_packet(d_write, uint16_t(s), uint32_t(new_image.size() - 1))));
     packets->append(make_packet(meter_number, s + 1, d_check_packet(d_write, uint16_t(s + 1), false),
                                 QByteArray::fromHex("D4A000")));
     packets->append(make_packet(meter_number, s + 1, d_check_packet(d_write, uint16_t(s + 1), true),
@@ -263,21 +260,20 @@ Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int bl
     const int needed = last_had + 1;
     const int block_count = (image_size + block_size - 1) / block_size;
     // Sequence 1 is the clear packet, 2 the header, block k carries 3 + k.
-    if (uint8_t(answer[1]) != 0x80 || uint8_t(answer[2]) != 0x80 || last_had == 0xFFFF ||
-        needed - 3 > block_count)
+    if (uint8_t(answer[1]) != 0x80 || uint8_t(answer[2]) != 0x80 || last_had == 0xFFFF
+        || needed - 3 > block_count)
         return Needed_Index::undetermined;
     *needed_sequence = needed;
     return Needed_Index::found;
 }
 
-Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own,
-                                     bool zeros_mean_absent)
+Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own, bool zeros_mean_absent)
 {
     const QByteArray stored = answer.mid(2, fw_header_size);
     if (stored.size() != fw_header_size)
         return Stored_Header::other;
-    if (stored == QByteArray(fw_header_size, char(0xFF)) ||
-        (zeros_mean_absent && stored == QByteArray(fw_header_size, 0)))
+    if (stored == QByteArray(fw_header_size, char(0xFF))
+        || (zeros_mean_absent && stored == QByteArray(fw_header_size, 0)))
         return Stored_Header::absent;
     return firmware_version_equal(stored, own) ? Stored_Header::own : Stored_Header::other;
 }

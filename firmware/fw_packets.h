@@ -57,8 +57,7 @@ Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int bl
 
 // The header a read-header answer carries from byte 2 on, against the image's own.
 enum class Stored_Header { absent, own, other };
-Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own,
-                                     bool zeros_mean_absent);
+Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own, bool zeros_mean_absent);
 
 // A run of bytes in which the new image differs from the old one.
 struct fw_piece
@@ -73,5 +72,4 @@ QList<fw_piece> differing_pieces(const QByteArray &new_image, const QByteArray &
 // The differential packet list (target-0 codes whatever the target). False, with the list
 // left empty, when the new image does not fit the packet fields.
 bool build_differential_packets(const QByteArray &new_image, const QByteArray &old_image,
-                                uint32_t start_address, uint32_t meter_number,
-                                QList<fw_packet> *packets);
+                                uint32_t start_address, uint32_t meter_number, QList<fw_packet> *packets);

@@ -22,8 +22,7 @@ int remap_command(Firmware_Target target, int key, bool measuring_chip_permissio
 // Start address of the plain and talmirfix headers.
 uint32_t diff_start_address(Firmware_Target target, const Version_Communication_Soft &version);
 // Where the device may keep a stored header, in the order they are read.
-QList<uint32_t> header_read_addresses(Firmware_Target target,
-                                      const Version_Communication_Soft &version);
+QList<uint32_t> header_read_addresses(Firmware_Target target, const Version_Communication_Soft &version);
 // Size of a D-family data block.
 int fw_block_size(Firmware_Target target);
 // Command-table key of the restart command; -1 when the target has none.

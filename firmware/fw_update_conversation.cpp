@@ -54,7 +54,7 @@ bool read_whole_file(const QString &path, QByteArray *out)
 
 } // namespace
 
-FwUpdateConversation::FwUpdateConversation(QObject *parent) : QObject(parent) {}
+FwUpdateConversation::FwUpdateConversation(QObject *parent) : QObject(parent) { }
 
 void FwUpdateConversation::debug(const QString &text)
 {
@@ -124,15 +124,9 @@ void FwUpdateConversation::start_update()
     image_.clear();
     last_sent_.clear();
     switch (kind_) {
-    case Update_Kind::plain:
-        start_plain(path);
-        break;
-    case Update_Kind::bootloader:
-        start_bootloader(path);
-        break;
-    case Update_Kind::talmirfix:
-        start_talmirfix(path);
-        break;
+    case Update_Kind::plain: start_plain(path); break;
+    case Update_Kind::bootloader: start_bootloader(path); break;
+    case Update_Kind::talmirfix: start_talmirfix(path); break;
     }
 }
 
@@ -191,8 +185,7 @@ void FwUpdateConversation::start_talmirfix(const QString &path)
     if (!load_image(path, &image_))
         return;
     emit tab_lock_changed(true);
-    header_ = build_image_header(Update_Kind::talmirfix, diff_start_address(target_, version_),
-                                 image_);
+    header_ = build_image_header(Update_Kind::talmirfix, diff_start_address(target_, version_), image_);
     header_addresses_ = header_read_addresses(target_, version_);
     send_read_header();
 }
@@ -342,8 +335,8 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
     QString version;
     if (parse_identification(bytes, &id, &version)) {
         set_progress(0);
-        log(QStringLiteral("счетчик найден - ID:") + QString::number(id) + QStringLiteral("  VER:") +
-            version);
+        log(QStringLiteral("счетчик найден - ID:") + QString::number(id) + QStringLiteral("  VER:")
+            + version);
         return;
     }
     if (first != 0xEF)
@@ -367,8 +360,8 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         else if (s == 3)
             log(QStringLiteral("Отправленный блок данных больше ") + QString::number(plain_block_size));
         else
-            log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x") +
-                    QString::number(s, 16),
+            log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x")
+                    + QString::number(s, 16),
                 true);
         if (send_plain_block()) {
             set_progress(plain_progress());
@@ -388,31 +381,18 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
             emit updates_folder_removal_requested();
             reboot_device();
             break;
-        case 1:
-            log(QStringLiteral("Ошибка чтения заголовка обновления"));
-            break;
-        case 2:
-            log(QStringLiteral("Ошибка CRC заголовка. Повторите обновление"));
-            break;
-        case 3:
-            log(QStringLiteral("Уже обновлено на текущую версию"));
-            break;
-        case 4:
-            log(QStringLiteral("Ошибка CRC заголовка обновления. Повторите обновление"));
-            break;
-        case 5:
-            log(QStringLiteral("Ошибка размера файла прошивки"));
-            break;
-        default:
-            log(QStringLiteral("Ошибка обновления. код: 0x") + QString::number(s, 16), true);
-            break;
+        case 1: log(QStringLiteral("Ошибка чтения заголовка обновления")); break;
+        case 2: log(QStringLiteral("Ошибка CRC заголовка. Повторите обновление")); break;
+        case 3: log(QStringLiteral("Уже обновлено на текущую версию")); break;
+        case 4: log(QStringLiteral("Ошибка CRC заголовка обновления. Повторите обновление")); break;
+        case 5: log(QStringLiteral("Ошибка размера файла прошивки")); break;
+        default: log(QStringLiteral("Ошибка обновления. код: 0x") + QString::number(s, 16), true); break;
         }
         emit tab_lock_changed(false);
         emit controls_enabled_changed(true);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -443,8 +423,8 @@ void FwUpdateConversation::send_clear_area()
 void FwUpdateConversation::send_header()
 {
     step_ = Current_Bootloader_Action::write_header;
-    const QByteArray header = build_image_header(kind_, diff_start_address(target_, version_),
-                                                 image_, bootloader_constant_.value_or(0));
+    const QByteArray header = build_image_header(kind_, diff_start_address(target_, version_), image_,
+                                                 bootloader_constant_.value_or(0));
     const QByteArray packet = d_header_packet(cmd(FW_CMD_WRITE), sequence_number_, header);
     ++sequence_number_;
     send_packet(packet);
@@ -458,9 +438,8 @@ void FwUpdateConversation::send_data_block()
     }
     const int size = fw_block_size(target_);
     step_ = Current_Bootloader_Action::write_block;
-    const QByteArray packet =
-        d_data_packet(cmd(FW_CMD_WRITE), sequence_number_, block_offset_,
-                      image_.mid(int(block_index_) * size, size));
+    const QByteArray packet = d_data_packet(cmd(FW_CMD_WRITE), sequence_number_, block_offset_,
+                                            image_.mid(int(block_index_) * size, size));
     ++block_index_;
     ++sequence_number_;
     block_offset_ += uint32_t(size);
@@ -535,8 +514,8 @@ void FwUpdateConversation::reboot_device()
         send_packet(fw_update_command_bytes(key));
         log(QStringLiteral("Применение прошивки, перезапуск устройства"));
     }
-    emit reconnect_box_then_disconnect(
-        target_ == Firmware_Target::radio_module ? radio_module_restart_wait_ms : 0);
+    emit reconnect_box_then_disconnect(target_ == Firmware_Target::radio_module ? radio_module_restart_wait_ms
+                                                                                : 0);
 }
 
 void FwUpdateConversation::unknown_answer(const QByteArray &bytes)
@@ -546,8 +525,8 @@ void FwUpdateConversation::unknown_answer(const QByteArray &bytes)
 
 bool FwUpdateConversation::module_absent(const QByteArray &bytes)
 {
-    if (target_ != Firmware_Target::external_module || bytes.size() != 7 ||
-        bytes.mid(1) != module_absent_reply)
+    if (target_ != Firmware_Target::external_module || bytes.size() != 7
+        || bytes.mid(1) != module_absent_reply)
         return false;
     log(QStringLiteral("Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена."));
     in_flight_ = false;
@@ -559,18 +538,13 @@ bool FwUpdateConversation::module_absent(const QByteArray &bytes)
 void FwUpdateConversation::d_answer(const QByteArray &bytes)
 {
     switch (byte_at(bytes, 0)) {
-    case 0x00:
-        d_empty_answer();
-        return;
+    case 0x00: d_empty_answer(); return;
     case 0xD5:
     case 0xDB:
-    case 0xB5:
-        send_clear_area();
-        return;
+    case 0xB5: send_clear_area(); return;
     case 0xD4:
     case 0xDA:
-    case 0xB4:
-        break;
+    case 0xB4: break;
     case 0xD6:
     case 0xDC:
     case 0xB6:
@@ -585,9 +559,7 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
         log(QStringLiteral("Применение бутлоадера, перезапуск устройства"));
         emit reconnect_box_then_disconnect(0);
         return;
-    default:
-        unknown_answer(bytes);
-        return;
+    default: unknown_answer(bytes); return;
     }
 
     const bool bootloader = kind_ == Update_Kind::bootloader;
@@ -613,16 +585,13 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
         }
         set_progress(100);
         if (byte_at(bytes, 2) != 0)
-            log(QStringLiteral("Ошибка обновления. Код результата обновления: ") +
-                    QString::number(byte_at(bytes, 2)),
+            log(QStringLiteral("Ошибка обновления. Код результата обновления: ")
+                    + QString::number(byte_at(bytes, 2)),
                 true);
         reboot_device();
         break;
-    case Current_Bootloader_Action::request_needed_index:
-        needed_index_answer(bytes);
-        break;
-    default:
-        break;
+    case Current_Bootloader_Action::request_needed_index: needed_index_answer(bytes); break;
+    default: break;
     }
 }
 
@@ -641,8 +610,7 @@ void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
         unknown_answer(bytes);
         return;
     }
-    debug(QStringLiteral("Error on write block firmware. Last index:") +
-          QString::number(be16_at(bytes, 3)));
+    debug(QStringLiteral("Error on write block firmware. Last index:") + QString::number(be16_at(bytes, 3)));
     log(QStringLiteral("Пропущен индекс загрузки прошивки. Повтор прошивки..."), true);
     emit delayed_restart_requested();
 }
@@ -662,15 +630,10 @@ void FwUpdateConversation::d_empty_answer()
         else
             send_check(false);
         break;
-    case Current_Bootloader_Action::apply_bootloader:
-        step_ = Current_Bootloader_Action::restarting;
-        break;
-    case Current_Bootloader_Action::check_comparing_crc:
-        send_check(true);
-        break;
+    case Current_Bootloader_Action::apply_bootloader: step_ = Current_Bootloader_Action::restarting; break;
+    case Current_Bootloader_Action::check_comparing_crc: send_check(true); break;
     default:
-        debug(QStringLiteral("EMPTY ARR!!! current_bootloader_action=") +
-              QString::number(int(step_)));
+        debug(QStringLiteral("EMPTY ARR!!! current_bootloader_action=") + QString::number(int(step_)));
         break;
     }
 }
@@ -681,14 +644,10 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     int needed = 0;
     switch (parse_needed_index(bytes, image_.size(), size, &needed)) {
     case Needed_Index::unknown_packet:
-        log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") +
-            hex_text(bytes));
+        log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") + hex_text(bytes));
         return;
-    case Needed_Index::undetermined:
-        log(QStringLiteral("Не могу определить нужный индекс."));
-        return;
-    case Needed_Index::found:
-        break;
+    case Needed_Index::undetermined: log(QStringLiteral("Не могу определить нужный индекс.")); return;
+    case Needed_Index::found: break;
     }
     sequence_number_ = uint16_t(needed);
     if (needed < 4) {
@@ -735,11 +694,10 @@ void FwUpdateConversation::list_answer(const QByteArray &bytes, bool empty)
     if (packets_.isEmpty())
         return;
     const fw_packet &answered = packets_.first();
-    if (!empty && bytes.size() > 2 && byte_at(bytes, 0) == 0xD4 &&
-        answered.expected_answer.size() >= 2 && byte_at(answered.expected_answer, 1) == 0xA0 &&
-        byte_at(bytes, 2) != 0)
-        log(QStringLiteral("Ошибка обновления. Код результата обновления: ") +
-                QString::number(byte_at(bytes, 2)),
+    if (!empty && bytes.size() > 2 && byte_at(bytes, 0) == 0xD4 && answered.expected_answer.size() >= 2
+        && byte_at(answered.expected_answer, 1) == 0xA0 && byte_at(bytes, 2) != 0)
+        log(QStringLiteral("Ошибка обновления. Код результата обновления: ")
+                + QString::number(byte_at(bytes, 2)),
             true);
     packets_.removeFirst();
     if (packets_.isEmpty()) {

@@ -35,10 +35,7 @@ public:
     void set_measuring_chip_permission(bool on) { chip_permission_ = on; }
     // The 16-bit constant the device's bootloader expects in the bootloader header's check
     // word; a product setting. While unset no bootloader is written.
-    void set_bootloader_constant(std::optional<uint16_t> constant)
-    {
-        bootloader_constant_ = constant;
-    }
+    void set_bootloader_constant(std::optional<uint16_t> constant) { bootloader_constant_ = constant; }
     // The page's delayed-start timer is running: delivery notices are then only noted.
     void set_delayed_start_running(bool running) { delayed_start_running_ = running; }
 

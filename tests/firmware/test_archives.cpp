@@ -50,8 +50,8 @@ private slots:
 
     void first_entry_with_the_prefix()
     {
-        const QString archive = zip("updates.dat", {{"readme.txt", "r"}, {"tl137_a.bin", "first"},
-                                                    {"tl137_b.bin", "second"}});
+        const QString archive
+            = zip("updates.dat", {{"readme.txt", "r"}, {"tl137_a.bin", "first"}, {"tl137_b.bin", "second"}});
         int error = 0;
         QString name;
         QVERIFY(extract_fw_file_from_zip(QDir(dir->path()), "tl137", QFile(archive), &error, &name));
@@ -138,10 +138,14 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("parent") << "../x.bin" << "x.bin";
-        QTest::newRow("absolute") << "/x.bin" << "x.bin";
-        QTest::newRow("backslash") << "a\\x.bin" << "x.bin";
-        QTest::newRow("deep parent") << "a/../../x.bin" << "x.bin";
+        QTest::newRow("parent") << "../x.bin"
+                                << "x.bin";
+        QTest::newRow("absolute") << "/x.bin"
+                                  << "x.bin";
+        QTest::newRow("backslash") << "a\\x.bin"
+                                   << "x.bin";
+        QTest::newRow("deep parent") << "a/../../x.bin"
+                                     << "x.bin";
     }
     void entry_names_are_reduced_to_plain_names()
     {
@@ -159,8 +163,8 @@ private slots:
 
     void folder_entries_and_dot_names()
     {
-        const QString archive =
-            zip("pair.2bin", {{"sub/", ""}, {"sub/..", "dots"}, {"ok.bin", "ok"}, {"a/", ""}});
+        const QString archive
+            = zip("pair.2bin", {{"sub/", ""}, {"sub/..", "dots"}, {"ok.bin", "ok"}, {"a/", ""}});
         int error = 0;
         QVERIFY(extract_2bin_images(QDir(dir->path()), QFile(archive), &error));
         QCOMPARE(error, -1); // the ".." entry
@@ -208,7 +212,8 @@ private slots:
         int error = 7;
         QString name;
         QVERIFY(!extract_fw_file_from_zip(QDir(dir->filePath("none")), "tl", QFile(archive), &error, &name));
-        QVERIFY(!extract_fw_file_from_zip(QDir(dir->path()), "tl", QFile(dir->filePath("no.dat")), &error, &name));
+        QVERIFY(!extract_fw_file_from_zip(QDir(dir->path()), "tl", QFile(dir->filePath("no.dat")), &error,
+                                          &name));
         QVERIFY(!extract_fw_file_from_zip(QDir(dir->path()), "", QFile(archive), &error, &name));
         QVERIFY(!extract_2bin_images(QDir(dir->filePath("none")), QFile(archive), &error));
         QCOMPARE(error, 7);

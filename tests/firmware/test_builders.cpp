@@ -54,8 +54,7 @@ private slots:
         QTest::newRow("module") << T::external_module << true << QList<int>{14, 16, 13, 15};
         QTest::newRow("radio") << T::radio_module << true << QList<int>{4, 5, 6, 7};
         QTest::newRow("chip, no permission") << T::measuring_chip << false << QList<int>{4, 5, 6, 7};
-        QTest::newRow("module, no permission")
-            << T::external_module << false << QList<int>{4, 5, 6, 7};
+        QTest::newRow("module, no permission") << T::external_module << false << QList<int>{4, 5, 6, 7};
     }
     void remap()
     {
@@ -75,14 +74,17 @@ private slots:
         QTest::addColumn<QList<uint>>("reads");
         QTest::addColumn<int>("block");
         using T = Firmware_Target;
-        QTest::newRow("main 5.9") << T::main_controller << v(5, 9) << 0x08001000u << QList<uint>{0x060000} << 80;
+        QTest::newRow("main 5.9") << T::main_controller << v(5, 9) << 0x08001000u << QList<uint>{0x060000}
+                                  << 80;
         QTest::newRow("main 6.0") << T::main_controller << v(6, 0) << 0x08001000u
                                   << QList<uint>{0x3D0000, 0x3E0000} << 80;
         QTest::newRow("main 6.9") << T::main_controller << v(6, 9) << 0x08001000u
                                   << QList<uint>{0x3D0000, 0x3E0000} << 80;
-        QTest::newRow("main 7.0") << T::main_controller << v(7, 0) << 0x00001000u << QList<uint>{0x3C0000} << 80;
+        QTest::newRow("main 7.0") << T::main_controller << v(7, 0) << 0x00001000u << QList<uint>{0x3C0000}
+                                  << 80;
         QTest::newRow("chip") << T::measuring_chip << v(7, 0) << 0x00002000u << QList<uint>{0x040000} << 80;
-        QTest::newRow("module") << T::external_module << v(5, 9) << 0x00002000u << QList<uint>{0x020000} << 80;
+        QTest::newRow("module") << T::external_module << v(5, 9) << 0x00002000u << QList<uint>{0x020000}
+                                << 80;
         QTest::newRow("radio") << T::radio_module << v(5, 9) << 0x00001000u << QList<uint>{0x3C0000} << 220;
     }
     void addresses()
@@ -145,8 +147,8 @@ private slots:
         QFETCH(Version_Communication_Soft, version);
         QFETCH(QByteArray, first18);
         QFETCH(int, mix);
-        const QByteArray got =
-            build_image_header(kind, diff_start_address(target, version), check_image, uint16_t(mix));
+        const QByteArray got
+            = build_image_header(kind, diff_start_address(target, version), check_image, uint16_t(mix));
         QCOMPARE(got.toHex(' '), with_check_word(first18, uint16_t(mix)).toHex(' '));
     }
 
@@ -174,10 +176,10 @@ private slots:
         QTest::newRow("clear") << d_clear_packet(0xD4) << hex("D4 0001 20");
         QTest::newRow("header") << d_header_packet(0xDA, 2, QByteArray(20, 'h'))
                                 << hex("DA 0002 40") + QByteArray(20, 'h');
-        QTest::newRow("data, offset 0x1ABCDE") << d_data_packet(0xD4, 0x1234, 0x1ABCDE, block)
-                                               << hex("D4 1234 7A BC DE") + block;
-        QTest::newRow("data, offset 240") << d_data_packet(0xB4, 6, 240, block)
-                                          << hex("B4 0006 60 00 F0") + block;
+        QTest::newRow("data, offset 0x1ABCDE")
+            << d_data_packet(0xD4, 0x1234, 0x1ABCDE, block) << hex("D4 1234 7A BC DE") + block;
+        QTest::newRow("data, offset 240")
+            << d_data_packet(0xB4, 6, 240, block) << hex("B4 0006 60 00 F0") + block;
         QTest::newRow("end") << d_end_packet(0xD4, 0x0107, 0x10014F) << hex("D4 0107 70 01 4F FF");
         QTest::newRow("check") << d_check_packet(0xD4, 9, false) << hex("D4 0009 A0");
         QTest::newRow("check and restart") << d_check_packet(0xB4, 0x0A0B, true) << hex("B4 0A0B C0");
@@ -210,9 +212,8 @@ private slots:
                                          hex("D4 0004 60 01 2B FF"),
                                          hex("D4 0005 A0"),
                                          hex("D4 0005 C0")};
-        const QList<QByteArray> answers = {hex("D500"),   compare_answer, hex("D42000"),
-                                           hex("D44000"), QByteArray(),   hex("D4A000"),
-                                           hex("D4C000")};
+        const QList<QByteArray> answers = {hex("D500"),  compare_answer, hex("D42000"), hex("D44000"),
+                                           QByteArray(), hex("D4A000"),  hex("D4C000")};
         const QList<int> sequences = {0, 1, 2, 3, 4, 5, 5};
         for (int i = 0; i < list.size(); ++i) {
             QCOMPARE(list[i].packet.toHex(' '), bytes[i].toHex(' '));

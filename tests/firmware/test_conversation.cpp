@@ -43,17 +43,20 @@ public:
         conv.set_version(v(7, 0));
         conv.set_meter_number(4711);
         QObject::connect(&conv, &FwUpdateConversation::signal_write_data_via_tavro4,
-                         [this](int id, const QByteArray &b) { queue({true, id, b}); });
+                         [this](int id, const QByteArray &b) {
+                             queue({true, id, b});
+                         });
         QObject::connect(&conv, &FwUpdateConversation::signal_write_data_to_tavro4_pseudo_hdlc,
-                         [this](const QByteArray &b) { queue({false, 0, b}); });
+                         [this](const QByteArray &b) {
+                             queue({false, 0, b});
+                         });
         QObject::connect(&conv, &FwUpdateConversation::log_line,
                          [this](const QString &t, bool red) { log.add(t, red); });
         QObject::connect(&conv, &FwUpdateConversation::debug_line,
                          [this](const QString &t) { debug.append(t); });
         QObject::connect(&conv, &FwUpdateConversation::progress_changed,
                          [this](int p) { progress.append(p); });
-        QObject::connect(&conv, &FwUpdateConversation::update_started,
-                         [this] { events.append("started"); });
+        QObject::connect(&conv, &FwUpdateConversation::update_started, [this] { events.append("started"); });
         QObject::connect(&conv, &FwUpdateConversation::tab_lock_changed,
                          [this](bool on) { events.append(on ? "lock" : "unlock"); });
         QObject::connect(&conv, &FwUpdateConversation::controls_enabled_changed,
@@ -75,24 +78,17 @@ public:
     void deliver(const SentPacket &p, const fw_device::Reply &r)
     {
         switch (r.kind) {
-        case ReplyKind::Answer:
-            conv.answer(from_bytes(r.bytes));
-            break;
-        case ReplyKind::Empty:
-            conv.empty_answer();
-            break;
-        case ReplyKind::Delivered:
-            conv.delivery_notice(7, p.bytes, QStringLiteral("dl-1"));
-            break;
-        case ReplyKind::Silence:
-            break;
+        case ReplyKind::Answer: conv.answer(from_bytes(r.bytes)); break;
+        case ReplyKind::Empty: conv.empty_answer(); break;
+        case ReplyKind::Delivered: conv.delivery_notice(7, p.bytes, QStringLiteral("dl-1")); break;
+        case ReplyKind::Silence: break;
         }
     }
 
     int run(int limit = 100000)
     {
-        return pump(outbox, device, [this](const SentPacket &p, const fw_device::Reply &r) { deliver(p, r); },
-                    limit);
+        return pump(
+            outbox, device, [this](const SentPacket &p, const fw_device::Reply &r) { deliver(p, r); }, limit);
     }
 
     void start(Update_Kind kind, const QString &path)
@@ -173,9 +169,8 @@ private slots:
                  QStringList({"Загрузка обновления прошивки с помощью Talmirfix",
                               "Выбран файл: " + dir.filePath("main.bin"), "Запрос заголовка",
                               "Заголовок отсутствует", "Сброс индекса обновлений",
-                              "Очистка области для обновлений", "Запись заголовка прошивки",
-                              "Прошивка...", "Запись завершающего блока",
-                              "Проверка совпадения контрольной суммы",
+                              "Очистка области для обновлений", "Запись заголовка прошивки", "Прошивка...",
+                              "Запись завершающего блока", "Проверка совпадения контрольной суммы",
                               "Проверка совпадения контрольной суммы и перезапуск устройства",
                               "Применение прошивки, перезапуск устройства"}));
         QVERIFY(rig.log.red.isEmpty());
@@ -263,9 +258,9 @@ private slots:
             QVERIFY(p.tunnel);
         QCOMPARE(from_bytes(rig.device.written_image()), image);
         QCOMPARE(rig.device.restarts(), 0);
-        QCOMPARE(rig.log.lines.mid(rig.log.lines.size() - 2),
-                 QStringList({"Проверка совпадения контрольной суммы и перезапуск устройства",
-                              "Модуль прошит."}));
+        QCOMPARE(
+            rig.log.lines.mid(rig.log.lines.size() - 2),
+            QStringList({"Проверка совпадения контрольной суммы и перезапуск устройства", "Модуль прошит."}));
         QCOMPARE(rig.events.last(), QStringLiteral("box 0"));
     }
 
@@ -314,9 +309,9 @@ private slots:
         rig.run();
         const QList<QByteArray> tail = rig.sent_bytes().mid(before);
         QCOMPARE(tail.mid(0, 3), QList<QByteArray>({hex("D6 14 3C0000"), hex("D4 FFFF 80"),
-                                                     hex("D4 0004 60 00 DC") + image.mid(220, 220)}));
-        QCOMPARE(tail.mid(tail.size() - 3), QList<QByteArray>({hex("D4 0006 60 01 F3 FF"),
-                                                                hex("D4 0007 A0"), hex("DA16F9B2")}));
+                                                    hex("D4 0004 60 00 DC") + image.mid(220, 220)}));
+        QCOMPARE(tail.mid(tail.size() - 3),
+                 QList<QByteArray>({hex("D4 0006 60 01 F3 FF"), hex("D4 0007 A0"), hex("DA16F9B2")}));
         for (const SentPacket &p : rig.sent)
             QVERIFY(!p.tunnel);
         QCOMPARE(from_bytes(rig.device.written_image()), image);
@@ -346,11 +341,10 @@ private slots:
         const QByteArray image = patterned(170, 6);
         rig.start(Update_Kind::bootloader, image_file("boot.btr", image));
         rig.run();
-        const QByteArray header =
-            build_image_header(Update_Kind::bootloader, 0, image, 0x5A3C);
-        QCOMPARE(rig.sent_bytes().mid(0, 4), QList<QByteArray>({hex("D5"), hex("D4 0001 20"),
-                                                                 hex("D4 0002 40") + header,
-                                                                 hex("D4 0003 60 00 00") + image.left(80)}));
+        const QByteArray header = build_image_header(Update_Kind::bootloader, 0, image, 0x5A3C);
+        QCOMPARE(rig.sent_bytes().mid(0, 4),
+                 QList<QByteArray>({hex("D5"), hex("D4 0001 20"), hex("D4 0002 40") + header,
+                                    hex("D4 0003 60 00 00") + image.left(80)}));
         QCOMPARE(rig.sent_bytes().mid(rig.sent.size() - 2),
                  QList<QByteArray>({hex("D4 0006 60 00 A9 FF"), hex("D8")}));
         QVERIFY(rig.device.bootloader_applied());
@@ -401,7 +395,8 @@ private slots:
         QTest::newRow("too long") << 3 << 3 << "Отправленный блок данных больше 80" << false
                                   << "Уже обновлено на текущую версию" << false;
         QTest::newRow("status 0xfe") << 0xFE << 4 << "Неизвестная ошибка при отправке блока данных. Код: 0xfe"
-                                     << true << "Ошибка CRC заголовка обновления. Повторите обновление" << false;
+                                     << true << "Ошибка CRC заголовка обновления. Повторите обновление"
+                                     << false;
         QTest::newRow("code 5") << 0 << 5 << "" << false << "Ошибка размера файла прошивки" << false;
         QTest::newRow("code 0x17") << 0 << 0x17 << "" << false << "Ошибка обновления. код: 0x17" << true;
     }
@@ -510,8 +505,9 @@ private slots:
         Rig rig(target, dir.path(), radio);
         const QByteArray image = patterned(1000, 10);
         const QString path = image_file("resume.bin", image);
-        rig.device.store_header(0x3C0000, to_bytes(build_image_header(
-                                              Update_Kind::talmirfix, diff_start_address(target, v(7, 0)), image)));
+        rig.device.store_header(
+            0x3C0000,
+            to_bytes(build_image_header(Update_Kind::talmirfix, diff_start_address(target, v(7, 0)), image)));
         rig.device.set_last_sequence(5);
         rig.device.set_check_result(0);
         rig.start(Update_Kind::talmirfix, path);
@@ -531,7 +527,8 @@ private slots:
         Rig rig(Firmware_Target::main_controller, dir.path());
         rig.conv.set_version(v(6, 5));
         const QByteArray image = patterned(100, 11);
-        rig.device.store_header(0x3D0000, to_bytes(build_image_header(Update_Kind::talmirfix, 0x08001000, image)));
+        rig.device.store_header(0x3D0000,
+                                to_bytes(build_image_header(Update_Kind::talmirfix, 0x08001000, image)));
         rig.device.set_last_sequence(2);
         rig.device.set_check_answered_empty(true);
         rig.start(Update_Kind::talmirfix, image_file("again.bin", image));
@@ -561,11 +558,9 @@ private slots:
         QTest::newRow("FF FF") << hex("D48080 FFFF") << cannot << QByteArray();
         // 250 bytes are 4 blocks: sequence 8 would be a fifth
         QTest::newRow("past the image") << hex("D48080 0007") << cannot << QByteArray();
-        QTest::newRow("every block there") << hex("D48080 0006")
-                                           << "Продолжение прошивки с нужного индекса"
-                                           << hex("D4 0007 60 00 F9 FF");
-        QTest::newRow("last block missing") << hex("D48080 0005")
-                                            << "Продолжение прошивки с нужного индекса"
+        QTest::newRow("every block there")
+            << hex("D48080 0006") << "Продолжение прошивки с нужного индекса" << hex("D4 0007 60 00 F9 FF");
+        QTest::newRow("last block missing") << hex("D48080 0005") << "Продолжение прошивки с нужного индекса"
                                             << hex("D4 0006 60 00 F0") + patterned(250, 12).mid(240);
     }
     void needed_index_answers()
@@ -606,7 +601,8 @@ private slots:
         QTest::newRow("another header") << other << false << false << second;
         QTest::newRow("19 bytes") << own.left(19) << false << false << second;
         QTest::newRow("own header") << own << false << false << hex("D4 FFFF 80");
-        QTest::newRow("own header, reserved differs") << reserved_differs << false << false << hex("D4 FFFF 80");
+        QTest::newRow("own header, reserved differs")
+            << reserved_differs << false << false << hex("D4 FFFF 80");
         QTest::newRow("own header while restarting") << own << true << false << second;
     }
     void header_answers()
@@ -789,10 +785,11 @@ private slots:
         QTest::addColumn<Entries>("entries"); // empty: not a ZIP file
         QTest::addColumn<QString>("text");
         QTest::newRow("not a zip") << Entries{} << "Ошибка при распаковке *.2bin файла";
-        QTest::newRow("three images") << Entries{{"tl3712_a.bin", "1"}, {"tl3713_b.bin", "2"}, {"tl3714_c.bin", "3"}}
-                                      << "Неверное количествой файлов прошивок в *.2bin-файле ";
-        QTest::newRow("fifth character not a digit")
-            << Entries{{"tl37x2_a.bin", "1"}, {"tl3713_b.bin", "2"}} << "Неизвестная версия прошивки в *.2bin-файле ";
+        QTest::newRow("three images")
+            << Entries{{"tl3712_a.bin", "1"}, {"tl3713_b.bin", "2"}, {"tl3714_c.bin", "3"}}
+            << "Неверное количествой файлов прошивок в *.2bin-файле ";
+        QTest::newRow("fifth character not a digit") << Entries{{"tl37x2_a.bin", "1"}, {"tl3713_b.bin", "2"}}
+                                                     << "Неизвестная версия прошивки в *.2bin-файле ";
         QTest::newRow("no minor") << Entries{{"tl371_a.bin", "1"}, {"tl3713_b.bin", "2"}}
                                   << "Неизвестная версия прошивки в *.2bin-файле ";
     }

@@ -31,8 +31,9 @@ bool make_database(const QString &path, const QList<FwRow> &rows)
         db.setDatabaseName(path);
         ok = db.open();
         QSqlQuery q(db);
-        ok = ok && q.exec("CREATE TABLE firmwares (id INTEGER PRIMARY KEY, sw_ver_old TEXT, "
-                          "sw_ver_new TEXT, fw_old BLOB, fw_new BLOB, desc TEXT, active INTEGER)");
+        ok = ok
+             && q.exec("CREATE TABLE firmwares (id INTEGER PRIMARY KEY, sw_ver_old TEXT, "
+                       "sw_ver_new TEXT, fw_old BLOB, fw_new BLOB, desc TEXT, active INTEGER)");
         for (const FwRow &r : rows) {
             q.prepare("INSERT INTO firmwares (sw_ver_old, sw_ver_new, fw_old, fw_new, desc, active) "
                       "VALUES (?, ?, ?, ?, 'd', 1)");
@@ -70,32 +71,42 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("old_name");
         QTest::addColumn<QString>("new_name");
-        QTest::newRow("exact old version") << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}} << QByteArray("3.1.7.5")
-                                           << 0 << "tl3175_old.bin" << "tl3179_new.bin";
-        QTest::newRow("only candidate, between") << QList<FwRow>{{"3.1.7.3", "3.1.7.9"}}
-                                                 << QByteArray("3.1.7.5") << 1 << "" << "tl3179_new.bin";
+        QTest::newRow("exact old version")
+            << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}} << QByteArray("3.1.7.5") << 0 << "tl3175_old.bin"
+            << "tl3179_new.bin";
+        QTest::newRow("only candidate, between")
+            << QList<FwRow>{{"3.1.7.3", "3.1.7.9"}} << QByteArray("3.1.7.5") << 1 << ""
+            << "tl3179_new.bin";
         QTest::newRow("second row by equality")
             << QList<FwRow>{{"3.1.7.3", "3.1.7.8"}, {"3.1.7.5", "3.1.7.9"}} << QByteArray("3.1.7.5") << 0
-            << "tl3175_old.bin" << "tl3179_new.bin";
+            << "tl3175_old.bin"
+            << "tl3179_new.bin";
         QTest::newRow("no row equal") << QList<FwRow>{{"3.1.7.3", "3.1.7.8"}, {"3.1.7.4", "3.1.7.9"}}
-                                      << QByteArray("3.1.7.5") << 2 << "" << "";
-        QTest::newRow("up to date") << QList<FwRow>{{"3.1.7.3", "3.1.7.9"}} << QByteArray("3.1.7.9") << 2 << ""
+                                      << QByteArray("3.1.7.5") << 2 << ""
+                                      << "";
+        QTest::newRow("up to date") << QList<FwRow>{{"3.1.7.3", "3.1.7.9"}} << QByteArray("3.1.7.9") << 2
+                                    << ""
                                     << "";
-        QTest::newRow("below the old version") << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}}
-                                               << QByteArray("3.1.7.4") << 2 << "" << "";
+        QTest::newRow("below the old version")
+            << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}} << QByteArray("3.1.7.4") << 2 << ""
+            << "";
         QTest::newRow("zero fill, several rows")
-            << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}, {"3.1.7.6", "3.1.7.9"}}
-            << QByteArray("3.1.7.5\0\0", 9) << 2 << "" << "";
-        QTest::newRow("zero fill, one row") << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}}
-                                            << QByteArray("3.1.7.5\0\0", 9) << 0 << "tl3175_old.bin"
-                                            << "tl3179_new.bin";
+            << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}, {"3.1.7.6", "3.1.7.9"}} << QByteArray("3.1.7.5\0\0", 9)
+            << 2 << ""
+            << "";
+        QTest::newRow("zero fill, one row")
+            << QList<FwRow>{{"3.1.7.5", "3.1.7.9"}} << QByteArray("3.1.7.5\0\0", 9) << 0 << "tl3175_old.bin"
+            << "tl3179_new.bin";
         QTest::newRow("3.1.10.2 against 3.1.1x rows")
             << QList<FwRow>{{"3.1.12.0", "3.1.12.5"}, {"3.1.10.2", "3.1.11.0"}} << QByteArray("3.1.10.2") << 0
-            << "tl31102_old.bin" << "tl31110_new.bin";
-        QTest::newRow("version part with a slash") << QList<FwRow>{{"3.1.7.5", "3.1./.9"}}
-                                                   << QByteArray("3.1.7.5") << 2 << "" << "";
+            << "tl31102_old.bin"
+            << "tl31110_new.bin";
+        QTest::newRow("version part with a slash")
+            << QList<FwRow>{{"3.1.7.5", "3.1./.9"}} << QByteArray("3.1.7.5") << 2 << ""
+            << "";
         QTest::newRow("new version part with a slash, parses")
-            << QList<FwRow>{{"3.1/x.7.5", "3.1.8.9"}} << QByteArray("3.1/x.7.5") << 0 << "" << "tl3189_new.bin";
+            << QList<FwRow>{{"3.1/x.7.5", "3.1.8.9"}} << QByteArray("3.1/x.7.5") << 0 << ""
+            << "tl3189_new.bin";
     }
     void lookup()
     {

@@ -126,7 +126,8 @@ private slots:
         rig.updater.slot_timer_fw_timeout();
         QCOMPARE(rig.events.last(), QStringLiteral("reconnect"));
         rig.updater.proceed_firmwaring(); // the plain resume sends the block at block_index
-        QCOMPARE(rig.sent.last(), plain_block_packet(0, build_plain_image(0x08001000, patterned(200, 1)).left(80)));
+        QCOMPARE(rig.sent.last(),
+                 plain_block_packet(0, build_plain_image(0x08001000, patterned(200, 1)).left(80)));
     }
 
     void plain_update_of_a_meter_at_7_5()
@@ -200,14 +201,15 @@ private slots:
         rig.updater.set_timer_interval(60000);
         rig.updater.set_version_communication_soft_raw("3.1.7.1");
         const QByteArray image = patterned(400, 4);
-        rig.device.store_header(0x3C0000, to_bytes(build_image_header(Update_Kind::talmirfix, 0x00001000, image)));
+        rig.device.store_header(0x3C0000,
+                                to_bytes(build_image_header(Update_Kind::talmirfix, 0x00001000, image)));
         rig.device.set_last_sequence(5);
         rig.device.set_check_result(7);
         rig.updater.set_update_fw(image_file("t.bin", image), true);
         rig.updater.start_update();
         rig.run();
         QCOMPARE(rig.sent.mid(0, 3), QList<QByteArray>({hex("D6 14 3C0000"), hex("D4 FFFF 80"),
-                                                         hex("D4 0006 60 00 F0") + image.mid(240, 80)}));
+                                                        hex("D4 0006 60 00 F0") + image.mid(240, 80)}));
         QVERIFY(lines.contains("Request need index of firmware"));
         QVERIFY(lines.contains("Continue firmwaring from need index: 6"));
         QVERIFY(lines.contains("Error update. Result update code: 7"));
@@ -227,7 +229,8 @@ private slots:
         QVERIFY(lines.contains("Continue firmwaring via Talmirfix after reconnect..."));
         rig.updater.same_data();
         QCOMPARE(rig.sent.size(), 3);
-        QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Repeat data for meter...", "Request firmware header..."}));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 QStringList({"Repeat data for meter...", "Request firmware header..."}));
 
         UpdaterRig plain;
         plain.updater.set_timer_interval(60000);

@@ -32,11 +32,12 @@ private slots:
         conv.set_target(Firmware_Target::main_controller);
         conv.set_version({7, 0});
         // Queued as the page's signals to the link are.
-        connect(&conv, &FwUpdateConversation::signal_write_data_via_tavro4, &h.link,
-                [&h](int id, const QByteArray &bytes) {
-                    h.link.slot_tavro4_to_device(Info_Requesting_Data(id), bytes);
-                },
-                Qt::QueuedConnection);
+        connect(
+            &conv, &FwUpdateConversation::signal_write_data_via_tavro4, &h.link,
+            [&h](int id, const QByteArray &bytes) {
+                h.link.slot_tavro4_to_device(Info_Requesting_Data(id), bytes);
+            },
+            Qt::QueuedConnection);
         connect(&h.link, &GuruxController::signal_data_from_device, &conv,
                 [&conv](const QVariant &v) { conv.answer(v.toByteArray()); });
         connect(&h.link, &GuruxController::signal_tavro4_from_device_empty_arr, &conv,

@@ -10,7 +10,9 @@ constexpr size_t header_size = 20;
 
 uint16_t be16(const Bytes& b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
 uint16_t le16(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-uint32_t le32(const Bytes& b, size_t at) { return uint32_t(le16(b, at)) | uint32_t(le16(b, at + 2)) << 16; }
+uint32_t le32(const Bytes& b, size_t at) {
+  return uint32_t(le16(b, at)) | uint32_t(le16(b, at + 2)) << 16;
+}
 
 bool starts_with(const Bytes& p, std::initializer_list<uint8_t> prefix) {
   if (p.size() < prefix.size()) return false;
@@ -43,7 +45,8 @@ uint16_t crc16_xmodem(const uint8_t* data, size_t size) {
   uint16_t crc = 0;
   for (size_t i = 0; i < size; ++i) {
     crc ^= uint16_t(data[i] << 8);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? uint16_t(crc << 1 ^ 0x1021) : uint16_t(crc << 1);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x8000) ? uint16_t(crc << 1 ^ 0x1021) : uint16_t(crc << 1);
   }
   return crc;
 }
@@ -72,7 +75,8 @@ Reply FirmwareDevice::answer(const Bytes& packet) {
   const uint8_t code = packet[0];
   if (module_absent_) return reply({code, 8, 8, 8, 8, 8, 8});
 
-  if (starts_with(packet, {0xDA, 0x16, 0xF9, 0xB2}) || starts_with(packet, {0xEF, 0x82, 0xAA, 0x55})) {
+  if (starts_with(packet, {0xDA, 0x16, 0xF9, 0xB2}) ||
+      starts_with(packet, {0xEF, 0x82, 0xAA, 0x55})) {
     ++restarts_;
     return {};
   }
@@ -115,24 +119,25 @@ Reply FirmwareDevice::d_write(uint8_t code, const Bytes& p) {
     case 0x20:  // clear the update area; a differential update starts from the running image
       area_ = installed_;
       return reply({code, 0x20, 0x00});
-    case 0x40:
-      header_.assign(p.begin() + 4, p.end());
-      return reply({code, 0x40, 0x00});
+    case 0x40: header_.assign(p.begin() + 4, p.end()); return reply({code, 0x40, 0x00});
     case 0x80: {  // compare: the CRC of the running image
-      const uint16_t crc = installed_.empty() ? 0 : crc16_xmodem(installed_.data(), installed_.size() - 1);
+      const uint16_t crc =
+          installed_.empty() ? 0 : crc16_xmodem(installed_.data(), installed_.size() - 1);
       return reply({code, 0x80, uint8_t(crc >> 8), uint8_t(crc & 0xFF)});
     }
     case 0x60: {
       if (p.size() < 7) return {};
       const uint32_t offset = uint32_t(kind & 0x1F) << 16 | uint32_t(p[4]) << 8 | p[5];
       Bytes data(p.begin() + 6, p.end());
-      const bool end_packet = data.size() == 1 && data[0] == 0xFF && header_.size() == header_size &&
-                              offset == le32(header_, 8) - le32(header_, 4) && area_.size() >= offset + 1;
+      const bool end_packet =
+          data.size() == 1 && data[0] == 0xFF && header_.size() == header_size &&
+          offset == le32(header_, 8) - le32(header_, 4) && area_.size() >= offset + 1;
       if (!end_packet) {
         if (missed_.count(sequence)) {
           missed_.erase(sequence);
           last_sequence_ = sequence - 1;
-          return reply({code, 0x60, 0x80, uint8_t((sequence - 1) >> 8), uint8_t((sequence - 1) & 0xFF)});
+          return reply(
+              {code, 0x60, 0x80, uint8_t((sequence - 1) >> 8), uint8_t((sequence - 1) & 0xFF)});
         }
         if (!in_order) return {};
         if (area_.size() < offset + data.size()) area_.resize(offset + data.size(), 0xFF);
@@ -148,8 +153,7 @@ Reply FirmwareDevice::d_write(uint8_t code, const Bytes& p) {
       if (!restart && check_empty_) return {ReplyKind::Empty, {}};
       return reply({code, uint8_t(kind & 0xE0), uint8_t(result)});
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -178,7 +182,8 @@ Reply FirmwareDevice::plain(const Bytes& p) {
       --it->second.second;
       return reply({0xEF, 0x31, it->second.first});
     }
-    if (cosem::hdlc::Crc16(block.data(), block.size()) != le16(p, 5)) return reply({0xEF, 0x31, 0x01});
+    if (cosem::hdlc::Crc16(block.data(), block.size()) != le16(p, 5))
+      return reply({0xEF, 0x31, 0x01});
     if (block.size() > 80) return reply({0xEF, 0x31, 0x03});
     if (index == plain_next_) {
       plain_.insert(plain_.end(), block.begin(), block.end());
