@@ -41,7 +41,8 @@ QByteArray without_final_line_feed(QByteArray text)
 
 bool is_byte_text(const QByteArray &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    // \z, not $: a final line feed must not pass.
+    static const QRegularExpression pattern(QStringLiteral("\\A([0-9A-Fa-f]{2})+\\z"));
     return text.isEmpty() || pattern.match(QString::fromLatin1(text)).hasMatch();
 }
 } // namespace
