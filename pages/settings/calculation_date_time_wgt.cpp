@@ -72,9 +72,10 @@ void CalculationDateTimeWgt::set_billing_offset(uint32_t offset)
         return;
     }
     rb_chosen_day->setChecked(true);
-    spin_day->setValue(int(offset / SECONDS_PER_DAY + 1));
+    // The boxes wrap, so a value beyond their range is held here instead.
+    spin_day->setValue(int(qMin(offset / SECONDS_PER_DAY + 1, uint32_t(spin_day->maximum()))));
     spDate_changed(spin_day->value());
-    spin_hour->setValue(int(offset % SECONDS_PER_DAY / SECONDS_PER_HOUR));
+    spin_hour->setValue(qMax(int(offset % SECONDS_PER_DAY / SECONDS_PER_HOUR), spin_hour->minimum()));
 }
 
 int CalculationDateTimeWgt::billing_offset() const
@@ -108,5 +109,12 @@ void CalculationDateTimeWgt::radiobuttons_changed()
 
 void CalculationDateTimeWgt::spDate_changed(int value)
 {
-    spin_hour->setMinimum(value == 1 ? 1 : 0);
+    if (value != 1) {
+        spin_hour->setMinimum(0);
+        return;
+    }
+    // Raised first: a wrapping box would turn 0 below the new minimum into 23.
+    if (spin_hour->value() < 1)
+        spin_hour->setValue(1);
+    spin_hour->setMinimum(1);
 }
