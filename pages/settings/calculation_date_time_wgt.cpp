@@ -40,12 +40,9 @@ CalculationDateTimeWgt::CalculationDateTimeWgt(QWidget *parent) : QWidget(parent
     group_layout->addWidget(rb_chosen_day);
 
     connect(btn_read, &QPushButton::clicked, this, &CalculationDateTimeWgt::sgn_read_calc_date_time);
-    connect(btn_write, &QPushButton::clicked, this,
-            &CalculationDateTimeWgt::sgn_write_calc_date_time);
-    connect(rb_end_of_month, &QRadioButton::clicked, this,
-            &CalculationDateTimeWgt::radiobuttons_changed);
-    connect(rb_chosen_day, &QRadioButton::clicked, this,
-            &CalculationDateTimeWgt::radiobuttons_changed);
+    connect(btn_write, &QPushButton::clicked, this, &CalculationDateTimeWgt::sgn_write_calc_date_time);
+    connect(rb_end_of_month, &QRadioButton::clicked, this, &CalculationDateTimeWgt::radiobuttons_changed);
+    connect(rb_chosen_day, &QRadioButton::clicked, this, &CalculationDateTimeWgt::radiobuttons_changed);
     connect(spin_day, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &CalculationDateTimeWgt::spDate_changed);
 

@@ -1,7 +1,6 @@
 #include "pages/settings/dialog_change_high_pass.h"
 
-Dialog_change_high_pass::Dialog_change_high_pass(const QByteArray &current_high_password,
-                                                 QWidget *parent)
+Dialog_change_high_pass::Dialog_change_high_pass(const QByteArray &current_high_password, QWidget *parent)
     : PasswordChangeDialog(current_high_password, parent)
 {
     build_form({tr("Смена пароля высокого уровня безопасности"), QSize(800, 192),

@@ -8,6 +8,5 @@ class Dialog_change_low_pass : public PasswordChangeDialog
 {
     Q_OBJECT
 public:
-    explicit Dialog_change_low_pass(const QByteArray &current_high_password,
-                                    QWidget *parent = nullptr);
+    explicit Dialog_change_low_pass(const QByteArray &current_high_password, QWidget *parent = nullptr);
 };

@@ -24,8 +24,7 @@ DifferentialCurrentParamsWgt::DifferentialCurrentParamsWgt(QWidget *parent) : QW
     spin_percent_threshold_by_time->setObjectName(QStringLiteral("spin_percent_threshold_by_time"));
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
-    connect(btn_write, &QPushButton::clicked, this,
-            &DifferentialCurrentParamsWgt::write_diff_current_params);
+    connect(btn_write, &QPushButton::clicked, this, &DifferentialCurrentParamsWgt::write_diff_current_params);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(make_title_label(tr("Дифференциальный ток"), this), 0, 0, 1, 3);

@@ -34,8 +34,7 @@ QLineEdit *make_result_line(const char *name, QWidget *parent)
 }
 } // namespace
 
-ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *parent)
-    : QWidget(parent)
+ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *parent) : QWidget(parent)
 {
     spin_matched_voltage = make_spin(5, 500, "spin_matched_voltage", this);
     spin_power_interrupt = make_spin(0, 325, "spin_power_interrupt", this);
@@ -61,9 +60,9 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
         tr("Суммарное время отклонения напряжения за расчётный период (сек)"),
         tr("Количество перенапряжений за расчётный период"),
     };
-    QWidget *const values[] = {spin_matched_voltage, spin_power_interrupt, spin_overvoltage,
-                               spin_low_voltage,     spin_over_tg,         spin_nonsymmetry,
-                               line_total_deviation, line_overvoltage_count};
+    QWidget *const values[]
+        = {spin_matched_voltage, spin_power_interrupt, spin_overvoltage,     spin_low_voltage,
+           spin_over_tg,         spin_nonsymmetry,     line_total_deviation, line_overvoltage_count};
     using Signal = void (ElectricityQualityIndicatorsWidget::*)();
     const Signal signals_of_rows[] = {
         &ElectricityQualityIndicatorsWidget::write_matched_voltage,
@@ -109,8 +108,8 @@ void ElectricityQualityIndicatorsWidget::store_factor(Factor which, float factor
 {
     // Every getter divides by the factor.
     if (factor == 0.0f || !std::isfinite(factor)) {
-        qCWarning(lc_pages_settings) << "scale factor" << factor << "refused for threshold"
-                                     << int(which) << "- keeping" << factors[which];
+        qCWarning(lc_pages_settings) << "scale factor" << factor << "refused for threshold" << int(which)
+                                     << "- keeping" << factors[which];
         return;
     }
     factors[which] = factor;
@@ -226,9 +225,8 @@ void ElectricityQualityIndicatorsWidget::set_write_enabled(bool enabled)
 {
     for (QPushButton *button : qAsConst(write_buttons))
         button->setEnabled(enabled);
-    for (QAbstractSpinBox *spin :
-         std::initializer_list<QAbstractSpinBox *>{spin_matched_voltage, spin_power_interrupt,
-                                                   spin_overvoltage, spin_low_voltage,
-                                                   spin_over_tg, spin_nonsymmetry})
+    for (QAbstractSpinBox *spin : std::initializer_list<QAbstractSpinBox *>{
+             spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_over_tg,
+             spin_nonsymmetry})
         spin->setReadOnly(!enabled);
 }

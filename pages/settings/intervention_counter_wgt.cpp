@@ -24,12 +24,16 @@ QString two_digits(uint32_t n)
 
 QString minutes_seconds(uint32_t s)
 {
-    return QCoreApplication::translate("InterventionCounterWgt", "%1 мин, %2 сек").arg(s / MINUTE).arg(two_digits(s % MINUTE));
+    return QCoreApplication::translate("InterventionCounterWgt", "%1 мин, %2 сек")
+        .arg(s / MINUTE)
+        .arg(two_digits(s % MINUTE));
 }
 
 QString days_hours(uint32_t s)
 {
-    return QCoreApplication::translate("InterventionCounterWgt", "%1 дн, %2 ч").arg(s / DAY).arg((s / HOUR) % 24);
+    return QCoreApplication::translate("InterventionCounterWgt", "%1 дн, %2 ч")
+        .arg(s / DAY)
+        .arg((s / HOUR) % 24);
 }
 } // namespace
 
@@ -57,26 +61,21 @@ QString InterventionCounterWgt::long_duration_text(uint32_t s)
 
 InterventionCounterWgt::InterventionCounterWgt(QWidget *parent) : QWidget(parent)
 {
-    const QString titles[KIND_COUNT] = {
-        tr("Вскрытие крышки клеммника"), tr("Вскрытие корпуса"), tr("Воздействие магнитного поля"),
-        tr("Воздействие радиочастотного поля")};
-    const QString common_captions[4] = {tr("Количество событий"),
-                                        tr("Длительность последнего события"),
-                                        tr("Суммарная длительность событий"),
-                                        tr("Время последнего события")};
-    const QString radio_captions[4] = {
-        tr("Количество срабатываний датчика радиочастотного поля"),
-        tr("Длительность последнего воздействия радиочастотного поля"),
-        tr("Суммарная длительность воздействия радиочастотного поля"),
-        tr("Время последнего воздействия радиочастотного поля")};
+    const QString titles[KIND_COUNT]
+        = {tr("Вскрытие крышки клеммника"), tr("Вскрытие корпуса"), tr("Воздействие магнитного поля"),
+           tr("Воздействие радиочастотного поля")};
+    const QString common_captions[4] = {tr("Количество событий"), tr("Длительность последнего события"),
+                                        tr("Суммарная длительность событий"), tr("Время последнего события")};
+    const QString radio_captions[4] = {tr("Количество срабатываний датчика радиочастотного поля"),
+                                       tr("Длительность последнего воздействия радиочастотного поля"),
+                                       tr("Суммарная длительность воздействия радиочастотного поля"),
+                                       tr("Время последнего воздействия радиочастотного поля")};
     using Signal = void (InterventionCounterWgt::*)();
-    const Signal resets[KIND_COUNT] = {
-        &InterventionCounterWgt::ResetCounterOpeningTerminalBlockCoverClicked,
-        &InterventionCounterWgt::ResetCounterOpeningMeterBoxClicked,
-        &InterventionCounterWgt::ResetCounterMagFieldsClicked,
-        &InterventionCounterWgt::ResetCounterRadioFreqFieldsClicked};
-    const char *names[KIND_COUNT] = {"terminal_block_cover", "meter_box", "mag_fields",
-                                     "radio_freq_fields"};
+    const Signal resets[KIND_COUNT] = {&InterventionCounterWgt::ResetCounterOpeningTerminalBlockCoverClicked,
+                                       &InterventionCounterWgt::ResetCounterOpeningMeterBoxClicked,
+                                       &InterventionCounterWgt::ResetCounterMagFieldsClicked,
+                                       &InterventionCounterWgt::ResetCounterRadioFreqFieldsClicked};
+    const char *names[KIND_COUNT] = {"terminal_block_cover", "meter_box", "mag_fields", "radio_freq_fields"};
 
     auto *column = new QVBoxLayout;
     column->addWidget(make_title_label(tr("Счетчики вмешательств"), this));
@@ -143,21 +142,27 @@ void InterventionCounterWgt::clear_last_time(Kind kind)
     groups[kind].last_time->clear();
 }
 
-#define INTERVENTION_GROUP_SETTERS(prefix, kind)                                                   \
-    void InterventionCounterWgt::set_##prefix##_event_count(uint32_t v) { set_count(kind, v); }    \
-    void InterventionCounterWgt::set_##prefix##_duration_last_event(uint32_t v)                    \
-    {                                                                                              \
-        set_last_duration(kind, v);                                                                \
-    }                                                                                              \
-    void InterventionCounterWgt::set_##prefix##_total_time_events(uint32_t v)                      \
-    {                                                                                              \
-        set_total_duration(kind, v);                                                               \
-    }                                                                                              \
-    void InterventionCounterWgt::set_##prefix##_time_last_event(uint32_t v)                        \
-    {                                                                                              \
-        set_last_time(kind, v);                                                                    \
-    }                                                                                              \
-    void InterventionCounterWgt::clear_##prefix##_time_last_event() { clear_last_time(kind); }
+#define INTERVENTION_GROUP_SETTERS(prefix, kind) \
+    void InterventionCounterWgt::set_##prefix##_event_count(uint32_t v) \
+    { \
+        set_count(kind, v); \
+    } \
+    void InterventionCounterWgt::set_##prefix##_duration_last_event(uint32_t v) \
+    { \
+        set_last_duration(kind, v); \
+    } \
+    void InterventionCounterWgt::set_##prefix##_total_time_events(uint32_t v) \
+    { \
+        set_total_duration(kind, v); \
+    } \
+    void InterventionCounterWgt::set_##prefix##_time_last_event(uint32_t v) \
+    { \
+        set_last_time(kind, v); \
+    } \
+    void InterventionCounterWgt::clear_##prefix##_time_last_event() \
+    { \
+        clear_last_time(kind); \
+    }
 
 INTERVENTION_GROUP_SETTERS(terminal_block_cover, TERMINAL_BLOCK_COVER)
 INTERVENTION_GROUP_SETTERS(meter_box, METER_BOX)

@@ -5,12 +5,16 @@
 #include <QPushButton>
 
 ListSendDataTavro4Grb::ListSendDataTavro4Grb(QWidget *parent)
-    : QGroupBox(tr("Перечень отправляемых параметров в настроенный интервал профиля нагрузки"),
-                parent)
+    : QGroupBox(tr("Перечень отправляемых параметров в настроенный интервал профиля нагрузки"), parent)
 {
     const QString captions[ITEM_COUNT] = {
-        tr("A+"), tr("A-"), tr("R+"), tr("R-"), tr("Pmax"),
-        tr("Отправлять только действующий тариф"), tr("Отправлять только не нулевые значения"),
+        tr("A+"),
+        tr("A-"),
+        tr("R+"),
+        tr("R-"),
+        tr("Pmax"),
+        tr("Отправлять только действующий тариф"),
+        tr("Отправлять только не нулевые значения"),
     };
     auto *grid = new QGridLayout(this);
     for (int bit = 0; bit < ITEM_COUNT; ++bit) {
@@ -23,8 +27,7 @@ ListSendDataTavro4Grb::ListSendDataTavro4Grb(QWidget *parent)
     }
     auto *button = new QPushButton(tr("Записать"), this);
     button->setObjectName(QStringLiteral("btn_write_list"));
-    connect(button, &QPushButton::clicked, this,
-            &ListSendDataTavro4Grb::write_list_send_data_tavro4);
+    connect(button, &QPushButton::clicked, this, &ListSendDataTavro4Grb::write_list_send_data_tavro4);
     grid->addWidget(button, 5, 0);
 }
 

@@ -45,8 +45,8 @@ void MainWgt_Settings_Pulse_Outputs::set_version_communication_soft_raw(const QB
 
 bool MainWgt_Settings_Pulse_Outputs::single_phase_layout() const
 {
-    return phase_build.phase == METER_TYPE_1PH
-           && (phase_build.build == 3 || phase_build.build == 9) && version.is_at_least(6, 9);
+    return phase_build.phase == METER_TYPE_1PH && (phase_build.build == 3 || phase_build.build == 9)
+           && version.is_at_least(6, 9);
 }
 
 bool MainWgt_Settings_Pulse_Outputs::single_phase_form_shown() const

@@ -25,11 +25,11 @@ MeterRebooterWgt::MeterRebooterWgt(QWidget *parent) : QWidget(parent)
 
 void MeterRebooterWgt::btnRebootClicked()
 {
-    const QMessageBox::StandardButton answer = prompt().question(
-        nullptr, tr("Перезагрузка ПУ"),
-        tr("Будет осуществлена перезагрузка ПУ.\nПерезапуск счетчика займет около 15 "
-           "секунд.\nВы уверены?"),
-        QMessageBox::Ok | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer
+        = prompt().question(nullptr, tr("Перезагрузка ПУ"),
+                            tr("Будет осуществлена перезагрузка ПУ.\nПерезапуск счетчика займет около 15 "
+                               "секунд.\nВы уверены?"),
+                            QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
         emit reboot_meter();
 }

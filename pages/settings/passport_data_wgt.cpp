@@ -36,8 +36,8 @@ PassportDataWgt::PassportDataWgt(QWidget *parent) : QWidget(parent)
     QLabel *currents_heading = make_title_label(tr("Токи"), this);
     auto *nominal_caption = new QLabel(tr("Номинальный ток (А)"), this);
     auto *max_caption = new QLabel(tr("Максимальный ток (А)"), this);
-    currents_block = {currents_heading,   nominal_caption,      line_nominal_current,
-                      max_caption,        spin_max_current,     btn_write_max_current};
+    currents_block = {currents_heading, nominal_caption,  line_nominal_current,
+                      max_caption,      spin_max_current, btn_write_max_current};
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(make_title_label(tr("Паспортные данные"), this), 0, 0);

@@ -22,8 +22,7 @@ PasswordChangeDialog::PasswordChangeDialog(const QByteArray &password, QWidget *
     : QDialog(parent),
       // An unshared copy, so that the destructor overwrites the only bytes this dialog holds.
       current_high_password(password.constData(), password.size())
-{
-}
+{ }
 
 PasswordChangeDialog::~PasswordChangeDialog()
 {

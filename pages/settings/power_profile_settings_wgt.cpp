@@ -90,8 +90,7 @@ int PowerProfileSettingsWgt::list_send_flags() const
 void PowerProfileSettingsWgt::set_version_communication_soft(Version_Communication_Soft v)
 {
     version = v;
-    const bool shown = (v.major == 6 && v.minor >= 11) || (v.major == 7 && v.minor >= 1)
-                       || v.major >= 8;
+    const bool shown = (v.major == 6 && v.minor >= 11) || (v.major == 7 && v.minor >= 1) || v.major >= 8;
     list_group->setVisible(shown);
 }
 

@@ -10,8 +10,7 @@ QLineEdit *make_pulse_number_field(const char *name, QWidget *parent)
 {
     auto *line = new QLineEdit(parent);
     line->setFont(caption_font());
-    line->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+    line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
     line->setObjectName(QString::fromLatin1(name));
     return line;
 }

@@ -55,8 +55,7 @@ SecuritySetupSettingsWgt::SecuritySetupSettingsWgt(QWidget *parent) : QWidget(pa
     line_authenticate_key = make_field("line_authenticate_key", this);
     line_kek = make_field("line_kek", this);
     line_kek_for_encrypt = make_field("line_kek_for_encrypt", this);
-    for (QLineEdit *key : {line_block_cipher_key, line_authenticate_key, line_kek,
-                           line_kek_for_encrypt})
+    for (QLineEdit *key : {line_block_cipher_key, line_authenticate_key, line_kek, line_kek_for_encrypt})
         key->setEchoMode(QLineEdit::Password);
 
     auto *btn_load = new QPushButton(tr("Загрузить из файла"), this);
@@ -64,16 +63,14 @@ SecuritySetupSettingsWgt::SecuritySetupSettingsWgt(QWidget *parent) : QWidget(pa
     auto *btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_write, &QPushButton::clicked, this, &SecuritySetupSettingsWgt::btnWriteKekClicked);
-    connect(btn_load, &QPushButton::clicked, this,
-            &SecuritySetupSettingsWgt::load_kek_for_encrypt_from_file);
+    connect(btn_load, &QPushButton::clicked, this, &SecuritySetupSettingsWgt::load_kek_for_encrypt_from_file);
 
     auto *grid = new QGridLayout;
     grid->addWidget(make_title_label(tr("Настройка шифрования"), this), 0, 0, 1, 3);
-    const QString captions[] = {tr("Название сервера"), tr("Block Cipher Key"),
-                                tr("Authenticate Key"), tr("KEK"),
-                                tr("KEK для записи ключей в ПУ")};
-    QLineEdit *const fields[] = {line_server_name, line_block_cipher_key, line_authenticate_key,
-                                 line_kek, line_kek_for_encrypt};
+    const QString captions[] = {tr("Название сервера"), tr("Block Cipher Key"), tr("Authenticate Key"),
+                                tr("KEK"), tr("KEK для записи ключей в ПУ")};
+    QLineEdit *const fields[]
+        = {line_server_name, line_block_cipher_key, line_authenticate_key, line_kek, line_kek_for_encrypt};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(captions[i], this), i + 1, 0);
         grid->addWidget(fields[i], i + 1, 1, 1, 2);
@@ -153,8 +150,8 @@ void SecuritySetupSettingsWgt::btnWriteKekClicked()
 
 void SecuritySetupSettingsWgt::load_kek_for_encrypt_from_file()
 {
-    const QString name =
-        prompt().open_file_name(nullptr, tr("KEK для шифрования"), QString(), QStringLiteral("*.key"));
+    const QString name
+        = prompt().open_file_name(nullptr, tr("KEK для шифрования"), QString(), QStringLiteral("*.key"));
     if (name.isEmpty())
         return;
     QFile file(name);

@@ -27,8 +27,7 @@ SendEventsFilterWgt::SendEventsFilterWgt(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(2, 1);
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
-    connect(btn_write, &QPushButton::clicked, this,
-            &SendEventsFilterWgt::sgn_write_send_events_filter);
+    connect(btn_write, &QPushButton::clicked, this, &SendEventsFilterWgt::sgn_write_send_events_filter);
     auto *row = new QHBoxLayout;
     row->addWidget(btn_write);
     row->addStretch();

@@ -140,8 +140,7 @@ int SPODES_Params_Settings::answer_delay() const
 void SPODES_Params_Settings::set_params_enabled(bool enabled)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{chk_auto_address, cmb_speed, spin_attempts,
-                                                        spin_lock_duration, spin_answer_delay,
-                                                        btn_write})
+                                                       spin_lock_duration, spin_answer_delay, btn_write})
         w->setEnabled(enabled);
     if (enabled)
         chkAutoAddress_SPODES_changed(chk_auto_address->checkState());

@@ -28,8 +28,8 @@ Widget_Setting_Meter_DateTime::Widget_Setting_Meter_DateTime(QWidget *parent) : 
     edit_date_time->setDisplayFormat(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     edit_date_time->setObjectName(QStringLiteral("edit_date_time"));
     btn_write_date_time = make_button(tr("Записать"), "btn_write_date_time", this);
-    btn_write_system_date_time =
-        make_button(tr("Записать системную дату и время"), "btn_write_system_date_time", this);
+    btn_write_system_date_time
+        = make_button(tr("Записать системную дату и время"), "btn_write_system_date_time", this);
     cmb_time_zone = new QComboBox(this);
     cmb_time_zone->setObjectName(QStringLiteral("cmb_time_zone"));
     for (int hours = -12; hours <= 12; ++hours)
@@ -108,9 +108,9 @@ void Widget_Setting_Meter_DateTime::set_version_communication_soft(Version_Commu
 
 void Widget_Setting_Meter_DateTime::set_write_controls_enabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             btn_write_date_time, btn_write_system_date_time, btn_write_time_zone, cmb_time_zone,
-             chk_summer_time, btn_write_summer_time})
+    for (QWidget *w : std::initializer_list<QWidget *>{btn_write_date_time, btn_write_system_date_time,
+                                                       btn_write_time_zone, cmb_time_zone, chk_summer_time,
+                                                       btn_write_summer_time})
         w->setEnabled(enabled);
 }
 

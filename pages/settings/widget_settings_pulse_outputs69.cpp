@@ -17,8 +17,7 @@ const uint8_t ONE_SECOND_PULSE_BIT = 0x80;
 const int ONE_SECOND_PULSE_MODE = 128;
 } // namespace
 
-Widget_Settings_Pulse_Outputs69::Widget_Settings_Pulse_Outputs69(QWidget *parent)
-    : QWidget(parent)
+Widget_Settings_Pulse_Outputs69::Widget_Settings_Pulse_Outputs69(QWidget *parent) : QWidget(parent)
 {
     cmb_output1_mode = new QComboBox(this);
     cmb_output1_mode->setObjectName(QStringLiteral("cmb_output1_mode"));
@@ -38,10 +37,8 @@ Widget_Settings_Pulse_Outputs69::Widget_Settings_Pulse_Outputs69(QWidget *parent
     btn_read->setObjectName(QStringLiteral("btn_read"));
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
-    connect(btn_read, &QPushButton::clicked, this,
-            &Widget_Settings_Pulse_Outputs69::signal_read_data);
-    connect(btn_write, &QPushButton::clicked, this,
-            &Widget_Settings_Pulse_Outputs69::btnWriteClicked);
+    connect(btn_read, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::signal_read_data);
+    connect(btn_write, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::btnWriteClicked);
 
     auto *grid = new QGridLayout;
     grid->addWidget(make_caption_label(tr("Выход 1 (светодиод, оптопара)"), this), 0, 0);
@@ -65,8 +62,7 @@ void Widget_Settings_Pulse_Outputs69::set_outputs_params(const QByteArray &answe
     const uint8_t out1 = uint8_t(answer.at(2));
     const uint8_t out2 = uint8_t(answer.at(3));
     chk_output1_inverted->setChecked(out1 & INVERTED_BIT);
-    select_pulse_mode(cmb_output1_mode, out1 & ONE_SECOND_PULSE_BIT ? ONE_SECOND_PULSE_MODE
-                                                                    : out1 & 1);
+    select_pulse_mode(cmb_output1_mode, out1 & ONE_SECOND_PULSE_BIT ? ONE_SECOND_PULSE_MODE : out1 & 1);
     chk_output2_inverted->setChecked(out2 & INVERTED_BIT);
     select_pulse_mode(cmb_output2_mode, out2 & 1);
     line_frequency->setText(QString::number(read_le16(answer, 4)));

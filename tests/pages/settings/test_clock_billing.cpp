@@ -142,9 +142,8 @@ void TestClockBilling::date_time_signals_and_enabling()
     QCOMPARE(summer.count(), 1);
 
     page.set_write_controls_enabled(false);
-    for (const char *name : {"btn_write_date_time", "btn_write_system_date_time",
-                             "btn_write_time_zone", "cmb_time_zone", "chk_summer_time",
-                             "btn_write_summer_time"})
+    for (const char *name : {"btn_write_date_time", "btn_write_system_date_time", "btn_write_time_zone",
+                             "cmb_time_zone", "chk_summer_time", "btn_write_summer_time"})
         QVERIFY2(!child<QWidget>(&page, name)->isEnabled(), name);
     QVERIFY(child<QWidget>(&page, "edit_date_time")->isEnabled());
     QVERIFY(child<QWidget>(&page, "btn_read")->isEnabled());
@@ -160,8 +159,8 @@ void TestClockBilling::time_correction()
     auto *spin = child<QSpinBox>(&page, "spin_correction");
     QCOMPARE(page.correction(), 0);
     QCOMPARE(spin->singleStep(), 100);
-    const QPair<int, int> values[] = {{-60000, -60000}, {60000, 60000}, {60001, 60000},
-                                      {-70000, -60000}, {-250, -250}};
+    const QPair<int, int> values[]
+        = {{-60000, -60000}, {60000, 60000}, {60001, 60000}, {-70000, -60000}, {-250, -250}};
     for (const auto &v : values) {
         page.set_correction(v.first);
         QCOMPARE(page.correction(), v.second);
@@ -195,8 +194,8 @@ void TestClockBilling::billing_offset_data()
     QTest::newRow("3000: hour 0 of day 1 becomes 1") << 3000u << false << 1 << 1 << 3600;
     QTest::newRow("86400") << 86400u << false << 2 << 0 << 86400;
     QTest::newRow("90000") << 90000u << false << 2 << 1 << 90000;
-    QTest::newRow("day 15 hour 12 and minutes") << 14u * 86400 + 12 * 3600 + 59 * 60 << false << 15
-                                                << 12 << 14 * 86400 + 12 * 3600;
+    QTest::newRow("day 15 hour 12 and minutes")
+        << 14u * 86400 + 12 * 3600 + 59 * 60 << false << 15 << 12 << 14 * 86400 + 12 * 3600;
     QTest::newRow("40 days") << 40u * 86400 + 5 * 3600 << false << 28 << 5 << 27 * 86400 + 5 * 3600;
     QTest::newRow("largest") << 4294967295u << false << 28 << 6 << 27 * 86400 + 6 * 3600;
 }

@@ -50,8 +50,8 @@ private slots:
 void TestKeysRs485::key_fields_are_masked()
 {
     SecuritySetupSettingsWgt page;
-    for (const char *name : {"line_block_cipher_key", "line_authenticate_key", "line_kek",
-                             "line_kek_for_encrypt"})
+    for (const char *name :
+         {"line_block_cipher_key", "line_authenticate_key", "line_kek", "line_kek_for_encrypt"})
         QCOMPARE(child<QLineEdit>(&page, name)->echoMode(), QLineEdit::Password);
     QVERIFY(child<QLineEdit>(&page, "line_server_name")->isReadOnly());
 }
@@ -69,11 +69,13 @@ void TestKeysRs485::key_check_data()
         QTest::addRow("%s: 31 digits", field) << f << KEY32.left(31) << false << KEY32.left(31);
         QTest::addRow("%s: 32 mixed case", field) << f << KEY32 << true << KEY32;
         // Only the KEK field loses the line feed; the others pass with it.
-        QTest::addRow("%s: 32 digits and LF", field)
-            << f << KEY32 + "\n" << true << (kek ? KEY32 : KEY32 + "\n");
+        QTest::addRow("%s: 32 digits and LF", field) << f << KEY32 + "\n"
+                                                     << true << (kek ? KEY32 : KEY32 + "\n");
         QTest::addRow("%s: not hex", field) << f << QStringLiteral("zz") << false << "zz";
     }
-    QTest::newRow("short key and LF") << "line_kek" << "0A\n" << false << "0A\n";
+    QTest::newRow("short key and LF") << "line_kek"
+                                      << "0A\n"
+                                      << false << "0A\n";
     QTest::newRow("33 digits and LF") << "line_kek" << KEY32 + "1\n" << false << KEY32 + "1";
 }
 
@@ -108,9 +110,8 @@ void TestKeysRs485::check_order_is_kek_authentication_cipher()
     page.btnWriteKekClicked();
     child<QLineEdit>(&page, "line_kek")->setText("x");
     page.btnWriteKekClicked();
-    QCOMPARE(prompt.messages(),
-             (QStringList{"Строка в Authenticate Key не соответствует строке байт.",
-                          "Строка в KEK не соответствует строке байт."}));
+    QCOMPARE(prompt.messages(), (QStringList{"Строка в Authenticate Key не соответствует строке байт.",
+                                             "Строка в KEK не соответствует строке байт."}));
     // The current KEK is not checked here.
     prompt.clear();
     SecuritySetupSettingsWgt other;
@@ -126,10 +127,9 @@ void TestKeysRs485::key_file_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("fields"); // cipher, authentication, kek, current kek
     const QStringList before{"c0", "a0", "k0", "q0"};
-    QTest::newRow("all four")
-        << QByteArray(R"({"current_kek":"11","new_block_cipher_key":"22",)"
-                      R"("new_authenticate_key":"33","new_kek":"44","other":"55"})")
-        << QStringList{"22", "33", "44", "11"};
+    QTest::newRow("all four") << QByteArray(R"({"current_kek":"11","new_block_cipher_key":"22",)"
+                                            R"("new_authenticate_key":"33","new_kek":"44","other":"55"})")
+                              << QStringList{"22", "33", "44", "11"};
     QTest::newRow("new_kek only") << QByteArray(R"({"new_kek":"ABCD"})")
                                   << QStringList{"c0", "a0", "ABCD", "q0"};
     QTest::newRow("malformed") << QByteArray(R"({"new_kek":"ABCD")") << before;
@@ -146,8 +146,8 @@ void TestKeysRs485::key_file()
     ScriptedPrompt prompt;
     prompt.answer_file_name(write_file(dir, "keys.key", content));
     SecuritySetupSettingsWgt page;
-    const char *names[] = {"line_block_cipher_key", "line_authenticate_key", "line_kek",
-                           "line_kek_for_encrypt"};
+    const char *names[]
+        = {"line_block_cipher_key", "line_authenticate_key", "line_kek", "line_kek_for_encrypt"};
     const QStringList before{"c0", "a0", "k0", "q0"};
     for (int i = 0; i < 4; ++i)
         child<QLineEdit>(&page, names[i])->setText(before.at(i));
@@ -155,8 +155,8 @@ void TestKeysRs485::key_file()
     QCOMPARE(prompt.count(ScriptedPrompt::Kind::OpenFile), 1);
     QCOMPARE(prompt.shown.at(0).title, QStringLiteral("KEK для шифрования"));
     QCOMPARE(prompt.count(ScriptedPrompt::Kind::Message), 0);
-    const QByteArray got[] = {page.block_cipher_key(), page.authenticate_key(), page.new_kek(),
-                              page.kek_for_encrypt()};
+    const QByteArray got[]
+        = {page.block_cipher_key(), page.authenticate_key(), page.new_kek(), page.kek_for_encrypt()};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(QString::fromLatin1(got[i]), fields.at(i));
 

@@ -150,34 +150,47 @@ void TestPasswordDialogs::check_data()
     for (const auto &d : dialogs) {
         const char *n = d.first;
         const DialogFactory make = d.second;
-        QTest::addRow("%s: all empty", n) << make << CURRENT << "" << "" << "" << wrong << QByteArray();
-        QTest::addRow("%s: empty, right confirmation", n)
-            << make << CURRENT << "" << "" << "Hi-Secret" << empty << QByteArray();
-        QTest::addRow("%s: three letters", n)
-            << make << CURRENT << "abc" << "abc" << "Hi-Secret" << QString() << QByteArray("abc");
-        QTest::addRow("%s: repeat differs", n)
-            << make << CURRENT << "abc" << "abd" << "Hi-Secret" << differ << QByteArray();
-        QTest::addRow("%s: differ comes first", n)
-            << make << CURRENT << "abc" << "" << "wrong" << differ << QByteArray();
-        QTest::addRow("%s: letter case of the confirmation", n)
-            << make << CURRENT << "abc" << "abc" << "hi-secret" << wrong << QByteArray();
-        QTest::addRow("%s: new password case-sensitive", n)
-            << make << CURRENT << "abc" << "ABC" << "Hi-Secret" << differ << QByteArray();
+        QTest::addRow("%s: all empty", n) << make << CURRENT << ""
+                                          << ""
+                                          << "" << wrong << QByteArray();
+        QTest::addRow("%s: empty, right confirmation", n) << make << CURRENT << ""
+                                                          << ""
+                                                          << "Hi-Secret" << empty << QByteArray();
+        QTest::addRow("%s: three letters", n) << make << CURRENT << "abc"
+                                              << "abc"
+                                              << "Hi-Secret" << QString() << QByteArray("abc");
+        QTest::addRow("%s: repeat differs", n) << make << CURRENT << "abc"
+                                               << "abd"
+                                               << "Hi-Secret" << differ << QByteArray();
+        QTest::addRow("%s: differ comes first", n) << make << CURRENT << "abc"
+                                                   << ""
+                                                   << "wrong" << differ << QByteArray();
+        QTest::addRow("%s: letter case of the confirmation", n) << make << CURRENT << "abc"
+                                                                << "abc"
+                                                                << "hi-secret" << wrong << QByteArray();
+        QTest::addRow("%s: new password case-sensitive", n) << make << CURRENT << "abc"
+                                                            << "ABC"
+                                                            << "Hi-Secret" << differ << QByteArray();
         QTest::addRow("%s: stored with trailing zeros", n)
-            << make << QByteArray("Hi-Secret\0\0\0", 12) << "x1" << "x1" << "Hi-Secret" << QString()
-            << QByteArray("x1");
+            << make << QByteArray("Hi-Secret\0\0\0", 12) << "x1"
+            << "x1"
+            << "Hi-Secret" << QString() << QByteArray("x1");
         QTest::addRow("%s: the zero bytes are not typed", n)
-            << make << QByteArray("Hi-Secret\0\0\0", 12) << "x1" << "x1" << "Hi-Secret1" << wrong
-            << QByteArray();
-        QTest::addRow("%s: Cyrillic", n)
-            << make << cyrillic_current << "Новый№1" << "Новый№1" << "Пароль-Юг" << QString()
-            << to_cp1251(QStringLiteral("Новый№1"));
-        QTest::addRow("%s: Cyrillic confirmation, other case", n)
-            << make << cyrillic_current << "a" << "a" << "пароль-юг" << wrong << QByteArray();
-        QTest::addRow("%s: not in Windows-1251", n)
-            << make << CURRENT << "ab\u0101" << "ab\u0101" << "Hi-Secret" << invalid << QByteArray();
-        QTest::addRow("%s: confirmation not in Windows-1251", n)
-            << make << QByteArray("ab?") << "a" << "a" << "ab\u0101" << wrong << QByteArray();
+            << make << QByteArray("Hi-Secret\0\0\0", 12) << "x1"
+            << "x1"
+            << "Hi-Secret1" << wrong << QByteArray();
+        QTest::addRow("%s: Cyrillic", n) << make << cyrillic_current << "Новый№1"
+                                         << "Новый№1"
+                                         << "Пароль-Юг" << QString() << to_cp1251(QStringLiteral("Новый№1"));
+        QTest::addRow("%s: Cyrillic confirmation, other case", n) << make << cyrillic_current << "a"
+                                                                  << "a"
+                                                                  << "пароль-юг" << wrong << QByteArray();
+        QTest::addRow("%s: not in Windows-1251", n) << make << CURRENT << "ab\u0101"
+                                                    << "ab\u0101"
+                                                    << "Hi-Secret" << invalid << QByteArray();
+        QTest::addRow("%s: confirmation not in Windows-1251", n) << make << QByteArray("ab?") << "a"
+                                                                 << "a"
+                                                                 << "ab\u0101" << wrong << QByteArray();
     }
 }
 
@@ -235,8 +248,8 @@ void TestPasswordDialogs::line_breaks_and_length()
 {
     QFETCH(DialogFactory, make);
     std::unique_ptr<PasswordChangeDialog> dialog(make(CURRENT));
-    for (QLineEdit *field : {dialog->new_password_field(), dialog->repeat_field(),
-                             dialog->confirmation_field()}) {
+    for (QLineEdit *field :
+         {dialog->new_password_field(), dialog->repeat_field(), dialog->confirmation_field()}) {
         field->insert(QStringLiteral("ab\r\ncd\n")); // as a paste does
         QCOMPARE(field->text(), QStringLiteral("abcd"));
         field->clear();

@@ -89,8 +89,7 @@ void TestProfilePushEvents::list_flags_data()
     QTest::addColumn<int>("mask");
     QTest::addColumn<QList<bool>>("checked");
     QTest::newRow("0: all on") << 0 << QList<bool>{true, true, true, true, true, true, true};
-    QTest::newRow("96: both options off")
-        << 96 << QList<bool>{true, true, true, true, true, false, false};
+    QTest::newRow("96: both options off") << 96 << QList<bool>{true, true, true, true, true, false, false};
     QTest::newRow("127: all off") << 127 << QList<bool>{false, false, false, false, false, false, false};
     QTest::newRow("5: A+ and R+ off") << 5 << QList<bool>{false, true, false, true, true, true, true};
 }

@@ -149,8 +149,10 @@ void TestQualityPassport::nonsymmetry_row_only_on_three_phase()
         bool visible;
         bool nonsymmetry;
     };
-    const Case cases[] = {{METER_TYPE_UNKNOWN, true, false}, {METER_TYPE_1PH, true, false},
-                          {METER_TYPE_3PH, true, true},      {METER_TYPE_3PH, false, false}};
+    const Case cases[] = {{METER_TYPE_UNKNOWN, true, false},
+                          {METER_TYPE_1PH, true, false},
+                          {METER_TYPE_3PH, true, true},
+                          {METER_TYPE_3PH, false, false}};
     for (const Case &c : cases) {
         ElectricityQualityIndicatorsWidget page;
         page.set_meter_type(c.type);
@@ -260,9 +262,9 @@ void TestQualityPassport::passport_at_6_6_shows_only_ratios()
     for (QLabel *label : page.findChildren<QLabel *>())
         if (label->isVisible())
             shown << label->text();
-    QCOMPARE(shown, (QStringList{"Паспортные данные", "Коэффициенты трансформации",
-                                 "Коэффициент трансформации по току",
-                                 "Коэффициент трансформации по напряжению"}));
+    QCOMPARE(shown,
+             (QStringList{"Паспортные данные", "Коэффициенты трансформации",
+                          "Коэффициент трансформации по току", "Коэффициент трансформации по напряжению"}));
     QVERIFY(!child<QLineEdit>(&page, "line_nominal_current")->isVisible());
     QVERIFY(!child<QPushButton>(&page, "btn_write_max_current")->isVisible());
     QVERIFY(child<QPushButton>(&page, "btn_write_coeffs")->isVisible());

@@ -48,17 +48,27 @@ void TestTamperPulse::durations_data()
     QTest::addColumn<uint>("seconds");
     QTest::addColumn<QString>("short_text");
     QTest::addColumn<QString>("long_text");
-    QTest::newRow("0") << 0u << "00 сек" << "0 сек";
-    QTest::newRow("5") << 5u << "05 сек" << "5 сек";
-    QTest::newRow("60") << 60u << "1 мин, 00 сек" << "1 мин, 00 сек";
-    QTest::newRow("125") << 125u << "2 мин, 05 сек" << "2 мин, 05 сек";
-    QTest::newRow("3599") << 3599u << "59 мин, 59 сек" << "59 мин, 59 сек";
-    QTest::newRow("3725") << 3725u << "1 ч, 02 мин" << "1 ч, 2 мин";
-    QTest::newRow("86399") << 86399u << "23 ч, 59 мин" << "23 ч, 59 мин";
+    QTest::newRow("0") << 0u << "00 сек"
+                       << "0 сек";
+    QTest::newRow("5") << 5u << "05 сек"
+                       << "5 сек";
+    QTest::newRow("60") << 60u << "1 мин, 00 сек"
+                        << "1 мин, 00 сек";
+    QTest::newRow("125") << 125u << "2 мин, 05 сек"
+                         << "2 мин, 05 сек";
+    QTest::newRow("3599") << 3599u << "59 мин, 59 сек"
+                          << "59 мин, 59 сек";
+    QTest::newRow("3725") << 3725u << "1 ч, 02 мин"
+                          << "1 ч, 2 мин";
+    QTest::newRow("86399") << 86399u << "23 ч, 59 мин"
+                           << "23 ч, 59 мин";
     // From a day on both lines use the long form instead of wrapping at midnight.
-    QTest::newRow("86400") << 86400u << "1 дн, 0 ч" << "1 дн, 0 ч";
-    QTest::newRow("90000") << 90000u << "1 дн, 1 ч" << "1 дн, 1 ч";
-    QTest::newRow("max") << 4294967295u << "49710 дн, 6 ч" << "49710 дн, 6 ч";
+    QTest::newRow("86400") << 86400u << "1 дн, 0 ч"
+                           << "1 дн, 0 ч";
+    QTest::newRow("90000") << 90000u << "1 дн, 1 ч"
+                           << "1 дн, 1 ч";
+    QTest::newRow("max") << 4294967295u << "49710 дн, 6 ч"
+                         << "49710 дн, 6 ч";
 }
 
 void TestTamperPulse::durations()
@@ -86,8 +96,8 @@ void TestTamperPulse::last_time_and_clear()
     page.set_radio_freq_fields_time_last_event(t);
     page.set_mag_fields_event_count(4294967295u);
     page.set_mag_fields_duration_last_event(5);
-    for (const char *name : {"terminal_block_cover_last_time", "meter_box_last_time",
-                             "mag_fields_last_time", "radio_freq_fields_last_time"})
+    for (const char *name : {"terminal_block_cover_last_time", "meter_box_last_time", "mag_fields_last_time",
+                             "radio_freq_fields_last_time"})
         QCOMPARE(child<QLineEdit>(&page, name)->text(), expected);
     QCOMPARE(child<QLineEdit>(&page, "mag_fields_count")->text(), QStringLiteral("4294967295"));
 
@@ -210,10 +220,9 @@ void TestTamperPulse::general_write_data()
     QTest::addColumn<int>("opto_mode");
     QTest::addColumn<QByteArray>("command");
     QTest::newRow("empty LED") << "" << 0 << "500" << 1 << hex("EF 17 00 01 00 00 F4 01");
-    QTest::newRow("70000 cut to 16 bits") << "70000" << 1 << "1" << 2
-                                          << hex("EF 17 01 81 70 11 01 00");
-    QTest::newRow("beyond 32 bits gives 0") << "4294967296" << 0 << "65535" << 0
-                                            << hex("EF 17 00 00 00 00 FF FF");
+    QTest::newRow("70000 cut to 16 bits") << "70000" << 1 << "1" << 2 << hex("EF 17 01 81 70 11 01 00");
+    QTest::newRow("beyond 32 bits gives 0")
+        << "4294967296" << 0 << "65535" << 0 << hex("EF 17 00 00 00 00 FF FF");
 }
 
 void TestTamperPulse::general_write()
@@ -265,8 +274,7 @@ void TestTamperPulse::answers_data()
         << 49 << 3 << hex("EF 17 91 11 E8 03 00 00")
         << QStringList{"Импульс 1 сек", "inverted", "Реактивная", "inverted", "1000"};
     QTest::newRow("0x01 on the single-phase form")
-        << 49 << 9 << hex("EF 17 01 00 0A 00 00 00")
-        << QStringList{"Реактивная", "", "Активная", "", "10"};
+        << 49 << 9 << hex("EF 17 01 00 0A 00 00 00") << QStringList{"Реактивная", "", "Активная", "", "10"};
     QTest::newRow("general form") << 51 << 2 << hex("EF 17 01 81 70 11 FF FF")
                                   << QStringList{"Реактивная", "Часы", "4464", "65535"};
     QTest::newRow("32 without the entry")
@@ -296,8 +304,7 @@ void TestTamperPulse::answers()
         Widget_Settings_Pulse_Outputs *form = page.general_form();
         got << child<QComboBox>(form, "cmb_led_mode")->currentText()
             << child<QComboBox>(form, "cmb_opto_mode")->currentText()
-            << child<QLineEdit>(form, "line_led")->text()
-            << child<QLineEdit>(form, "line_opto")->text();
+            << child<QLineEdit>(form, "line_led")->text() << child<QLineEdit>(form, "line_opto")->text();
     }
     QCOMPARE(got, shown);
 }
