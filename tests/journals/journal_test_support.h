@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QVariantList>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <memory>
 
 // The 12 COSEM date-time octets of a local wall-clock time.
@@ -48,4 +51,24 @@ inline std::unique_ptr<QAbstractItemModelTester> watch_model(QAbstractItemModel 
 {
     return std::make_unique<QAbstractItemModelTester>(
         model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+}
+
+// The column's values read against an order written "a b|c d": b and c hold equal keys, so
+// either may come first. Gives the expected text when they match, else what the column holds.
+inline QString in_expected_order(const QVariantList &values, const QString &expected)
+{
+    QStringList groups;
+    int at = 0;
+    for (const QString &group : expected.split(QLatin1Char(' '))) {
+        QStringList wanted = group.split(QLatin1Char('|'));
+        QStringList members;
+        for (int i = 0; i < wanted.size() && at < values.size(); ++i)
+            members << values.at(at++).toString();
+        std::sort(members.begin(), members.end());
+        std::sort(wanted.begin(), wanted.end());
+        groups << (members == wanted ? group : members.join(QLatin1Char('|')));
+    }
+    if (at < values.size())
+        groups << QStringLiteral("and %1 more").arg(values.size() - at);
+    return groups.join(QLatin1Char(' '));
 }

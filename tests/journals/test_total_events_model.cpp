@@ -65,23 +65,6 @@ QVariantList numbers(const QString &spaced)
     return out;
 }
 
-// The values in the order "a b|c d": b and c hold equal keys, so either may come first.
-QString in_expected_order(const QVariantList &values, const QString &expected)
-{
-    QStringList groups;
-    int at = 0;
-    for (const QString &group : expected.split(QLatin1Char(' '))) {
-        const int size = group.count(QLatin1Char('|')) + 1;
-        QStringList members;
-        for (int i = 0; i < size && at < values.size(); ++i)
-            members << values.at(at++).toString();
-        std::sort(members.begin(), members.end());
-        QStringList wanted = group.split(QLatin1Char('|'));
-        std::sort(wanted.begin(), wanted.end());
-        groups << (members == wanted ? group : members.join(QLatin1Char('|')));
-    }
-    return groups.join(QLatin1Char(' '));
-}
 } // namespace
 
 class TestTotalEventsModel : public QObject
