@@ -1,10 +1,8 @@
-#include "common/obis.h"
-#include "common/types.h"
+#include "app/meta_types.h"
+#include "common/log.h"
 
 #include <QApplication>
 #include <QMainWindow>
-
-#include <string>
 
 int main(int argc, char *argv[])
 {
@@ -18,9 +16,12 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationDomain(QStringLiteral("https://orvenn.example"));
     QApplication::setApplicationName(QStringLiteral("Configurator Talmir"));
 
+#ifdef NDEBUG
+    // Users do not read debug lines; QT_LOGGING_RULES turns a folder's back on.
+    switch_debug_lines_off();
+#endif
     qRegisterMetaType<QVariant>("QVariant");
-    qRegisterMetaType<std::string>("std::string");
-    register_obis_meta_types();
+    register_meta_types();
 
     QMainWindow window;
     window.showMaximized();

@@ -1,7 +1,9 @@
 #include "common/meter_helpers.h"
 
-#include <QDebug>
+#include "common/log.h"
+
 #include <QList>
+#include <QStringList>
 
 #include <cstring>
 
@@ -26,6 +28,22 @@ Meter_Phase_Build_Types phase_build_from_version(const QByteArray &text)
     if (!((b >= 0 && b <= 6) || b == 9))
         return {};
     return {phase, b};
+}
+
+Meter_Phase_Build_Types phase_build_from_version(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return {};
+    Meter_Phase_Build_Types out;
+    if (parts[0] == QLatin1String("1"))
+        out.phase = METER_TYPE_1PH;
+    else if (parts[0] == QLatin1String("3"))
+        out.phase = METER_TYPE_3PH;
+    const QString &b = parts[1];
+    if (b.size() == 1 && ((b[0] >= QLatin1Char('1') && b[0] <= QLatin1Char('6')) || b[0] == QLatin1Char('9')))
+        out.build = b[0].digitValue();
+    return out;
 }
 
 namespace {
@@ -114,5 +132,5 @@ bool firmware_version_equal(const QByteArray &l, const QByteArray &r)
 
 void debug_print(const QString &text)
 {
-    qDebug().noquote() << text;
+    qCDebug(lc_common).noquote() << text;
 }

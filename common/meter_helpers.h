@@ -13,6 +13,9 @@
 // "a.b.c.d": phase from a (1 -> 49, 3 -> 51, 0 -> 0), build from b (0..6 or 9); anything else
 // gives {0, 0}.
 Meter_Phase_Build_Types phase_build_from_version(const QByteArray &text);
+// The text form: at least two parts "a.b..."; phase "1" -> 49, "3" -> 51, build "1".."6" or
+// "9"; each part that is anything else gives 0 for its field alone.
+Meter_Phase_Build_Types phase_build_from_version(const QString &text);
 // prefix + "1"/"3" by phase + separator (unless null) + build: ("tl", 49, 2) gives "tl12".
 QString phase_build_file_prefix(const QString &prefix, Meter_type phase, int build,
                                 QChar separator = QChar());

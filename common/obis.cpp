@@ -136,9 +136,3 @@ int decode_short_obis(const uint8_t *in, int size, OBIS &out)
                         : short_obis_unpack6(form);
     return length;
 }
-
-void register_obis_meta_types()
-{
-    qRegisterMetaType<OBIS>("OBIS");
-    qRegisterMetaType<QMap<OBIS, QVariant>>("QMap<OBIS,QVariant>");
-}

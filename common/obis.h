@@ -43,11 +43,9 @@ inline bool operator<(const OBIS &l, const OBIS &r)
     return obis_key(l) < obis_key(r);
 }
 
-Q_DECLARE_METATYPE(OBIS) // QMap<OBIS, QVariant> follows from it
-
-// Registers OBIS and QMap<OBIS, QVariant> (extra values of a journal record) for queued
-// signals and variants by name.
-void register_obis_meta_types();
+// QMap<OBIS, QVariant> (the extra values of a journal record) follows from it; both are
+// registered by register_common_meta_types().
+Q_DECLARE_METATYPE(OBIS)
 
 // "A.B.C.D.E.F" in decimal.
 QString obis_to_string(const OBIS &obis);

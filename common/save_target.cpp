@@ -25,11 +25,10 @@ bool SaveTarget::commit()
     if (!ready)
         return false;
     // QTemporaryFile makes the file private to its owner; a saved document is not a secret.
-    QFile::setPermissions(temp_name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                         | QFile::ReadOther);
+    QFile::setPermissions(temp_name,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // rename(2) replaces an existing target atomically; QFile::rename would refuse it.
-    if (std::rename(QFile::encodeName(temp_name).constData(), QFile::encodeName(target).constData())
-        != 0)
+    if (std::rename(QFile::encodeName(temp_name).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
     temp.setAutoRemove(false);
     ready = false;

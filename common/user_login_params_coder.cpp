@@ -1,7 +1,8 @@
 #include "common/user_login_params_coder.h"
 
+#include "common/cp1251.h"
+
 #include <QCryptographicHash>
-#include <QTextCodec>
 
 #include <openssl/evp.h>
 
@@ -10,13 +11,6 @@
 namespace {
 constexpr int block_size = 16;
 constexpr char iso_mark = char(0x80);
-
-// The Windows program used the system's 8-bit code page; keep its bytes.
-QTextCodec *codec()
-{
-    static QTextCodec *const c = QTextCodec::codecForName("Windows-1251");
-    return c;
-}
 
 void set_ok(bool *ok, bool value)
 {
@@ -45,9 +39,9 @@ UserLoginParamsCoder::~UserLoginParamsCoder() = default;
 QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt) const
 {
     const QByteArray key =
-        QCryptographicHash::hash(codec()->fromUnicode(key_text), QCryptographicHash::Sha256);
+        QCryptographicHash::hash(to_cp1251(key_text), QCryptographicHash::Sha256);
     const QByteArray iv =
-        QCryptographicHash::hash(codec()->fromUnicode(iv_text), QCryptographicHash::Md5);
+        QCryptographicHash::hash(to_cp1251(iv_text), QCryptographicHash::Md5);
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         EVP_CIPHER_CTX_free);
@@ -71,12 +65,14 @@ QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt) con
 
 QByteArray UserLoginParamsCoder::encode(const QString &text, bool *ok) const
 {
-    // A character the code page lacks would be stored as '?' and never come back.
-    if (!codec()->canEncode(text)) {
+    // The Windows program used the system's 8-bit code page; keep its bytes. A character
+    // the code page lacks would be stored as '?' and never come back.
+    bool representable = false;
+    QByteArray plain = to_cp1251(text, &representable);
+    if (!representable) {
         set_ok(ok, false);
         return QByteArray();
     }
-    QByteArray plain = codec()->fromUnicode(text);
     // A whole-block text ending in 0x80 gets a padding block, or decode would drop that byte.
     if (plain.size() % block_size != 0 || plain.endsWith(iso_mark)) {
         plain.append(iso_mark);
@@ -107,5 +103,5 @@ QString UserLoginParamsCoder::decode(const QByteArray &data, bool *ok) const
     const int zero = raw.indexOf('\0');
     if (zero >= 0)
         raw.truncate(zero);
-    return codec()->toUnicode(raw);
+    return from_cp1251(raw);
 }

@@ -35,10 +35,8 @@ bool is_number_type(int type)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 } // namespace
@@ -150,8 +148,7 @@ bool Workbook::save(const QString &file_name) const
         return false;
 
     lxw_workbook_options options = {};
-    lxw_workbook *book =
-        workbook_new_opt(QFile::encodeName(target.temp_path()).constData(), &options);
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(target.temp_path()).constData(), &options);
     if (!book)
         return false;
     lxw_format *centred = workbook_add_format(book);
@@ -172,10 +169,10 @@ bool Workbook::save(const QString &file_name) const
             ok = ok && worksheet_set_row(ws, row - 1, height, nullptr) == LXW_NO_ERROR;
         for (const Cell &c : sheet.cells) {
             lxw_format *format = c.centred ? centred : nullptr;
-            const lxw_error e =
-                c.is_number
-                    ? worksheet_write_number(ws, c.row - 1, c.column - 1, c.number, format)
-                    : worksheet_write_string(ws, c.row - 1, c.column - 1, c.text.constData(), format);
+            const lxw_error e
+                = c.is_number
+                      ? worksheet_write_number(ws, c.row - 1, c.column - 1, c.number, format)
+                      : worksheet_write_string(ws, c.row - 1, c.column - 1, c.text.constData(), format);
             if (e != LXW_NO_ERROR) {
                 ok = false;
                 break;

@@ -1,15 +1,17 @@
 #include "connection/device_connector_wgt.h"
 
 #include "common/address.h"
+#include "common/constant_time.h"
 #include "common/constants.h"
+#include "common/main_page.h"
 #include "common/prompt.h"
 #include "connection/connection_choosers.h"
+#include "connection/log.h"
 #include "connection/panel_style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -30,25 +32,18 @@ constexpr int client_low = 32;
 constexpr int client_high = 48;
 constexpr int max_password_length = 16;
 
-// Main window pages selected when the connect button is toggled.
-enum MainPage { PAGE_METER = 0, PAGE_GROUP_READING = 3, PAGE_MODEM_BOARD = 4, PAGE_LUMO_MODULE = 5 };
-
 // The UTF-16 code units as they are: toUtf8() would turn a lone surrogate into '?'.
 QByteArray code_units(const QString &s)
 {
     return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * int(sizeof(ushort)));
 }
 
-// Equality whose time depends on neither text: both are hashed, then every digest byte is
-// compared.
+// Equality whose time depends on neither text: both are hashed, so the compared digests
+// have one length whatever the texts are.
 bool equal_in_constant_time(const QString &a, const QString &b)
 {
-    const QByteArray da = QCryptographicHash::hash(code_units(a), QCryptographicHash::Sha256);
-    const QByteArray db = QCryptographicHash::hash(code_units(b), QCryptographicHash::Sha256);
-    unsigned char diff = 0;
-    for (int i = 0; i < da.size(); ++i)
-        diff |= static_cast<unsigned char>(da[i] ^ db[i]);
-    return diff == 0;
+    return constant_time_equal(QCryptographicHash::hash(code_units(a), QCryptographicHash::Sha256),
+                               QCryptographicHash::hash(code_units(b), QCryptographicHash::Sha256));
 }
 
 const char *const waiting_caption =
@@ -78,9 +73,6 @@ DeviceConnectorWgt::DeviceConnectorWgt(QWidget *parent)
       no_address_box(new QCheckBox(tr("Без адреса"))),
       server_address_box(new QSpinBox)
 {
-    qRegisterMetaType<CONNECTION_TYPE>("CONNECTION_TYPE");
-    qRegisterMetaType<ErrorPasswordTypes>("ErrorPasswordTypes");
-    qRegisterMetaType<uint32_t>("uint32_t"); // client address signal
     set_service_passwords(default_service_passwords());
     device_combo->setObjectName("device_combo");
     client_combo->setObjectName("client_combo");
@@ -322,7 +314,7 @@ void DeviceConnectorWgt::apply_connection_params(const ConnectionMeterParams &p)
         server_chooser->set_checked(true);
         break;
     default:
-        qDebug() << "Unknown connection type:" << p.connection_type;
+        qCDebug(lc_connection) << "Unknown connection type:" << p.connection_type;
         break;
     }
     rbtnConnectionTypeClicked(chooser_group.checkedId());

@@ -524,12 +524,14 @@ int Client::TakeApdu(std::vector<uint8_t>& bytes, ReplyData& reply) {
   reply.data_ = ByteBuffer(std::move(bytes));
   reply.data_.SetPosition(std::min(r.dataOffset, reply.data_.Size()));
   reply.value_ = Value();
+  reply.surplus_ = 0;
   if (!r.hasData) return DLMS_ERROR_CODE_OK;
   size_t pos = r.dataOffset;
   Value value;
   rc = DecodeValue(reply.data_.Data(), reply.data_.Size(), pos, value);
   if (rc != DLMS_ERROR_CODE_OK) return rc;
   reply.value_ = std::move(value);
+  reply.surplus_ = reply.data_.Size() - pos;
   return DLMS_ERROR_CODE_OK;
 }
 

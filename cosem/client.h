@@ -42,6 +42,8 @@ class ReplyData {
   // joined); null-data otherwise.
   const Value& GetValue() const { return value_; }
   Value& GetValue() { return value_; }
+  // Bytes of the completed reply's data left after its value (0 when the value fills it).
+  size_t GetSurplus() const { return surplus_; }
   ByteBuffer& GetData() { return data_; }
   const ByteBuffer& GetData() const { return data_; }
   // Number of the last GET data block of a transfer still going on (0 when none).
@@ -59,6 +61,7 @@ class ReplyData {
   uint8_t control_ = 0;
   uint32_t blockNumber_ = 0;
   Value value_;
+  size_t surplus_ = 0;
   ByteBuffer data_;
   std::vector<uint8_t> segments_;  // APDU bytes of the HDLC segments so far
   std::vector<uint8_t> blocks_;    // raw data of the GET data blocks so far

@@ -1,10 +1,10 @@
 #include "dlms/gurux_controller.h"
 
-#include "dlms/frame_masking.h"
+#include "common/frame_masking.h"
 #include "dlms/object_model.h"
+#include "dlms/log.h"
 #include "dlms/value_conversions.h"
 
-#include <QDebug>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -26,17 +26,24 @@ QString error_text(int code)
     return QString::fromStdString(cosem::Client::GetErrorMessage(code));
 }
 
-constexpr int tunnel_answer_header = 6; // C5 01 invoke-id 00 09 length
+// The tunnel's answer in a SET-Response-Normal: C5 01 invoke-id result, then the answer as
+// an octet-string (09, its A-XDR length: one byte up to 127, else 81 n or 82 nn). Empty when
+// none follows or the length does not fit.
+QByteArray tunnel_answer(const std::vector<uint8_t> &apdu)
+{
+    constexpr size_t header = 4;
+    if (apdu.size() <= header + 1 || apdu[header] != cosem::DLMS_DATA_TYPE_OCTET_STRING)
+        return {};
+    size_t pos = header + 1, length = 0;
+    if (!cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) || length > apdu.size() - pos)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(apdu.data()) + pos, int(length));
+}
 
 } // namespace
 
 GuruxController::GuruxController(QObject *parent) : QObject(parent)
 {
-    qRegisterMetaType<Info_Requesting_Data>("Info_Requesting_Data");
-    qRegisterMetaType<DLMS_ERROR_CODE>("DLMS_ERROR_CODE");
-    qRegisterMetaType<std::string>("std::string");
-    qRegisterMetaType<DLMSControllerStates>("DLMSControllerStates");
-    qRegisterMetaType<Request_Types>("Request_Types");
     keep_alive_timer_.setInterval(13000);
     answer_timer_.setInterval(9000);
     answer_timer_.setSingleShot(true);
@@ -62,7 +69,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     set_client_address(client);
     const int server = cosem::Client::GetServerAddress(1, physical_address_, 0);
     client_->SetServerAddress(server);
-    qDebug() << "Client address:" << client << "physical_address Meter address:"
+    qCDebug(lc_dlms) << "Client address:" << client << "physical_address Meter address:"
              << physical_address_ << "Server address:" << server;
     initialize_connection();
     snrm_request();
@@ -90,18 +97,18 @@ void GuruxController::set_client_address(uint32_t client)
 
 void GuruxController::initialize_connection()
 {
-    qDebug() << "Initialize Connection...";
+    qCDebug(lc_dlms) << "Initialize Connection...";
     state_ = DLMS_STATE_CONNECTING;
     reply_.Clear();
 }
 
 void GuruxController::snrm_request()
 {
-    qDebug() << "SNRMRequest()";
+    qCDebug(lc_dlms) << "SNRMRequest()";
     cosem::Frames frames;
     const int ret = client_->SNRMRequest(frames);
     if (ret != 0) {
-        qDebug() << "SNRMRequest failed. Error:" << error_text(ret);
+        qCDebug(lc_dlms) << "SNRMRequest failed. Error:" << error_text(ret);
         return;
     }
     handshake_step_ = 0;
@@ -110,13 +117,13 @@ void GuruxController::snrm_request()
 
 void GuruxController::aarq_request()
 {
-    qDebug() << "AARQRequest()";
+    qCDebug(lc_dlms) << "AARQRequest()";
     cosem::Frames frames;
     const int ret = client_->AARQRequest(frames);
     if (ret != 0) {
         if (ret == cosem::DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED)
-            qDebug() << "Use Logical Name referencing is wrong. Change it!";
-        qDebug() << "AARQRequest failed. Error:" << error_text(ret);
+            qCDebug(lc_dlms) << "Use Logical Name referencing is wrong. Change it!";
+        qCDebug(lc_dlms) << "AARQRequest failed. Error:" << error_text(ret);
         return;
     }
     handshake_step_ = 1;
@@ -127,11 +134,11 @@ void GuruxController::aarq_request()
 
 void GuruxController::authentication_request()
 {
-    qDebug() << "Authentication()";
+    qCDebug(lc_dlms) << "Authentication()";
     cosem::Frames frames;
     const int ret = client_->GetApplicationAssociationRequest(frames);
     if (ret != 0) {
-        qDebug() << "Authentication failed. Error:" << error_text(ret);
+        qCDebug(lc_dlms) << "Authentication failed. Error:" << error_text(ret);
         return;
     }
     handshake_step_ = 2;
@@ -146,7 +153,7 @@ void GuruxController::handshake_reply()
     case 0: {
         const int ret = client_->ParseUAResponse(reply_);
         if (ret != 0) {
-            qDebug() << "Parse UAResponse failed. Error:" << error_text(ret);
+            qCDebug(lc_dlms) << "Parse UAResponse failed. Error:" << error_text(ret);
             return;
         }
         clear_reply_and_buffer();
@@ -159,15 +166,15 @@ void GuruxController::handshake_reply()
         const int ret = client_->ParseAAREResponse(reply_);
         if (ret != 0) {
             if (ret == cosem::DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED)
-                qDebug() << "Use Logical Name referencing is wrong. Change it!";
-            qDebug() << "Low Authentication failed. Error:" << error_text(ret) << "Error code:" << ret;
+                qCDebug(lc_dlms) << "Use Logical Name referencing is wrong. Change it!";
+            qCDebug(lc_dlms) << "Low Authentication failed. Error:" << error_text(ret) << "Error code:" << ret;
             clear_reply_and_buffer();
             set_state(DLMS_STATE_FAILED);
             return;
         }
         clear_reply_and_buffer();
         if (client_->GetAuthentication() != cosem::DLMS_AUTHENTICATION_HIGH) {
-            qDebug() << "Connected to meter with LOW PASSWORD!";
+            qCDebug(lc_dlms) << "Connected to meter with LOW PASSWORD!";
             set_state(DLMS_STATE_CONNECTED);
         } else {
             authentication_request();
@@ -179,16 +186,16 @@ void GuruxController::handshake_reply()
         cosem::Value value;
         if (cosem::Client::GetValue(reply_, value) == 0
             && value.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING && value.ToInt64() == 0) {
-            qDebug() << "High Authentication failed. WRONG HIGH PASSWORD!";
+            qCDebug(lc_dlms) << "High Authentication failed. WRONG HIGH PASSWORD!";
             clear_reply_and_buffer();
             set_state(DLMS_STATE_FAILED);
             return;
         }
         const int ret = client_->ParseApplicationAssociationResponse(reply_);
         if (ret == 0)
-            qDebug() << "Connected to meter with HIGH PASSWORD!";
+            qCDebug(lc_dlms) << "Connected to meter with HIGH PASSWORD!";
         else
-            qDebug() << "High Authentication failed. Error:" << error_text(ret);
+            qCDebug(lc_dlms) << "High Authentication failed. Error:" << error_text(ret);
         clear_reply_and_buffer();
         set_state(ret == 0 ? DLMS_STATE_CONNECTED : DLMS_STATE_FAILED);
         return;
@@ -206,7 +213,7 @@ void GuruxController::disconnect_from_meter()
     cosem::Frames frames;
     const int ret = client_->DisconnectRequest(frames);
     if (ret != 0) {
-        qDebug() << "DisconnectRequest failed. Error:" << error_text(ret);
+        qCDebug(lc_dlms) << "DisconnectRequest failed. Error:" << error_text(ret);
         return;
     }
     set_state(DLMS_STATE_DISCONNECTED);
@@ -240,7 +247,7 @@ void GuruxController::data_from_meter_ready(QByteArray data)
     if (ret == cosem::DLMS_ERROR_CODE_FALSE) {
         // An incomplete frame, an adapter's echo or a dropped bad frame: the answer is still
         // owed, so the last frame stays and its timer runs again.
-        qDebug() << "DLMS_ERROR_CODE_FALSE. Waiting missing data...";
+        qCDebug(lc_dlms) << "DLMS_ERROR_CODE_FALSE. Waiting missing data...";
         stop_requested_ = false;
         if (!last_frame_.isEmpty())
             answer_timer_.start();
@@ -251,7 +258,7 @@ void GuruxController::data_from_meter_ready(QByteArray data)
     last_frame_.clear();
     if (ret != 0) {
         clear_reply_and_buffer();
-        qDebug() << "Error occured." << error_text(ret);
+        qCDebug(lc_dlms) << "Error occured." << error_text(ret);
         report_get_data_error(ret);
         return;
     }
@@ -272,17 +279,17 @@ void GuruxController::data_from_meter_ready(QByteArray data)
 void GuruxController::connected_reply()
 {
     if (reply_.IsMoreData()) {
-        qDebug() << "OK! But Need more data";
+        qCDebug(lc_dlms) << "OK! But Need more data";
         if (stop_requested_ && reply_.GetMoreData() == cosem::DLMS_MORE_DATA_BLOCK) {
             stop_requested_ = false;
             clear_reply_and_buffer();
-            qDebug() << "Reading stopped";
+            qCDebug(lc_dlms) << "Reading stopped";
             clear_current();
             start_keep_alive();
             return;
         }
         if (reply_.IsStreaming()) {
-            qDebug() << "Reply.IsStreaming()==true!";
+            qCDebug(lc_dlms) << "Reply.IsStreaming()==true!";
             return;
         }
         receive_buffer_.clear();
@@ -290,13 +297,13 @@ void GuruxController::connected_reply()
         cosem::Frame frame;
         const int ret = client_->ReceiverReady(reply_, frame);
         if (ret != 0) {
-            qDebug() << "Reciever Ready data failed. Error:" << error_text(ret);
+            qCDebug(lc_dlms) << "Reciever Ready data failed. Error:" << error_text(ret);
             return;
         }
         send_frame(to_qbytes(frame));
         return;
     }
-    qDebug() << "OK! No more data";
+    qCDebug(lc_dlms) << "OK! No more data";
     stop_requested_ = false;
     receive_buffer_.clear();
     if (send_next_part())
@@ -310,7 +317,7 @@ bool GuruxController::send_next_part()
         frame_queue_.pop_front();
     if (frame_queue_.empty())
         return false;
-    qDebug() << "Send next part of data";
+    qCDebug(lc_dlms) << "Send next part of data";
     sending_secret_ = current_is_secret();
     send_frame(frame_queue_.front());
     sending_secret_ = false;
@@ -322,11 +329,11 @@ void GuruxController::dispatch_reply()
     const int command = reply_.GetCommand();
     switch (command) {
     case cosem::DLMS_COMMAND_NONE:
-        qDebug() << "DLMS_COMMAND_NONE";
+        qCDebug(lc_dlms) << "DLMS_COMMAND_NONE";
         parse_get_response();
         break;
     case cosem::DLMS_COMMAND_GET_RESPONSE:
-        qDebug() << "DLMS_COMMAND_GET_RESPONSE";
+        qCDebug(lc_dlms) << "DLMS_COMMAND_GET_RESPONSE";
         if (keep_alive_pending_)
             keep_alive_received();
         else
@@ -334,11 +341,7 @@ void GuruxController::dispatch_reply()
         break;
     case cosem::DLMS_COMMAND_SET_RESPONSE:
         if (tunnel_answer_expected_) {
-            const std::vector<uint8_t> &apdu = reply_.GetData().Bytes();
-            QByteArray answer;
-            if (apdu.size() > size_t(tunnel_answer_header))
-                answer = QByteArray(reinterpret_cast<const char *>(apdu.data()) + tunnel_answer_header,
-                                    int(apdu.size()) - tunnel_answer_header);
+            const QByteArray answer = tunnel_answer(reply_.GetData().Bytes());
             tunnel_answer_expected_ = false;
             reply_.Clear();
             if (answer.isEmpty())
@@ -357,7 +360,7 @@ void GuruxController::dispatch_reply()
         emit method_request_done(true);
         break;
     default:
-        qDebug() << "Unsupported DLMS_COMMAND! Command:" << command;
+        qCDebug(lc_dlms) << "Unsupported DLMS_COMMAND! Command:" << command;
         reply_.Clear();
         fail_request(0, "Unsupported DLMS command. Command: " + std::to_string(command));
         start_keep_alive();
@@ -369,14 +372,19 @@ void GuruxController::parse_get_response()
 {
     if (!current_object_) {
         // A late duplicate after a repeat: its request already ended.
-        qDebug() << "Reply without a request in flight dropped";
+        qCDebug(lc_dlms) << "Reply without a request in flight dropped";
         reply_.Clear();
         return;
     }
+    // The value is kept; bytes after it point at a meter or a decoder out of step.
+    if (reply_.GetSurplus() > 0)
+        qCDebug(lc_dlms).noquote().nospace()
+            << "GET reply of " << QString::fromStdString(current_logical_name()) << " holds "
+            << reply_.GetSurplus() << " bytes after its value";
     const int ret = cosem::Client::UpdateValue(*current_object_, current_attribute_,
                                                std::move(reply_.GetValue()));
     if (ret != 0) {
-        qDebug().noquote().nospace() << "Parse get value object "
+        qCDebug(lc_dlms).noquote().nospace() << "Parse get value object "
                                      << QString::fromStdString(current_logical_name()) << ", attr index: "
                                      << current_attribute_ << " failed. Error: " << error_text(ret);
         fail_request(ret, cosem::Client::GetErrorMessage(ret));
@@ -390,81 +398,18 @@ void GuruxController::emit_object_value()
 {
     cosem::Object *object = current_object_;
     const int attr = current_attribute_;
-    qDebug() << "Read object:" << QString::fromStdString(object->GetLogicalName());
-    qDebug() << "Values:";
+    qCDebug(lc_dlms) << "Read object:" << QString::fromStdString(object->GetLogicalName());
+    qCDebug(lc_dlms) << "Values:";
     const std::vector<std::string> texts = object->GetValueTexts();
     for (size_t i = 0; i < texts.size(); ++i) {
         const bool secret = object->GetObjectType() == cosem::OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
                             && i + 1 == 7;
-        qDebug() << "Attr index" << i + 1 << "Value:"
+        qCDebug(lc_dlms) << "Attr index" << i + 1 << "Value:"
                  << (secret ? QStringLiteral("***") : QString::fromStdString(texts[i]));
     }
 
-    bool emit_value = true;
     QVariant out;
-    switch (object->GetObjectType()) {
-    case cosem::OBJECT_TYPE_PROFILE_GENERIC: {
-        const auto *pg = static_cast<cosem::ProfileGeneric *>(object);
-        if (attr == 2) {
-            QVariantList rows;
-            rows.reserve(int(pg->GetBuffer().size()));
-            for (const auto &row : pg->GetBuffer()) {
-                QVariantList cells;
-                cells.reserve(int(row.size()));
-                for (const cosem::Value &cell : row)
-                    cells.append(dlms_variant_to_qvariant(cell));
-                rows.append(QVariant(cells));
-            }
-            out = rows;
-        } else if (attr == 3) {
-            QStringList names;
-            for (const cosem::CaptureObject &c : pg->GetCaptureObjects())
-                names << QString::fromStdString(c.LogicalNameText());
-            out = names;
-        } else if (attr == 4) {
-            out = int(pg->GetCapturePeriod());
-        } else if (attr == 5) {
-            out = int(pg->GetSortMethod());
-        } else if (attr == 7) {
-            out = uint(pg->GetEntriesInUse());
-        } else if (attr == 8) {
-            out = uint(pg->GetProfileEntries());
-        } else {
-            emit_value = false;
-        }
-        break;
-    }
-    case cosem::OBJECT_TYPE_PUSH_SETUP:
-        if (attr == 3)
-            out = QString::fromStdString(static_cast<cosem::PushSetup *>(object)->GetDestination());
-        else
-            emit_value = false;
-        break;
-    case cosem::OBJECT_TYPE_REGISTER: {
-        const auto *reg = static_cast<cosem::Register *>(object);
-        if (attr == 2)
-            out = dlms_variant_to_qvariant(reg->GetValue());
-        else if (attr == 3)
-            out = reg->GetScaler();
-        break;
-    }
-    case cosem::OBJECT_TYPE_REGISTER_MONITOR:
-        if (attr == 2) {
-            QVariantList list;
-            for (const cosem::Value &t : static_cast<cosem::RegisterMonitor *>(object)->GetThresholds())
-                list.append(dlms_variant_to_qvariant(t));
-            out = list;
-            break;
-        }
-        [[fallthrough]];
-    default: {
-        cosem::Value value;
-        if (object->GetValue(attr, value) == 0)
-            out = dlms_variant_to_qvariant(value);
-        else
-            emit_value = false;
-    }
-    }
+    const bool emit_value = object_attribute_to_qvariant(*object, attr, out);
     clear_current();
     if (emit_value)
         emit signal_data_from_device(out);
@@ -474,7 +419,7 @@ void GuruxController::report_get_data_error(int code)
 {
     switch (code) {
     case cosem::DLMS_ERROR_CODE_HARDWARE_FAULT:
-        qDebug() << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT";
+        qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT";
         break;
     case cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT:
         // Older meters have no SPODES version object; readers take -1 as "none".
@@ -483,13 +428,13 @@ void GuruxController::report_get_data_error(int code)
             emit signal_data_from_device(QVariant(-1));
             return;
         }
-        qDebug() << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
+        qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
         break;
     case cosem::DLMS_ERROR_CODE_UNACCEPTABLE_FRAME:
-        qDebug() << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME";
+        qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME";
         break;
     case cosem::DLMS_ERROR_CODE_REJECTED:
-        qDebug() << "Error: DLMS_ERROR_CODE_REJECTED";
+        qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_REJECTED";
         break;
     default:
         break;
@@ -512,6 +457,31 @@ void GuruxController::fail_request(int code, const std::string &text)
         emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
 }
 
+// A request that cannot go out ends with an error like one the meter refused. The signal is
+// queued, so that the caller, as for every other result, hears of it after its call returned.
+void GuruxController::refuse_request(const std::string &logical_name, int code,
+                                     const std::string &text)
+{
+    frame_queue_.clear();
+    QMetaObject::invokeMethod(
+        this, [this, logical_name, code, text] { emit error_request(logical_name, DLMS_ERROR_CODE(code), text); },
+        Qt::QueuedConnection);
+}
+
+// No catalogue row or no object: the meter's own answer for an object it lacks, which the
+// identification reader skips.
+void GuruxController::refuse_undefined(const std::string &logical_name)
+{
+    clear_current();
+    refuse_request(logical_name, cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT,
+                   cosem::Client::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT));
+}
+
+void GuruxController::refuse_unsent(const std::string &reason)
+{
+    refuse_request(current_logical_name(), request_not_sent_error, "Request not sent: " + reason);
+}
+
 // --- requests ------------------------------------------------------------------------------
 
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
@@ -523,13 +493,15 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     repeat_count_ = 0; // repeats spent on a keep-alive are not this request's
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
-        qDebug() << "Can't find request" << request_name(info);
+        qCDebug(lc_dlms) << "Can't find request" << request_name(info);
+        refuse_undefined(std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
     if (!object) {
-        qDebug() << "Can't find object for request" << request_name(info);
+        qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
+        refuse_undefined(entry->logical_name);
         return;
     }
     current_object_ = object;
@@ -537,7 +509,12 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     current_request_ = info;
 
     if (type_request == REQUEST_WRITE || type_request == REQUEST_METHOD) {
-        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send);
+        bool converted = false;
+        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send, &converted);
+        if (!converted) {
+            refuse_unsent("the value cannot be converted");
+            return;
+        }
         cosem::Frames frames;
         int ret = 0;
         if (type_request == REQUEST_METHOD) {
@@ -547,18 +524,20 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
             }
             ret = client_->Method(*object, method_index, value, frames);
             if (ret != 0)
-                qDebug().noquote().nospace() << "Failed generate message for call method for object "
+                qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for call method for object "
                                              << QString::fromStdString(entry->logical_name) << " Error: "
                                              << error_text(ret);
         } else {
             ret = client_->Write(*object, current_attribute_, value, frames);
             if (ret != 0)
-                qDebug().noquote().nospace() << "Failed generate message for write object "
+                qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for write object "
                                              << QString::fromStdString(entry->logical_name) << " Error: "
                                              << error_text(ret);
         }
         if (ret == 0)
             queue_and_send(frames);
+        else
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
     request_read(data_for_send);
@@ -595,7 +574,7 @@ void GuruxController::request_key_transfer(const QVariant &data)
     const int ret = client_->GlobalKeyTransfer(*current_object_, kek, keys, frames);
     if (ret != 0) {
         // The settings page waits for an answer: a refused key list is one.
-        qDebug() << "Global key transfer refused. Error:" << error_text(ret);
+        qCDebug(lc_dlms) << "Global key transfer refused. Error:" << error_text(ret);
         fail_request(ret, cosem::Client::GetErrorMessage(ret));
         return;
     }
@@ -610,11 +589,12 @@ void GuruxController::request_read(const QVariant &data)
         || current_attribute_ > 2) {
         const int ret = client_->Read(*current_object_, current_attribute_, frames);
         if (ret != 0) {
-            qDebug().noquote().nospace() << "Failed generate message for read object " << ln << ' '
+            qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read object " << ln << ' '
                                          << error_text(ret);
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
             return;
         }
-        qDebug() << "Request" << request_name(current_request_);
+        qCDebug(lc_dlms) << "Request" << request_name(current_request_);
         send_frames(frames);
         return;
     }
@@ -626,9 +606,11 @@ void GuruxController::request_read(const QVariant &data)
     if (data.isValid() && has("from", "to")) {
         const auto from = cosem::DateTime::FromUnixUtc(int64_t(map.value("from").toUInt()));
         const auto to = cosem::DateTime::FromUnixUtc(int64_t(map.value("to").toUInt()));
-        if (client_->ReadRowsByRange(profile, from, to, frames) != 0) {
-            qDebug().noquote().nospace()
+        const int ret = client_->ReadRowsByRange(profile, from, to, frames);
+        if (ret != 0) {
+            qCDebug(lc_dlms).noquote().nospace()
                 << "Failed generate message for read profile generic object by range " << ln;
+            refuse_unsent(cosem::Client::GetErrorMessage(ret));
             return;
         }
         send_frames(frames);
@@ -637,18 +619,21 @@ void GuruxController::request_read(const QVariant &data)
     uint32_t index = 0, count = 0;
     if (data.isValid()) {
         if (!has("from_row_index", "count_rows")) {
-            qDebug() << "No data to generate message for read profile generic";
+            qCDebug(lc_dlms) << "No data to generate message for read profile generic";
+            refuse_unsent("no row range for the profile read");
             return;
         }
         index = uint32_t(map.value("from_row_index").toInt());
         count = uint32_t(map.value("count_rows").toInt());
     }
-    if (client_->ReadRowsByEntry(profile, index, count, frames) != 0) {
-        qDebug().noquote().nospace() << "Failed generate message for read profile generic object "
+    const int ret = client_->ReadRowsByEntry(profile, index, count, frames);
+    if (ret != 0) {
+        qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read profile generic object "
                                      << ln;
+        refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
-    qDebug() << "Request" << request_name(current_request_);
+    qCDebug(lc_dlms) << "Request" << request_name(current_request_);
     send_frames(frames);
 }
 
@@ -659,13 +644,16 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     repeat_count_ = 0;
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
-        qDebug() << "Can't find object for request" << request_name(info);
+        qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
+        refuse_undefined(std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
-    if (!object)
+    if (!object) {
+        refuse_undefined(entry->logical_name);
         return;
+    }
     current_object_ = object;
     current_attribute_ = entry->attribute_index;
     current_request_ = info;
@@ -678,12 +666,13 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     cosem::Frames frames;
     const int ret = client_->Write(*object, current_attribute_, value, frames);
     if (ret != 0) {
-        qDebug().noquote().nospace() << "Failed generate message for write object "
+        qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for write object "
                                      << QString::fromStdString(entry->logical_name) << " Error: "
                                      << error_text(ret);
+        refuse_unsent(cosem::Client::GetErrorMessage(ret));
         return;
     }
-    qDebug() << "Request" << request_name(info);
+    qCDebug(lc_dlms) << "Request" << request_name(info);
     queue_and_send(frames);
 }
 
@@ -743,9 +732,9 @@ void GuruxController::set_tmr_wait_answer_interval(int interval_ms)
 
 void GuruxController::tmr_wait_answer_timeout()
 {
-    qDebug() << "GuruxController::tmr_wait_answer_timeout(). count_wait_timer_timeout" << repeat_count_;
+    qCDebug(lc_dlms) << "GuruxController::tmr_wait_answer_timeout(). count_wait_timer_timeout" << repeat_count_;
     if (repeat_count_ < 2) {
-        qDebug().noquote() << "GuruxController::tmr_wait_answer_timeout(). Repeat request:"
+        qCDebug(lc_dlms).noquote() << "GuruxController::tmr_wait_answer_timeout(). Repeat request:"
                            << masked_frame_hex(last_frame_, last_frame_secret_);
         ++repeat_count_;
         sending_secret_ = last_frame_secret_;
@@ -764,14 +753,14 @@ void GuruxController::start_keep_alive()
 {
     first_tick_ = true;
     keep_alive_timer_.start();
-    qDebug() << "Keep Aliver started";
+    qCDebug(lc_dlms) << "Keep Aliver started";
 }
 
 void GuruxController::stop_keep_alive()
 {
     keep_alive_timer_.stop();
     keep_alive_pending_ = false;
-    qDebug() << "Keep Aliver stopped";
+    qCDebug(lc_dlms) << "Keep Aliver stopped";
 }
 
 void GuruxController::set_keep_alive_interval(int msecs)
@@ -784,18 +773,18 @@ void GuruxController::alive_timer_timeout()
 {
     if (first_tick_) {
         first_tick_ = false;
-        qDebug() << "FIRST KEEP ALIVE!";
+        qCDebug(lc_dlms) << "FIRST KEEP ALIVE!";
         send_keep_alive();
         return;
     }
     if (!keep_alive_answered_) {
-        qDebug() << "NO KEEP ALIVE!";
+        qCDebug(lc_dlms) << "NO KEEP ALIVE!";
         stop_keep_alive();
         emit no_keep_alive();
         return;
     }
     keep_alive_answered_ = false;
-    qDebug() << "KEEP ALIVE!";
+    qCDebug(lc_dlms) << "KEEP ALIVE!";
     send_keep_alive();
 }
 
@@ -813,7 +802,7 @@ void GuruxController::keep_alive_received()
 {
     keep_alive_answered_ = true;
     if (keep_alive_timer_.isActive())
-        qDebug() << "KEEP ALIVE RECIEVED. TIMER ACTIVE.";
+        qCDebug(lc_dlms) << "KEEP ALIVE RECIEVED. TIMER ACTIVE.";
     clear_current();
     reply_.Clear();
 }

@@ -21,6 +21,11 @@
 using DLMS_ERROR_CODE = cosem::DLMS_ERROR_CODE;
 Q_DECLARE_METATYPE(DLMS_ERROR_CODE)
 
+// error_request code of a request the link could not send: its value could not be converted,
+// its frames could not be built, or a profile read came without a row range. Outside the
+// library's codes. A kind without catalogue row or object ends with the undefined-object code.
+constexpr DLMS_ERROR_CODE request_not_sent_error = DLMS_ERROR_CODE(0x2000);
+
 class GuruxController : public QObject
 {
     Q_OBJECT
@@ -90,6 +95,9 @@ private:
     void report_get_data_error(int code);
     void report_error(int code);
     void fail_request(int code, const std::string &text);
+    void refuse_request(const std::string &logical_name, int code, const std::string &text);
+    void refuse_undefined(const std::string &logical_name);
+    void refuse_unsent(const std::string &reason);
     void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);
     void queue_and_send(const cosem::Frames &frames);

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <string>
+#include <vector>
 
 // X(name, id): an id whose log name is its enumerator name; N(name, id): an id without a log
 // name. Ids 187 to 197 are unused.
@@ -310,6 +311,27 @@ extern const char *const tunnel_logical_name;         // Data object carrying th
 extern const char *const spodes_version_logical_name; // undefined in older meters
 extern const char *const security_setup_logical_name; // global key transfer
 
+// A request row of a catalogue object: the id and the attribute it reads or writes (for a
+// method call the caller gives the method index).
+struct CatalogueRow
+{
+    int id;
+    int attribute_index;
+};
+
+// One COSEM object behind the catalogue and every row that uses it. The catalogue entries and
+// the objects the link registers are both taken from these, so a row and its object are
+// written once.
+struct CatalogueObject
+{
+    int class_id;
+    std::string logical_name;
+    std::vector<CatalogueRow> rows;
+};
+
+// Every object, each class and logical name once, in the order the link registers them.
+const std::vector<CatalogueObject> &catalogue_objects();
+
 // The catalogue row of an id, or nullptr when the id has none.
 const RequestCatalogueEntry *request_catalogue_entry(int id);
 
@@ -319,6 +341,3 @@ QString request_name(int id);
 // Id that reads the records of an archive kind (Log_Types 0 to 9, 13, 14, 15). Any other kind
 // throws std::out_of_range; callers never pass one.
 Info_Requesting_Data records_request_for_journal(int kind);
-
-// Absolute directory of the program, ending in the directory separator.
-QString application_dir_path();

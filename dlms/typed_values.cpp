@@ -1,6 +1,7 @@
 #include "dlms/typed_values.h"
 
-#include <QDebug>
+#include "dlms/log.h"
+
 #include <QVariantList>
 
 namespace {
@@ -120,22 +121,22 @@ void log_unknown_tag(int tag, const QByteArray &bytes)
 {
     switch (tag) {
     case 10: case 12: case 13: case 19:
-        qDebug() << "unknown" << tag;
+        qCDebug(lc_dlms) << "unknown" << tag;
         break;
     case 20:
-        qDebug() << "unknown" << tag;
-        qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_INT64!!!! UNKNOWN TYPE DATA!!!";
+        qCDebug(lc_dlms) << "unknown" << tag;
+        qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_INT64!!!! UNKNOWN TYPE DATA!!!";
         break;
     case 21:
-        qDebug() << "unknown" << tag;
-        qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_UINT64!!!! UNKNOWN TYPE DATA!!!";
+        qCDebug(lc_dlms) << "unknown" << tag;
+        qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_UINT64!!!! UNKNOWN TYPE DATA!!!";
         break;
-    case 23: qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_FLOAT32!!!! UNKNOWN TYPE DATA!!!"; break;
-    case 24: qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_FLOAT64!!!! UNKNOWN TYPE DATA!!!"; break;
-    case 26: qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_DATE!!!! UNKNOWN TYPE DATA!!!"; break;
-    case 27: qDebug() << "RECIEVED DLMS_PDU_DATA_TYPE_TIME!!!! UNKNOWN TYPE DATA!!!"; break;
+    case 23: qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_FLOAT32!!!! UNKNOWN TYPE DATA!!!"; break;
+    case 24: qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_FLOAT64!!!! UNKNOWN TYPE DATA!!!"; break;
+    case 26: qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_DATE!!!! UNKNOWN TYPE DATA!!!"; break;
+    case 27: qCDebug(lc_dlms) << "RECIEVED DLMS_PDU_DATA_TYPE_TIME!!!! UNKNOWN TYPE DATA!!!"; break;
     default:
-        qDebug() << "unknown !!!!! " << tag << bytes.toHex().toUpper();
+        qCDebug(lc_dlms) << "unknown !!!!! " << tag << bytes.toHex().toUpper();
     }
 }
 

@@ -1,9 +1,11 @@
 #include "dlms/value_conversions.h"
 
 #include "common/cosem_date_time.h"
+#include "dlms/log.h"
 
 #include <QDateTime>
-#include <QDebug>
+#include <QStringList>
+#include <QVariantList>
 
 using cosem::Value;
 
@@ -40,9 +42,7 @@ Value date_time_octets(const QDateTime &dt)
     return octets(bytes.size() == 12 ? bytes : QByteArray(12, '\xFF'));
 }
 
-} // namespace
-
-Value qvariant_tree_to_dlms_variant(const QVariant &value)
+Value tree_to_value(const QVariant &value, bool &ok)
 {
     if (!value.isValid())
         return Value();
@@ -62,21 +62,33 @@ Value qvariant_tree_to_dlms_variant(const QVariant &value)
     case QMetaType::QVariantList: {
         Value array = Value::Array();
         for (const QVariant &item : value.toList())
-            array.Append(qvariant_tree_to_dlms_variant(item));
+            array.Append(tree_to_value(item, ok));
         return array;
     }
     case QMetaType::QVariantMap: {
         Value structure = Value::Structure();
         for (const QVariant &item : value.toMap().value(QStringLiteral("structure")).toList())
-            structure.Append(qvariant_tree_to_dlms_variant(item));
+            structure.Append(tree_to_value(item, ok));
         return structure;
     }
     case QMetaType::QDateTime:
         return date_time_octets(value.toDateTime());
     default:
-        qDebug() << "Unknown data type!" << value.userType();
+        qCDebug(lc_dlms) << "Unknown data type!" << value.userType();
+        ok = false;
         return Value();
     }
+}
+
+} // namespace
+
+Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok)
+{
+    bool converted = true;
+    Value out = tree_to_value(value, converted);
+    if (ok)
+        *ok = converted;
+    return out;
 }
 
 Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type)
@@ -148,7 +160,130 @@ QVariant dlms_variant_to_qvariant(const Value &value)
         return date_time_bytes(dt);
     }
     default:
-        qDebug() << "Can't convert to QVariant. Unknown type" << int(value.Type());
+        qCDebug(lc_dlms) << "Can't convert to QVariant. Unknown type" << int(value.Type());
         return QVariant();
     }
+}
+
+namespace {
+
+using Conversion = bool (*)(const cosem::Object &object, QVariant &out);
+
+template <class T>
+const T &as(const cosem::Object &object)
+{
+    return static_cast<const T &>(object);
+}
+
+QVariant value_list(const std::vector<Value> &values)
+{
+    QVariantList list;
+    list.reserve(int(values.size()));
+    for (const Value &v : values)
+        list.append(dlms_variant_to_qvariant(v));
+    return list;
+}
+
+struct ConversionRow
+{
+    int class_id;
+    int attribute; // 0: every attribute of the class without a row of its own
+    Conversion convert;
+};
+
+const ConversionRow conversion_rows[] = {
+    {cosem::OBJECT_TYPE_REGISTER_MONITOR, 2,
+     [](const cosem::Object &o, QVariant &out) {
+         out = value_list(as<cosem::RegisterMonitor>(o).GetThresholds());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 2,
+     [](const cosem::Object &o, QVariant &out) {
+         const auto &buffer = as<cosem::ProfileGeneric>(o).GetBuffer();
+         QVariantList rows;
+         rows.reserve(int(buffer.size()));
+         for (const auto &row : buffer)
+             rows.append(value_list(row));
+         out = rows;
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 3,
+     [](const cosem::Object &o, QVariant &out) {
+         QStringList names;
+         for (const cosem::CaptureObject &c : as<cosem::ProfileGeneric>(o).GetCaptureObjects())
+             names << QString::fromStdString(c.LogicalNameText());
+         out = names;
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 4,
+     [](const cosem::Object &o, QVariant &out) {
+         out = int(as<cosem::ProfileGeneric>(o).GetCapturePeriod());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 5,
+     [](const cosem::Object &o, QVariant &out) {
+         out = int(as<cosem::ProfileGeneric>(o).GetSortMethod());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 7,
+     [](const cosem::Object &o, QVariant &out) {
+         out = uint(as<cosem::ProfileGeneric>(o).GetEntriesInUse());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 8,
+     [](const cosem::Object &o, QVariant &out) {
+         out = uint(as<cosem::ProfileGeneric>(o).GetProfileEntries());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PROFILE_GENERIC, 0, [](const cosem::Object &, QVariant &) { return false; }},
+    {cosem::OBJECT_TYPE_PUSH_SETUP, 3,
+     [](const cosem::Object &o, QVariant &out) {
+         out = QString::fromStdString(as<cosem::PushSetup>(o).GetDestination());
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_PUSH_SETUP, 0, [](const cosem::Object &, QVariant &) { return false; }},
+    {cosem::OBJECT_TYPE_REGISTER, 2,
+     [](const cosem::Object &o, QVariant &out) {
+         out = dlms_variant_to_qvariant(as<cosem::Register>(o).GetValue());
+         return true;
+     }},
+    // The factor 10^scaler; the unit is not passed on.
+    {cosem::OBJECT_TYPE_REGISTER, 3,
+     [](const cosem::Object &o, QVariant &out) {
+         out = as<cosem::Register>(o).GetScaler();
+         return true;
+     }},
+    {cosem::OBJECT_TYPE_REGISTER, 0,
+     [](const cosem::Object &, QVariant &out) {
+         out = QVariant();
+         return true;
+     }},
+};
+
+const ConversionRow *conversion_row(int class_id, int attribute)
+{
+    const ConversionRow *any = nullptr;
+    for (const ConversionRow &row : conversion_rows) {
+        if (row.class_id != class_id)
+            continue;
+        if (row.attribute == attribute)
+            return &row;
+        if (row.attribute == 0)
+            any = &row;
+    }
+    return any;
+}
+
+} // namespace
+
+bool object_attribute_to_qvariant(const cosem::Object &object, int attribute, QVariant &out)
+{
+    out = QVariant();
+    if (const ConversionRow *row = conversion_row(object.GetObjectType(), attribute))
+        return row->convert(object, out);
+    Value value;
+    if (object.GetValue(attribute, value) != 0)
+        return false;
+    out = dlms_variant_to_qvariant(value);
+    return true;
 }

@@ -4,6 +4,7 @@
 // read results back to variants.
 
 #include "cosem/axdr.h"
+#include "cosem/objects.h"
 
 #include <QVariant>
 
@@ -11,11 +12,17 @@
 // double-long-unsigned, qulonglong long64-unsigned, double float64, float float32, short
 // long, ushort long-unsigned, char integer, uchar unsigned, signed char enum, byte array
 // octet-string, list array, map structure (items under "structure"), date-time the 12
-// COSEM bytes as an octet-string. An invalid variant gives an empty value.
-cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value);
+// COSEM bytes as an octet-string. An invalid variant gives an empty value. A type not in
+// this list, also inside a list or structure, gives an empty value and ok = false.
+cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok = nullptr);
 
 // Library value of one scalar DLMS type.
 cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);
 
 // A read result as a variant.
 QVariant dlms_variant_to_qvariant(const cosem::Value &value);
+
+// The value a completed read of an object's attribute emits, looked up by class and attribute
+// in one table (a new class or attribute is one row there); a class without rows gives the
+// attribute's value as the object holds it. False when the read emits nothing.
+bool object_attribute_to_qvariant(const cosem::Object &object, int attribute, QVariant &out);

@@ -29,8 +29,11 @@ const Box boxes[] = {
     {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Коррекция времени\nСтарое время"), 16},
     {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Контроль блокиратора\nреле нагрузки"), 17},
     {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Качество за отчетный период\nДата и время\nзахвата"), 18},
-    {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Качество за отчетный период\nСуммарное время\nотклонения U"), 19},
-    {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Качество за отчетный период\nКоличество перенапряжений"), 20},
+    {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable",
+                       "Качество за отчетный период\nСуммарное время\nотклонения U"),
+     19},
+    {QT_TRANSLATE_NOOP("ColumnHiderAllEventTable", "Качество за отчетный период\nКоличество перенапряжений"),
+     20},
 };
 
 // Ten boxes in the first grid row, the rest in the second.

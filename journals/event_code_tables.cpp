@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+// clang-format off
 namespace {
 
 const EventCodeText journal_1[] = {
@@ -277,3 +278,4 @@ const char *const quality_bit_texts[] = {
     QT_TRANSLATE_NOOP("QObject", "Увеличение частоты более, чем на 0,4 Гц"),
 };
 const int quality_bit_text_count = 8;
+// clang-format on

@@ -83,12 +83,12 @@ QStringList quality_status_texts(unsigned status)
     return texts;
 }
 
-QVariant parse_event_record(int journal, JournalRow &row, const QVariantMap &record,
-                            quint16 column, const Version_Communication_Soft &version)
+QVariant parse_event_record(int journal, JournalRow &row, const QVariantMap &record, quint16 column,
+                            const Version_Communication_Soft &version)
 {
     if (journal >= 1 && journal <= 9) {
-        set_event_text_by_journal(journal, row, record.value(QStringLiteral("event")).toInt(),
-                                  column, version);
+        set_event_text_by_journal(journal, row, record.value(QStringLiteral("event")).toInt(), column,
+                                  version);
         return QVariant();
     }
     if (journal == 10)

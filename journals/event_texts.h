@@ -25,7 +25,7 @@ QString quality_bit_text(unsigned bit, bool set);
 // The event text of a record map ("event", or "structure" for journal 12). Journal 10 gives
 // the texts of its set status bits 0 to 15 as a string list and leaves the row alone; the
 // other journals write into the row's column and give an invalid variant.
-QVariant parse_event_record(int journal, JournalRow &row, const QVariantMap &record,
-                            quint16 column, const Version_Communication_Soft &version);
+QVariant parse_event_record(int journal, JournalRow &row, const QVariantMap &record, quint16 column,
+                            const Version_Communication_Soft &version);
 // The texts of the set bits 0 to 15 of a network-quality status, lowest bit first.
 QStringList quality_status_texts(unsigned status);

@@ -2,71 +2,94 @@
 
 #include "common/cosem_date_time.h"
 #include "journals/event_texts.h"
-#include "journals/journal_rows.h"
 #include "journals/log.h"
 #include "journals/logs.h"
 
 #include <QBrush>
 
 namespace {
-const char *const blocker_titles[] = {
-    "№ п/п",
-    "Время ПУ",
-    "Блокировка реле нагрузки",
-    "Время работы (сек)",
+using Key = JournalSortKey;
+
+const FixedJournalColumn blocker_columns[] = {
+    {"№ п/п", Key::Int},
+    {"Время ПУ", Key::DateTime},
+    {"Блокировка реле нагрузки", Key::None},
+    {"Время работы (сек)", Key::UInt},
 };
 
-const char *const quality_titles[] = {
-    "№ п/п",
-    "Дата и время захвата",
-    "Время работы (сек)",
-    "Суммарное время отклонения напряжения\nза расчетный период (сек)",
-    "Количество перенапряжений\nза расчетный период",
+const FixedJournalColumn quality_columns[] = {
+    {"№ п/п", Key::Int},
+    {"Дата и время захвата", Key::DateTime},
+    {"Время работы (сек)", Key::UInt},
+    {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Key::UInt},
+    {"Количество перенапряжений\nза расчетный период", Key::UInt},
 };
+} // namespace
 
-// The first entry of an answer when it holds at least `needed` values.
-bool first_entry(const QVariantList &answer, int needed, const char *journal, QVariantList &entry)
+FixedColumnJournalModel::FixedColumnJournalModel(int journal, QObject *parent,
+                                                 const FixedJournalColumn *columns, int count)
+    : SpodesEventLogModel(journal, parent), columns_(columns), count_(count)
+{ }
+
+bool FixedColumnJournalModel::first_entry(const QVariantList &answer, int needed, QVariantList &entry) const
 {
     if (answer.isEmpty())
         return false;
     entry = answer.first().toList();
     if (entry.size() >= needed)
         return true;
-    qCWarning(lc_journals) << journal << "entry with" << entry.size() << "values instead of"
+    qCWarning(lc_journals) << "Journal" << journal() << "entry with" << entry.size() << "values instead of"
                            << needed << "dropped";
     return false;
 }
 
-QVariant fixed_header(int section, Qt::Orientation orientation, int role,
-                      const char *const *titles, int count)
+QVariant FixedColumnJournalModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (!is_cell(*this, index))
         return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= count)
-        return QVariant();
-    return QString::fromUtf8(titles[section]);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const auto &row = rows.at(index.row());
+        if (index.column() == 1)
+            return journal_date_time_text(row.value(1).toDateTime());
+        return row.value(index.column());
+    }
+    if (role == Qt::ForegroundRole && data_enabled)
+        return QBrush(Qt::black);
+    return QVariant();
 }
 
-// Display and edit value of a fixed-column cell: the time column as text.
-QVariant fixed_cell(const QHash<int, QVariant> &row, int column)
+bool FixedColumnJournalModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (column == 1)
-        return journal_date_time_text(row.value(1).toDateTime());
-    return row.value(column);
+    return store_edit(index, value, role);
 }
-} // namespace
+
+QVariant FixedColumnJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return journal_header(section, orientation, role, count_,
+                          [this](int s) { return QString::fromUtf8(columns_[s].title); });
+}
+
+Qt::ItemFlags FixedColumnJournalModel::flags(const QModelIndex &index) const
+{
+    return SpodesEventLogModel::flags(index);
+}
+
+void FixedColumnJournalModel::sort(int column, Qt::SortOrder order)
+{
+    const Key key = column >= 0 && column < count_ ? columns_[column].key : Key::None;
+    emit layoutAboutToBeChanged();
+    sort_journal_rows(rows, column, key, order);
+    emit layoutChanged();
+}
 
 TModel_BlockingRelay::TModel_BlockingRelay(int journal, QObject *parent)
-    : SpodesEventLogModel(journal, parent)
-{
-}
+    : FixedColumnJournalModel(journal, parent, blocker_columns, 4)
+{ }
 
 void TModel_BlockingRelay::add_entry(const QVariantList &answer)
 {
     QVariantList entry;
-    if (!first_entry(answer, 3, "Relay-blocker", entry))
+    if (!first_entry(answer, 3, entry))
         return;
     JournalRow row;
     row.insert(0, rows.size() + 1);
@@ -77,55 +100,14 @@ void TModel_BlockingRelay::add_entry(const QVariantList &answer)
     append_row(row);
 }
 
-QVariant TModel_BlockingRelay::data(const QModelIndex &index, int role) const
-{
-    if (!is_cell(*this, index))
-        return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return fixed_cell(rows.at(index.row()), index.column());
-    if (role == Qt::ForegroundRole && data_enabled)
-        return QBrush(Qt::black);
-    return QVariant();
-}
-
-bool TModel_BlockingRelay::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    return store_edit(index, value, role);
-}
-
-QVariant TModel_BlockingRelay::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    return fixed_header(section, orientation, role, blocker_titles, 4);
-}
-
-Qt::ItemFlags TModel_BlockingRelay::flags(const QModelIndex &index) const
-{
-    return SpodesEventLogModel::flags(index);
-}
-
-void TModel_BlockingRelay::sort(int column, Qt::SortOrder order)
-{
-    JournalSortKey key = JournalSortKey::None;
-    if (column == 0)
-        key = JournalSortKey::Int;
-    else if (column == 1)
-        key = JournalSortKey::DateTime;
-    else if (column == 3)
-        key = JournalSortKey::UInt;
-    emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, key, order);
-    emit layoutChanged();
-}
-
 TModel_QualityForPeriod::TModel_QualityForPeriod(int journal, QObject *parent)
-    : SpodesEventLogModel(journal, parent)
-{
-}
+    : FixedColumnJournalModel(journal, parent, quality_columns, 5)
+{ }
 
 void TModel_QualityForPeriod::add_entry(const QVariantList &answer)
 {
     QVariantList entry;
-    if (!first_entry(answer, 4, "Quality-for-period", entry))
+    if (!first_entry(answer, 4, entry))
         return;
     JournalRow row;
     row.insert(0, rows.size() + 1);
@@ -134,45 +116,4 @@ void TModel_QualityForPeriod::add_entry(const QVariantList &answer)
     row.insert(4, entry.at(2).toUInt());
     row.insert(2, entry.at(3).toUInt());
     append_row(row);
-}
-
-QVariant TModel_QualityForPeriod::data(const QModelIndex &index, int role) const
-{
-    if (!is_cell(*this, index))
-        return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return fixed_cell(rows.at(index.row()), index.column());
-    if (role == Qt::ForegroundRole && data_enabled)
-        return QBrush(Qt::black);
-    return QVariant();
-}
-
-bool TModel_QualityForPeriod::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    return store_edit(index, value, role);
-}
-
-QVariant TModel_QualityForPeriod::headerData(int section, Qt::Orientation orientation,
-                                             int role) const
-{
-    return fixed_header(section, orientation, role, quality_titles, 5);
-}
-
-Qt::ItemFlags TModel_QualityForPeriod::flags(const QModelIndex &index) const
-{
-    return SpodesEventLogModel::flags(index);
-}
-
-void TModel_QualityForPeriod::sort(int column, Qt::SortOrder order)
-{
-    JournalSortKey key = JournalSortKey::None;
-    if (column == 0)
-        key = JournalSortKey::Int;
-    else if (column == 1)
-        key = JournalSortKey::DateTime;
-    else if (column >= 2 && column <= 4)
-        key = JournalSortKey::UInt;
-    emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, key, order);
-    emit layoutChanged();
 }

@@ -34,8 +34,7 @@ const char *const titles[] = {
 
 MakerJournalModel::MakerJournalModel(Logs journal, QObject *parent)
     : CommonTableModel(parent), journal_(journal)
-{
-}
+{ }
 
 int MakerJournalModel::column_count() const
 {
@@ -70,8 +69,7 @@ void MakerJournalModel::insert_row(const QVariantMap &vm)
 
     if (journal_ == LOGS_QUALITY) {
         JournalRow scratch;
-        const QStringList texts =
-            parse_event_record(journal_, scratch, vm, 4, version).toStringList();
+        const QStringList texts = parse_event_record(journal_, scratch, vm, 4, version).toStringList();
         for (const QString &text : texts) {
             JournalRow row;
             start_row(row);
@@ -89,8 +87,7 @@ void MakerJournalModel::insert_row(const QVariantMap &vm)
             row.insert(5, ext.value(voltage_at_event).toFloat() / 100.0f);
         if (ext.contains(voltage_reached)) {
             const float x = ext.value(voltage_reached).toFloat() / 100.0f;
-            row.insert(6, std::fabs(x) < reached_epsilon ? QVariant(QStringLiteral("-----"))
-                                                         : QVariant(x));
+            row.insert(6, std::fabs(x) < reached_epsilon ? QVariant(QStringLiteral("-----")) : QVariant(x));
         }
     }
     parse_event_record(journal_, row, vm, 4, version);
@@ -103,33 +100,21 @@ QVariant MakerJournalModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return cell_value(index);
-    case Qt::ForegroundRole:
-        return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();
-    default:
-        return QVariant();
+    case Qt::EditRole: return cell_value(index);
+    case Qt::ForegroundRole: return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();
+    default: return QVariant();
     }
 }
 
 bool MakerJournalModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !is_cell(*this, index))
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
+    return store_edit(index, value, role);
 }
 
 QVariant MakerJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= column_count())
-        return QVariant();
-    return QString::fromUtf8(titles[section]);
+    return journal_header(section, orientation, role, column_count(),
+                          [](int s) { return QString::fromUtf8(titles[s]); });
 }
 
 Qt::ItemFlags MakerJournalModel::flags(const QModelIndex &) const

@@ -18,8 +18,7 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Columns 0 to 3 reorder the rows; the others leave them, still announcing a layout change.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -37,59 +36,59 @@ private:
 class TModel_U : public MakerJournalModel
 {
 public:
-    explicit TModel_U(QObject *parent = nullptr) : MakerJournalModel(LOGS_U, parent) {}
+    explicit TModel_U(QObject *parent = nullptr) : MakerJournalModel(LOGS_U, parent) { }
 };
 
 class TModel_I : public MakerJournalModel
 {
 public:
-    explicit TModel_I(QObject *parent = nullptr) : MakerJournalModel(LOGS_I, parent) {}
+    explicit TModel_I(QObject *parent = nullptr) : MakerJournalModel(LOGS_I, parent) { }
 };
 
 class TModel_rele : public MakerJournalModel
 {
 public:
-    explicit TModel_rele(QObject *parent = nullptr) : MakerJournalModel(LOGS_RELE, parent) {}
+    explicit TModel_rele(QObject *parent = nullptr) : MakerJournalModel(LOGS_RELE, parent) { }
 };
 
 class TModel_prog : public MakerJournalModel
 {
 public:
-    explicit TModel_prog(QObject *parent = nullptr) : MakerJournalModel(LOGS_PROG, parent) {}
+    explicit TModel_prog(QObject *parent = nullptr) : MakerJournalModel(LOGS_PROG, parent) { }
 };
 
 class TModel_ext : public MakerJournalModel
 {
 public:
-    explicit TModel_ext(QObject *parent = nullptr) : MakerJournalModel(LOGS_EXT, parent) {}
+    explicit TModel_ext(QObject *parent = nullptr) : MakerJournalModel(LOGS_EXT, parent) { }
 };
 
 class TModel_com : public MakerJournalModel
 {
 public:
-    explicit TModel_com(QObject *parent = nullptr) : MakerJournalModel(LOGS_COM, parent) {}
+    explicit TModel_com(QObject *parent = nullptr) : MakerJournalModel(LOGS_COM, parent) { }
 };
 
 class TModel_access : public MakerJournalModel
 {
 public:
-    explicit TModel_access(QObject *parent = nullptr) : MakerJournalModel(LOGS_ACCESS, parent) {}
+    explicit TModel_access(QObject *parent = nullptr) : MakerJournalModel(LOGS_ACCESS, parent) { }
 };
 
 class TModel_diagnos : public MakerJournalModel
 {
 public:
-    explicit TModel_diagnos(QObject *parent = nullptr) : MakerJournalModel(LOGS_DIAGNOS, parent) {}
+    explicit TModel_diagnos(QObject *parent = nullptr) : MakerJournalModel(LOGS_DIAGNOS, parent) { }
 };
 
 class TModel_tg_pow : public MakerJournalModel
 {
 public:
-    explicit TModel_tg_pow(QObject *parent = nullptr) : MakerJournalModel(LOGS_TG_POW, parent) {}
+    explicit TModel_tg_pow(QObject *parent = nullptr) : MakerJournalModel(LOGS_TG_POW, parent) { }
 };
 
 class TModel_Quality : public MakerJournalModel
 {
 public:
-    explicit TModel_Quality(QObject *parent = nullptr) : MakerJournalModel(LOGS_QUALITY, parent) {}
+    explicit TModel_Quality(QObject *parent = nullptr) : MakerJournalModel(LOGS_QUALITY, parent) { }
 };

@@ -52,12 +52,8 @@ Key key_of(const QVariant &cell, JournalSortKey kind)
     Key key;
     int64_t ms = 0;
     switch (kind) {
-    case JournalSortKey::Int:
-        key.value = cell.toInt();
-        break;
-    case JournalSortKey::UInt:
-        key.value = cell.toUInt();
-        break;
+    case JournalSortKey::Int: key.value = cell.toInt(); break;
+    case JournalSortKey::UInt: key.value = cell.toUInt(); break;
     case JournalSortKey::DateTime:
         if (read_date_time(cell, ms)) {
             key.rank = 1;
@@ -77,8 +73,7 @@ Key key_of(const QVariant &cell, JournalSortKey kind)
         key.value = map.isEmpty() ? cell.toUInt() : map.first().toUInt();
         break;
     }
-    case JournalSortKey::None:
-        break;
+    case JournalSortKey::None: break;
     }
     return key;
 }

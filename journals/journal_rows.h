@@ -18,10 +18,24 @@ inline bool is_cell(const QAbstractItemModel &model, const QModelIndex &index)
                                           | QAbstractItemModel::CheckIndexOption::ParentIsInvalid);
 }
 
+// Header of a journal table: display role only, three blanks for every row, the title of an
+// existing column.
+template <typename Title>
+QVariant journal_header(int section, Qt::Orientation orientation, int role, int columns, Title title)
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QStringLiteral("   ");
+    if (section < 0 || section >= columns)
+        return QVariant();
+    return QVariant(title(section));
+}
+
 enum class JournalSortKey {
-    None,     // the rows keep their order
-    Int,      // the cell as a signed 32-bit integer
-    UInt,     // the cell as an unsigned 32-bit integer
+    None, // the rows keep their order
+    Int, // the cell as a signed 32-bit integer
+    UInt, // the cell as an unsigned 32-bit integer
     DateTime, // the cell as a date-time, or as its "dd.MM.yyyy hh:mm:ss" text; invalid first
     TimeText, // the cell's text read as a date-time when it is one; other cells by the
               // integer rule, before every date-time

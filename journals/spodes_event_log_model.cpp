@@ -15,10 +15,8 @@ QMap<QString, QString> make_captions()
     QMap<QString, QString> captions{
         {QStringLiteral("0.0.1.0.0.255"), QStringLiteral("Время ПУ")},
         {QStringLiteral("0.0.96.8.0.255"), QStringLiteral("Время работы (сек)")},
-        {QStringLiteral("0.0.96.8.10.255"),
-         QStringLiteral("Длительность\n провала/перенапряжения (сек)")},
-        {QStringLiteral("1.0.12.7.0.255"),
-         QStringLiteral("Напряжение в момент\nформирования события (В)")},
+        {QStringLiteral("0.0.96.8.10.255"), QStringLiteral("Длительность\n провала/перенапряжения (сек)")},
+        {QStringLiteral("1.0.12.7.0.255"), QStringLiteral("Напряжение в момент\nформирования события (В)")},
         {QStringLiteral("1.0.12.7.4.255"), QStringLiteral("Достигнутый\nмаксимум/минимум")},
         {QStringLiteral("0.0.96.12.4.255"), QStringLiteral("Номер канала\n(интерфейс)")},
         {QStringLiteral("0.0.96.12.6.255"), QStringLiteral("Адрес (клиента)")},
@@ -94,11 +92,9 @@ void SpodesEventLogModel::add_row(const QVariant &entry)
             row.insert(lead, journal_date_time_text(date_time_from_cosem(value.toByteArray())));
         } else if (i == 1) {
             if (journal_ == LOGS_QUALITY)
-                row.insert(lead + 1, quality_status_texts(value.toUInt() & 0xFFFFu)
-                                         .join(QLatin1Char('\n')));
+                row.insert(lead + 1, quality_status_texts(value.toUInt() & 0xFFFFu).join(QLatin1Char('\n')));
             else
-                set_event_text_by_journal(journal_, row, value.toInt(), quint16(lead + 1),
-                                          version);
+                set_event_text_by_journal(journal_, row, value.toInt(), quint16(lead + 1), version);
         } else {
             row.insert(lead + i, value.toUInt());
         }
@@ -120,24 +116,11 @@ QVariant SpodesEventLogModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return cell_value(index);
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignHCenter | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::black);
-    default:
-        return QVariant();
+    case Qt::EditRole: return cell_value(index);
+    case Qt::TextAlignmentRole: return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    case Qt::ForegroundRole: return QBrush(Qt::black);
+    default: return QVariant();
     }
-}
-
-bool SpodesEventLogModel::store_edit(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !is_cell(*this, index))
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
 }
 
 bool SpodesEventLogModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -147,13 +130,7 @@ bool SpodesEventLogModel::setData(const QModelIndex &index, const QVariant &valu
 
 QVariant SpodesEventLogModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    if (section < 0 || section >= titles.size())
-        return QVariant();
-    return titles.at(section);
+    return journal_header(section, orientation, role, titles.size(), [this](int s) { return titles.at(s); });
 }
 
 Qt::ItemFlags SpodesEventLogModel::flags(const QModelIndex &index) const

@@ -24,8 +24,7 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Cells that read as "dd.MM.yyyy hh:mm:ss" compare by time; the others as integers (a
     // text that is no number as 0), before every time.
@@ -46,8 +45,6 @@ protected:
     int column_count() const override;
     // Back to the single column of arrival numbers.
     void reset_columns();
-    // For the fixed-column models: stores the value and announces the change of that cell.
-    bool store_edit(const QModelIndex &index, const QVariant &value, int role);
     void append_row(const QHash<int, QVariant> &row);
 
     quint16 leading_columns = 0;

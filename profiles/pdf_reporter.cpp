@@ -145,10 +145,9 @@ void PDF_Reporter::AddData(QStringList values)
         values.append(QString());
     }
     if (values.size() > column_count) {
-        prompt().critical(nullptr, tr("AddData"),
-                          tr("Too many elements to paste wait %1 got%2")
-                              .arg(column_count)
-                              .arg(values.size()));
+        prompt().critical(
+            nullptr, tr("AddData"),
+            tr("Too many elements to paste wait %1 got%2").arg(column_count).arg(values.size()));
         return;
     }
     if (!last_table)

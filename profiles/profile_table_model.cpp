@@ -8,15 +8,11 @@ QVariant ProfileTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rows.size())
         return QVariant();
     switch (role) {
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::black);
+    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+    case Qt::ForegroundRole: return QBrush(Qt::black);
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return display_value(index);
-    default:
-        return QVariant();
+    case Qt::EditRole: return display_value(index);
+    default: return QVariant();
     }
 }
 

@@ -17,8 +17,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Edit role only: stores the value and announces the cell.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // No flags for a cell: the view shows it but nothing can be selected or edited.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QString column_title(quint16 column) const override;

@@ -13,14 +13,10 @@ QString three_decimals(double v)
 QString profile_text(int archive_type)
 {
     switch (archive_type) {
-    case LOG_TYPE_PROFILE_MONTH:
-        return QStringLiteral("1.0.98.1.0.255");
-    case LOG_TYPE_PROFILE_DAY:
-        return QStringLiteral("1.0.98.2.0.255");
-    case LOG_TYPE_PROFILE_HOUR:
-        return QStringLiteral("1.0.99.1.0.255");
-    default:
-        return QString();
+    case LOG_TYPE_PROFILE_MONTH: return QStringLiteral("1.0.98.1.0.255");
+    case LOG_TYPE_PROFILE_DAY: return QStringLiteral("1.0.98.2.0.255");
+    case LOG_TYPE_PROFILE_HOUR: return QStringLiteral("1.0.99.1.0.255");
+    default: return QString();
     }
 }
 } // namespace

@@ -99,9 +99,7 @@ void TModel_PDU_Recieve::set_capture_objects(const QVariantList &logical_names)
 QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
 {
     // Column 1 names the load profile whatever profile was read.
-    return {{0, serial_upper},
-            {1, QStringLiteral("1.0.99.1.0.255")},
-            {index_column, index}};
+    return {{0, serial_upper}, {1, QStringLiteral("1.0.99.1.0.255")}, {index_column, index}};
 }
 
 void TModel_PDU_Recieve::append_row(QHash<int, QVariant> row)
@@ -182,8 +180,7 @@ void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
         keys.reserve(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
             const QVariant v = rows.at(r).value(column);
-            keys.emplace_back(column == index_column ? qint64(v.toInt())
-                                                     : v.toDateTime().toMSecsSinceEpoch(),
+            keys.emplace_back(column == index_column ? qint64(v.toInt()) : v.toDateTime().toMSecsSinceEpoch(),
                               r);
         }
         if (order == Qt::AscendingOrder)

@@ -78,6 +78,7 @@ def main(argv):
     w('// phase letters, dash kinds and blanks included).\n\n')
     w('#include "journals/event_code_tables.h"\n\n')
     w('#include <QtGlobal>\n\n')
+    w('// clang-format off\n')
     w('namespace {\n')
     for journal, codes in journals:
         w('\nconst EventCodeText journal_%d[] = {\n' % journal)
@@ -96,6 +97,7 @@ def main(argv):
         w('    QT_TRANSLATE_NOOP("QObject", %s),\n' % c_string(text))
     w('};\n')
     w('const int quality_bit_text_count = %d;\n' % len(bits))
+    w('// clang-format on\n')
     return 0
 
 

@@ -17,7 +17,7 @@ constexpr int entries = 10000;
 
 const QVariantList &capture_objects()
 {
-    static const QVariantList names = {"0.0.1.0.0.255", "1.0.1.29.0.255", "1.0.2.29.0.255",
+    static const QVariantList names = {"0.0.1.0.0.255",  "1.0.1.29.0.255", "1.0.2.29.0.255",
                                        "1.0.3.29.0.255", "1.0.4.29.0.255", "1.0.32.7.0.255"};
     return names;
 }
@@ -26,9 +26,18 @@ QByteArray cosem_time(const QDateTime &t)
 {
     const QDate d = t.date();
     const QTime h = t.time();
-    const char bytes[12] = {char(d.year() >> 8), char(d.year() & 0xFF), char(d.month()), char(d.day()),
-                            char(0xFF), char(h.hour()), char(h.minute()), char(h.second()),
-                            char(0xFF), char(0x80), 0, 0};
+    const char bytes[12] = {char(d.year() >> 8),
+                            char(d.year() & 0xFF),
+                            char(d.month()),
+                            char(d.day()),
+                            char(0xFF),
+                            char(h.hour()),
+                            char(h.minute()),
+                            char(h.second()),
+                            char(0xFF),
+                            char(0x80),
+                            0,
+                            0};
     return QByteArray(bytes, 12);
 }
 
@@ -61,16 +70,11 @@ QVariant export_cell(const QHash<int, QVariant> &row, int column)
 {
     const QVariant v = row.value(column - 1);
     switch (column) {
-    case 1:
-        return v.toLongLong();
-    case 2:
-        return v;
-    case 3:
-        return v.isNull() ? QVariant() : QVariant(v.toInt());
-    case 4:
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    default:
-        return v.isNull() ? QVariant() : QVariant(v.toDouble());
+    case 1: return v.toLongLong();
+    case 2: return v;
+    case 3: return v.isNull() ? QVariant() : QVariant(v.toInt());
+    case 4: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    default: return v.isNull() ? QVariant() : QVariant(v.toDouble());
     }
 }
 

@@ -118,6 +118,31 @@ private slots:
         QCOMPARE(got.build, build);
     }
 
+    // The text form judges phase and build each on its own and needs only two parts.
+    void phase_build_from_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("build");
+        QTest::newRow("3.9") << "3.9.7.6" << 51 << 9;
+        QTest::newRow("two parts") << "1.2" << 49 << 2;
+        QTest::newRow("phase 0") << "0.4.7.6" << 0 << 4;
+        QTest::newRow("build 0") << "3.0.7.6" << 51 << 0;
+        QTest::newRow("build 7") << "1.7" << 49 << 0;
+        QTest::newRow("leading zero") << "03.06" << 0 << 0;
+        QTest::newRow("one part") << "3" << 0 << 0;
+        QTest::newRow("empty") << "" << 0 << 0;
+    }
+    void phase_build_from_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, phase);
+        QFETCH(int, build);
+        const Meter_Phase_Build_Types got = phase_build_from_version(text);
+        QCOMPARE(int(got.phase), phase);
+        QCOMPARE(got.build, build);
+    }
+
     void file_prefixes()
     {
         QCOMPARE(phase_build_file_prefix(QStringLiteral("tl"), METER_TYPE_1PH, 2),

@@ -1,3 +1,4 @@
+#include "common/meta_types.h"
 #include "common/obis.h"
 #include "tests/support/hex.h"
 
@@ -138,7 +139,7 @@ private slots:
 
     void travels_in_variants_by_name()
     {
-        register_obis_meta_types();
+        register_common_meta_types();
         QVERIFY(QMetaType::type("OBIS") != QMetaType::UnknownType);
         const int map_type = QMetaType::type("QMap<OBIS,QVariant>");
         using ExtData = QMap<OBIS, QVariant>;

@@ -1,5 +1,8 @@
 #include "common/clock.h"
+#include "common/scripted_dialog_runner.h"
 #include "common/scripted_prompt.h"
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -61,6 +64,29 @@ private slots:
         }
         // The system clock again.
         QVERIFY(qAbs(app_clock().now().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void scripted_dialog_runner_answers_in_order_and_restores()
+    {
+        DialogRunner *before = &dialog_runner();
+        {
+            ScriptedDialogRunner fake;
+            QCOMPARE(&dialog_runner(), static_cast<DialogRunner *>(&fake));
+            fake.answer([](QDialog &dialog) {
+                dialog.findChild<QLineEdit *>()->setText(QStringLiteral("7"));
+                return int(QDialog::Accepted);
+            });
+            QDialog dialog;
+            dialog.setWindowTitle(QStringLiteral("Ввод"));
+            auto *edit = new QLineEdit(&dialog);
+            QCOMPARE(dialog_runner().run(dialog), int(QDialog::Accepted));
+            QCOMPARE(edit->text(), QStringLiteral("7"));
+            QCOMPARE(dialog_runner().run(dialog), int(QDialog::Rejected)); // unscripted
+            QCOMPARE(fake.shown, (QStringList{"QDialog", "QDialog"}));
+            QCOMPARE(fake.titles, (QStringList{"Ввод", "Ввод"}));
+            QCOMPARE(fake.pending(), 0);
+        }
+        QCOMPARE(&dialog_runner(), before);
     }
 };
 

@@ -100,7 +100,8 @@ private slots:
         QTest::newRow("in use") << QStringLiteral("Sheet1") << false;
         QTest::newRow("in use, other case") << QStringLiteral("SHEET1") << false;
         for (const QChar c : QStringLiteral("[]:*?/\\"))
-            QTest::newRow(qPrintable(QStringLiteral("holds ") + c)) << (QStringLiteral("a") + c + "b") << false;
+            QTest::newRow(qPrintable(QStringLiteral("holds ") + c))
+                << (QStringLiteral("a") + c + "b") << false;
     }
     void sheet_names_are_checked()
     {

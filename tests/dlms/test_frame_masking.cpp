@@ -1,6 +1,6 @@
 // Frame dumps hide passwords, challenges and keys, and show everything else as it is.
 
-#include "dlms/frame_masking.h"
+#include "common/frame_masking.h"
 #include "dlms/meter_dlms_client.h"
 #include "dlms/object_model.h"
 

@@ -88,6 +88,26 @@ private slots:
             QCOMPARE(served.value(objects.at(size_t(i))), expected[i].ids);
     }
 
+    // One source: an object listed twice would be registered twice, an id under two objects
+    // would silently take the later one.
+    void catalogue_objects_name_each_object_and_id_once()
+    {
+        QSet<QString> objects;
+        QSet<int> ids;
+        int rows = 0;
+        for (const CatalogueObject &o : catalogue_objects()) {
+            const QString key = QString::number(o.class_id) + ' ' + QString::fromStdString(o.logical_name);
+            QVERIFY2(!objects.contains(key), qPrintable(key));
+            objects.insert(key);
+            for (const CatalogueRow &row : o.rows) {
+                QVERIFY2(!ids.contains(row.id), qPrintable(QString::number(row.id)));
+                ids.insert(row.id);
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 252);
+    }
+
     void lookup_needs_class_and_name()
     {
         cosem::ObjectCollection objects;

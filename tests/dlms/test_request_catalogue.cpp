@@ -169,16 +169,6 @@ private slots:
         for (int kind : {10, 11, 12, 16, 255, -1})
             QVERIFY_EXCEPTION_THROWN(records_request_for_journal(kind), std::out_of_range);
     }
-
-    void application_dir_ends_with_one_separator()
-    {
-        const QString path = application_dir_path();
-        QVERIFY(path.endsWith(QDir::separator()));
-        QVERIFY(!path.endsWith(QString(QDir::separator()) + QDir::separator()));
-        QVERIFY(QFileInfo(path).isAbsolute());
-        QCOMPARE(QFileInfo(path).canonicalFilePath(),
-                 QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestRequestCatalogue)

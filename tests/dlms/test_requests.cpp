@@ -447,6 +447,108 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(h.sent.size() - before, 1);
     }
+
+    // A request that cannot be sent ends with error_request, queued like a meter's answer: the
+    // undefined-object code for a kind without catalogue row or object, the link's own code
+    // for the rest. The log lines stay, nothing goes out.
+    void unsendable_request_is_an_error_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("ln");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("log");
+        const int undefined = cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT;
+        const int unsent = request_not_sent_error;
+        QTest::newRow("read without row") << "read 264" << "" << undefined << "Can't find request";
+        QTest::newRow("tunnel without row") << "tunnel 81" << "" << undefined
+                                            << "Can't find object for request";
+        QTest::newRow("read without object") << "unassociated read" << "0.0.96.1.0.255" << undefined
+                                             << "Can't find object for request";
+        QTest::newRow("tunnel without object") << "unassociated tunnel" << "0.0.96.1.254.255" << undefined
+                                               << "";
+        QTest::newRow("value not converted") << "write text" << "0.0.1.0.0.255" << unsent
+                                             << "Unknown data type!";
+        QTest::newRow("method not built") << "method 0" << "0.0.96.3.10.255" << unsent
+                                          << "Failed generate message for call method for object ";
+        QTest::newRow("write not built") << "broken write" << "0.0.1.0.0.255" << unsent
+                                         << "Failed generate message for write object ";
+        QTest::newRow("read not built") << "broken read" << "0.0.96.1.0.255" << unsent
+                                        << "Failed generate message for read object ";
+        QTest::newRow("profile read not built") << "broken profile" << "1.0.99.1.0.255" << unsent
+                                                << "Failed generate message for read profile generic object ";
+        QTest::newRow("range read not built") << "broken range" << "1.0.99.1.0.255" << unsent
+                                              << "Failed generate message for read profile generic object by range ";
+        QTest::newRow("profile read without a pair") << "profile from only" << "1.0.99.1.0.255" << unsent
+                                                     << "No data to generate message for read profile generic";
+        QTest::newRow("tunnel not built") << "broken tunnel" << "0.0.96.1.254.255" << unsent
+                                          << "Failed generate message for write object ";
+    }
+    void unsendable_request_is_an_error()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, ln);
+        QFETCH(int, code);
+        QFETCH(QString, log);
+        LinkHarness h(fixture());
+        if (!how.startsWith("unassociated"))
+            QCOMPARE(h.associate(16, {}), 3);
+        if (how.startsWith("broken"))
+            h.link.client()->SetClientAddress(200); // no HDLC address: no frame can be built
+        h.log.clear();
+        const int before = h.sent.size();
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        if (how == "read 264")
+            h.link.request_object(Info_Requesting_Data(264), REQUEST_READ);
+        else if (how == "tunnel 81")
+            h.link.slot_tavro4_to_device(Info_Requesting_Data(81), hex("01"));
+        else if (how == "unassociated read" || how == "broken read")
+            h.link.request_object(meter_serial_number, REQUEST_READ);
+        else if (how == "unassociated tunnel" || how == "broken tunnel")
+            h.link.slot_tavro4_to_device(request_tavro4, hex("0A01"));
+        else if (how == "write text")
+            h.link.request_object(enable_summer_time, REQUEST_WRITE, QVariant(QStringLiteral("yes")));
+        else if (how == "method 0")
+            h.link.request_object(relay_control_state, REQUEST_METHOD, QVariant(), 0);
+        else if (how == "broken write")
+            h.link.request_object(enable_summer_time, REQUEST_WRITE, QVariant(true));
+        else if (how == "broken profile")
+            h.link.request_object(get_records, REQUEST_READ);
+        else if (how == "broken range")
+            h.link.request_object(get_records_by_range, REQUEST_READ, QVariantMap{{"from", 0u}, {"to", 60u}});
+        else if (how == "profile from only")
+            h.link.request_object(get_records, REQUEST_READ, QVariantMap{{"from", 1}});
+        QCOMPARE(errors.size(), 0); // after the call has returned
+        QVERIFY(errors.wait(1000));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(QString::fromStdString(errors.at(0).at(0).value<std::string>()), ln);
+        QCOMPARE(int(errors.at(0).at(1).value<DLMS_ERROR_CODE>()), code);
+        QVERIFY(!errors.at(0).at(2).value<std::string>().empty());
+        QCOMPARE(h.sent.size(), before);
+        if (!log.isEmpty())
+            QVERIFY2(h.log.contains(log), qPrintable(h.log.lines().join('\n')));
+    }
+
+    // Bytes after the value of a GET reply are counted in the log; the value still counts.
+    void surplus_reply_bytes_are_logged()
+    {
+        Connected h;
+        h.reply_filter = [](const QByteArray &bytes) {
+            const QByteArray info = frame_info(bytes);
+            return info.startsWith(QByteArray::fromHex("E6E700C401")) ? with_info(bytes, info + hex("0000AA"))
+                                                                      : bytes;
+        };
+        QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
+        h.link.request_object(active_power, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QVERIFY2(h.log.contains("GET reply of 1.0.1.7.0.255 holds 3 bytes after its value"),
+                 qPrintable(h.log.lines().join('\n')));
+        h.log.clear();
+        h.reply_filter = nullptr;
+        h.link.request_object(active_power, REQUEST_READ);
+        QVERIFY(data.wait(2000));
+        QCOMPARE(data.at(0), data.at(1));
+        QVERIFY(!h.log.contains("bytes after its value"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRequests)

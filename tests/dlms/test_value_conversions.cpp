@@ -169,7 +169,51 @@ private slots:
         QCOMPARE(v.userType(), int(QMetaType::QByteArray));
         QCOMPARE(v.toByteArray().toHex(), bytes);
     }
+    // A type without DLMS counterpart is refused, also deep inside a tree.
+    void unconvertible_tree_is_flagged_data()
+    {
+        QTest::addColumn<QVariant>("plain");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("invalid is null-data") << QVariant() << true;
+        QTest::newRow("int") << QVariant(5) << true;
+        QTest::newRow("text") << QVariant(QStringLiteral("5")) << false;
+        QTest::newRow("text in an array") << QVariant(QVariantList{1, QStringLiteral("x")}) << false;
+        QTest::newRow("size in a structure")
+            << QVariant(QVariantMap{{"structure", QVariantList{QVariant(QSize(1, 1))}}}) << false;
+    }
+    void unconvertible_tree_is_flagged()
+    {
+        QFETCH(QVariant, plain);
+        QFETCH(bool, ok);
+        bool flag = !ok;
+        qvariant_tree_to_dlms_variant(plain, &flag);
+        QCOMPARE(flag, ok);
+    }
+
+    // The rows of the read table that no meter read in the link tests reaches.
+    void attribute_table_edges_data()
+    {
+        QTest::addColumn<int>("class_id");
+        QTest::addColumn<int>("attribute");
+        QTest::addColumn<bool>("emitted");
+        QTest::newRow("register unit: invalid value") << 3 << 4 << true;
+        QTest::newRow("profile status: nothing") << 7 << 6 << false;
+        QTest::newRow("push setup service: nothing") << 40 << 2 << false;
+        QTest::newRow("data, no such attribute: nothing") << 1 << 9 << false;
+    }
+    void attribute_table_edges()
+    {
+        QFETCH(int, class_id);
+        QFETCH(int, attribute);
+        QFETCH(bool, emitted);
+        const auto object = cosem::ObjectFactory::CreateObject(class_id, "0.0.96.1.0.255");
+        QVERIFY(object);
+        QVariant out(42);
+        QCOMPARE(object_attribute_to_qvariant(*object, attribute, out), emitted);
+        QVERIFY(!out.isValid());
+    }
 };
+
 
 
 QTEST_GUILESS_MAIN(TestValueConversions)

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QStringList>
 #include <QVariantList>
 
 #include <QStringList>
@@ -15,11 +16,9 @@
 #include <memory>
 
 // The 12 COSEM date-time octets of a local wall-clock time.
-inline QByteArray cosem_time(int year, int month, int day, int hour = 0, int minute = 0,
-                             int second = 0)
+inline QByteArray cosem_time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return date_time_to_cosem(QDateTime(QDate(year, month, day), QTime(hour, minute, second)),
-                              true);
+    return date_time_to_cosem(QDateTime(QDate(year, month, day), QTime(hour, minute, second)), true);
 }
 
 // The display values of one column, top to bottom.
@@ -39,6 +38,23 @@ inline QStringList column_texts(const QAbstractItemModel &model, int column)
     return texts;
 }
 
+inline QVariantList ints(std::initializer_list<int> values)
+{
+    QVariantList out;
+    for (int v : values)
+        out << v;
+    return out;
+}
+
+// The horizontal header titles, left to right.
+inline QStringList header_titles(const QAbstractItemModel &model)
+{
+    QStringList out;
+    for (int c = 0; c < model.columnCount(); ++c)
+        out << model.headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
 // Lets QSignalSpy record the layout signals' arguments.
 inline void register_layout_signal_types()
 {
@@ -49,8 +65,8 @@ inline void register_layout_signal_types()
 // Fails the running test at the first broken rule of the model contract.
 inline std::unique_ptr<QAbstractItemModelTester> watch_model(QAbstractItemModel *model)
 {
-    return std::make_unique<QAbstractItemModelTester>(
-        model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    return std::make_unique<QAbstractItemModelTester>(model,
+                                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 // The column's values read against an order written "a b|c d": b and c hold equal keys, so

@@ -9,7 +9,7 @@ namespace {
 struct Listing
 {
     QMap<int, QMap<int, QString>> journals; // journal -> code -> text
-    QStringList bits;                       // status bits from 0
+    QStringList bits; // status bits from 0
 };
 
 // Reads the copy of the code listing kept beside the tests, independently of the generator.
@@ -76,7 +76,9 @@ private slots:
                 const QString actual = text_of(j.key(), c.key());
                 if (actual.toUcs4() != c.value().toUcs4())
                     QFAIL(qPrintable(QStringLiteral("journal %1 code %2: \"%3\" != \"%4\"")
-                                         .arg(j.key()).arg(c.key()).arg(actual, c.value())));
+                                         .arg(j.key())
+                                         .arg(c.key())
+                                         .arg(actual, c.value())));
                 ++checked;
             }
         }
@@ -132,7 +134,8 @@ private slots:
         }
         // Other journals ignore the version.
         QTest::newRow("j4 c18 8.0") << 4 << 18 << 8 << 0
-                                    << QStringLiteral("Изменение параметров линии для вычисления потерь в ЛЭП");
+                                    << QStringLiteral(
+                                           "Изменение параметров линии для вычисления потерь в ЛЭП");
     }
 
     void version_dependent_texts()

@@ -6,14 +6,6 @@
 #include <QtTest>
 
 namespace {
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
-}
-
 QVariantList blocker(const QByteArray &time, int code, uint work)
 {
     return QVariantList{QVariant(QVariantList{time, code, work})};
@@ -25,13 +17,6 @@ QVariantList quality(const QByteArray &time, uint deviation, uint overvoltages, 
     return QVariantList{QVariant(QVariantList{time, deviation, overvoltages, work})};
 }
 
-QStringList header(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out << model.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
 } // namespace
 
 class TestFixedJournalModels : public QObject
@@ -45,8 +30,8 @@ private slots:
         TModel_BlockingRelay model(12, nullptr);
         auto tester = watch_model(&model);
         QCOMPARE(model.columnCount(), 4);
-        QCOMPARE(header(model), (QStringList{"№ п/п", "Время ПУ", "Блокировка реле нагрузки",
-                                             "Время работы (сек)"}));
+        QCOMPARE(header_titles(model),
+                 (QStringList{"№ п/п", "Время ПУ", "Блокировка реле нагрузки", "Время работы (сек)"}));
         model.add_entry({});
         QCOMPARE(model.rowCount(), 0);
         model.add_entry(blocker(cosem_time(2024, 5, 1, 10, 0, 5), 1, 4294967295u));
@@ -58,8 +43,8 @@ private slots:
         QCOMPARE(column_values(model, 0), ints({1, 2, 3}));
         QCOMPARE(column_texts(model, 1),
                  (QStringList{"01.05.2024 10:00:05", "02.05.2024 00:00:00", "03.05.2024 00:00:00"}));
-        QCOMPARE(column_texts(model, 2), (QStringList{"Блокировка введена", "Блокировка отключена",
-                                                      "Неизвестное событие. Код: 2"}));
+        QCOMPARE(column_texts(model, 2),
+                 (QStringList{"Блокировка введена", "Блокировка отключена", "Неизвестное событие. Код: 2"}));
         QCOMPARE(model.data(model.index(0, 3)), QVariant(4294967295u));
         // The stored row keeps the date-time itself for the export.
         const auto rows = model.get_rows();
@@ -111,7 +96,7 @@ private slots:
         TModel_QualityForPeriod model(13, nullptr);
         auto tester = watch_model(&model);
         QCOMPARE(model.columnCount(), 5);
-        QCOMPARE(header(model),
+        QCOMPARE(header_titles(model),
                  (QStringList{"№ п/п", "Дата и время захвата", "Время работы (сек)",
                               "Суммарное время отклонения напряжения\nза расчетный период (сек)",
                               "Количество перенапряжений\nза расчетный период"}));
@@ -135,8 +120,8 @@ private slots:
         TModel_QualityForPeriod period(13, nullptr);
         relay.add_entry(blocker(cosem_time(2024, 5, 1), 1, 1));
         period.add_entry(quality(cosem_time(2024, 5, 1), 1, 2, 3));
-        for (SpodesEventLogModel *model : {static_cast<SpodesEventLogModel *>(&relay),
-                                           static_cast<SpodesEventLogModel *>(&period)}) {
+        for (SpodesEventLogModel *model :
+             {static_cast<SpodesEventLogModel *>(&relay), static_cast<SpodesEventLogModel *>(&period)}) {
             auto tester = watch_model(model);
             const int columns = model->columnCount();
             QCOMPARE(model->headerData(columns, Qt::Horizontal), QVariant());

@@ -12,8 +12,8 @@
 namespace {
 QVariantMap record(uint ts, int event, uint index = 1, uint timework = 100)
 {
-    return {{"ts", ts}, {"event", event}, {"index", index}, {"timework", timework}, {"work", 7u},
-            {"obis", "0.0.99.98.0.255"}};
+    return {{"ts", ts},   {"event", event},           {"index", index}, {"timework", timework},
+            {"work", 7u}, {"obis", "0.0.99.98.0.255"}};
 }
 
 uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
@@ -43,14 +43,6 @@ std::unique_ptr<MakerJournalModel> make_model(int journal)
     case 9: return std::make_unique<TModel_tg_pow>();
     default: return std::make_unique<TModel_Quality>();
     }
-}
-
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
 }
 } // namespace
 
@@ -97,8 +89,12 @@ private slots:
         QCOMPARE(model->data(model->index(0, 4)).toString(), text);
         QCOMPARE(model->data(model->index(0, columns)), QVariant());
 
-        const QStringList titles{"№ п/п", "Индекс записи в архиве", "Время работы (сек)", "Время",
-                                 "Cобытие", "Напряжение в момент\nформирования события (В)",
+        const QStringList titles{"№ п/п",
+                                 "Индекс записи в архиве",
+                                 "Время работы (сек)",
+                                 "Время",
+                                 "Cобытие",
+                                 "Напряжение в момент\nформирования события (В)",
                                  "Достигнутый\nмаксимум/минимум"};
         for (int c = 0; c < columns; ++c)
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), titles.at(c));
@@ -178,11 +174,11 @@ private slots:
         model.insert_row(record(60, 9 | 16 | 256, 5, 6));
         QCOMPARE(inserted.count(), 4);
         QCOMPARE(column_values(model, 0), ints({1, 2, 3, 4, 5}));
-        QCOMPARE(column_texts(model, 4),
-                 (QStringList{"Повышение напряжения более, чем на 10%",
-                              "Снижение напряжения более, чем на 10%",
-                              "Повышение напряжения более, чем на 10%",
-                              "Снижение частоты более, чем на 0,4 Гц", "Неизвестный код. Бит 8=1"}));
+        QCOMPARE(
+            column_texts(model, 4),
+            (QStringList{"Повышение напряжения более, чем на 10%", "Снижение напряжения более, чем на 10%",
+                         "Повышение напряжения более, чем на 10%", "Снижение частоты более, чем на 0,4 Гц",
+                         "Неизвестный код. Бит 8=1"}));
         for (int row = 1; row < 5; ++row) {
             QCOMPARE(model.data(model.index(row, 1)), QVariant(5u));
             QCOMPARE(model.data(model.index(row, 2)), QVariant(6u));

@@ -25,16 +25,17 @@ private slots:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("j2 no event") << 2 << QVariantMap{{"ts", 5u}} << 0 << 0 << unknown + "0";
-        QTest::newRow("j5 131") << 5 << QVariantMap{{"event", 131}} << 0 << 0
-                                << QStringLiteral("Срабатывание электронной пломбы крышки клеммников окончание (закрытие)");
-        QTest::newRow("j3 18 at 7.6") << 3 << QVariantMap{{"event", 18}} << 7 << 6
-                                      << QStringLiteral("Выключение локальное при вскрытии клеммной крышки или корпуса");
-        QTest::newRow("j3 18 at 7.5") << 3 << QVariantMap{{"event", 18}} << 7 << 5
-                                      << QStringLiteral("Включение локальное по времени");
+        QTest::newRow("j5 131")
+            << 5 << QVariantMap{{"event", 131}} << 0 << 0
+            << QStringLiteral("Срабатывание электронной пломбы крышки клеммников окончание (закрытие)");
+        QTest::newRow("j3 18 at 7.6")
+            << 3 << QVariantMap{{"event", 18}} << 7 << 6
+            << QStringLiteral("Выключение локальное при вскрытии клеммной крышки или корпуса");
+        QTest::newRow("j3 18 at 7.5")
+            << 3 << QVariantMap{{"event", 18}} << 7 << 5 << QStringLiteral("Включение локальное по времени");
         QTest::newRow("j9 event as text") << 9 << QVariantMap{{"event", "2"}} << 0 << 0
                                           << QStringLiteral("Превышение установленного порога - окончание");
-        QTest::newRow("j1 event not a number") << 1 << QVariantMap{{"event", "x"}} << 0 << 0
-                                               << unknown + "0";
+        QTest::newRow("j1 event not a number") << 1 << QVariantMap{{"event", "x"}} << 0 << 0 << unknown + "0";
         const QVariantList enum1{typed("octet-string", "07E8"), typed("enum", 1), typed("long-unsigned", 3)};
         QTest::newRow("j12 enum 1") << 12 << QVariantMap{{"structure", enum1}} << 0 << 0
                                     << QStringLiteral("Блокировка введена");
@@ -42,15 +43,15 @@ private slots:
         QTest::newRow("j12 enum 0") << 12 << QVariantMap{{"structure", enum0}} << 0 << 0
                                     << QStringLiteral("Блокировка отключена");
         QTest::newRow("j12 two elements")
-            << 12 << QVariantMap{{"structure", QVariantList{typed("enum", 1), typed("enum", 1)}}}
-            << 0 << 0 << unknown + "-1";
+            << 12 << QVariantMap{{"structure", QVariantList{typed("enum", 1), typed("enum", 1)}}} << 0 << 0
+            << unknown + "-1";
         QTest::newRow("j12 no structure") << 12 << QVariantMap{} << 0 << 0 << unknown + "-1";
         QTest::newRow("j12 element 1 empty")
             << 12 << QVariantMap{{"structure", QVariantList{1, QVariantMap{}, 3}}} << 0 << 0
             << unknown + "-1";
         QTest::newRow("j12 element 1 null value")
-            << 12 << QVariantMap{{"structure", QVariantList{1, typed("enum", QVariant()), 3}}}
-            << 0 << 0 << unknown + "-1";
+            << 12 << QVariantMap{{"structure", QVariantList{1, typed("enum", QVariant()), 3}}} << 0 << 0
+            << unknown + "-1";
     }
 
     void texts_into_the_row()
@@ -61,8 +62,7 @@ private slots:
         QFETCH(int, minor);
         QFETCH(QString, text);
         JournalRow row{{0, 1}};
-        const QVariant result =
-            parse_event_record(journal, row, record, 4, {int16_t(major), int16_t(minor)});
+        const QVariant result = parse_event_record(journal, row, record, 4, {int16_t(major), int16_t(minor)});
         QVERIFY(!result.isValid());
         QCOMPARE(row.value(4).toString(), text);
         QCOMPARE(row.value(0), QVariant(1));
@@ -73,16 +73,18 @@ private slots:
     {
         QTest::addColumn<QVariant>("event");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("bits 0 and 3") << QVariant(9)
-                                      << QStringList{QStringLiteral("Снижение напряжения более, чем на 10%"),
-                                                     QStringLiteral("Повышение напряжения более, чем на 10%")};
+        QTest::newRow("bits 0 and 3")
+            << QVariant(9)
+            << QStringList{QStringLiteral("Снижение напряжения более, чем на 10%"),
+                           QStringLiteral("Повышение напряжения более, чем на 10%")};
         QTest::newRow("none") << QVariant(0) << QStringList{};
         QTest::newRow("missing") << QVariant() << QStringList{};
-        QTest::newRow("bits 8 and 16") << QVariant(65792)
-                                       << QStringList{QStringLiteral("Неизвестный код. Бит 8=1")};
-        QTest::newRow("bit 15 and 7") << QVariant(0x8080u)
-                                      << QStringList{QStringLiteral("Увеличение частоты более, чем на 0,4 Гц"),
-                                                     QStringLiteral("Неизвестный код. Бит 15=1")};
+        QTest::newRow("bits 8 and 16")
+            << QVariant(65792) << QStringList{QStringLiteral("Неизвестный код. Бит 8=1")};
+        QTest::newRow("bit 15 and 7")
+            << QVariant(0x8080u)
+            << QStringList{QStringLiteral("Увеличение частоты более, чем на 0,4 Гц"),
+                           QStringLiteral("Неизвестный код. Бит 15=1")};
     }
 
     void quality_status_bits()
@@ -107,10 +109,10 @@ private slots:
             JournalRow row{{4, 5}};
             QVERIFY(!parse_event_record(journal, row, record, 4, {}).isValid());
             QCOMPARE(row, (JournalRow{{4, 5}}));
-            const QStringList expected =
-                journal == 13 ? QStringList{}
-                              : QStringList{QStringLiteral("Unknown recognizing Log type: ")
-                                            + QString::number(journal)};
+            const QStringList expected = journal == 13
+                                             ? QStringList{}
+                                             : QStringList{QStringLiteral("Unknown recognizing Log type: ")
+                                                           + QString::number(journal)};
             QCOMPARE(log.lines(), expected);
         }
     }

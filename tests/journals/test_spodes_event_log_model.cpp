@@ -20,22 +20,6 @@ QVariantList entry(const QByteArray &time, int code, std::initializer_list<QVari
     return e;
 }
 
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
-    return out;
-}
-
-QStringList titles(const QAbstractItemModel &model)
-{
-    QStringList out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out << model.headerData(c, Qt::Horizontal).toString();
-    return out;
-}
-
 const QStringList voltage_columns{"0.0.1.0.0.255", "0.0.96.11.0.255", "1.0.12.7.0.255"};
 } // namespace
 
@@ -57,23 +41,29 @@ private slots:
         QCOMPARE(model.column_title(0), QStringLiteral("№ п./п"));
         QCOMPARE(model.column_title(1), QString());
         QCOMPARE(model.column_title(65535), QString());
-        QCOMPARE(QString::fromLatin1(model.metaObject()->className()),
-                 QStringLiteral("SpodesEventLogModel"));
+        QCOMPARE(QString::fromLatin1(model.metaObject()->className()), QStringLiteral("SpodesEventLogModel"));
     }
 
     void captions_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::newRow("time") << "0.0.1.0.0.255" << "0.0.1.0.0.255,\nВремя ПУ";
-        QTest::newRow("code 5") << "0.0.96.11.5.255" << "0.0.96.11.5.255,\nКод события";
-        QTest::newRow("code 9 unknown") << "0.0.96.11.9.255" << "0.0.96.11.9.255";
-        QTest::newRow("blank after break")
-            << "0.0.96.8.10.255" << "0.0.96.8.10.255,\nДлительность\n провала/перенапряжения (сек)";
-        QTest::newRow("voltage") << "1.0.12.7.0.255" << "1.0.12.7.0.255,\n" + voltage_caption;
-        QTest::newRow("without F") << "0.0.1.0.0" << "0.0.1.0.0";
-        QTest::newRow("leading zero") << "0.0.01.0.0.255" << "0.0.01.0.0.255";
-        QTest::newRow("maker's own") << "0.0.96.128.1.255" << "0.0.96.128.1.255";
+        QTest::newRow("time") << "0.0.1.0.0.255"
+                              << "0.0.1.0.0.255,\nВремя ПУ";
+        QTest::newRow("code 5") << "0.0.96.11.5.255"
+                                << "0.0.96.11.5.255,\nКод события";
+        QTest::newRow("code 9 unknown") << "0.0.96.11.9.255"
+                                        << "0.0.96.11.9.255";
+        QTest::newRow("blank after break") << "0.0.96.8.10.255"
+                                           << "0.0.96.8.10.255,\nДлительность\n провала/перенапряжения (сек)";
+        QTest::newRow("voltage") << "1.0.12.7.0.255"
+                                 << "1.0.12.7.0.255,\n" + voltage_caption;
+        QTest::newRow("without F") << "0.0.1.0.0"
+                                   << "0.0.1.0.0";
+        QTest::newRow("leading zero") << "0.0.01.0.0.255"
+                                      << "0.0.01.0.0.255";
+        QTest::newRow("maker's own") << "0.0.96.128.1.255"
+                                     << "0.0.96.128.1.255";
     }
 
     void captions()
@@ -82,7 +72,7 @@ private slots:
         QFETCH(QString, title);
         SpodesEventLogModel model(4, nullptr);
         model.set_columns(QStringList{name, name});
-        QCOMPARE(titles(model), (QStringList{"№ п./п", title, title}));
+        QCOMPARE(header_titles(model), (QStringList{"№ п./п", title, title}));
         QCOMPARE(model.column_title(2), title);
     }
 
@@ -114,16 +104,16 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
         model.set_columns(voltage_columns);
-        QCOMPARE(titles(model), (QStringList{"№ п./п", "0.0.1.0.0.255,\nВремя ПУ",
-                                             "0.0.96.11.0.255,\nКод события",
-                                             "1.0.12.7.0.255,\n" + voltage_caption}));
+        QCOMPARE(header_titles(model),
+                 (QStringList{"№ п./п", "0.0.1.0.0.255,\nВремя ПУ", "0.0.96.11.0.255,\nКод события",
+                              "1.0.12.7.0.255,\n" + voltage_caption}));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(inserted.count(), 4);
         model.set_columns(QStringList{"0.0.96.8.0.255"});
-        QCOMPARE(titles(model), (QStringList{"№ п./п", "0.0.96.8.0.255,\nВремя работы (сек)"}));
+        QCOMPARE(header_titles(model), (QStringList{"№ п./п", "0.0.96.8.0.255,\nВремя работы (сек)"}));
         QCOMPARE(removed.count(), 5); // one per column, last first
         model.set_columns(QVariantList{});
-        QCOMPARE(titles(model), QStringList{"№ п./п"});
+        QCOMPARE(header_titles(model), QStringList{"№ п./п"});
     }
 
     void rows_from_entries()
@@ -143,8 +133,7 @@ private slots:
         QCOMPARE(model.data(model.index(0, 3)), QVariant(23012u));
         QCOMPARE(model.data(model.index(0, 4)), QVariant(4294967295u));
         QCOMPARE(model.data(model.index(0, 4)).type(), QVariant::UInt);
-        QCOMPARE(model.data(model.index(1, 2)),
-                 QVariant(QStringLiteral("Неизвестное событие. Код: 0")));
+        QCOMPARE(model.data(model.index(1, 2)), QVariant(QStringLiteral("Неизвестное событие. Код: 0")));
         QCOMPARE(model.data(model.index(1, 3)), QVariant());
         QCOMPARE(model.data(model.index(2, 2)), QVariant());
         model.add_row(QVariant(5)); // not a list: the number only
@@ -275,10 +264,10 @@ private slots:
         {
             LogCapture quiet; // one debug line per row
             for (int i = 0; i < count; ++i) {
-                const QByteArray time =
-                    random.bounded(3) == 0
-                        ? QByteArray()
-                        : date_time_to_cosem(start.addSecs(random.bounded(86400 * 700)), true);
+                const QByteArray time
+                    = random.bounded(3) == 0
+                          ? QByteArray()
+                          : date_time_to_cosem(start.addSecs(random.bounded(86400 * 700)), true);
                 model.add_row(entry(time, 1, {random.bounded(5)}));
             }
         }
@@ -298,9 +287,9 @@ private slots:
         // Ascending by time: the rows without a time first, then the times in order.
         model.sort(1, Qt::AscendingOrder);
         const QStringList times = column_texts(model, 1);
-        const int first_time = int(std::find_if(times.begin(), times.end(),
-                                                [](const QString &t) { return !t.isEmpty(); })
-                                   - times.begin());
+        const int first_time
+            = int(std::find_if(times.begin(), times.end(), [](const QString &t) { return !t.isEmpty(); })
+                  - times.begin());
         QVERIFY(first_time > 0 && first_time < count);
         for (int i = first_time; i < count; ++i)
             QVERIFY(!times.at(i).isEmpty());

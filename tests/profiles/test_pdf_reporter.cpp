@@ -85,7 +85,8 @@ private slots:
 
         report.AddData({"987654321", "1.0.99.1.0.255", "7", "26.12.2026 19:00:00", "<b>12.5</b> &amp;"});
 
-        const QTextTable *table = qobject_cast<QTextTable *>(report.document()->rootFrame()->childFrames().value(0));
+        const QTextTable *table
+            = qobject_cast<QTextTable *>(report.document()->rootFrame()->childFrames().value(0));
         QVERIFY(table);
         QCOMPARE(table->rows(), 3);
         QCOMPARE(table->columns(), 5);
@@ -104,16 +105,26 @@ private slots:
 
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
         QVERIFY2(size.hasMatch(), qPrintable(info));
         QVERIFY(qAbs(size.captured(1).toDouble() - 1684) < 1.5); // A2 landscape
         QVERIFY(qAbs(size.captured(2).toDouble() - 1191) < 1.5);
 
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        const QStringList in_order = {"Отчет", "Профили", "26.12.2026 19:45", "Счетчик", "Профиль",
-                                      "Индекс", "Время", "A+, кВт⋅ч", "012345678",
-                                      "987654321", "26.12.2026 19:00:00", "<b>12.5</b> &amp;"};
+        const QString text
+            = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        const QStringList in_order = {"Отчет",
+                                      "Профили",
+                                      "26.12.2026 19:45",
+                                      "Счетчик",
+                                      "Профиль",
+                                      "Индекс",
+                                      "Время",
+                                      "A+, кВт⋅ч",
+                                      "012345678",
+                                      "987654321",
+                                      "26.12.2026 19:00:00",
+                                      "<b>12.5</b> &amp;"};
         int at = 0;
         for (const QString &t : in_order) {
             const int found = text.indexOf(t, at);

@@ -37,8 +37,7 @@ private slots:
     void titles_match_the_fixture()
     {
         TModel_log model;
-        const QList<QStringList> expected =
-            markdown_table_rows(QFINDTESTDATA("data/log_titles.md"));
+        const QList<QStringList> expected = markdown_table_rows(QFINDTESTDATA("data/log_titles.md"));
         QCOMPARE(expected.size(), TModel_log::column_total);
         QCOMPARE(model.columnCount(), TModel_log::column_total);
         for (const QStringList &row : expected) {
@@ -56,38 +55,40 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("record");
         QTest::addColumn<Cells>("cells");
-        QTest::newRow("a tariff sum wins over the total")
-            << QVariantMap{{"1.8.1", 1000}, {"1.8.0", 99999}}
-            << Cells{{5, "1.000", "1.000"}, {6, "1.000", "1.000"}, {7, {}, "0.000"},
-                     {8, {}, "0.000"}, {9, {}, "0.000"}};
+        QTest::newRow("a tariff sum wins over the total") << QVariantMap{{"1.8.1", 1000}, {"1.8.0", 99999}}
+                                                          << Cells{{5, "1.000", "1.000"},
+                                                                   {6, "1.000", "1.000"},
+                                                                   {7, {}, "0.000"},
+                                                                   {8, {}, "0.000"},
+                                                                   {9, {}, "0.000"}};
         QTest::newRow("zero tariffs give the total")
             << QVariantMap{{"1.8.1", 0}, {"1.8.2", 0.0}, {"1.8.0", 12345}}
-            << Cells{{5, "12.345", "12.345"}, {6, "0.000", "0.000"}, {7, "0.000", "0.000"},
-                     {8, {}, "0.000"}};
+            << Cells{{5, "12.345", "12.345"}, {6, "0.000", "0.000"}, {7, "0.000", "0.000"}, {8, {}, "0.000"}};
         QTest::newRow("missing tariffs give the total")
             << QVariantMap{{"2.8.0", 12345}} << Cells{{10, "12.345", "12.345"}, {11, {}, "0.000"}};
         QTest::newRow("the sum adds the tariffs")
             << QVariantMap{{"3.8.1", 1500}, {"3.8.2", 2000}, {"3.8.4", 250}, {"3.8.0", 1}}
-            << Cells{{15, "3.750", "3.750"}, {16, "1.500", "1.500"}, {17, "2.000", "2.000"},
-                     {18, {}, "0.000"}, {19, "0.250", "0.250"}};
+            << Cells{{15, "3.750", "3.750"},
+                     {16, "1.500", "1.500"},
+                     {17, "2.000", "2.000"},
+                     {18, {}, "0.000"},
+                     {19, "0.250", "0.250"}};
         QTest::newRow("no register keys")
             << QVariantMap{}
-            << Cells{{5, {}, "0.000"}, {6, {}, "0.000"}, {15, {}, "0.000"}, {19, {}, "0.000"},
-                     {20, {}, "0.000"}, {21, 0, "0.000"}, {22, 0, "0.000"}, {23, 0, "0.000"},
-                     {24, 0, "0.000"}, {2, {}, ""}, {3, {}, ""}, {4, {}, "0.000"}};
+            << Cells{{5, {}, "0.000"},  {6, {}, "0.000"}, {15, {}, "0.000"}, {19, {}, "0.000"},
+                     {20, {}, "0.000"}, {21, 0, "0.000"}, {22, 0, "0.000"},  {23, 0, "0.000"},
+                     {24, 0, "0.000"},  {2, {}, ""},      {3, {}, ""},       {4, {}, "0.000"}};
         QTest::newRow("R- tariffs present")
             << QVariantMap{{"4.8.2", 4000}}
             << Cells{{20, "4.000", "4.000"}, {21, 0, "0.000"}, {22, "4.000", "4.000"}};
         QTest::newRow("Pmax is not divided")
             << QVariantMap{{"1.6.0", 1500}} << Cells{{4, "1500.000", "1500.000"}};
-        QTest::newRow("time zero")
-            << QVariantMap{{"1.0.0", 0}}
-            << Cells{{3, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), "01.01.1970 00:00:00"}};
+        QTest::newRow("time zero") << QVariantMap{
+            {"1.0.0", 0}} << Cells{{3, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), "01.01.1970 00:00:00"}};
         QTest::newRow("time read as unsigned 32 bits")
             << QVariantMap{{"1.0.0", 4000000000u}}
             << Cells{{3, QDateTime::fromSecsSinceEpoch(4000000000, Qt::UTC), "02.10.2096 07:06:40"}};
-        QTest::newRow("index unchanged")
-            << QVariantMap{{"index", 17}, {"9.9.9", 5}} << Cells{{2, 17, "17"}};
+        QTest::newRow("index unchanged") << QVariantMap{{"index", 17}, {"9.9.9", 5}} << Cells{{2, 17, "17"}};
     }
     void cells_from_a_record()
     {
@@ -153,14 +154,11 @@ private slots:
             << true << false << 0 << 0 << edge << QList<int>{10799, 10800, -5, 20000};
         QTest::newRow("no meter time, the period still holds")
             << false << false << int(M) << int(M + 10800) << edge << QList<int>{10799, 10800};
-        QTest::newRow("from = to = t") << false << true << int(M - 5) << int(M - 5) << edge
-                                       << QList<int>{-5};
-        QTest::newRow("to = t - 1") << false << true << int(M - 5) << int(M - 6) << edge
-                                    << QList<int>{};
+        QTest::newRow("from = to = t") << false << true << int(M - 5) << int(M - 5) << edge << QList<int>{-5};
+        QTest::newRow("to = t - 1") << false << true << int(M - 5) << int(M - 6) << edge << QList<int>{};
         QTest::newRow("negative from admits all")
             << false << true << -1 << int(M + 10799) << edge << QList<int>{10799, -5};
-        QTest::newRow("negative to admits none")
-            << false << true << -100 << -1 << edge << QList<int>{};
+        QTest::newRow("negative to admits none") << false << true << -100 << -1 << edge << QList<int>{};
     }
     void time_filter()
     {

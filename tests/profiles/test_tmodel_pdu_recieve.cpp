@@ -74,8 +74,8 @@ class TestTModelPduRecieve : public QObject
 private slots:
     void dictionary_matches_the_fixture()
     {
-        const QList<QStringList> expected =
-            markdown_table_rows(QFINDTESTDATA("data/capture_object_names.md"));
+        const QList<QStringList> expected
+            = markdown_table_rows(QFINDTESTDATA("data/capture_object_names.md"));
         QCOMPARE(expected.size(), 39);
         QHash<QString, QString> seen;
         for (const QStringList &row : expected) {
@@ -174,7 +174,8 @@ private slots:
         QAbstractItemModelTester tester(&model);
         model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
         model.add_row(entry(9, 9), 7); // cleared first
-        model.add_records({{"meterings", QVariantList{entry(1, 1000), entry(2, 2000), entry(3, 3000)}}}, 5, 6);
+        model.add_records({{"meterings", QVariantList{entry(1, 1000), entry(2, 2000), entry(3, 3000)}}}, 5,
+                          6);
         QCOMPARE(indexes(model), (QList<int>{2, 1, 0}));
         QCOMPARE(model.get_rows().at(0).value(4), QVariant(3.0));
         QCOMPARE(model.get_rows().at(2).value(4), QVariant(1.0));

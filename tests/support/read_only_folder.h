@@ -21,8 +21,8 @@ public:
         // "nobody" must be able to reach the folder, only not write into it.
         QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                | QFile::ReadOther | QFile::ExeOther);
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther);
+        QFile::setPermissions(path(),
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     }
     ~ReadOnlyFolder()
     {
@@ -33,7 +33,10 @@ public:
 
     QString path() const { return root.path() + QStringLiteral("/read_only"); }
     QString file(const QString &name) const { return path() + QLatin1Char('/') + name; }
-    bool is_empty() const { return QDir(path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    bool is_empty() const
+    {
+        return QDir(path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
 private:
     QTemporaryDir root;

@@ -38,11 +38,9 @@ for ws in book.worksheets:
 print(json.dumps(out))
 )";
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("openpyxl could not read %s: %s", qPrintable(path),
-                 p.readAllStandardError().constData());
+        qWarning("openpyxl could not read %s: %s", qPrintable(path), p.readAllStandardError().constData());
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();

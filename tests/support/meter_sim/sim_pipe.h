@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "tests/support/meter_sim/meter_simulator.h"
 
@@ -23,6 +24,8 @@ class SimPipe : public QObject {
   void setDelayScale(double scale) { scale_ = scale; }
   // No reply chunk is waiting.
   bool idle() const { return queue_.empty(); }
+  // Bytes of the reply chunks still waiting for their time.
+  size_t queuedBytes() const { return queuedBytes_; }
   // Drops the chunks not yet sent (a closed line).
   void clear();
 
@@ -40,10 +43,16 @@ class SimPipe : public QObject {
   std::deque<Chunk> queue_;
   QTimer timer_;
   double scale_ = 1.0;
+  size_t queuedBytes_ = 0;
 };
 
 // The default fixture of the simulator's tests (fixtures/meter.fixture); aborts with
 // the parse error on a fault, since every test depends on it.
 Fixture defaultFixture();
+// Another fixture of fixtures/ by its name without ".fixture": "maker-6.1", "maker-7.6",
+// "maker-7.8", "foreign"; aborts on a fault like defaultFixture.
+Fixture namedFixture(const std::string& name);
+// The path of that file, for meter-sim --fixture.
+std::string fixturePath(const std::string& name);
 
 }  // namespace meter_sim

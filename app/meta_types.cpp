@@ -1,0 +1,14 @@
+#include "app/meta_types.h"
+
+#include "common/meta_types.h"
+#include "connection/meta_types.h"
+#include "dlms/meta_types.h"
+#include "tariffs/meta_types.h"
+
+void register_meta_types()
+{
+    register_common_meta_types();
+    register_dlms_meta_types();
+    register_connection_meta_types();
+    register_tariffs_meta_types();
+}

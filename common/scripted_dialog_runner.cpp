@@ -1,0 +1,23 @@
+#include "common/scripted_dialog_runner.h"
+
+ScriptedDialogRunner::ScriptedDialogRunner() : previous(set_dialog_runner(this)) {}
+
+ScriptedDialogRunner::~ScriptedDialogRunner()
+{
+    set_dialog_runner(previous);
+}
+
+void ScriptedDialogRunner::answer_rejected()
+{
+    answer([](QDialog &) { return int(QDialog::Rejected); });
+}
+
+int ScriptedDialogRunner::run(QDialog &dialog)
+{
+    shown << QString::fromLatin1(dialog.metaObject()->className());
+    titles << dialog.windowTitle();
+    if (answers.isEmpty())
+        return QDialog::Rejected;
+    const Answer a = answers.dequeue();
+    return a(dialog);
+}

@@ -1,0 +1,3 @@
+#include "connection/log.h"
+
+Q_LOGGING_CATEGORY(lc_connection, "configurator.connection")

@@ -1,0 +1,11 @@
+#include "connection/meta_types.h"
+
+#include "connection/connection_meter_params.h"
+
+#include <cstdint>
+
+void register_connection_meta_types()
+{
+    qRegisterMetaType<ConnectionMeterParams>("ConnectionMeterParams");
+    qRegisterMetaType<uint32_t>("uint32_t"); // the panel's client address signal
+}

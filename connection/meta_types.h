@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the value types connection/ declares.
+void register_connection_meta_types();

@@ -1,0 +1,3 @@
+#include "dlms/log.h"
+
+Q_LOGGING_CATEGORY(lc_dlms, "configurator.dlms")

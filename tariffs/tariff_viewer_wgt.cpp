@@ -1,0 +1,728 @@
+#include "tariffs/tariff_viewer_wgt.h"
+
+#include "common/dialog_runner.h"
+#include "common/prompt.h"
+#include "common/spin_box_delegate.h"
+#include "tariffs/log.h"
+#include "tariffs/season_dialogs.h"
+#include "tariffs/validation_dialogs.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+const QString script_table_obis = QStringLiteral("00000A0064FF");
+
+namespace {
+
+const QString k_array = QStringLiteral("array");
+const QString k_structure = QStringLiteral("structure");
+const QString k_octet_string = QStringLiteral("octet-string");
+const QString k_unsigned = QStringLiteral("unsigned");
+const QString k_long_unsigned = QStringLiteral("long-unsigned");
+
+QVariantMap node(const QString &type, const QVariant &value)
+{
+    return QVariantMap{{type, value}};
+}
+
+QString hex_byte(int value)
+{
+    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// "dd.MM" of a date key (month * 100 + day).
+QString title_of_date_key(const QString &key)
+{
+    const int n = key.toInt();
+    return QStringLiteral("%1.%2")
+        .arg(n % 100, 2, 10, QLatin1Char('0'))
+        .arg(n / 100, 2, 10, QLatin1Char('0'));
+}
+
+// The date key of a "dd.MM" text; "0" for any other text.
+QString date_key_of_title(const QString &title)
+{
+    if (title.size() != 5 || title.at(2) != QLatin1Char('.'))
+        return QStringLiteral("0");
+    return QString::number((title.mid(3, 2) + title.left(2)).toInt());
+}
+
+// FF FF month day, then `tail` bytes FF.
+QString cosem_date_hex(const QString &key, int tail)
+{
+    const int n = key.toInt();
+    return QStringLiteral("FFFF") + hex_byte(n / 100) + hex_byte(n % 100) +
+           QString(2 * tail, QLatin1Char('F'));
+}
+
+// A week name's hexadecimal text read as a decimal number; 0 when it is not all digits.
+int week_name_number(const QVariant &name_node)
+{
+    const QString text = name_node.toMap().value(k_octet_string).toString();
+    bool ok = !text.isEmpty() &&
+              std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    const int n = ok ? text.toInt(&ok) : 0;
+    return ok ? n : 0;
+}
+
+QByteArray octets(const QVariant &octet_node)
+{
+    return QByteArray::fromHex(octet_node.toMap().value(k_octet_string).toString().toLatin1());
+}
+
+// The elements of the structures of an array tree; other elements are skipped.
+QList<QVariantList> structures(const QVariantMap &tree)
+{
+    QList<QVariantList> result;
+    for (const QVariant &item : tree.value(k_array).toList()) {
+        const QVariantMap element = item.toMap();
+        if (element.contains(k_structure))
+            result.append(element.value(k_structure).toList());
+    }
+    return result;
+}
+
+// The month and day of a COSEM date (bytes 2 and 3) as a date key, when they form a day of a
+// leap year; the year and the other fields play no part.
+bool cosem_date_key(const QByteArray &bytes, QString *key)
+{
+    if (bytes.size() < 4)
+        return false;
+    const int month = quint8(bytes.at(2));
+    const int day = quint8(bytes.at(3));
+    if (!QDate(2000, month, day).isValid())
+        return false;
+    *key = QString::number(month * 100 + day);
+    return true;
+}
+
+// The first selected row, else the row of the current cell; -1 for none. No cell of these
+// tables is both selectable and enabled, so a click on a row sets the current cell only.
+int chosen_row(const QTableView *view)
+{
+    const QItemSelection selection = view->selectionModel()->selection();
+    if (!selection.isEmpty())
+        return selection.first().top();
+    const QModelIndex current = view->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+template <class Dialog>
+void show_dialog()
+{
+    Dialog dialog;
+    dialog_runner().run(dialog);
+}
+
+// A present section empties its part of the record, then passes the limit check or is
+// refused whole (its part stays empty). False when absent or refused.
+template <class Item>
+bool checked_section(const QVariantMap &map, const QString &key, QList<Item> &items,
+                     QVariantMap *section, QString *error)
+{
+    if (!map.contains(key))
+        return false;
+    items.clear();
+    *section = map.value(key).toMap();
+    *error = check_calendar_map({{key, *section}});
+    if (error->isEmpty())
+        return true;
+    qCDebug(lc_tariffs) << "Tariff section" << key << "refused:" << *error;
+    return false;
+}
+
+} // namespace
+
+TariffViewerWgt::TariffViewerWgt(QWidget *parent) : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+
+    auto *container = new QWidget;
+    // A new top-level widget has its default size here; the tables need room to show.
+    container->setMinimumSize(qRound(container->width() * 2.5), qRound(container->height() * 2.5));
+    auto *box = new QVBoxLayout(container);
+
+    days = new TModel(this);
+    days_view = new QTableView(container);
+    days_view->setModel(days);
+    days_view->setItemDelegateForColumn(0, new SpinBoxDelegate(this));
+    days_view->setSortingEnabled(true);
+    days_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    days_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(days, &TModel::profile_break, this, &TariffViewerWgt::slot_profile_break);
+    connect(days, &TModel::signal_change_profile, this, &TariffViewerWgt::slot_change_profile);
+    connect(days_view, &QTableView::clicked, days, &TModel::slot_click_cell);
+
+    tabs = new QTabWidget(container);
+    // The placeholder tab: an empty page until a season is added or a schedule loaded.
+    const SeasonSlot placeholder = new_slot(false);
+    season_slots.append(placeholder);
+    tabs->addTab(placeholder.page, QStringLiteral(" "));
+
+    specials = new TModel_special(this);
+    specials_view = new QTableView(container);
+    specials_view->setModel(specials);
+    specials_view->setItemDelegateForColumn(1, new SpinBoxDelegate(this));
+    specials_view->setSortingEnabled(true);
+    specials_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    specials_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(specials, &TModel_special::change_data, this, &TariffViewerWgt::slot_change_data_spec);
+
+    box->addWidget(new QLabel(tr("Суточные профили тарифного расписания"), container), 0,
+                   Qt::AlignLeft);
+    box->addWidget(days_view);
+    box->addWidget(new QLabel(tr("Сезонный недельный профиль тарифного расписания"), container));
+    box->addWidget(tabs);
+    box->addWidget(new QLabel(tr("Тарифное расписание особых дат"), container));
+    box->addWidget(specials_view);
+    scroll->setWidget(container);
+}
+
+TariffViewerWgt::~TariffViewerWgt() = default;
+
+TariffViewerWgt::SeasonSlot TariffViewerWgt::new_slot(bool with_table)
+{
+    SeasonSlot slot;
+    slot.page = new QWidget;
+    auto *layout = new QGridLayout(slot.page);
+    slot.model = new TModel_s(slot.page);
+    slot.view = new QTableView(slot.page);
+    slot.view->setModel(slot.model);
+    slot.view->setItemDelegateForColumn(0, new SpinBoxDelegate(slot.view));
+    slot.view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(slot.model, &TModel_s::change_data, this, &TariffViewerWgt::slot_change_data);
+    if (with_table)
+        layout->addWidget(slot.view, 0, 0);
+    else
+        slot.view->hide();
+    return slot;
+}
+
+TModel_s *TariffViewerWgt::week_model(int tab) const
+{
+    return tab >= 0 && tab < season_slots.size() ? season_slots.at(tab).model : nullptr;
+}
+
+QTableView *TariffViewerWgt::week_view(int tab) const
+{
+    return tab >= 0 && tab < season_slots.size() ? season_slots.at(tab).view : nullptr;
+}
+
+TModel_s *TariffViewerWgt::week_model_of(const QModelIndex &index) const
+{
+    for (const SeasonSlot &slot : season_slots)
+        if (slot.model == index.model())
+            return slot.model;
+    return week_model(tabs->currentIndex());
+}
+
+bool TariffViewerWgt::from_7_6() const
+{
+    return comm_version.is_above(7, 5);
+}
+
+// --- Editing -----------------------------------------------------------------------------
+
+void TariffViewerWgt::append_day_profile()
+{
+    days->add_profile();
+}
+
+void TariffViewerWgt::remove_selected_day_profile()
+{
+    const int row = chosen_row(days_view);
+    if (row < 0)
+        return;
+    const int number = days->profile_number(row);
+    const bool in_week = std::any_of(season_slots.cbegin(), season_slots.cend(),
+                                     [number](const SeasonSlot &slot) {
+                                         return slot.model->contains_profile(number);
+                                     });
+    if (in_week || specials->contains_profile(number)) {
+        show_dialog<Dialog_err_del_profil>();
+        return;
+    }
+    days->remove_row(row);
+}
+
+void TariffViewerWgt::append_season()
+{
+    if (tabs->count() < k_max_seasons)
+        ask_new_season();
+}
+
+void TariffViewerWgt::ask_new_season()
+{
+    Dialog_insert_date_season dialog;
+    if (dialog_runner().run(dialog) != QDialog::Accepted)
+        return;
+    const QHash<int, int> week = dialog.week_profile();
+    if (week.isEmpty()) {
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Поля не должны быть пустыми. Существующих профилей может быть "
+                                "не более 64."));
+        return;
+    }
+    add_season(week, dialog.selected_date());
+}
+
+void TariffViewerWgt::add_season(const QHash<int, int> &week, const QDate &date)
+{
+    const QString title = date.toString(QStringLiteral("dd.MM"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == title) {
+            show_dialog<Dialog_err_date_spec>();
+            return;
+        }
+    }
+    if (days->count() == 0 || days->has_unknown_profile(week)) {
+        // The user picks the profiles again.
+        show_dialog<Dialog_error_profils_seasons>();
+        ask_new_season();
+        return;
+    }
+    add_season_tab(date, week);
+}
+
+void TariffViewerWgt::add_season_tab(const QDate &date, const QHash<int, int> &week)
+{
+    const SeasonSlot slot = new_slot(true);
+    slot.model->set_week_rows(days->week_rows(week));
+    season_slots.append(slot);
+    tabs->addTab(slot.page, date.toString(QStringLiteral("dd.MM")));
+}
+
+void TariffViewerWgt::remove_current_season()
+{
+    const int count = tabs->count();
+    if (count <= 1)
+        return;
+    const int current = tabs->currentIndex();
+    const SeasonSlot slot = season_slots.takeAt(current);
+    tabs->removeTab(current);
+    delete slot.page;
+    // The season after the removed one takes its place; removing the last shows the one
+    // before it.
+    tabs->setCurrentIndex(current == count - 1 ? count - 2 : current);
+}
+
+void TariffViewerWgt::ask_new_special_day()
+{
+    Dialog_date_spec dialog;
+    if (dialog_runner().run(dialog) != QDialog::Accepted)
+        return;
+    const int number = dialog.day_profile_number();
+    if (number == -1) {
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Поле не должно быть пустым. Существующих профилей может быть не "
+                                "более 64."));
+        return;
+    }
+    add_special_day(number, dialog.selected_date());
+}
+
+void TariffViewerWgt::add_special_day(int number, const QDate &date)
+{
+    const QString text = date.toString(QStringLiteral("dd.MM"));
+    if (specials->contains_date(text)) {
+        show_dialog<Dialog_err_date_spec>();
+        return;
+    }
+    const TariffRow row = days->special_day_row(text, number);
+    if (row.isEmpty()) {
+        show_dialog<Dialog_err_profil_spec>();
+        return;
+    }
+    specials->append_row(row);
+}
+
+void TariffViewerWgt::remove_selected_special_day()
+{
+    const int row = chosen_row(specials_view);
+    if (row >= 0)
+        specials->remove_row(row);
+}
+
+void TariffViewerWgt::remove_season_tabs()
+{
+    while (!season_slots.isEmpty()) {
+        const SeasonSlot slot = season_slots.takeLast();
+        tabs->removeTab(int(season_slots.size()));
+        delete slot.page;
+    }
+}
+
+void TariffViewerWgt::clear_schedule()
+{
+    days->clear();
+    remove_season_tabs();
+    specials->clear();
+}
+
+void TariffViewerWgt::clear_special_days()
+{
+    specials->clear();
+}
+
+void TariffViewerWgt::build_season_tabs(int n)
+{
+    remove_season_tabs();
+    const int shown = std::min({n, calendar_data.season_count(), k_max_seasons});
+    for (int i = 0; i < shown; ++i) {
+        const SeasonSlot slot = new_slot(true);
+        season_slots.append(slot);
+        tabs->addTab(slot.page, title_of_date_key(calendar_data.season_items.at(i).date_key));
+    }
+}
+
+void TariffViewerWgt::fill_week_tables()
+{
+    for (int i = 0; i < season_slots.size(); ++i)
+        season_slots.at(i).model->fill_from_calendar(i, calendar_data);
+}
+
+void TariffViewerWgt::slot_profile_break()
+{
+    show_dialog<Dialog_profile_break>();
+}
+
+void TariffViewerWgt::slot_change_profile(TariffRow data)
+{
+    for (const SeasonSlot &slot : qAsConst(season_slots))
+        slot.model->update_profile(data);
+    specials->update_profile(data);
+}
+
+void TariffViewerWgt::slot_change_data(const QModelIndex &index, int value)
+{
+    if (!days->contains_profile(value))
+        return;
+    TModel_s *week = week_model_of(index);
+    if (!week)
+        return;
+    week->replace_row(index.row(), days->profile_row(value));
+    week->set_cell(index, value);
+}
+
+void TariffViewerWgt::slot_change_data_spec(const QModelIndex &index, int value)
+{
+    if (!days->contains_profile(value))
+        return;
+    const TariffRow row = days->special_day_row(specials->date_at(index.row()), value);
+    if (!row.isEmpty())
+        specials->replace_row(index.row(), row);
+}
+
+// --- Editor to calendar map --------------------------------------------------------------
+
+QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
+{
+    int offset = 1;
+    if (!for_file && from_7_6())
+        offset = optimize_exchange ? 1 : 0;
+    QVariantMap section;
+    for (int r = 0; r < days->count(); ++r) {
+        const TariffRow row = days->get_row(r);
+        int t[24];
+        for (int h = 0; h < 24; ++h)
+            t[h] = row.value(h + 1).toInt();
+        QVariantMap switches;
+        for (int h = 1; h < 24; ++h)
+            if (t[h] != t[h - 1])
+                switches.insert(QString::number(h * 60), t[h] - offset);
+        // The last switch of the day carries over midnight when hour 23 and hour 0 agree.
+        if (t[23] != t[0] || switches.isEmpty())
+            switches.insert(QStringLiteral("0"), t[0] - offset);
+        section.insert(QString::number(row.value(0).toInt() - 1), switches);
+    }
+    return section;
+}
+
+QVariantMap TariffViewerWgt::weeks_to_map() const
+{
+    QVariantMap section;
+    for (int i = 0; i < season_slots.size(); ++i) {
+        const QList<TariffRow> rows = season_slots.at(i).model->rows();
+        if (rows.size() < 7)
+            throw std::length_error(
+                tr("Ошибка в недельном профиле. Проверьте корректность тарифного расписания.")
+                    .toStdString());
+        QVariantList ids;
+        for (int r = 0; r < 7; ++r)
+            ids.append(rows.at(r).value(0).toInt() - 1);
+        section.insert(QString::number(i), ids);
+    }
+    return section;
+}
+
+QVariantMap TariffViewerWgt::seasons_to_map() const
+{
+    QVariantMap section;
+    for (int i = 0; i < tabs->count(); ++i)
+        section.insert(date_key_of_title(tabs->tabText(i)), i);
+    return section;
+}
+
+QVariantMap TariffViewerWgt::special_days_to_map() const
+{
+    QVariantMap section;
+    for (int r = 0; r < specials->count(); ++r) {
+        const TariffRow row = specials->get_row(r);
+        section.insert(date_key_of_title(row.value(0).toString()), row.value(1).toInt() - 1);
+    }
+    return section;
+}
+
+// --- Calendar map to DLMS trees ----------------------------------------------------------
+
+QVariantMap TariffViewerWgt::days_to_dlms() const
+{
+    const QVariantMap section = days_to_map(false);
+    if (optimize_exchange)
+        return section;
+    QVariantList day_list;
+    for (auto day = section.cbegin(); day != section.cend(); ++day) {
+        // Switches go to the meter in the order of their minutes, not of their key texts.
+        QList<QPair<int, QVariant>> switches;
+        const QVariantMap map = day.value().toMap();
+        for (auto sw = map.cbegin(); sw != map.cend(); ++sw)
+            switches.append({sw.key().toInt(), sw.value()});
+        std::sort(switches.begin(), switches.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        QVariantList script_list;
+        for (const auto &sw : switches) {
+            const QString start = hex_byte(sw.first / 60) + hex_byte(sw.first % 60) +
+                                  QStringLiteral("0000");
+            script_list.append(node(k_structure, QVariantList{node(k_octet_string, start),
+                                                              node(k_octet_string, script_table_obis),
+                                                              node(k_long_unsigned, sw.second)}));
+        }
+        day_list.append(node(k_structure, QVariantList{node(k_unsigned, day.key()),
+                                                       node(k_array, script_list)}));
+    }
+    return node(k_array, day_list);
+}
+
+QVariantMap TariffViewerWgt::weeks_to_dlms() const
+{
+    const QVariantMap section = weeks_to_map();
+    if (optimize_exchange)
+        return section;
+    QVariantList week_list;
+    for (auto week = section.cbegin(); week != section.cend(); ++week) {
+        // The week name is the id's decimal text read as hexadecimal: id 12 is byte 0x12.
+        QVariantList elements{node(k_octet_string, week.key())};
+        for (const QVariant &id : week.value().toList())
+            elements.append(node(k_unsigned, id.toInt() & 0xFF));
+        week_list.append(node(k_structure, elements));
+    }
+    return node(k_array, week_list);
+}
+
+QVariantMap TariffViewerWgt::seasons_to_dlms() const
+{
+    const QVariantMap section = seasons_to_map();
+    if (optimize_exchange)
+        return section;
+    QVariantList season_list;
+    int k = 0;
+    for (auto season = section.cbegin(); season != section.cend(); ++season, ++k) {
+        season_list.append(node(k_structure,
+                                QVariantList{node(k_octet_string, QString::number(k + 1)),
+                                             node(k_octet_string, cosem_date_hex(season.key(), 8)),
+                                             node(k_octet_string, season.value().toString())}));
+    }
+    return node(k_array, season_list);
+}
+
+QVariantMap TariffViewerWgt::special_days_to_dlms() const
+{
+    const QVariantMap section = special_days_to_map();
+    if (optimize_exchange)
+        return section;
+    QVariantList day_list;
+    int k = 0;
+    for (auto day = section.cbegin(); day != section.cend(); ++day, ++k) {
+        day_list.append(node(k_structure,
+                             QVariantList{node(k_long_unsigned, k),
+                                          node(k_octet_string, cosem_date_hex(day.key(), 1)),
+                                          node(k_unsigned, day.value())}));
+    }
+    return node(k_array, day_list);
+}
+
+// --- DLMS trees to calendar map ----------------------------------------------------------
+
+QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
+{
+    const int subtract = from_7_6() ? 1 : 0;
+    QVariantMap section;
+    for (const QVariantList &day : structures(tree)) {
+        const QVariantMap id = day.value(0).toMap();
+        if (!id.contains(k_unsigned)) {
+            qCDebug(lc_tariffs) << "Day profile without an id skipped";
+            continue;
+        }
+        QVariantMap switches;
+        for (const QVariant &item : day.value(1).toMap().value(k_array).toList()) {
+            const QVariantList sw = item.toMap().value(k_structure).toList();
+            if (sw.isEmpty())
+                continue;
+            const QByteArray start = octets(sw.at(0));
+            const int hour = start.isEmpty() ? -1 : quint8(start.at(0));
+            if (hour < 0 || hour > 23) {
+                qCDebug(lc_tariffs) << "Switch with start time" << start.toHex() << "skipped";
+                continue;
+            }
+            const QVariantMap selector = sw.value(2).toMap();
+            const QVariant value = selector.contains(k_long_unsigned) ? selector.value(k_long_unsigned)
+                                                                      : selector.value(k_unsigned);
+            switches.insert(QString::number(hour * 60), value.toInt() - subtract);
+        }
+        section.insert(QString::number(id.value(k_unsigned).toUInt()), switches);
+    }
+    if (section.isEmpty())
+        return QString();
+    return days_from_map(QVariantMap{{k_days_section, section}});
+}
+
+QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
+{
+    QVariantMap section;
+    for (const QVariantList &week : structures(tree)) {
+        QVariantList ids;
+        for (int i = 1; i < week.size(); ++i) {
+            const QVariantMap element = week.at(i).toMap();
+            if (element.contains(k_unsigned))
+                ids.append(element.value(k_unsigned).toInt());
+        }
+        section.insert(QString::number(week_name_number(week.value(0))), ids);
+    }
+    if (section.isEmpty())
+        return QString();
+    return weeks_from_map(QVariantMap{{k_weeks_section, section}});
+}
+
+QString TariffViewerWgt::seasons_from_dlms(const QVariantMap &tree)
+{
+    QVariantMap section;
+    for (const QVariantList &season : structures(tree)) {
+        QString key;
+        if (!cosem_date_key(octets(season.value(1)), &key)) {
+            qCDebug(lc_tariffs) << "Season with start" << octets(season.value(1)).toHex()
+                                << "skipped";
+            continue;
+        }
+        section.insert(key, week_name_number(season.value(2)));
+    }
+    if (!section.isEmpty()) {
+        const QString error = seasons_from_map(QVariantMap{{k_seasons_section, section}});
+        if (!error.isEmpty())
+            return error;
+    }
+    build_season_tabs(calendar_data.season_count());
+    fill_week_tables();
+    return QString();
+}
+
+QString TariffViewerWgt::special_days_from_dlms(const QVariantMap &tree)
+{
+    QVariantMap section;
+    for (const QVariantList &day : structures(tree)) {
+        QString key;
+        if (!cosem_date_key(octets(day.value(1)), &key)) {
+            qCDebug(lc_tariffs) << "Special day with date" << octets(day.value(1)).toHex()
+                                << "skipped";
+            continue;
+        }
+        section.insert(key, day.value(2).toMap().value(k_unsigned).toInt());
+    }
+    if (section.isEmpty())
+        return QString();
+    return special_days_from_map(QVariantMap{{k_special_days_section, section}});
+}
+
+// --- Calendar map to editor --------------------------------------------------------------
+
+namespace {
+
+QString number_text(const QVariant &value, int plus = 0)
+{
+    qint64 n = 0;
+    calendar_number(value, &n);
+    return QString::number(n + plus);
+}
+
+} // namespace
+
+QString TariffViewerWgt::seasons_from_map(const QVariantMap &map)
+{
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_seasons_section, calendar_data.season_items, &section, &error))
+        return error;
+    for (auto it = section.cbegin(); it != section.cend(); ++it)
+        calendar_data.season_items.append({number_text(it.key()), number_text(it.value())});
+    return QString();
+}
+
+QString TariffViewerWgt::weeks_from_map(const QVariantMap &map)
+{
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_weeks_section, calendar_data.week_items, &section, &error))
+        return error;
+    for (auto it = section.cbegin(); it != section.cend(); ++it) {
+        TariffCalendarData::Week week{number_text(it.key()), {}};
+        for (const QVariant &id : it.value().toList())
+            week.day_numbers.append(number_text(id, 1));
+        calendar_data.week_items.append(week);
+    }
+    return QString();
+}
+
+QString TariffViewerWgt::days_from_map(const QVariantMap &map)
+{
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_days_section, calendar_data.day_items, &section, &error))
+        return error;
+    for (auto it = section.cbegin(); it != section.cend(); ++it) {
+        TariffCalendarData::Day day{number_text(it.key(), 1), {}};
+        const QVariantMap switches = it.value().toMap();
+        for (auto sw = switches.cbegin(); sw != switches.cend(); ++sw)
+            day.switches.append(
+                {QString::number(sw.key().toInt() / 60), number_text(sw.value())});
+        calendar_data.day_items.append(day);
+    }
+    days->fill_from_calendar(calendar_data.day_items);
+    days->sort(0, Qt::AscendingOrder);
+    build_season_tabs(calendar_data.season_count());
+    fill_week_tables();
+    return QString();
+}
+
+QString TariffViewerWgt::special_days_from_map(const QVariantMap &map)
+{
+    QVariantMap section;
+    QString error;
+    if (!checked_section(map, k_special_days_section, calendar_data.special_day_items, &section, &error))
+        return error;
+    for (auto it = section.cbegin(); it != section.cend(); ++it)
+        calendar_data.special_day_items.append({number_text(it.key()), number_text(it.value(), 1)});
+    specials->fill_from_calendar(calendar_data);
+    specials->sort(0, Qt::AscendingOrder);
+    return QString();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// The editor of one tariff schedule: the day profiles, one tab per season with its week
+// profile, and the special days, kept consistent while the user edits them; and the
+// conversions of the schedule to and from its calendar map (the tariff file's and the
+// maker's packet form) and the DLMS trees of the Activity calendar and Special days.
+//
+// Tab position, week table and week id stay tied: tab k shows the week table of the season
+// whose week id is k, so removing a season moves every later one down by one.
+
+#include "common/types.h"
+#include "tariffs/tariff_calendar_data.h"
+#include "tariffs/tariff_models.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+#include <QWidget>
+
+class QGridLayout;
+class QTabWidget;
+class QTableView;
+
+// Logical name of the tariff script table (0.0.10.0.100.255) that every switch names.
+extern const QString script_table_obis;
+
+class TariffViewerWgt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TariffViewerWgt(QWidget *parent = nullptr);
+    ~TariffViewerWgt() override;
+
+    // What the page's add and remove buttons do on the editor of its current tab.
+    void append_day_profile();
+    void remove_selected_day_profile();
+    void append_season();
+    void remove_current_season();
+    void ask_new_special_day();
+    void remove_selected_special_day();
+
+    void set_version(const Version_Communication_Soft &version) { comm_version = version; }
+    void set_optimize_exchange(bool on) { optimize_exchange = on; }
+    Version_Communication_Soft version() const { return comm_version; }
+    bool is_optimize_exchange() const { return optimize_exchange; }
+
+    void remove_season_tabs();
+    // Empties the day-profile table, removes all tabs and empties the special days.
+    void clear_schedule();
+    void clear_special_days();
+
+    // The steps behind append_season and ask_new_special_day.
+    void ask_new_season();
+    void add_season(const QHash<int, int> &week, const QDate &date);
+    void add_special_day(int number, const QDate &date);
+    // One tab per season 0..n-1 of the record, titled "dd.MM" from its date key.
+    void build_season_tabs(int n);
+
+    // Editor to calendar map sections. weeks_to_map throws std::length_error when a tab's
+    // week table lacks a weekday.
+    QVariantMap days_to_map(bool for_file) const;
+    QVariantMap weeks_to_map() const;
+    QVariantMap seasons_to_map() const;
+    QVariantMap special_days_to_map() const;
+
+    // DLMS trees of the four attributes; with OptimizeExchange on, the map sections instead.
+    QVariantMap days_to_dlms() const;
+    QVariantMap weeks_to_dlms() const;
+    QVariantMap seasons_to_dlms() const;
+    QVariantMap special_days_to_dlms() const;
+
+    // Loads a section of a calendar map into the record (days and special days also refresh
+    // their tables, days the season tabs too). A section that fails check_calendar_map is
+    // refused whole: that part of the record is emptied, the tables stay as they were and
+    // the error text is returned. An absent section does nothing. Empty text on success.
+    QString seasons_from_map(const QVariantMap &map);
+    QString weeks_from_map(const QVariantMap &map);
+    QString days_from_map(const QVariantMap &map);
+    QString special_days_from_map(const QVariantMap &map);
+
+    // Decoded attribute values ({"array": [...]}) to map sections, loaded as above. Entries
+    // whose hour is not 0..23 or whose date is no day of a leap year are skipped.
+    QString days_from_dlms(const QVariantMap &tree);
+    QString weeks_from_dlms(const QVariantMap &tree);
+    QString seasons_from_dlms(const QVariantMap &tree);
+    QString special_days_from_dlms(const QVariantMap &tree);
+
+    const TariffCalendarData &calendar() const { return calendar_data; }
+    TModel *day_model() const { return days; }
+    QTableView *day_view() const { return days_view; }
+    TModel_special *special_day_model() const { return specials; }
+    QTableView *special_day_view() const { return specials_view; }
+    QTabWidget *season_tabs() const { return tabs; }
+    TModel_s *week_model(int tab) const;
+    QTableView *week_view(int tab) const;
+
+public slots:
+    void slot_profile_break();
+    void slot_change_profile(TariffRow data);
+    void slot_change_data(const QModelIndex &index, int value);
+    void slot_change_data_spec(const QModelIndex &index, int value);
+
+private:
+    struct SeasonSlot
+    {
+        QWidget *page = nullptr;
+        QTableView *view = nullptr;
+        TModel_s *model = nullptr;
+    };
+
+    // A page with its week view and model; the placeholder page shows no table.
+    SeasonSlot new_slot(bool with_table);
+    void add_season_tab(const QDate &date, const QHash<int, int> &week);
+    void fill_week_tables();
+    bool from_7_6() const;
+    // The week model of the tab whose table holds the index.
+    TModel_s *week_model_of(const QModelIndex &index) const;
+
+    TariffCalendarData calendar_data;
+    QTabWidget *tabs = nullptr;
+    QList<SeasonSlot> season_slots; // slot k is tab k
+    QTableView *days_view = nullptr;
+    TModel *days = nullptr;
+    QTableView *specials_view = nullptr;
+    TModel_special *specials = nullptr;
+    bool optimize_exchange = false;
+    Version_Communication_Soft comm_version{};
+};

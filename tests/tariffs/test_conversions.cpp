@@ -1,0 +1,441 @@
+#include "tariff_fixture.h"
+
+#include "common/clock.h"
+#include "dlms/typed_values.h"
+
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+Version_Communication_Soft v(int major, int minor)
+{
+    return {int16_t(major), int16_t(minor)};
+}
+
+QByteArray encoded(const QVariantMap &tree)
+{
+    return typed_value_to_dlms(tree, false);
+}
+
+// The tree read back from its A-XDR bytes, as the link hands a decoded attribute over.
+QVariantMap over_the_wire(const QVariantMap &tree)
+{
+    return dlms_to_typed_value(encoded(tree)).value.toMap();
+}
+
+// The schedule of the tariff file example: profile 1 with tariff 2 from 23:00 to 07:00 and 1
+// from 07:00 to 23:00, one season from 1 January, a special day on 7 January.
+void example_schedule(TariffViewerWgt &editor)
+{
+    add_day_profile(editor, two_tariffs(2, 23, 7, 1));
+    add_season(editor, QDate(2024, 1, 1), 1);
+    remove_placeholder(editor);
+    editor.add_special_day(1, QDate(2024, 1, 7));
+}
+
+QVariantMap tree(const QString &type, const QVariant &value)
+{
+    return QVariantMap{{type, value}};
+}
+
+QVariantMap structure(const QVariantList &elements)
+{
+    return tree(QStringLiteral("structure"), elements);
+}
+
+QVariantMap array(const QVariantList &elements)
+{
+    return tree(QStringLiteral("array"), elements);
+}
+
+QVariantMap octets(const char *hex_text)
+{
+    return tree(QStringLiteral("octet-string"), QString::fromLatin1(hex_text));
+}
+
+QVariantMap day_switch(const char *start, int selector)
+{
+    return structure({octets(start), octets("00000A0064FF"),
+                      tree(QStringLiteral("long-unsigned"), selector)});
+}
+
+// A schedule with three profiles, seasons from 1 October, 1 January and 29 February in
+// date-key text order ("1001", "101", "229") and special days, 29 February among them.
+void rich_schedule(TariffViewerWgt &editor)
+{
+    add_day_profile(editor, two_tariffs(2, 23, 7, 1));
+    add_day_profile(editor, two_tariffs(3, 8, 11, 4));
+    add_day_profile(editor, QVector<int>(24, 2));
+    add_season(editor, QDate(2023, 10, 1), QVector<int>{1, 1, 1, 1, 1, 3, 3});
+    add_season(editor, QDate(2024, 1, 1), QVector<int>{2, 2, 2, 2, 2, 2, 3});
+    add_season(editor, QDate(2024, 2, 29), 1);
+    remove_placeholder(editor);
+    editor.add_special_day(3, QDate(2024, 1, 7));
+    editor.add_special_day(2, QDate(2024, 2, 29));
+    editor.add_special_day(1, QDate(2024, 12, 31));
+}
+
+} // namespace
+
+class TestTariffConversions : public QObject
+{
+    Q_OBJECT
+private slots:
+
+    void example_gives_the_file_map();
+    void day_forms_data();
+    void day_forms();
+    void selectors_data();
+    void selectors();
+    void day_tree_bytes();
+    void week_and_season_names_of_week_id_12();
+    void seasons_are_written_in_date_key_order();
+    void special_day_tree_bytes();
+    void reading_the_meter_forms();
+    void round_trip_through_the_trees_data();
+    void round_trip_through_the_trees();
+    void round_trip_through_the_file_map();
+    void limit_check_failures_data();
+    void limit_check_failures();
+    void entries_out_of_range_are_skipped();
+};
+
+void TestTariffConversions::example_gives_the_file_map()
+{
+    TariffViewerWgt editor;
+    example_schedule(editor);
+    QCOMPARE(json(file_map(editor)),
+             QByteArray(R"({"days":{"0":{"1380":1,"420":0}},"seasons":{"101":0},)"
+                        R"("special_days":{"107":0},"weeks":{"0":[0,0,0,0,0,0,0]}})"));
+}
+
+void TestTariffConversions::day_forms_data()
+{
+    QTest::addColumn<QVector<int>>("hours");
+    QTest::addColumn<QByteArray>("map");
+    QTest::newRow("2 from 00:00 to 07:00, then 1") << two_tariffs(2, 0, 7, 1)
+                                                   << QByteArray(R"({"0":{"0":1,"420":0}})");
+    QTest::newRow("2 from 23:00 to 07:00, no switch at 0")
+        << two_tariffs(2, 23, 7, 1) << QByteArray(R"({"0":{"1380":1,"420":0}})");
+    QTest::newRow("the same tariff all day") << QVector<int>(24, 3)
+                                             << QByteArray(R"({"0":{"0":2}})");
+}
+
+void TestTariffConversions::day_forms()
+{
+    QFETCH(QVector<int>, hours);
+    QFETCH(QByteArray, map);
+    TariffViewerWgt editor;
+    add_day_profile(editor, hours);
+    QCOMPARE(json(editor.days_to_map(true)), map);
+}
+
+void TestTariffConversions::selectors_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("optimize");
+    QTest::addColumn<int>("selector"); // what tariff 1 is written as
+    QTest::newRow("7.5") << 7 << 5 << false << 0;
+    QTest::newRow("7.6") << 7 << 6 << false << 1;
+    QTest::newRow("8.0") << 8 << 0 << false << 1;
+    QTest::newRow("6.9") << 6 << 9 << false << 0;
+    QTest::newRow("7.6 with OptimizeExchange") << 7 << 6 << true << 0;
+    QTest::newRow("7.5 with OptimizeExchange") << 7 << 5 << true << 0;
+}
+
+void TestTariffConversions::selectors()
+{
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(bool, optimize);
+    QFETCH(int, selector);
+    TariffViewerWgt editor;
+    editor.set_version(v(major, minor));
+    editor.set_optimize_exchange(optimize);
+    add_day_profile(editor, QVector<int>(24, 1));
+    QCOMPARE(editor.days_to_map(true).value("0").toMap().value("0").toInt(), 0); // file: index
+    const QVariantMap written = editor.days_to_dlms();
+    if (optimize) {
+        // The maker's protocol gets the map section itself.
+        QCOMPARE(written, editor.days_to_map(false));
+        QCOMPARE(written.value("0").toMap().value("0").toInt(), selector);
+        return;
+    }
+    const QByteArray bytes = encoded(written);
+    QCOMPARE(bytes.right(3), QByteArray::fromHex("1200") + char(selector));
+
+    // Reading the meter's selector back gives tariff 1 again.
+    TariffViewerWgt reader;
+    reader.set_version(v(major, minor));
+    QCOMPARE(reader.days_from_dlms(over_the_wire(written)), QString());
+    QCOMPARE(reader.day_model()->index(0, 1).data().toInt(), 1);
+}
+
+void TestTariffConversions::day_tree_bytes()
+{
+    TariffViewerWgt editor;
+    editor.set_version(v(7, 5));
+    add_day_profile(editor, two_tariffs(2, 23, 7, 3)); // switches 07:00 and 23:00
+    add_day_profile(editor, two_tariffs(2, 0, 7, 1));  // 00:00 and 07:00
+    QCOMPARE(encoded(editor.days_to_dlms()).toHex(),
+             QByteArray("0102"
+                        "0202" "1100" "0102"
+                        "0203" "090407000000" "090600000a0064ff" "12" "0002"
+                        "0203" "090417000000" "090600000a0064ff" "12" "0001"
+                        "0202" "1101" "0102"
+                        "0203" "090400000000" "090600000a0064ff" "12" "0001"
+                        "0203" "090407000000" "090600000a0064ff" "12" "0000"));
+}
+
+void TestTariffConversions::week_and_season_names_of_week_id_12()
+{
+    TariffViewerWgt editor;
+    add_day_profile(editor, QVector<int>(24, 1));
+    add_day_profile(editor, QVector<int>(24, 2));
+    for (int i = 0; i < 13; ++i)
+        add_season(editor, QDate(2024, 1, 1).addDays(7 * i), i == 12 ? 2 : 1);
+    remove_placeholder(editor);
+    QCOMPARE(editor.season_tabs()->tabText(12), QStringLiteral("25.03"));
+
+    const QVariantList weeks = editor.weeks_to_dlms().value("array").toList();
+    QCOMPARE(weeks.size(), 13);
+    // Keys in text order: "0", "1", "10", "11", "12", "2", ...
+    QCOMPARE(encoded(weeks.at(4).toMap()).toHex(), QByteArray("0208" "090112" "1101110111011101110111011101"));
+    QCOMPARE(encoded(weeks.at(2).toMap()).left(3).toHex(), QByteArray("020809"));
+    QCOMPARE(encoded(weeks.at(2).toMap()).mid(3, 2).toHex(), QByteArray("0110"));
+
+    const QVariantList seasons = editor.seasons_to_dlms().value("array").toList();
+    const QByteArray last = encoded(seasons.at(12).toMap()); // "325", the 13th key
+    QCOMPARE(last.toHex(), QByteArray("0203" "090113" "090cffff0319ffffffffffffffff" "090112"));
+}
+
+void TestTariffConversions::seasons_are_written_in_date_key_order()
+{
+    TariffViewerWgt editor;
+    editor.append_day_profile();
+    add_season(editor, QDate(2024, 1, 1), 1);
+    add_season(editor, QDate(2024, 10, 1), 1);
+    remove_placeholder(editor);
+    QCOMPARE(editor.seasons_to_map(), (QVariantMap{{"101", 0}, {"1001", 1}}));
+    QCOMPARE(encoded(editor.seasons_to_dlms()).toHex(),
+             QByteArray("0102"
+                        "0203" "090101" "090cffff0a01ffffffffffffffff" "090101"
+                        "0203" "090102" "090cffff0101ffffffffffffffff" "090100"));
+    editor.set_optimize_exchange(true);
+    QCOMPARE(editor.seasons_to_dlms(), editor.seasons_to_map());
+}
+
+void TestTariffConversions::special_day_tree_bytes()
+{
+    TariffViewerWgt editor;
+    editor.append_day_profile();
+    editor.append_day_profile();
+    editor.add_special_day(2, QDate(2024, 3, 9));
+    editor.add_special_day(1, QDate(2024, 5, 1));
+    QCOMPARE(encoded(editor.special_days_to_dlms()).toHex(),
+             QByteArray("0102"
+                        "0203" "120000" "0905ffff0309ff" "1101"
+                        "0203" "120001" "0905ffff0501ff" "1100"));
+}
+
+void TestTariffConversions::reading_the_meter_forms()
+{
+    TariffViewerWgt editor;
+    editor.set_version(v(7, 5));
+    // 07:30 reads as 07:00; two switches in the same hour keep the last one met.
+    const QVariantMap days = array({structure(
+        {tree("unsigned", 0), array({day_switch("00000000", 1), day_switch("071E0000", 0),
+                                     day_switch("1700FFFF", 2), day_switch("17000000", 1)})})});
+    QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
+    QCOMPARE(editor.calendar().day_items.size(), 1);
+    QCOMPARE(editor.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"420", 0}, {"1380", 1}}}}));
+    QCOMPARE(editor.day_model()->index(0, 1 + 23).data().toInt(), 2);
+
+    // Two seasons on the same date: the last wins; week names read as decimal numbers.
+    const QVariantMap weeks = array({structure({octets("12"), tree("unsigned", 0), tree("unsigned", 0),
+                                                tree("unsigned", 0), tree("unsigned", 0),
+                                                tree("unsigned", 0), tree("unsigned", 0),
+                                                tree("unsigned", 0)})});
+    const QVariantMap seasons = array({structure({octets("01"), octets("07E80A01FFFFFFFFFF800000"),
+                                                  octets("05")}),
+                                       structure({octets("02"), octets("FFFF0A01FFFFFFFFFFFFFFFF"),
+                                                  octets("12")})});
+    QCOMPARE(editor.weeks_from_dlms(over_the_wire(weeks)), QString());
+    QCOMPARE(editor.seasons_from_dlms(over_the_wire(seasons)), QString());
+    QCOMPARE(editor.calendar().season_items.size(), 1);
+    QCOMPARE(editor.calendar().season_items.at(0).week_id, QStringLiteral("12"));
+    QCOMPARE(editor.season_tabs()->tabText(0), QStringLiteral("01.10"));
+    QCOMPARE(column0(*editor.week_model(0)), QVector<int>(7, 1));
+
+    // A week name that is not decimal-digit text reads as week 0.
+    const QVariantMap odd = array({structure({octets("1A"), tree("unsigned", 0), tree("unsigned", 0),
+                                              tree("unsigned", 0), tree("unsigned", 0),
+                                              tree("unsigned", 0), tree("unsigned", 0),
+                                              tree("unsigned", 0)})});
+    QCOMPARE(editor.weeks_from_dlms(odd), QString());
+    QCOMPARE(editor.calendar().week_items.at(0).week_id, QStringLiteral("0"));
+}
+
+void TestTariffConversions::round_trip_through_the_trees_data()
+{
+    QTest::addColumn<int>("minor");
+    QTest::newRow("7.5") << 5;
+    QTest::newRow("7.6") << 6;
+}
+
+void TestTariffConversions::round_trip_through_the_trees()
+{
+    QFETCH(int, minor);
+    FakeClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 0))); // 29.02 sorts as a date
+    TariffViewerWgt editor;
+    editor.set_version(v(7, minor));
+    rich_schedule(editor);
+
+    TariffViewerWgt reader;
+    reader.set_version(v(7, minor));
+    QCOMPARE(reader.weeks_from_dlms(over_the_wire(editor.weeks_to_dlms())), QString());
+    QCOMPARE(reader.seasons_from_dlms(over_the_wire(editor.seasons_to_dlms())), QString());
+    QCOMPARE(reader.days_from_dlms(over_the_wire(editor.days_to_dlms())), QString());
+    QCOMPARE(reader.special_days_from_dlms(over_the_wire(editor.special_days_to_dlms())), QString());
+
+    QCOMPARE(json(file_map(reader)), json(file_map(editor)));
+    QCOMPARE(reader.season_tabs()->count(), 3);
+    for (int tab = 0; tab < 3; ++tab) {
+        QCOMPARE(reader.season_tabs()->tabText(tab), editor.season_tabs()->tabText(tab));
+        QCOMPARE(column0(*reader.week_model(tab)), column0(*editor.week_model(tab)));
+        QCOMPARE(reader.week_model(tab)->index(5, 9).data().toInt(),
+                 editor.week_model(tab)->index(5, 9).data().toInt());
+    }
+    QCOMPARE(reader.special_day_model()->date_at(1), QStringLiteral("29.02"));
+    QCOMPARE(reader.special_day_model()->index(1, 2 + 9).data().toInt(), 3);
+}
+
+void TestTariffConversions::round_trip_through_the_file_map()
+{
+    TariffViewerWgt editor;
+    rich_schedule(editor);
+    const QVariantMap map = file_map(editor);
+    TariffViewerWgt reader;
+    QCOMPARE(load_map(reader, map), QString());
+    QCOMPARE(json(file_map(reader)), json(map));
+    QCOMPARE(reader.season_tabs()->tabText(2), QStringLiteral("29.02"));
+    QCOMPARE(column0(*reader.day_model()), (QVector<int>{1, 2, 3}));
+}
+
+void TestTariffConversions::limit_check_failures_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QVariant>("content");
+    QTest::addColumn<QString>("error");
+    const QVariantList week{0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("day id 64") << "days" << QVariant(QVariantMap{{"64", QVariantMap{{"0", 0}}}})
+                               << "Номер суточного профиля вне диапазона 0..63: 64";
+    QTest::newRow("negative day id") << "days" << QVariant(QVariantMap{{"-1", QVariantMap{{"0", 0}}}})
+                                     << "Номер суточного профиля вне диапазона 0..63: -1";
+    QTest::newRow("tariff index 4") << "days" << QVariant(QVariantMap{{"0", QVariantMap{{"0", 4}}}})
+                                    << "Индекс тарифа вне диапазона 0..3: 4";
+    QTest::newRow("minute 1440") << "days" << QVariant(QVariantMap{{"0", QVariantMap{{"1440", 0}}}})
+                                 << "Время переключения тарифа вне диапазона 0..1439 минут: 1440";
+    QTest::newRow("week id 64") << "weeks" << QVariant(QVariantMap{{"64", week}})
+                                << "Номер недельного профиля вне диапазона 0..63: 64";
+    QTest::newRow("day id 64 in a week")
+        << "weeks" << QVariant(QVariantMap{{"0", QVariantList{0, 0, 64, 0, 0, 0, 0}}})
+        << "Номер суточного профиля вне диапазона 0..63: 64";
+    QTest::newRow("six day ids") << "weeks" << QVariant(QVariantMap{{"3", QVariantList{0, 0, 0, 0, 0, 0}}})
+                                 << "Недельный профиль 3 должен содержать семь суточных профилей";
+    QTest::newRow("eight day ids")
+        << "weeks" << QVariant(QVariantMap{{"3", QVariantList{0, 0, 0, 0, 0, 0, 0, 0}}})
+        << "Недельный профиль 3 должен содержать семь суточных профилей";
+    QTest::newRow("30 February") << "seasons" << QVariant(QVariantMap{{"230", 0}})
+                                 << "Недопустимая дата в тарифном расписании: 230";
+    QTest::newRow("month 13") << "special_days" << QVariant(QVariantMap{{"1301", 0}})
+                              << "Недопустимая дата в тарифном расписании: 1301";
+    QTest::newRow("special day naming day id 64")
+        << "special_days" << QVariant(QVariantMap{{"301", 64}})
+        << "Номер суточного профиля вне диапазона 0..63: 64";
+    QTest::newRow("season naming week id 64") << "seasons" << QVariant(QVariantMap{{"101", 64}})
+                                              << "Номер недельного профиля вне диапазона 0..63: 64";
+    QVariantMap many;
+    for (int d = 0; d < 65; ++d) {
+        const QDate date = QDate(2024, 1, 1).addDays(d);
+        many.insert(QString::number(date.month() * 100 + date.day()), 0);
+    }
+    QTest::newRow("65 seasons") << "seasons" << QVariant(many)
+                                << "Сезонов в тарифном расписании больше 64: 65";
+    QTest::newRow("a fractional number") << "special_days" << QVariant(QVariantMap{{"301", 1.5}})
+                                         << "Номер суточного профиля вне диапазона 0..63: 1.5";
+}
+
+void TestTariffConversions::limit_check_failures()
+{
+    QFETCH(QString, section);
+    QFETCH(QVariant, content);
+    QFETCH(QString, error);
+    TariffViewerWgt editor;
+    rich_schedule(editor);
+    QCOMPARE(load_map(editor, file_map(editor)), QString()); // the record holds the schedule
+    const QByteArray before = json(file_map(editor));
+    const QStringList tabs_before{editor.season_tabs()->tabText(0), editor.season_tabs()->tabText(2)};
+
+    const QVariantMap bad{{section, content}};
+    QString result;
+    if (section == "days")
+        result = editor.days_from_map(bad);
+    else if (section == "weeks")
+        result = editor.weeks_from_map(bad);
+    else if (section == "seasons")
+        result = editor.seasons_from_map(bad);
+    else
+        result = editor.special_days_from_map(bad);
+    QCOMPARE(result, error);
+    QCOMPARE(check_calendar_map(bad), error);
+    QCOMPARE(json(file_map(editor)), before);
+    QCOMPARE((QStringList{editor.season_tabs()->tabText(0), editor.season_tabs()->tabText(2)}),
+             tabs_before);
+    // The refused part of the record is emptied; the others stay.
+    const TariffCalendarData &record = editor.calendar();
+    QCOMPARE(record.day_count() == 0, section == "days");
+    QCOMPARE(record.week_count() == 0, section == "weeks");
+    QCOMPARE(record.season_count() == 0, section == "seasons");
+    QCOMPARE(record.special_day_count() == 0, section == "special_days");
+}
+
+void TestTariffConversions::entries_out_of_range_are_skipped()
+{
+    TariffViewerWgt editor;
+    rich_schedule(editor);
+    const QByteArray before = json(file_map(editor));
+    // Day id 64 from the meter would go back out as id 0 in a tariff packet: refused.
+    const QVariantMap day64 = array({structure({tree("unsigned", 64), array({day_switch("00000000", 0)})})});
+    QCOMPARE(editor.days_from_dlms(day64), QStringLiteral("Номер суточного профиля вне диапазона 0..63: 64"));
+    const QVariantMap week64 = array({structure({octets("64"), tree("unsigned", 0), tree("unsigned", 0),
+                                                 tree("unsigned", 0), tree("unsigned", 0),
+                                                 tree("unsigned", 0), tree("unsigned", 0),
+                                                 tree("unsigned", 0)})});
+    QCOMPARE(editor.weeks_from_dlms(week64), QStringLiteral("Номер недельного профиля вне диапазона 0..63: 64"));
+    QCOMPARE(json(file_map(editor)), before);
+
+    // Hours beyond 23 and dates that are no day of a leap year are skipped, not refused:
+    // no hour -1 reaches a table, no month 0 goes back to the meter.
+    TariffViewerWgt reader;
+    const QVariantMap days = array({structure({tree("unsigned", 0), array({day_switch("FF000000", 3),
+                                                                           day_switch("18000000", 3),
+                                                                           day_switch("06000000", 1)})})});
+    QCOMPARE(reader.days_from_dlms(days), QString());
+    QCOMPARE(reader.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"0", 1}}}}));
+    const QVariantMap special = array({structure({tree("long-unsigned", 0), octets("FFFF0000FF"), tree("unsigned", 0)}),
+                                       structure({tree("long-unsigned", 1), octets("FFFF021DFF"), tree("unsigned", 0)}),
+                                       structure({tree("long-unsigned", 2), octets("FFFFFFFFFF"), tree("unsigned", 0)}),
+                                       structure({tree("long-unsigned", 3), octets("FFFF"), tree("unsigned", 0)})});
+    QCOMPARE(reader.special_days_from_dlms(special), QString());
+    QCOMPARE(reader.special_days_to_map(), (QVariantMap{{"229", 0}}));
+    const QVariantMap seasons = array({structure({octets("01"), octets("FFFF0D01FFFFFFFFFFFFFFFF"), octets("00")}),
+                                       structure({octets("02"), octets("FFFF021DFFFFFFFFFFFFFFFF"), octets("00")})});
+    QCOMPARE(reader.seasons_from_dlms(seasons), QString());
+    QCOMPARE(reader.seasons_to_map(), (QVariantMap{{"229", 0}}));
+}
+
+QTEST_MAIN(TestTariffConversions)
+#include "test_conversions.moc"
