@@ -17,7 +17,7 @@ enum class Kind {
     Int,
     UInt,
     Text,
-    TimeText,    // a date-time as "dd.MM.yyyy hh:mm:ss"
+    TimeText, // a date-time as "dd.MM.yyyy hh:mm:ss"
     VoltageText, // a number as its shortest text of at most 5 significant digits
 };
 
@@ -37,16 +37,11 @@ struct ColumnWidth
 QVariant sheet_value(const QVariant &cell, Kind kind)
 {
     switch (kind) {
-    case Kind::Int:
-        return cell.toInt();
-    case Kind::UInt:
-        return cell.toUInt();
-    case Kind::Text:
-        return cell.toString();
-    case Kind::TimeText:
-        return journal_date_time_text(cell.toDateTime());
-    case Kind::VoltageText:
-        return QString::number(cell.toDouble(), 'g', 5);
+    case Kind::Int: return cell.toInt();
+    case Kind::UInt: return cell.toUInt();
+    case Kind::Text: return cell.toString();
+    case Kind::TimeText: return journal_date_time_text(cell.toDateTime());
+    case Kind::VoltageText: return QString::number(cell.toDouble(), 'g', 5);
     }
     return QVariant();
 }
@@ -91,7 +86,11 @@ void write_maker_sheet(Workbook &book, const Rows &rows, int journal, const char
 void write_u(Workbook &book, const Rows &rows)
 {
     write_journal_sheet(book, rows, LOGS_U, "U",
-                        {number_title, index_title, work_title, time_title, event_title,
+                        {number_title,
+                         index_title,
+                         work_title,
+                         time_title,
+                         event_title,
                          {"Напряжение в момент формирования события (В)", Kind::VoltageText},
                          {"Достигнутый максимум/минимум", Kind::VoltageText}},
                         {{2, 3, 20}, {4, 7, 50}});
@@ -119,14 +118,13 @@ void write_blocking_relay(Workbook &book, const Rows &rows)
 
 void write_quality_for_period(Workbook &book, const Rows &rows)
 {
-    write_journal_sheet(
-        book, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
-        {number_title,
-         {"Дата и время захвата", Kind::TimeText},
-         {"Время работы ПУ(сек)", Kind::UInt},
-         {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Kind::UInt},
-         {"Количество перенапряжений\nза расчетный период", Kind::UInt}},
-        {{2, 5, 40}});
+    write_journal_sheet(book, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
+                        {number_title,
+                         {"Дата и время захвата", Kind::TimeText},
+                         {"Время работы ПУ(сек)", Kind::UInt},
+                         {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Kind::UInt},
+                         {"Количество перенапряжений\nза расчетный период", Kind::UInt}},
+                        {{2, 5, 40}});
 }
 
 const char *const all_events_titles[] = {
@@ -193,8 +191,20 @@ void write_one_journal(Workbook &book, int journal, const Rows &rows)
 
 // Sheet names when every journal has a sheet of its own.
 const char *const separate_sheet_names[] = {
-    nullptr, "U", "I", "rele", "prog", "ext", "com", "access", "diagnos", "tg_pow", "quality",
-    "time_correction", "blocking_relay", "quality_for_period",
+    nullptr,
+    "U",
+    "I",
+    "rele",
+    "prog",
+    "ext",
+    "com",
+    "access",
+    "diagnos",
+    "tg_pow",
+    "quality",
+    "time_correction",
+    "blocking_relay",
+    "quality_for_period",
 };
 
 Rows rows_of(const CommonTableModel *model)
@@ -210,14 +220,10 @@ QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
     auto text = [&](int column) { return row.value(column).toString(); };
     auto time = [&](int column) { return journal_date_time_text(row.value(column).toDateTime()); };
     switch (sheet_column) {
-    case 1:
-        return index.isEmpty() ? 0u : index.first().toUInt();
-    case 2:
-        return row.value(TModel_TotalEvents::COL_TIMEWORK).toUInt();
-    case 3:
-        return time(TModel_TotalEvents::COL_TIME);
-    default:
-        break;
+    case 1: return index.isEmpty() ? 0u : index.first().toUInt();
+    case 2: return row.value(TModel_TotalEvents::COL_TIMEWORK).toUInt();
+    case 3: return time(TModel_TotalEvents::COL_TIME);
+    default: break;
     }
     switch (journal) {
     case LOGS_U:
@@ -259,8 +265,7 @@ QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
         if (sheet_column == 21)
             return row.value(TModel_TotalEvents::COL_OVERVOLTAGES).toUInt();
         break;
-    default:
-        break;
+    default: break;
     }
     return QVariant();
 }

@@ -31,8 +31,8 @@ bool dlms_entry(const QVariantList &answer, int needed, const char *journal, QVa
     entry = answer.first().toList();
     if (entry.size() >= needed)
         return true;
-    qCWarning(lc_journals) << journal << "entry with" << entry.size() << "values instead of"
-                           << needed << "left out of the merged table";
+    qCWarning(lc_journals) << journal << "entry with" << entry.size() << "values instead of" << needed
+                           << "left out of the merged table";
     return false;
 }
 } // namespace
@@ -85,14 +85,14 @@ void TModel_TotalEvents::insert_maker_record(int journal, const QVariantMap &rec
     row.insert(COL_INDEX, index_cell(journal, record.value(QStringLiteral("index"))));
     row.insert(COL_TIMEWORK, record.value(QStringLiteral("timework")).toUInt());
     // Meter time without conversion to the computer's zone.
-    row.insert(COL_TIME, QDateTime::fromSecsSinceEpoch(qint64(record.value(ts_key).toUInt()),
-                                                       Qt::OffsetFromUTC, 0));
+    row.insert(COL_TIME,
+               QDateTime::fromSecsSinceEpoch(qint64(record.value(ts_key).toUInt()), Qt::OffsetFromUTC, 0));
     const quint16 event_column = quint16(COL_EVENTS_U + journal - 1);
 
     if (journal == LOGS_QUALITY) {
         QHash<int, QVariant> scratch;
-        const QStringList texts =
-            parse_event_record(journal, scratch, record, event_column, version).toStringList();
+        const QStringList texts
+            = parse_event_record(journal, scratch, record, event_column, version).toStringList();
         for (const QString &text : texts) {
             QHash<int, QVariant> bit_row = row;
             bit_row.insert(event_column, text);
@@ -107,9 +107,8 @@ void TModel_TotalEvents::insert_maker_record(int journal, const QVariantMap &rec
             row.insert(COL_VOLTAGE, ext.value(voltage_at_event).toFloat() / 100.0f);
         if (ext.contains(voltage_reached)) {
             const float v = ext.value(voltage_reached).toFloat() / 100.0f;
-            row.insert(COL_VOLTAGE_REACHED, std::fabs(v) < reached_epsilon
-                                                ? QVariant(QStringLiteral("-----"))
-                                                : QVariant(v));
+            row.insert(COL_VOLTAGE_REACHED,
+                       std::fabs(v) < reached_epsilon ? QVariant(QStringLiteral("-----")) : QVariant(v));
         }
     }
     parse_event_record(journal, row, record, event_column, version);
@@ -192,8 +191,7 @@ void TModel_TotalEvents::insert_events_blocking_relay(const QVariantList &answer
         return;
     QHash<int, QVariant> row = start_dlms_row(LOGS_BLOCKING_RELAY, index);
     row.insert(COL_TIME, date_time_from_cosem(entry.at(0).toByteArray()));
-    set_event_text_by_journal(LOGS_BLOCKING_RELAY, row, entry.at(1).toInt(), COL_BLOCKING_RELAY,
-                              version);
+    set_event_text_by_journal(LOGS_BLOCKING_RELAY, row, entry.at(1).toInt(), COL_BLOCKING_RELAY, version);
     row.insert(COL_TIMEWORK, entry.at(2).toUInt());
     append(row);
 }
@@ -233,36 +231,24 @@ QVariant TModel_TotalEvents::data(const QModelIndex &index, int role) const
         case COL_TIME:
         case COL_NEW_TIME:
         case COL_OLD_TIME:
-        case COL_CAPTURE_TIME:
-            return journal_date_time_text(value.toDateTime());
-        default:
-            return value;
+        case COL_CAPTURE_TIME: return journal_date_time_text(value.toDateTime());
+        default: return value;
         }
     }
-    case Qt::ForegroundRole:
-        return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();
-    default:
-        return QVariant();
+    case Qt::ForegroundRole: return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();
+    default: return QVariant();
     }
 }
 
 bool TModel_TotalEvents::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !is_cell(*this, index))
-        return false;
-    rows[index.row()].insert(index.column(), value);
-    emit dataChanged(index, index);
-    return true;
+    return store_edit(index, value, role);
 }
 
 QVariant TModel_TotalEvents::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("   ");
-    const auto title = titles.constFind(section);
-    return title == titles.constEnd() ? QVariant() : QVariant(title.value());
+    return journal_header(section, orientation, role, titles.size(),
+                          [this](int s) { return titles.value(s); });
 }
 
 Qt::ItemFlags TModel_TotalEvents::flags(const QModelIndex &) const
@@ -274,19 +260,12 @@ void TModel_TotalEvents::sort(int column, Qt::SortOrder order)
 {
     JournalSortKey key = JournalSortKey::None;
     switch (column) {
-    case COL_INDEX:
-        key = JournalSortKey::MapValue;
-        break;
-    case COL_TIMEWORK:
-        key = JournalSortKey::UInt;
-        break;
+    case COL_INDEX: key = JournalSortKey::MapValue; break;
+    case COL_TIMEWORK: key = JournalSortKey::UInt; break;
     case COL_TIME:
     case COL_NEW_TIME:
-    case COL_OLD_TIME:
-        key = JournalSortKey::DateTime;
-        break;
-    default:
-        break;
+    case COL_OLD_TIME: key = JournalSortKey::DateTime; break;
+    default: break;
     }
     emit layoutAboutToBeChanged();
     sort_journal_rows(rows, column, key, order);

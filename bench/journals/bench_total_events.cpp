@@ -44,7 +44,9 @@ void fill(TModel_TotalEvents &model)
         const uint work = next();
         const int journal = i % 13 + 1;
         if (journal <= 10) {
-            QVariantMap record{{"ts", ts}, {"index", uint(i & 0xFFFF)}, {"timework", work},
+            QVariantMap record{{"ts", ts},
+                               {"index", uint(i & 0xFFFF)},
+                               {"timework", work},
                                {"event", journal == 10 ? 1 << (next() % 8) : int(next() % 40)}};
             switch (journal) {
             case 1:
@@ -164,8 +166,7 @@ void BM_ExportDirectLibxlsxwriter(benchmark::State &state)
                     worksheet_write_string(sheet, lxw_row_t(r + 3), lxw_col_t(c - 1),
                                            v.toString().toUtf8().constData(), nullptr);
                 else
-                    worksheet_write_number(sheet, lxw_row_t(r + 3), lxw_col_t(c - 1), v.toDouble(),
-                                           nullptr);
+                    worksheet_write_number(sheet, lxw_row_t(r + 3), lxw_col_t(c - 1), v.toDouble(), nullptr);
             }
         }
         if (workbook_close(book) != LXW_NO_ERROR)

@@ -45,10 +45,7 @@ struct Sheet
     QJsonObject widths;
 
     QJsonValue value(const QString &ref) const { return cells.value(ref).toObject().value("value"); }
-    QString type(const QString &ref) const
-    {
-        return cells.value(ref).toObject().value("type").toString();
-    }
+    QString type(const QString &ref) const { return cells.value(ref).toObject().value("type").toString(); }
     // The texts of row 3 from column A on.
     QStringList titles() const
     {
@@ -65,8 +62,7 @@ QList<Sheet> read_back(const QString &path)
     QList<Sheet> out;
     for (const QJsonValue &s : read_xlsx(path).value("sheets").toArray()) {
         const QJsonObject o = s.toObject();
-        out << Sheet{o.value("name").toString(), o.value("cells").toObject(),
-                     o.value("widths").toObject()};
+        out << Sheet{o.value("name").toString(), o.value("cells").toObject(), o.value("widths").toObject()};
     }
     return out;
 }
@@ -86,8 +82,7 @@ bool has_width(const Sheet &sheet, const char *column, double width)
     return w >= width && w < width + 1;
 }
 
-const QStringList maker_titles{"№ п/п", "Индекс записи в архиве", "Время работы (сек)", "Время",
-                               "Событие"};
+const QStringList maker_titles{"№ п/п", "Индекс записи в архиве", "Время работы (сек)", "Время", "Событие"};
 
 JournalTables no_tables()
 {
@@ -120,8 +115,9 @@ private slots:
         QCOMPARE(names_of(sheets), QStringList{"U"});
         const Sheet &s = sheets.first();
         QCOMPARE(s.value("A1").toString(), QStringLiteral("События, связанные с напряжением"));
-        QCOMPARE(s.titles(), (maker_titles + QStringList{"Напряжение в момент формирования события (В)",
-                                                         "Достигнутый максимум/минимум"}));
+        QCOMPARE(s.titles(), (maker_titles
+                              + QStringList{"Напряжение в момент формирования события (В)",
+                                            "Достигнутый максимум/минимум"}));
         QCOMPARE(s.value("A4"), QJsonValue(1));
         QCOMPARE(s.value("B4"), QJsonValue(10));
         QCOMPARE(s.value("C5"), QJsonValue(4000000000.0));
@@ -185,23 +181,28 @@ private slots:
         TModel_QualityForPeriod for_period(13, nullptr);
         blocking.add_entry(entry({cosem_time(2024, 5, 1, 10, 0, 5), 1, 4294967295u}));
         for_period.add_entry(entry({cosem_time(2024, 5, 31), 600u, 3u, 90u}));
-        const JournalTables tables = {nullptr, &u, &i, &rele, &prog, &ext_model, &com, &access,
-                                      &diagnos, &tg_pow, &quality, &time_correction, &blocking,
-                                      &for_period, nullptr};
+        const JournalTables tables = {nullptr,   &u,          &i,       &rele,   &prog,    &ext_model,
+                                      &com,      &access,     &diagnos, &tg_pow, &quality, &time_correction,
+                                      &blocking, &for_period, nullptr};
         QTemporaryDir dir;
         QVERIFY(save_journal_workbook(dir.filePath("all.xlsx"), 0, tables));
         const QList<Sheet> sheets = read_back(dir.filePath("all.xlsx"));
         QCOMPARE(names_of(sheets),
                  (QStringList{"U", "I", "rele", "prog", "ext", "com", "access", "diagnos", "tg_pow",
                               "quality", "time_correction", "blocking_relay", "quality_for_period"}));
-        const QStringList journal_titles{
-            "События, связанные с напряжением", "События, связанные с током",
-            "События, связанные с вкл./выкл. счётчика, коммутации реле нагрузки",
-            "События программирования параметров счётчика", "События внешних воздействий",
-            "Коммуникационные события", "События контроля доступа", "Журнал самодиагностики",
-            "Превышение реактивной мощности (тангенса сети)", "Параметры качества сети",
-            "Журнал коррекции времени", "Контроль блокиратора реле нагрузки",
-            "Параметры качества сети за расчетный период"};
+        const QStringList journal_titles{"События, связанные с напряжением",
+                                         "События, связанные с током",
+                                         "События, связанные с вкл./выкл. счётчика, коммутации реле нагрузки",
+                                         "События программирования параметров счётчика",
+                                         "События внешних воздействий",
+                                         "Коммуникационные события",
+                                         "События контроля доступа",
+                                         "Журнал самодиагностики",
+                                         "Превышение реактивной мощности (тангенса сети)",
+                                         "Параметры качества сети",
+                                         "Журнал коррекции времени",
+                                         "Контроль блокиратора реле нагрузки",
+                                         "Параметры качества сети за расчетный период"};
         for (int k = 0; k < 13; ++k) {
             const Sheet &s = sheets.at(k);
             QCOMPARE(s.value("A1").toString(), journal_titles.at(k));
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(s.value("B7"), QJsonValue(4000000000.0));
         QCOMPARE(s.value("C7"), QJsonValue("02.05.2024 08:00:00"));
         QCOMPARE(s.value("D7"), QJsonValue(230)); // 229.87 rounded
-        QCOMPARE(s.value("E7"), QJsonValue(0));   // "-----"
+        QCOMPARE(s.value("E7"), QJsonValue(0)); // "-----"
         QCOMPARE(s.type("E7"), QStringLiteral("n"));
         QCOMPARE(s.value("F7"), QJsonValue("Фаза А - пропадание напряжения"));
         QCOMPARE(s.value("A8"), QJsonValue(2));

@@ -38,7 +38,6 @@ QVariantMap record(uint ts, uint index, uint timework)
     return {{"ts", ts}, {"event", 1}, {"index", index}, {"timework", timework}};
 }
 
-
 QStringList lines_of_title(const QAbstractItemModel &model, int column)
 {
     return model.headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'));

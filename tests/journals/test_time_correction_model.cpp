@@ -68,7 +68,9 @@ private slots:
         QTest::addColumn<QVariantList>("answer");
         QTest::addColumn<int>("rows");
         QTest::newRow("empty answer") << QVariantList() << 0;
-        QTest::newRow("two values") << QVariantList{QVariant(QVariantList{cosem_time(2024, 1, 1), cosem_time(2024, 1, 1)})} << 0;
+        QTest::newRow("two values") << QVariantList{QVariant(
+            QVariantList{cosem_time(2024, 1, 1), cosem_time(2024, 1, 1)})}
+                                    << 0;
         QTest::newRow("not a list") << QVariantList{QVariant(42)} << 0;
         QTest::newRow("short time gives an empty cell")
             << answer(cosem_time(2024, 1, 1).left(7), cosem_time(2024, 1, 1), 1) << 1;

@@ -14,8 +14,8 @@ using Insert = void (TModel_TotalEvents::*)(const QVariantMap &);
 
 QVariantMap record(uint ts, int event, uint index = 1, uint timework = 100)
 {
-    return {{"ts", ts}, {"event", event}, {"index", index}, {"timework", timework}, {"work", 7u},
-            {"obis", "0.0.99.98.0.255"}};
+    return {{"ts", ts},   {"event", event},           {"index", index}, {"timework", timework},
+            {"work", 7u}, {"obis", "0.0.99.98.0.255"}};
 }
 
 uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
@@ -39,11 +39,11 @@ QVariantList entry(std::initializer_list<QVariant> values)
 Insert maker_insert(int journal)
 {
     static const Insert inserts[] = {
-        &TModel_TotalEvents::insert_events_U,       &TModel_TotalEvents::insert_events_I,
-        &TModel_TotalEvents::insert_events_rele,    &TModel_TotalEvents::insert_events_prog,
-        &TModel_TotalEvents::insert_events_ext,     &TModel_TotalEvents::insert_events_com,
-        &TModel_TotalEvents::insert_events_access,  &TModel_TotalEvents::insert_events_diagnos,
-        &TModel_TotalEvents::insert_events_tg_pow,  &TModel_TotalEvents::insert_events_quality,
+        &TModel_TotalEvents::insert_events_U,      &TModel_TotalEvents::insert_events_I,
+        &TModel_TotalEvents::insert_events_rele,   &TModel_TotalEvents::insert_events_prog,
+        &TModel_TotalEvents::insert_events_ext,    &TModel_TotalEvents::insert_events_com,
+        &TModel_TotalEvents::insert_events_access, &TModel_TotalEvents::insert_events_diagnos,
+        &TModel_TotalEvents::insert_events_tg_pow, &TModel_TotalEvents::insert_events_quality,
     };
     return inserts[journal - 1];
 }
@@ -133,12 +133,10 @@ private slots:
         QTest::addColumn<QVariant>("ext_data");
         QTest::addColumn<QVariant>("voltage");
         QTest::addColumn<QVariant>("reached");
-        QTest::newRow("both, none reached")
-            << ext({{"0.0.12.7.0.255", 22987}, {"0.0.12.7.4.255", 0}}) << QVariant(229.87f)
-            << QVariant(QStringLiteral("-----"));
-        QTest::newRow("both")
-            << ext({{"0.0.12.7.0.255", 18000}, {"0.0.12.7.4.255", 25311}}) << QVariant(180.0f)
-            << QVariant(253.11f);
+        QTest::newRow("both, none reached") << ext({{"0.0.12.7.0.255", 22987}, {"0.0.12.7.4.255", 0}})
+                                            << QVariant(229.87f) << QVariant(QStringLiteral("-----"));
+        QTest::newRow("both") << ext({{"0.0.12.7.0.255", 18000}, {"0.0.12.7.4.255", 25311}})
+                              << QVariant(180.0f) << QVariant(253.11f);
         QTest::newRow("only the voltage") << ext({{"0.0.12.7.0.255", 100}}) << QVariant(1.0f) << QVariant();
         // Another A group is another object.
         QTest::newRow("the register of A=1 is no key")
@@ -171,10 +169,9 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         model.insert_events_quality(record(utc(2024, 1, 2), 1 | 8 | 16, 5, 6));
         QCOMPARE(inserted.count(), 3);
-        QCOMPARE(column_texts(model, 14),
-                 (QStringList{"Снижение напряжения более, чем на 10%",
-                              "Повышение напряжения более, чем на 10%",
-                              "Снижение частоты более, чем на 0,4 Гц"}));
+        QCOMPARE(column_texts(model, 14), (QStringList{"Снижение напряжения более, чем на 10%",
+                                                       "Повышение напряжения более, чем на 10%",
+                                                       "Снижение частоты более, чем на 0,4 Гц"}));
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(model.data(model.index(row, 0)), QVariant(5u));
             QCOMPARE(model.data(model.index(row, 1)), QVariant(6u));
@@ -324,14 +321,25 @@ private slots:
         auto tester = watch_model(&model);
         QCOMPARE(model.columnCount(), 21);
         const QStringList titles{
-            "Индекс записи\nв архиве", "Время работы\nПУ", "Время ПУ",
-            "Напряжение\nв момент\nформирования\nсобытия (В)", "Достигнутый\nмаксимум/минимум",
-            "События U", "События I", "События вкл/выкл ПУ,\nреле нагрузки",
-            "События программирования\nпараметров счетчика", "События\nвнешних воздействий",
-            "Коммуникационные\nсобытия", "События\nконтроля доступа", "Журнал\nсамодиагностики",
-            "Превышение\nреактивной мощности\n(tg сети)", "Параметры\nкачества сети",
-            "Коррекция времени\nНовое время", "Коррекция времени\nСтарое время",
-            "Контроль блокиратора\nреле нагрузки", "Качество за отчетный период\nДата и время захвата",
+            "Индекс записи\nв архиве",
+            "Время работы\nПУ",
+            "Время ПУ",
+            "Напряжение\nв момент\nформирования\nсобытия (В)",
+            "Достигнутый\nмаксимум/минимум",
+            "События U",
+            "События I",
+            "События вкл/выкл ПУ,\nреле нагрузки",
+            "События программирования\nпараметров счетчика",
+            "События\nвнешних воздействий",
+            "Коммуникационные\nсобытия",
+            "События\nконтроля доступа",
+            "Журнал\nсамодиагностики",
+            "Превышение\nреактивной мощности\n(tg сети)",
+            "Параметры\nкачества сети",
+            "Коррекция времени\nНовое время",
+            "Коррекция времени\nСтарое время",
+            "Контроль блокиратора\nреле нагрузки",
+            "Качество за отчетный период\nДата и время захвата",
             "Качество за отчетный период\nСуммарное время отклонения напряжения\nза расчетный период (сек)",
             "Качество за отчетный период\nКоличество перенапряжений за отчетный период"};
         for (int c = 0; c < 21; ++c)
@@ -345,7 +353,7 @@ private slots:
         const QModelIndex cell = model.index(0, 6);
         QCOMPARE(model.flags(cell), Qt::NoItemFlags);
         QCOMPARE(model.data(model.index(0, 15)), QVariant(QString())); // absent time: empty text
-        QCOMPARE(model.data(model.index(0, 8)), QVariant());           // absent value
+        QCOMPARE(model.data(model.index(0, 8)), QVariant()); // absent value
         QCOMPARE(model.data(cell, Qt::ForegroundRole).value<QBrush>(), QBrush(Qt::black));
         model.set_data_enabled(false);
         QCOMPARE(model.data(cell, Qt::ForegroundRole), QVariant());
