@@ -1,16 +1,18 @@
 #pragma once
 
-// Shared pieces of the journal tests: COSEM times, column reads and the model contract check.
+// Shared pieces of the journal tests: COSEM times, records of the maker's protocol, column
+// reads and the model contract check.
 
 #include "common/cosem_date_time.h"
+#include "common/obis.h"
+#include "journals/journal_models.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QStringList>
 #include <QVariantList>
-
-#include <QStringList>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +21,45 @@
 inline QByteArray cosem_time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return date_time_to_cosem(QDateTime(QDate(year, month, day), QTime(hour, minute, second)), true);
+}
+
+// Seconds since 1970 of a UTC wall-clock time, as the maker's protocol counts them.
+inline uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return uint(QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+}
+
+// A record map of the maker's protocol as the journal page decodes it.
+inline QVariantMap record(uint ts, int event, uint index = 1, uint timework = 100)
+{
+    return {{"ts", ts},   {"event", event},           {"index", index}, {"timework", timework},
+            {"work", 7u}, {"obis", "0.0.99.98.0.255"}};
+}
+
+// The "ext_data" of a voltage record: values by logical name.
+inline QVariant ext(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QMap<OBIS, QVariant> map;
+    for (const auto &v : values)
+        map.insert(obis_from_string(QString::fromLatin1(v.first)), v.second);
+    return QVariant::fromValue(map);
+}
+
+// The table of journal 1 to 10 of the maker's protocol.
+inline std::unique_ptr<MakerJournalModel> make_model(int journal)
+{
+    switch (journal) {
+    case 1: return std::make_unique<TModel_U>();
+    case 2: return std::make_unique<TModel_I>();
+    case 3: return std::make_unique<TModel_rele>();
+    case 4: return std::make_unique<TModel_prog>();
+    case 5: return std::make_unique<TModel_ext>();
+    case 6: return std::make_unique<TModel_com>();
+    case 7: return std::make_unique<TModel_access>();
+    case 8: return std::make_unique<TModel_diagnos>();
+    case 9: return std::make_unique<TModel_tg_pow>();
+    default: return std::make_unique<TModel_Quality>();
+    }
 }
 
 // The display values of one column, top to bottom.

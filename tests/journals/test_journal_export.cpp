@@ -15,24 +15,6 @@
 #include <QtTest>
 
 namespace {
-QVariantMap record(uint ts, int event, uint index, uint timework)
-{
-    return {{"ts", ts}, {"event", event}, {"index", index}, {"timework", timework}};
-}
-
-uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return uint(QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
-}
-
-QVariant ext(const QVariant &voltage, const QVariant &reached)
-{
-    QMap<OBIS, QVariant> map;
-    map.insert(obis_from_string(QStringLiteral("0.0.12.7.0.255")), voltage);
-    map.insert(obis_from_string(QStringLiteral("0.0.12.7.4.255")), reached);
-    return QVariant::fromValue(map);
-}
-
 QVariantList entry(std::initializer_list<QVariant> values)
 {
     return {QVariant(QVariantList(values))};
@@ -100,10 +82,10 @@ private slots:
     {
         TModel_U model;
         QVariantMap first = record(utc(2024, 3, 5, 14, 30, 15), 1, 10, 100);
-        first.insert("ext_data", ext(22987.4, 0));
+        first.insert("ext_data", ext({{"0.0.12.7.0.255", 22987.4}, {"0.0.12.7.4.255", 0}}));
         model.insert_row(first);
         QVariantMap second = record(utc(2024, 3, 6), 2, 11, 4000000000u);
-        second.insert("ext_data", ext(123456700, 25311));
+        second.insert("ext_data", ext({{"0.0.12.7.0.255", 123456700}, {"0.0.12.7.4.255", 25311}}));
         model.insert_row(second);
         JournalTables tables = no_tables();
         tables[1] = &model;
@@ -237,7 +219,7 @@ private slots:
     {
         TModel_TotalEvents model;
         QVariantMap u = record(utc(2024, 5, 2, 8), 1, 30, 4000000000u);
-        u.insert("ext_data", ext(22987, 0));
+        u.insert("ext_data", ext({{"0.0.12.7.0.255", 22987}, {"0.0.12.7.4.255", 0}}));
         model.insert_events_U(u);
         model.insert_events_I(record(utc(2024, 5, 1), 13, 7, 70));
         model.insert_events_time_correction(

@@ -11,33 +11,6 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<MakerJournalModel> make_model(int journal)
-{
-    switch (journal) {
-    case 1: return std::make_unique<TModel_U>();
-    case 2: return std::make_unique<TModel_I>();
-    case 3: return std::make_unique<TModel_rele>();
-    case 4: return std::make_unique<TModel_prog>();
-    case 5: return std::make_unique<TModel_ext>();
-    case 6: return std::make_unique<TModel_com>();
-    case 7: return std::make_unique<TModel_access>();
-    case 8: return std::make_unique<TModel_diagnos>();
-    case 9: return std::make_unique<TModel_tg_pow>();
-    default: return std::make_unique<TModel_Quality>();
-    }
-}
-
-uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return uint(QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
-}
-
-QVariantMap record(uint ts, uint index, uint timework)
-{
-    // Code 1 is one status bit in the network-quality journal: one row there too.
-    return {{"ts", ts}, {"event", 1}, {"index", index}, {"timework", timework}};
-}
-
 QStringList lines_of_title(const QAbstractItemModel &model, int column)
 {
     return model.headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'));
@@ -95,11 +68,12 @@ private slots:
         QFETCH(QString, expected);
         auto model = make_model(journal);
         auto tester = watch_model(model.get());
-        model->insert_row(record(utc(2024, 3, 1), 65535, 10));
-        model->insert_row(record(utc(2024, 2, 29, 23, 59, 59), 0, 4000000000u));
-        model->insert_row(record(utc(2024, 3, 1), 300, 5));
-        model->insert_row(record(utc(2024, 1, 1), 1, 7));
-        model->insert_row(record(utc(2024, 1, 1), 2, 6));
+        // Code 1 is one status bit in the network-quality journal: one row there too.
+        model->insert_row(record(utc(2024, 3, 1), 1, 65535, 10));
+        model->insert_row(record(utc(2024, 2, 29, 23, 59, 59), 1, 0, 4000000000u));
+        model->insert_row(record(utc(2024, 3, 1), 1, 300, 5));
+        model->insert_row(record(utc(2024, 1, 1), 1, 1, 7));
+        model->insert_row(record(utc(2024, 1, 1), 1, 2, 6));
         QCOMPARE(model->rowCount(), 5);
         QVERIFY(model->setData(model->index(3, 3), QStringLiteral("2024-03-01 00:00:00")));
         QVERIFY(model->setData(model->index(4, 3), QString()));

@@ -12,25 +12,6 @@
 namespace {
 using Insert = void (TModel_TotalEvents::*)(const QVariantMap &);
 
-QVariantMap record(uint ts, int event, uint index = 1, uint timework = 100)
-{
-    return {{"ts", ts},   {"event", event},           {"index", index}, {"timework", timework},
-            {"work", 7u}, {"obis", "0.0.99.98.0.255"}};
-}
-
-uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return uint(QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
-}
-
-QVariant ext(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QMap<OBIS, QVariant> map;
-    for (const auto &v : values)
-        map.insert(obis_from_string(QString::fromLatin1(v.first)), v.second);
-    return QVariant::fromValue(map);
-}
-
 QVariantList entry(std::initializer_list<QVariant> values)
 {
     return {QVariant(QVariantList(values))};
