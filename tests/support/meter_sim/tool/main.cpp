@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "tests/support/meter_sim/sim_pipe.h"
+#include "tests/support/meter_sim/tool/pacer.h"
 
 using namespace meter_sim;
 
@@ -29,14 +30,20 @@ namespace {
 const char* const kDescription =
     "Simulated DLMS/COSEM meter (HDLC, logical names, LOW and HIGH mechanism 2 authentication).\n"
     "Serves one of: --tcp PORT (127.0.0.1; 0 picks a free port), --pty (a new pseudo-terminal) or\n"
-    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 pty,raw,echo=0`).\n"
-    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty PATH\"\n"
-    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state is\n"
-    "given (then one meter serves them all, a new connection taking the line over); a tty keeps one.\n"
+    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 "
+    "pty,raw,echo=0`).\n"
+    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty "
+    "PATH\"\n"
+    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state "
+    "is\n"
+    "given (then one meter serves them all, a new connection taking the line over); a tty keeps "
+    "one.\n"
     "\n"
-    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, bad-fcs,\n"
+    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
+    "bad-fcs,\n"
     "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
-    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its time.\n"
+    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
+    "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
     "method, e.g. get:1.0.1.8.0.255:2:11.\n"
     "\n"
@@ -70,6 +77,7 @@ struct Options {
   bool verbose = false;
   bool keepState = false;
   size_t maxUnsent = 1 << 20;
+  int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
   std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
   std::function<void(const CosemServer::TraceEntry&)> trace;
 
@@ -131,7 +139,8 @@ bool parseOnce(const QString& text, Once& o) {
   bool ok1 = false, ok2 = false;
   const int n = count.toInt(&ok1);
   o.argument = ms.toInt(&ok2);
-  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0) return false;
+  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0)
+    return false;
   o.skip = n - 1;
   return true;
 }
@@ -186,22 +195,39 @@ bool makeRaw(int fd, int baud) {
 // A line to one meter: a tty, or one TCP connection.
 class Line : public QObject {
  public:
-  explicit Line(std::unique_ptr<MeterSimulator> sim) : pipe_(std::move(sim)) {}
+  // pace: bytes per second both ways (0: as fast as they come).
+  Line(std::unique_ptr<MeterSimulator> sim, int pace) : pipe_(std::move(sim)), pace_(pace) {
+    toMeter_ = paced(
+        pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+  }
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
 
  protected:
+  // Bytes that came in on the line, and where the meter's replies go out.
+  void fromLine(const QByteArray& b) { toMeter_(b); }
+  void replyTo(Pacer::Sink out) {
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace_, std::move(out), this));
+  }
+
   SimPipe pipe_;
+
+ private:
+  int pace_;
+  Pacer::Sink toMeter_;
 };
 
 // One meter on a file descriptor (a pty master or a tty).
 class FdLine : public Line {
  public:
-  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose)
-      : Line(std::move(sim)), fd_(fd), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
+  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        notifier_(fd, QSocketNotifier::Read),
+        verbose_(verbose) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, [this](const QByteArray& b) { writeAll(b); });
+    replyTo([this](const QByteArray& b) { writeAll(b); });
   }
   void drop() override {
     pipe_.clear();
@@ -214,7 +240,7 @@ class FdLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      pipe_.toMeter(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -246,9 +272,9 @@ class FdLine : public Line {
 // still gets every reply owed (delays included) before the connection closes.
 class TcpLine : public Line {
  public:
-  TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose,
+  TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose, int pace,
           std::function<void(TcpLine*)> closed)
-      : Line(std::move(sim)),
+      : Line(std::move(sim), pace),
         fd_(fd),
         reader_(fd, QSocketNotifier::Read),
         writer_(fd, QSocketNotifier::Write),
@@ -258,7 +284,7 @@ class TcpLine : public Line {
     writer_.setEnabled(false);
     connect(&reader_, &QSocketNotifier::activated, this, [this] { readSome(); });
     connect(&writer_, &QSocketNotifier::activated, this, [this] { flush(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, [this](const QByteArray& b) {
+    replyTo([this](const QByteArray& b) {
       outbox_ += b;
       flush();
     });
@@ -276,7 +302,7 @@ class TcpLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      pipe_.toMeter(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
       if (owed() > maxUnsent_) close("client does not read its replies");
     } else if (n == 0) {
       peerDone_ = true;  // half-closed: answer what was asked, then close
@@ -304,8 +330,10 @@ class TcpLine : public Line {
     }
     if (fd_ < 0) return;
     writer_.setEnabled(!outbox_.isEmpty());
-    if (owed() > maxUnsent_) close("client does not read its replies");
-    else finishIfDone();
+    if (owed() > maxUnsent_)
+      close("client does not read its replies");
+    else
+      finishIfDone();
   }
 
   void finishIfDone() {
@@ -385,7 +413,8 @@ class TcpServer : public QObject {
         notifier_->setEnabled(false);
         retry_.start(backoffMs_);
         backoffMs_ = std::min(backoffMs_ * 2, kMaxBackoffMs);
-        if (options_.verbose) std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
+        if (options_.verbose)
+          std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
       }
       return;  // EAGAIN: nothing more waiting
     }
@@ -399,8 +428,9 @@ class TcpServer : public QObject {
   void open(int fd) {
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
-    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
-                                          [this](TcpLine* l) { closed(l); });
+    auto line =
+        std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
+                                  options_.pace, [this](TcpLine* l) { closed(l); });
     lines_.insert(line);
   }
 
@@ -428,7 +458,9 @@ class TcpServer : public QObject {
 class Control : public QObject {
  public:
   Control(Options& options, std::function<void(std::function<void(Line&)>)> eachLine)
-      : options_(options), eachLine_(std::move(eachLine)), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+      : options_(options),
+        eachLine_(std::move(eachLine)),
+        notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
   }
 
@@ -474,7 +506,8 @@ class Control : public QObject {
         words >> cls >> ln >> index;
         std::getline(words >> std::ws, value);
         bool ok1 = false, ok2 = false;
-        const int c = QString::fromStdString(cls).toInt(&ok1), i = QString::fromStdString(index).toInt(&ok2);
+        const int c = QString::fromStdString(cls).toInt(&ok1),
+                  i = QString::fromStdString(index).toInt(&ok2);
         if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
           return "expected: set CLASS LN INDEX VALUE";
         key.classId = uint16_t(c);
@@ -485,12 +518,19 @@ class Control : public QObject {
         const bool octets = it != options_.fixture.attributes.end() &&
                             it->second.Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING;
         if (rest.empty() || rest.find('"') != std::string::npos) return "expected: serial TEXT";
-        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false) : "vis:\"" + rest + "\"";
+        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false)
+                       : "vis:\"" + rest + "\"";
       }
       cosem::Value v;
       std::string error;
-      if (!parseValue(value, v, error)) return error;
-      options_.fixture.attributes[key] = v;
+      const bool secret = key.classId == 15 && key.index == 7;
+      if (!parseValue(value, v, error)) return secret ? "bad secret" : error;  // never echoed
+      if (secret) {
+        for (auto& a : options_.fixture.associations)
+          if (a.ln == key.ln) a.secret = v.ToBytes();
+      } else {
+        options_.fixture.attributes[key] = v;
+      }
       eachMeter([&](CosemServer& s) { s.setAttribute(key.classId, key.ln, key.index, v); });
       return {};
     }
@@ -543,8 +583,8 @@ int main(int argc, char** argv) {
       {"keep-state", "One meter for every TCP connection: what was written stays."},
       {"trace", "Write one line per request the meter took to this file.", "file"},
       {"control", "Take commands on stdin (see above)."},
-      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).", "bytes",
-       "1048576"},
+      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).",
+       "bytes", "1048576"},
       {"delay", "Wait before every reply.", "ms", "0"},
       {"chunk", "Send replies in chunks of this many bytes.", "bytes", "0"},
       {"chunk-delay", "Wait between those chunks.", "ms", "0"},
@@ -553,6 +593,8 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
+       "bytes-per-s", "0"},
   });
   p.process(app);
 
@@ -575,6 +617,7 @@ int main(int argc, char** argv) {
     o.errors.push_back(spec);
   }
   o.verbose = p.isSet("verbose");
+  o.pace = intOption(p, "pace", 0, 10000000);
   o.keepState = p.isSet("keep-state");
   o.maxUnsent = size_t(intOption(p, "max-unsent", 256, 1 << 30));
 
@@ -608,14 +651,14 @@ int main(int argc, char** argv) {
     // Holding the slave open keeps the master readable while clients come and go.
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave < 0 || !makeRaw(slave, 9600)) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose, o.pace);
     announce("pty " + path);
   } else {
     const QString path = p.value("serial");
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) fail(QString("cannot open %1: %2").arg(path, std::strerror(errno)));
     if (!makeRaw(fd, intOption(p, "baud", 300, 115200))) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose, o.pace);
     announce("serial " + path);
   }
 
