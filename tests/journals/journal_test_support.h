@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -128,4 +129,16 @@ inline QString in_expected_order(const QVariantList &values, const QString &expe
     if (at < values.size())
         groups << QStringLiteral("and %1 more").arg(values.size() - at);
     return groups.join(QLatin1Char(' '));
+}
+
+// Sorts the model and reads column 0 against `expected` as in_expected_order does; names the
+// layout signals instead when they did not come once each.
+inline QString sort_and_read(QAbstractItemModel &model, int column, int order, const QString &expected)
+{
+    QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+    model.sort(column, Qt::SortOrder(order));
+    if (about.count() != 1 || changed.count() != 1)
+        return QStringLiteral("layout signals: %1 before, %2 after").arg(about.count()).arg(changed.count());
+    return in_expected_order(column_values(model, 0), expected);
 }

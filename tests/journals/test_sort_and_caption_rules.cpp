@@ -77,12 +77,7 @@ private slots:
         QCOMPARE(model->rowCount(), 5);
         QVERIFY(model->setData(model->index(3, 3), QStringLiteral("2024-03-01 00:00:00")));
         QVERIFY(model->setData(model->index(4, 3), QString()));
-        QSignalSpy about(model.get(), &QAbstractItemModel::layoutAboutToBeChanged);
-        QSignalSpy changed(model.get(), &QAbstractItemModel::layoutChanged);
-        model->sort(column, Qt::SortOrder(order));
-        QCOMPARE(about.count(), 1);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(in_expected_order(column_values(*model, 0), expected), expected);
+        QCOMPARE(sort_and_read(*model, column, order, expected), expected);
     }
 
     void caption_titles_data()

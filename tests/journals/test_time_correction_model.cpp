@@ -110,12 +110,7 @@ private slots:
         model.add_entry(answer(cosem_time(2024, 1, 31, 23, 59, 59), cosem_time(2020, 1, 1), 5));
         model.add_entry(answer(not_specified, cosem_time(2022, 1, 1), -1));
         model.add_entry(answer(cosem_time(2023, 1, 15), not_specified, 100));
-        QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
-        QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
-        model.sort(column, Qt::SortOrder(order));
-        QCOMPARE(about.count(), 1);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(in_expected_order(column_values(model, 0), expected), expected);
+        QCOMPARE(sort_and_read(model, column, order, expected), expected);
     }
 
     void headers_flags_edits_and_colour()

@@ -288,12 +288,7 @@ private slots:
         model.insert_events_I(record(utc(2024, 1, 31, 23, 59, 59), 13, 7, 0x80000001u));
         model.insert_events_quality_for_period(entry({cosem_time(2024, 1, 1), 1u, 1u, 4294967295u}), 100);
         model.insert_events_blocking_relay(entry({cosem_time(2024, 3, 1), 0, 40000u}), 2);
-        QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
-        QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
-        model.sort(column, Qt::SortOrder(order));
-        QCOMPARE(about.count(), 1);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(in_expected_order(column_values(model, 0), expected), expected);
+        QCOMPARE(sort_and_read(model, column, order, expected), expected);
     }
 
     void headers_flags_edits_and_colour()
