@@ -141,3 +141,13 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
     append_transport_log(QStringLiteral("exchange.log"),
                          stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
 }
+
+void DeviceConnector::log_exchange_hex(const QString &hex, const QString &text)
+{
+    if (!log_exchange_on)
+        return;
+    const QString stamp = transport_log_stamp();
+    qCDebug(lc_connection).noquote().nospace() << stamp << " " << text << ":" << hex;
+    append_transport_log(QStringLiteral("exchange.log"),
+                         stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
+}

@@ -34,6 +34,8 @@ public:
     static QByteArray make_pseudo_hdlc_frame(const QByteArray &payload);
     // One line of "exchange.log" while logging is on; secrets in the data are masked.
     void log_exchange(const QByteArray &data, const QString &text, bool hex_to_debug);
+    // The same line for bytes a connector has already turned into masked hex.
+    void log_exchange_hex(const QString &hex, const QString &text);
 
     // Deletes the connector later, but never while one of its own nested waits is on the
     // stack: then once the outermost of them has returned.

@@ -377,7 +377,13 @@ void RadioFastDL_HDLC_Connector::send_to_device(QByteArray data)
         qCDebug(lc_connection) << "Frame of" << data.size() << "bytes does not fit a radio command, not sent";
         return;
     }
-    log_exchange(frame, QStringLiteral("Send to Radio_Fast_Dl: "), true);
+    // The command frame before byte stuffing, so that the HDLC frame inside is masked as
+    // any other (no password of an AARQ in clear).
+    const QByteArray head = QByteArray(1, char(frame_start)) + char(cmd_send_radio) + char(hdlc_radio_marker);
+    const QByteArray tail = QByteArray(1, char(crc8_of(char(hdlc_radio_marker) + data))) + char(frame_end);
+    log_exchange_hex(QString::fromLatin1(head.toHex()) + exchange_log_hex(data)
+                         + QString::fromLatin1(tail.toHex()),
+                     QStringLiteral("Send to Radio_Fast_Dl: "));
     port->write(frame);
 }
 

@@ -355,6 +355,17 @@ void TestRadioModems::tuning_and_association()
         QCOMPARE(dongle.frames[i].data.left(2).toHex(), QByteArray("d37e"));
     }
     QVERIFY(dongle.meter(meter_id)->simulator().counters().framesIn > 4);
+    // The association's password went to the meter, not into the exchange log.
+    QFile log(program.dir.filePath("exchange.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    QVERIFY(logged.contains("Send to Radio_Fast_Dl:  |dd32d37ea0"));
+    QVERIFY(logged.contains("Recieved from radio fast dl hdlc:"));
+    QVERIFY(!logged.contains("3132333435363738"));
+    bool password_sent = false;
+    for (const auto &sent : dongle.radio_sent)
+        password_sent = password_sent || sent.second.contains("12345678");
+    QVERIFY(password_sent);
 
     program.controller.btnConnectToDeviceClicked(false);
     QTRY_VERIFY(!program.controller.meter());
