@@ -104,6 +104,7 @@ private slots:
     void meter_message_reopens_near_connection();
     void group_read_with_silent_meter();
     void disconnect_during_tuning();
+    void port_error_closes_and_logs();
     void replaced_while_tuning();
     void disposed_connector_waits_no_more();
     void v5_dialogue_and_escape();
@@ -485,6 +486,24 @@ void TestRadioModems::disposed_connector_waits_no_more()
     QVERIFY(alive);
     QCOMPARE(error.count(), 1); // every exchange came back empty at once
     QTRY_VERIFY(!alive);
+}
+
+void TestRadioModems::port_error_closes_and_logs()
+{
+    DongleRig r;
+    if (!r.start())
+        QSKIP("socat is not available");
+    QVERIFY(r.open_only());
+    r.line.pair.stop(); // the dongle is pulled out
+    r.c->send_to_device(hex("7EA0070321930F017E"));
+    QTRY_VERIFY(!r.c->is_connected());
+    QTRY_COMPARE(r.prompts.shown.size(), 1);
+    QVERIFY(r.prompts.shown[0].icon == Prompt::Icon::Critical);
+    QCOMPARE(r.prompts.shown[0].title, QString("Ошибка"));
+    QVERIFY(r.prompts.shown[0].text.endsWith(r.c->serial_port()->portName()));
+    QFile log(r.dir.filePath("error_serial.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains(" |QSerialPort::"));
 }
 
 void TestRadioModems::replaced_while_tuning()
