@@ -418,6 +418,10 @@ void ConnectionController::disconnect_()
         display_work_mode = DISPLAY_MODE_AT_COMMAND;
         retry_pass_count = 0;
     }
+    // Closed while still wired, so that the display and modem board pages hear of it.
+    for (QPointer<DeviceConnector> *slot : {&display_connector, &km470_serial_connector})
+        if (*slot)
+            (*slot)->disconnect_from_device();
     for (QPointer<DeviceConnector> *slot :
          {&display_connector, &km470_serial_connector, &km470_tcp_connector, &lumo_module_connector})
         release(*slot);

@@ -279,6 +279,7 @@ void TestAtConnectors::km470_through_controller()
     ConnectionController &controller = rig.controller;
     QCOMPARE(int(panel.connection_type()), int(CONNECTION_KM470_SERIAL));
     QSignalSpy connected(&controller, &ConnectionController::km470_connected);
+    QSignalSpy gone(&controller, &ConnectionController::km470_disconnected);
     QSignalSpy data(&controller, &ConnectionController::data_from_display_recieved);
     controller.btnConnectToDeviceClicked(true);
     QVERIFY(qobject_cast<KM470SerialConnector *>(controller.km470_serial()));
@@ -287,6 +288,7 @@ void TestAtConnectors::km470_through_controller()
     QVERIFY(data.wait(2000));
     QCOMPARE(texts(data), QStringList{"AT+USER.9=?\r\n1\r\n\r\nOK\r\n"});
     controller.btnConnectToDeviceClicked(false);
+    QCOMPARE(gone.count(), 1);
     QTRY_VERIFY(!controller.km470_serial());
 }
 
@@ -342,6 +344,7 @@ void TestAtConnectors::display_through_controller()
     rig.choose(r.port(), 1, CONNECTION_DISPLAY);
     ConnectionController &controller = rig.controller;
     QSignalSpy connected(&controller, &ConnectionController::display_connected);
+    QSignalSpy gone(&controller, &ConnectionController::display_disconnected);
     QSignalSpy data(&controller, &ConnectionController::data_from_display_recieved);
     controller.btnConnectToDeviceClicked(true);
     QVERIFY(qobject_cast<DisplaySerialConnector *>(controller.display()));
@@ -350,6 +353,7 @@ void TestAtConnectors::display_through_controller()
     QVERIFY(data.wait(2000));
     QCOMPARE(texts(data), QStringList{"AT+ID=?\r\n0012345678\r\n\r\n"});
     controller.btnConnectToDeviceClicked(false);
+    QCOMPARE(gone.count(), 1);
     QTRY_VERIFY(!controller.display());
 }
 
