@@ -43,6 +43,23 @@ struct DongleRig
     bool open_only() { return c->serial_port()->open(QIODevice::ReadWrite); }
 };
 
+// One meter behind the dongle, the program choosing it through type 1.
+struct OneMeterByDongle
+{
+    PeerOnPair<V4DonglePeer> line;
+    V4DonglePeer &dongle = line.peer;
+    Program program;
+
+    bool ok()
+    {
+        if (!line.ok())
+            return false;
+        dongle.add_meter(meter_id);
+        program.choose(CONNECTION_VAVOZ4_TYPE2, line.near_end(), 0, meter_id);
+        return true;
+    }
+};
+
 struct ModemTimings
 {
     RadioFastDL_HDLC_Connector::Timings v4 = RadioFastDL_HDLC_Connector::timings();
@@ -328,14 +345,12 @@ void TestRadioModems::silent_dongle_ends_with_no_answer()
 void TestRadioModems::tuning_and_association()
 {
     ModemTimings timings;
-    PeerOnPair<V4DonglePeer> line;
-    if (!line.ok())
+    OneMeterByDongle r;
+    if (!r.ok())
         QSKIP("socat is not available");
-    V4DonglePeer &dongle = line.peer;
-    dongle.add_meter(meter_id);
+    V4DonglePeer &dongle = r.dongle;
+    Program &program = r.program;
     const QMap<int, QByteArray> factory_groups = dongle.groups;
-    Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2, line.near_end(), 0, meter_id);
     program.controller.enable_log_exchange(true);
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy serial(&program.reader, &DataInfoController::signal_serial_number_recieved);
@@ -375,13 +390,11 @@ void TestRadioModems::tuning_and_association()
 void TestRadioModems::meter_message_reopens_near_connection()
 {
     ModemTimings timings;
-    PeerOnPair<V4DonglePeer> line;
-    if (!line.ok())
+    OneMeterByDongle r;
+    if (!r.ok())
         QSKIP("socat is not available");
-    V4DonglePeer &dongle = line.peer;
-    dongle.add_meter(meter_id);
-    Program program;
-    program.choose(CONNECTION_VAVOZ4_TYPE2, line.near_end(), 0, meter_id);
+    V4DonglePeer &dongle = r.dongle;
+    Program &program = r.program;
     QSignalSpy end(&program.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy connects(&program.controller, &ConnectionController::signal_connect);
     program.controller.btnConnectToDeviceClicked(true);
