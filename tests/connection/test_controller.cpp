@@ -148,8 +148,7 @@ void TestController::types_not_built_make_nothing()
     for (int type = 0; type <= 13; ++type)
         QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
     Rig r;
-    r.controller->set_connector_maker(CONNECTION_VAVOZ4_TYPE2_GROUP, {});
-    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.choose(CONNECTION_NETWORK_SERVER);
     r.controller->connect_to_meter();
     QVERIFY(!r.controller->meter());
     QVERIFY(r.prompts.shown.isEmpty());
