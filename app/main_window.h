@@ -93,6 +93,8 @@ public:
     QByteArray serial_number() const { return session_serial_number; }
     int answer_timeout() const { return answer_timeout_ms; }
     SerialPortWatcher *port_watcher() const { return serial_port_watcher; }
+    const MeterPasswordController &password_controller() const { return meter_password_controller; }
+    bool is_optimize_exchange() const { return optimize_exchange; }
 
 signals:
     void signal_timer_disconnect_stop();

@@ -19,6 +19,7 @@
 #include "tests/support/pty_pair.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QComboBox>
@@ -256,16 +257,19 @@ void TestMainWindow::stored_optimisation_reaches_its_receivers()
     WindowRig rig;
     rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
     MainWindow &w = rig.open();
-    MeterPasswordController *passwords = nullptr;
-    for (QObject *o : w.children())
-        Q_UNUSED(o);
-    Q_UNUSED(passwords);
-    QVERIFY(!w.settings()->is_optimize_exchange());
-    // The password controller chooses its route by it: optimisation off and 7.6 go by DLMS.
-    QSignalSpy spy(w.settings(), &SettingsWgt::is_optimize_exchange_changed);
+    // Before the event loop runs: the window and the password controller (which then writes
+    // a 7.6 meter's passwords by DLMS).
+    QVERIFY(!w.is_optimize_exchange());
+    w.set_version_communication_soft({7, 6});
+    auto &passwords = const_cast<MeterPasswordController &>(w.password_controller());
+    passwords.set_version_communication_soft({7, 6});
+    QVERIFY(passwords.spodes_route());
+
+    // The settings window's later changes reach both.
     w.settings()->show_widget();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.last().at(0).toBool(), false);
+    w.settings()->findChild<QCheckBox *>("optimize_box")->setChecked(true);
+    QVERIFY(w.is_optimize_exchange());
+    QVERIFY(!passwords.spodes_route());
 }
 
 void TestMainWindow::tab_lock_data()
