@@ -14,7 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # tests and tools
   socat xvfb xauth imagemagick poppler-utils python3 python3-openpyxl
-  rabbitmq-server amqp-tools openssl fonts-dejavu-core xxd
+  rabbitmq-server amqp-tools openssl fonts-dejavu-core fonts-liberation2 xxd
 )
 
 missing=()

@@ -44,8 +44,10 @@ private slots:
         QTest::addColumn<QString>("version"); // 0.0.96.1.3.255 as the link delivers it
         for (uint client : {16u, 32u, 48u}) {
             const QByteArray password = client == 32 ? "12345678" : client == 48 ? "1234567812345678" : "";
-            QTest::addRow("6.1 client %u", client) << "maker-6.1" << client << password << "32 2E 30 2E 36 2E 31";
-            QTest::addRow("7.6 client %u", client) << "maker-7.6" << client << password << "32 2E 30 2E 37 2E 36";
+            QTest::addRow("6.1 client %u", client)
+                << "maker-6.1" << client << password << "32 2E 30 2E 36 2E 31";
+            QTest::addRow("7.6 client %u", client)
+                << "maker-7.6" << client << password << "32 2E 30 2E 37 2E 36";
             QTest::addRow("7.8 client %u", client) << "maker-7.8" << client << password << "4F 52 4E";
             QTest::addRow("foreign client %u", client) << "foreign" << client << password << "34 2E 32 2E 30";
         }
@@ -77,7 +79,9 @@ private slots:
         QCOMPARE(h.associate(16, {}), int(DLMS_STATE_CONNECTED));
         const QByteArray answer = tunnel(h, hex("EF77"));
         QCOMPARE(answer.size(), 300);
-        QCOMPARE(answer.toHex(), QByteArray::fromRawData(reinterpret_cast<const char *>(rule.reply.data.data()), 300).toHex());
+        QCOMPARE(
+            answer.toHex(),
+            QByteArray::fromRawData(reinterpret_cast<const char *>(rule.reply.data.data()), 300).toHex());
         // The relay mode written through the tunnel is read back.
         QCOMPARE(tunnel(h, hex("ED4060030A04")).toHex(), hex("ED4060030A041106").toHex());
         QCOMPARE(tunnel(h, hex("ED4060030A041102")).toHex(), hex("ED4060030A041102").toHex());

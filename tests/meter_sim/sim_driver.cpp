@@ -137,8 +137,8 @@ int SimDriver::tunnel(const Bytes& command, Bytes& answer) {
   // C5 01 invoke-id result 09 length answer
   const Bytes& apdu = reply.GetData().Bytes();
   size_t pos = 5, length = 0;
-  if (apdu.size() > pos && apdu[4] == 0x09 && cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) &&
-      pos + length == apdu.size())
+  if (apdu.size() > pos && apdu[4] == 0x09 &&
+      cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) && pos + length == apdu.size())
     answer.assign(apdu.begin() + long(pos), apdu.end());
   return 0;
 }

@@ -14,8 +14,8 @@
 
 #include "cosem/hdlc.h"
 #include "tests/meter_sim/meter_process.h"
-#include "tests/support/meter_sim/sim_pipe.h"
 #include "tests/meter_sim/sim_driver.h"
+#include "tests/support/meter_sim/sim_pipe.h"
 
 using namespace meter_sim;
 
@@ -91,10 +91,12 @@ QByteArray frameWithInfo(int info) {
   f.append(char(0xA0 | ((length >> 8) & 0x07)));
   f.append(char(length & 0xFF));
   f.append(char(0x02)).append(char(0x23)).append(char(0x21)).append(char(0x10));
-  uint16_t hcs = cosem::hdlc::Crc16(reinterpret_cast<const uint8_t*>(f.constData()), size_t(f.size()));
+  uint16_t hcs =
+      cosem::hdlc::Crc16(reinterpret_cast<const uint8_t*>(f.constData()), size_t(f.size()));
   f.append(char(hcs & 0xFF)).append(char(hcs >> 8));
   f.append(QByteArray(info, 0x55));
-  uint16_t fcs = cosem::hdlc::Crc16(reinterpret_cast<const uint8_t*>(f.constData()), size_t(f.size()));
+  uint16_t fcs =
+      cosem::hdlc::Crc16(reinterpret_cast<const uint8_t*>(f.constData()), size_t(f.size()));
   f.append(char(fcs & 0xFF)).append(char(fcs >> 8));
   return char(0x7E) + f + char(0x7E);
 }
@@ -133,7 +135,8 @@ long cpuTicks(qint64 pid) {
 QString command(QProcess& meter, const QByteArray& line) {
   meter.write(line + "\n");
   QByteArray answer;
-  while (!answer.contains('\n') && meter.waitForReadyRead(kWaitMs)) answer += meter.readAllStandardOutput();
+  while (!answer.contains('\n') && meter.waitForReadyRead(kWaitMs))
+    answer += meter.readAllStandardOutput();
   return QString::fromUtf8(answer.trimmed());
 }
 
@@ -191,7 +194,8 @@ void TestProcess::traceFile() {
   const QString path = dir.filePath("trace.txt");
   QProcess meter;
   const quint16 port =
-      portOf(startMeter(meter, {"--tcp", "0", "--trace", path, "--fixture", QString::fromStdString(fixturePath("maker-6.1"))}));
+      portOf(startMeter(meter, {"--tcp", "0", "--trace", path, "--fixture",
+                                QString::fromStdString(fixturePath("maker-6.1"))}));
   QVERIFY(port);
   {
     Connection c(port, 48, "1234567812345678");
@@ -213,14 +217,16 @@ void TestProcess::traceFile() {
   QVERIFY(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(f.readAll());
   const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-  QVERIFY2(lines.value(0).startsWith("AARQ 15 0.0.40.0.3.255 48 mechanism 2 secret ** "), qPrintable(text));
+  QVERIFY2(lines.value(0).startsWith("AARQ 15 0.0.40.0.3.255 48 mechanism 2 secret ** "),
+           qPrintable(text));
   QVERIFY2(lines.value(1).startsWith("ACTION 15 0.0.40.0.0.255 1 param ** "), qPrintable(text));
   QVERIFY2(lines.contains("GET 3 1.0.1.8.0.255 2 -> 0"), qPrintable(text));
   QVERIFY2(lines.contains("SET 71 0.0.17.0.3.255 6 value 06 00 00 00 14 -> 0"), qPrintable(text));
   QVERIFY2(lines.contains("ACTION 20 0.0.13.0.0.255 1 param 0F 00 -> 0"), qPrintable(text));
-  QVERIFY2(lines.contains("SET 1 0.0.96.1.254.255 2 tunnel EF 23 ** ** ** ** ** ** ** answer EF 23 " +
-                          QString("** ").repeated(15) + "** -> 0"),
-           qPrintable(text));
+  QVERIFY2(
+      lines.contains("SET 1 0.0.96.1.254.255 2 tunnel EF 23 ** ** ** ** ** ** ** answer EF 23 " +
+                     QString("** ").repeated(15) + "** -> 0"),
+      qPrintable(text));
   QCOMPARE(lines.size(), 6);
   QVERIFY(!text.contains("73 65 63") && !text.contains("31 32 33 34"));
 }
@@ -229,8 +235,9 @@ void TestProcess::traceFile() {
 // speaks again, and the line drops.
 void TestProcess::control() {
   QProcess meter;
-  const quint16 port = portOf(startMeter(
-      meter, {"--tcp", "0", "--control", "--fixture", QString::fromStdString(fixturePath("maker-7.8"))}));
+  const quint16 port =
+      portOf(startMeter(meter, {"--tcp", "0", "--control", "--fixture",
+                                QString::fromStdString(fixturePath("maker-7.8"))}));
   QVERIFY(port);
   Connection c(port, 16, "", 300);
   QCOMPARE(c.d->associate(), 0);
@@ -249,9 +256,11 @@ void TestProcess::control() {
   QCOMPARE(c.d->read(*reg, 2, v), int(SimDriver::kNoAnswer));
   QCOMPARE(command(meter, "speak"), QString("meter-sim: ok"));
   QCOMPARE(command(meter, "frobnicate"), QString("meter-sim: error unknown command 'frobnicate'"));
-  QCOMPARE(command(meter, "set 3 1.0.1.8.0.255 2 u8:300"), QString("meter-sim: error bad u8 value: 300"));
+  QCOMPARE(command(meter, "set 3 1.0.1.8.0.255 2 u8:300"),
+           QString("meter-sim: error bad u8 value: 300"));
   QCOMPARE(command(meter, "drop"), QString("meter-sim: ok"));
-  QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState || c.socket.waitForDisconnected(kWaitMs));
+  QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState ||
+          c.socket.waitForDisconnected(kWaitMs));
   // A new connection meets the changed serial number (set for the meters to come as well).
   Connection again(port, 16, "");
   QCOMPARE(again.d->associate(), 0);
@@ -284,7 +293,8 @@ void TestProcess::clientThatNeverReads() {
   ::close(fd);
   QVERIFY2(cut, "the meter kept taking requests it could not answer");
   const long after = rssKb(meter.processId());
-  QVERIFY2(after < before + 32 * 1024, qPrintable(QString("%1 kB -> %2 kB").arg(before).arg(after)));
+  QVERIFY2(after < before + 32 * 1024,
+           qPrintable(QString("%1 kB -> %2 kB").arg(before).arg(after)));
   served(port);
   stop(meter);
 }
@@ -293,8 +303,8 @@ void TestProcess::clientThatNeverReads() {
 // a connection closes.
 void TestProcess::noFreeFileHandle() {
   QProcess meter;
-  const QString where =
-      startMeter(meter, {"-c", QString("ulimit -n 24 && exec '%1' --tcp 0").arg(METER_SIM_EXE)}, "sh");
+  const QString where = startMeter(
+      meter, {"-c", QString("ulimit -n 24 && exec '%1' --tcp 0").arg(METER_SIM_EXE)}, "sh");
   const quint16 port = portOf(where);
   QVERIFY2(port, qPrintable(where));
   std::vector<int> held;
@@ -329,7 +339,8 @@ void TestProcess::halfClosedClient() {
   const int fd = rawConnect(port);
   QVERIFY(fd >= 0);
   const QByteArray request = snrm();
-  QCOMPARE(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), ssize_t(request.size()));
+  QCOMPARE(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL),
+           ssize_t(request.size()));
   ::shutdown(fd, SHUT_WR);
   const QByteArray reply = readToEnd(fd);
   ::close(fd);
@@ -354,7 +365,8 @@ void TestProcess::oversizedFrames() {
   QVERIFY(fd >= 0);
   const QByteArray frame = frameWithInfo(info);
   QCOMPARE(frame.size(), info + 12);
-  QCOMPARE(::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL), ssize_t(frame.size()));
+  QCOMPARE(::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL),
+           ssize_t(frame.size()));
   const QByteArray reply = readFrame(fd);
   ::close(fd);
   QVERIFY2(reply.size() > 8 && quint8(reply[6]) == 0x97, qPrintable(reply.toHex(' ')));  // FRMR

@@ -35,7 +35,8 @@ class CountingDevice : public TunnelDevice {
     ++taken;
     reply = {TunnelReply::Data, {0xAB, uint8_t(taken)}, 0};
     if (command.size() > 1)  // "AB xx" also changes what the meter reports
-      meter.setAttribute(1, obis("0.0.96.1.2.255"), 2, cosem::Value::OctetString(Bytes(command.begin() + 1, command.end())));
+      meter.setAttribute(1, obis("0.0.96.1.2.255"), 2,
+                         cosem::Value::OctetString(Bytes(command.begin() + 1, command.end())));
     return true;
   }
   int taken = 0;
@@ -62,14 +63,19 @@ class TestState : public QObject {
 void TestState::objectList_data() {
   QTest::addColumn<int>("client");
   QTest::addColumn<QString>("password");
-  QTest::addColumn<QString>("ln");            // read under this name
-  QTest::addColumn<int>("secretAccess");      // attribute 7 of 0.0.40.0.2.255
-  QTest::addColumn<bool>("hlsMethod");        // method 1 of 0.0.40.0.3.255
-  QTest::newRow("public, current") << 16 << "" << "0.0.40.0.0.255" << 0 << false;
-  QTest::newRow("public, own name") << 16 << "" << "0.0.40.0.1.255" << 0 << false;
-  QTest::newRow("low, current") << 32 << "12345678" << "0.0.40.0.0.255" << 2 << false;
-  QTest::newRow("high, current") << 48 << "1234567812345678" << "0.0.40.0.0.255" << 2 << true;
-  QTest::newRow("high, own name") << 48 << "1234567812345678" << "0.0.40.0.3.255" << 2 << true;
+  QTest::addColumn<QString>("ln");        // read under this name
+  QTest::addColumn<int>("secretAccess");  // attribute 7 of 0.0.40.0.2.255
+  QTest::addColumn<bool>("hlsMethod");    // method 1 of 0.0.40.0.3.255
+  QTest::newRow("public, current") << 16 << ""
+                                   << "0.0.40.0.0.255" << 0 << false;
+  QTest::newRow("public, own name") << 16 << ""
+                                    << "0.0.40.0.1.255" << 0 << false;
+  QTest::newRow("low, current") << 32 << "12345678"
+                                << "0.0.40.0.0.255" << 2 << false;
+  QTest::newRow("high, current") << 48 << "1234567812345678"
+                                 << "0.0.40.0.0.255" << 2 << true;
+  QTest::newRow("high, own name") << 48 << "1234567812345678"
+                                  << "0.0.40.0.3.255" << 2 << true;
 }
 
 // Every object of the fixture once, with its class, version and rights; nothing else.
@@ -95,7 +101,8 @@ void TestState::objectList() {
   for (const auto& m : fx.methods) expected.insert({m.classId, obisText(m.ln)});
   expected.insert({1, "0.0.96.1.254.255"});
 
-  auto accessOf = [](const cosem::Value& rights, int which, int id) {  // which 0 attributes, 1 methods
+  auto accessOf = [](const cosem::Value& rights, int which,
+                     int id) {  // which 0 attributes, 1 methods
     for (const auto& r : rights.Items()[size_t(which)].Items())
       if (r.Items()[0].ToInt64() == id) return int(r.Items()[1].ToInt64());
     return -1;
@@ -120,8 +127,10 @@ void TestState::objectList() {
       QCOMPARE(accessOf(rights, 0, 2), 3);
       QCOMPARE(accessOf(rights, 0, 3), 3);
     }
-    if (cls == 15 && obisText(name) == "0.0.40.0.2.255") QCOMPARE(accessOf(rights, 0, 7), secretAccess);
-    if (cls == 15 && obisText(name) == "0.0.40.0.3.255") QCOMPARE(accessOf(rights, 1, 1), hlsMethod ? 1 : 0);
+    if (cls == 15 && obisText(name) == "0.0.40.0.2.255")
+      QCOMPARE(accessOf(rights, 0, 7), secretAccess);
+    if (cls == 15 && obisText(name) == "0.0.40.0.3.255")
+      QCOMPARE(accessOf(rights, 1, 1), hlsMethod ? 1 : 0);
     if (cls == 70) {
       QCOMPARE(accessOf(rights, 1, 1), 1);
       QCOMPARE(accessOf(rights, 1, 2), 1);
@@ -155,7 +164,8 @@ void TestState::keepState() {
     QCOMPARE(d.write(*low, 7, cosem::Value::OctetString(Bytes{'n', 'e', 'w'}), reply), 0);
     QCOMPARE(d.disconnect(), 0);
   }
-  auto second = keep ? std::make_unique<MeterSimulator>(first->sharedServer()) : std::make_unique<MeterSimulator>(fx);
+  auto second = keep ? std::make_unique<MeterSimulator>(first->sharedServer())
+                     : std::make_unique<MeterSimulator>(fx);
   SimDriver d(*second, 32, keep ? "new" : "12345678");
   QCOMPARE(d.associate(), 0);
   auto limiter = makeObject(71, "0.0.17.0.2.255");
@@ -190,12 +200,15 @@ void TestState::trace() {
   QCOMPARE(d.disconnect(), 0);
 
   const QStringList lines = traceLines(sim.server());
-  QCOMPARE(lines.value(0), QString("AARQ 15 0.0.40.0.2.255 32 mechanism 1 secret ** ** ** ** ** ** ** ** -> 0"));
+  QCOMPARE(lines.value(0),
+           QString("AARQ 15 0.0.40.0.2.255 32 mechanism 1 secret ** ** ** ** ** ** ** ** -> 0"));
   QCOMPARE(lines.value(1), QString("GET 3 1.0.1.8.0.255 2 -> 0"));
   QCOMPARE(lines.value(2), QString("SET 71 0.0.17.0.1.255 3 value 06 00 00 00 3C -> 0"));
   QCOMPARE(lines.value(3), QString("ACTION 70 0.0.96.3.10.255 1 param 0F 00 -> 0"));
-  QCOMPARE(lines.value(4), QString("SET 1 0.0.96.1.254.255 2 tunnel EF 22 ** ** ** answer EF 22 ** ** ** ** ** ** ** "
-                                   "** ** ** ** ** ** ** ** ** -> 0"));
+  QCOMPARE(
+      lines.value(4),
+      QString("SET 1 0.0.96.1.254.255 2 tunnel EF 22 ** ** ** answer EF 22 ** ** ** ** ** ** ** "
+              "** ** ** ** ** ** ** ** ** -> 0"));
   QCOMPARE(lines.value(5), QString("SET 15 0.0.40.0.2.255 7 value ** ** ** ** -> 0"));
   for (const QString& l : lines) {
     QVERIFY2(!l.contains("61 62 63") && !l.contains("31 32 33 34"), qPrintable(l));
@@ -203,24 +216,28 @@ void TestState::trace() {
 }
 
 void TestState::tunnelRules_data() {
-  QTest::addColumn<QString>("fixture");   // extra lines after the default meter
+  QTest::addColumn<QString>("fixture");      // extra lines after the default meter
   QTest::addColumn<QByteArray>("commands");  // blank-separated, sent in turn
-  QTest::addColumn<int>("result");        // of the last command
-  QTest::addColumn<QByteArray>("answer"); // of the last command
+  QTest::addColumn<int>("result");           // of the last command
+  QTest::addColumn<QByteArray>("answer");    // of the last command
   const QString longAnswer = "0D" + QString("AB").repeated(299);
-  QTest::newRow("stored: read the initial data") << "tunnel-store ED4060030A04 1106" << QByteArray("ED4060030A04") << 0
-                                                 << QByteArray("ED4060030A041106");
-  QTest::newRow("stored: a write is read back") << "tunnel-store ED4060030A04 1106"
-                                                << QByteArray("ED4060030A041102 ED4060030A04") << 0
-                                                << QByteArray("ED4060030A041102");
-  QTest::newRow("stored: the write's answer") << "tunnel-store EF5100" << QByteArray("EF510001020304") << 0
-                                              << QByteArray("EF510001020304");
-  QTest::newRow("300 bytes in the long form") << "tunnel 0D " + longAnswer << QByteArray("0D") << 0
-                                              << longAnswer.toLatin1();
+  QTest::newRow("stored: read the initial data")
+      << "tunnel-store ED4060030A04 1106" << QByteArray("ED4060030A04") << 0
+      << QByteArray("ED4060030A041106");
+  QTest::newRow("stored: a write is read back")
+      << "tunnel-store ED4060030A04 1106" << QByteArray("ED4060030A041102 ED4060030A04") << 0
+      << QByteArray("ED4060030A041102");
+  QTest::newRow("stored: the write's answer")
+      << "tunnel-store EF5100" << QByteArray("EF510001020304") << 0 << QByteArray("EF510001020304");
+  QTest::newRow("300 bytes in the long form")
+      << "tunnel 0D " + longAnswer << QByteArray("0D") << 0 << longAnswer.toLatin1();
   QTest::newRow("error result") << "tunnel 0E error:3" << QByteArray("0E") << 3 << QByteArray();
-  QTest::newRow("silent") << "tunnel 0F silent" << QByteArray("0F") << int(SimDriver::kNoAnswer) << QByteArray();
-  QTest::newRow("a later rule wins") << "tunnel 0A01 0A09" << QByteArray("0A01") << 0 << QByteArray("0A09");
-  QTest::newRow("unknown command: success without data") << "" << QByteArray("7777") << 0 << QByteArray();
+  QTest::newRow("silent") << "tunnel 0F silent" << QByteArray("0F") << int(SimDriver::kNoAnswer)
+                          << QByteArray();
+  QTest::newRow("a later rule wins")
+      << "tunnel 0A01 0A09" << QByteArray("0A01") << 0 << QByteArray("0A09");
+  QTest::newRow("unknown command: success without data")
+      << "" << QByteArray("7777") << 0 << QByteArray();
 }
 
 void TestState::tunnelRules() {
@@ -238,7 +255,8 @@ void TestState::tunnelRules() {
   QCOMPARE(d.associate(), 0);
   Bytes got;
   int rc = 0;
-  for (const QByteArray& c : commands.split(' ')) rc = d.tunnel(cosem::FromHex(c.toStdString()), got);
+  for (const QByteArray& c : commands.split(' '))
+    rc = d.tunnel(cosem::FromHex(c.toStdString()), got);
   QCOMPARE(rc, result);
   QCOMPARE(QString::fromStdString(cosem::ToHex(got, false)), QString(answer));
   // The link is still sound afterwards.
@@ -293,11 +311,11 @@ void TestState::tunnelDevice() {
 }
 
 void TestState::methods_data() {
-  QTest::addColumn<int>("mode");          // control_mode written first (-1: calendar case)
+  QTest::addColumn<int>("mode");  // control_mode written first (-1: calendar case)
   QTest::addColumn<int>("startState");
   QTest::addColumn<int>("method");
   QTest::addColumn<int>("result");
-  QTest::addColumn<int>("endState");      // control_state read afterwards
+  QTest::addColumn<int>("endState");  // control_state read afterwards
   QTest::newRow("disconnect from connected") << 1 << 1 << 1 << 0 << 0;
   QTest::newRow("disconnect from ready") << 2 << 2 << 1 << 0 << 0;
   QTest::newRow("mode 1 reconnects at once") << 1 << 0 << 2 << 0 << 1;
@@ -314,7 +332,8 @@ void TestState::methods() {
   QFETCH(int, result);
   QFETCH(int, endState);
   MeterSimulator sim(namedFixture("maker-7.8"));
-  sim.server().setAttribute(70, obis("0.0.96.3.10.255"), 3, cosem::Value::Enum(uint8_t(startState)));
+  sim.server().setAttribute(70, obis("0.0.96.3.10.255"), 3,
+                            cosem::Value::Enum(uint8_t(startState)));
   SimDriver d(sim, 32, "12345678");
   QCOMPARE(d.associate(), 0);
   auto relay = makeObject(70, "0.0.96.3.10.255");

@@ -22,7 +22,8 @@ void SimPipe::clear() {
 
 void SimPipe::toMeter(const QByteArray& bytes) {
   const bool wasIdle = queue_.empty();
-  for (auto& c : sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))) {
+  for (auto& c :
+       sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))) {
     queuedBytes_ += c.bytes.size();
     queue_.push_back(std::move(c));
   }
@@ -45,7 +46,9 @@ void SimPipe::fire() {
 
 Fixture defaultFixture() { return namedFixture("meter"); }
 
-std::string fixturePath(const std::string& name) { return METER_SIM_FIXTURE_DIR "/" + name + ".fixture"; }
+std::string fixturePath(const std::string& name) {
+  return METER_SIM_FIXTURE_DIR "/" + name + ".fixture";
+}
 
 Fixture namedFixture(const std::string& name) {
   Fixture fx;

@@ -30,14 +30,20 @@ namespace {
 const char* const kDescription =
     "Simulated DLMS/COSEM meter (HDLC, logical names, LOW and HIGH mechanism 2 authentication).\n"
     "Serves one of: --tcp PORT (127.0.0.1; 0 picks a free port), --pty (a new pseudo-terminal) or\n"
-    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 pty,raw,echo=0`).\n"
-    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty PATH\"\n"
-    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state is\n"
-    "given (then one meter serves them all, a new connection taking the line over); a tty keeps one.\n"
+    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 "
+    "pty,raw,echo=0`).\n"
+    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty "
+    "PATH\"\n"
+    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state "
+    "is\n"
+    "given (then one meter serves them all, a new connection taking the line over); a tty keeps "
+    "one.\n"
     "\n"
-    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, bad-fcs,\n"
+    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
+    "bad-fcs,\n"
     "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
-    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its time.\n"
+    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
+    "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
     "method, e.g. get:1.0.1.8.0.255:2:11.\n"
     "\n"
@@ -70,8 +76,8 @@ struct Options {
   std::vector<ErrorSpec> errors;
   bool verbose = false;
   bool keepState = false;
-  int pace = 0;  // bytes per second both ways, 0 = no limit
   size_t maxUnsent = 1 << 20;
+  int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
   std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
   std::function<void(const CosemServer::TraceEntry&)> trace;
 
@@ -133,7 +139,8 @@ bool parseOnce(const QString& text, Once& o) {
   bool ok1 = false, ok2 = false;
   const int n = count.toInt(&ok1);
   o.argument = ms.toInt(&ok2);
-  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0) return false;
+  if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0)
+    return false;
   o.skip = n - 1;
   return true;
 }
@@ -188,23 +195,39 @@ bool makeRaw(int fd, int baud) {
 // A line to one meter: a tty, or one TCP connection.
 class Line : public QObject {
  public:
-  explicit Line(std::unique_ptr<MeterSimulator> sim) : pipe_(std::move(sim)) {}
+  // pace: bytes per second both ways (0: as fast as they come).
+  Line(std::unique_ptr<MeterSimulator> sim, int pace) : pipe_(std::move(sim)), pace_(pace) {
+    toMeter_ = paced(
+        pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+  }
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
 
  protected:
+  // Bytes that came in on the line, and where the meter's replies go out.
+  void fromLine(const QByteArray& b) { toMeter_(b); }
+  void replyTo(Pacer::Sink out) {
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace_, std::move(out), this));
+  }
+
   SimPipe pipe_;
+
+ private:
+  int pace_;
+  Pacer::Sink toMeter_;
 };
 
 // One meter on a file descriptor (a pty master or a tty).
 class FdLine : public Line {
  public:
   FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
-      : Line(std::move(sim)), fd_(fd), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
-    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        notifier_(fd, QSocketNotifier::Read),
+        verbose_(verbose) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) { writeAll(b); }, this));
+    replyTo([this](const QByteArray& b) { writeAll(b); });
   }
   void drop() override {
     pipe_.clear();
@@ -217,7 +240,7 @@ class FdLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      toMeter_(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -241,7 +264,6 @@ class FdLine : public Line {
   int fd_;
   QSocketNotifier notifier_;
   bool verbose_;
-  Pacer::Sink toMeter_;
 };
 
 // One TCP connection, on a non-blocking socket. Replies the client does not read wait in
@@ -252,7 +274,7 @@ class TcpLine : public Line {
  public:
   TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose, int pace,
           std::function<void(TcpLine*)> closed)
-      : Line(std::move(sim)),
+      : Line(std::move(sim), pace),
         fd_(fd),
         reader_(fd, QSocketNotifier::Read),
         writer_(fd, QSocketNotifier::Write),
@@ -262,11 +284,10 @@ class TcpLine : public Line {
     writer_.setEnabled(false);
     connect(&reader_, &QSocketNotifier::activated, this, [this] { readSome(); });
     connect(&writer_, &QSocketNotifier::activated, this, [this] { flush(); });
-    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
-    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) {
+    replyTo([this](const QByteArray& b) {
       outbox_ += b;
       flush();
-    }, this));
+    });
   }
   ~TcpLine() override {
     if (fd_ >= 0) ::close(fd_);
@@ -281,7 +302,7 @@ class TcpLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      toMeter_(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
       if (owed() > maxUnsent_) close("client does not read its replies");
     } else if (n == 0) {
       peerDone_ = true;  // half-closed: answer what was asked, then close
@@ -309,8 +330,10 @@ class TcpLine : public Line {
     }
     if (fd_ < 0) return;
     writer_.setEnabled(!outbox_.isEmpty());
-    if (owed() > maxUnsent_) close("client does not read its replies");
-    else finishIfDone();
+    if (owed() > maxUnsent_)
+      close("client does not read its replies");
+    else
+      finishIfDone();
   }
 
   void finishIfDone() {
@@ -333,7 +356,6 @@ class TcpLine : public Line {
   size_t maxUnsent_;
   bool verbose_;
   std::function<void(TcpLine*)> closed_;
-  Pacer::Sink toMeter_;
   QByteArray outbox_;
   bool peerDone_ = false;
 };
@@ -391,7 +413,8 @@ class TcpServer : public QObject {
         notifier_->setEnabled(false);
         retry_.start(backoffMs_);
         backoffMs_ = std::min(backoffMs_ * 2, kMaxBackoffMs);
-        if (options_.verbose) std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
+        if (options_.verbose)
+          std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
       }
       return;  // EAGAIN: nothing more waiting
     }
@@ -405,8 +428,9 @@ class TcpServer : public QObject {
   void open(int fd) {
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
-    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
-                                          options_.pace, [this](TcpLine* l) { closed(l); });
+    auto line =
+        std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
+                                  options_.pace, [this](TcpLine* l) { closed(l); });
     lines_.insert(line);
   }
 
@@ -434,7 +458,9 @@ class TcpServer : public QObject {
 class Control : public QObject {
  public:
   Control(Options& options, std::function<void(std::function<void(Line&)>)> eachLine)
-      : options_(options), eachLine_(std::move(eachLine)), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+      : options_(options),
+        eachLine_(std::move(eachLine)),
+        notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
   }
 
@@ -480,7 +506,8 @@ class Control : public QObject {
         words >> cls >> ln >> index;
         std::getline(words >> std::ws, value);
         bool ok1 = false, ok2 = false;
-        const int c = QString::fromStdString(cls).toInt(&ok1), i = QString::fromStdString(index).toInt(&ok2);
+        const int c = QString::fromStdString(cls).toInt(&ok1),
+                  i = QString::fromStdString(index).toInt(&ok2);
         if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
           return "expected: set CLASS LN INDEX VALUE";
         key.classId = uint16_t(c);
@@ -491,7 +518,8 @@ class Control : public QObject {
         const bool octets = it != options_.fixture.attributes.end() &&
                             it->second.Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING;
         if (rest.empty() || rest.find('"') != std::string::npos) return "expected: serial TEXT";
-        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false) : "vis:\"" + rest + "\"";
+        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false)
+                       : "vis:\"" + rest + "\"";
       }
       cosem::Value v;
       std::string error;
@@ -549,8 +577,8 @@ int main(int argc, char** argv) {
       {"keep-state", "One meter for every TCP connection: what was written stays."},
       {"trace", "Write one line per request the meter took to this file.", "file"},
       {"control", "Take commands on stdin (see above)."},
-      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).", "bytes",
-       "1048576"},
+      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).",
+       "bytes", "1048576"},
       {"delay", "Wait before every reply.", "ms", "0"},
       {"chunk", "Send replies in chunks of this many bytes.", "bytes", "0"},
       {"chunk-delay", "Wait between those chunks.", "ms", "0"},
@@ -559,7 +587,8 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
-      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).", "bytes-per-s", "0"},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
+       "bytes-per-s", "0"},
   });
   p.process(app);
 

@@ -1,0 +1,210 @@
+#include "profiles/tmodel_pdu_recieve.h"
+
+#include "common/cosem_date_time.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int index_column = 2;
+} // namespace
+
+const QHash<QString, QString> &capture_object_names()
+{
+    static const QHash<QString, QString> names = {
+        {"0.0.1.0.0.255", "Время счетчика"},
+        {"1.0.1.8.0.255", "Активная энергия\nк потребителю\nпо сумме фаз и тарифов"},
+        {"1.0.2.8.0.255", "Активная энергия\nот потребителя\nпо сумме фаз и тарифов"},
+        {"1.0.3.8.0.255", "Реактивная энергия\nк потребителю\nпо сумме фаз и тарифов"},
+        {"1.0.4.8.0.255", "Реактивная энергия\nот потребителя\nпо сумме фаз и тарифов"},
+        {"1.0.1.29.0.255", "Импорт активной энергии\nза период записи"},
+        {"1.0.2.29.0.255", "Экспорт активной энергии\nза период записи"},
+        {"1.0.3.29.0.255", "Реактивная энергия,\nза период записи (импорт)"},
+        {"1.0.4.29.0.255", "Реактивная энергия,\nза период записи (экспорт)"},
+        {"1.0.1.8.1.255", "Активная энергия,\nимпорт по 1 тарифу"},
+        {"1.0.1.8.2.255", "Активная энергия,\nимпорт по 2 тарифу"},
+        {"1.0.1.8.3.255", "Активная энергия,\nимпорт по 3 тарифу"},
+        {"1.0.1.8.4.255", "Активная энергия,\nимпорт по 4 тарифу"},
+        {"1.0.1.8.5.255", "Активная энергия,\nимпорт по 5 тарифу"},
+        {"1.0.1.8.6.255", "Активная энергия,\nимпорт по 6 тарифу"},
+        {"1.0.1.8.7.255", "Активная энергия,\nимпорт по 7 тарифу"},
+        {"1.0.1.8.8.255", "Активная энергия,\nимпорт по 8 тарифу"},
+        {"1.0.2.8.1.255", "Активная энергия,\nэкспорт по 1 тарифу"},
+        {"1.0.2.8.2.255", "Активная энергия,\nэкспорт по 2 тарифу"},
+        {"1.0.2.8.3.255", "Активная энергия,\nэкспорт по 3 тарифу"},
+        {"1.0.2.8.4.255", "Активная энергия,\nэкспорт по 4 тарифу"},
+        {"1.0.3.8.1.255", "Реактивная энергия,\nимпорт по 1 тарифу"},
+        {"1.0.3.8.2.255", "Реактивная энергия,\nимпорт по 2 тарифу"},
+        {"1.0.3.8.3.255", "Реактивная энергия,\nимпорт по 3 тарифу"},
+        {"1.0.3.8.4.255", "Реактивная энергия,\nимпорт по 4 тарифу"},
+        {"1.0.4.8.1.255", "Реактивная энергия,\nэкспорт по 1 тарифу"},
+        {"1.0.4.8.2.255", "Реактивная энергия,\nэкспорт по 2 тарифу"},
+        {"1.0.4.8.3.255", "Реактивная энергия,\nэкспорт по 3 тарифу"},
+        {"1.0.4.8.4.255", "Реактивная энергия,\nэкспорт по 4 тарифу"},
+        {"1.0.1.6.0.255", "Максимальная мощность\nна расчётном периоде"},
+        {"1.0.131.6.128.255", "Коэффициент реактивной мощности\nМаксимальное значение\n"
+                              "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.9.3.128.255", "Минимальное значение\nполной мощности\n"
+                            "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.9.6.128.255", "Максимальное значение\nполной мощности\n"
+                            "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.15.3.128.255", "Минимальное значение\nактивной мощности\n"
+                             "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.15.6.128.255", "Максимальное значение\nактивной мощности\n"
+                             "на интервале интегрирования 2\n за расчетный период"},
+        {"1.0.137.3.128.255", "Минимальное значение\nреактивной мощности\n"
+                              "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.137.6.128.255", "Максимальное значение\nреактивной мощности\n"
+                              "на интервале интегрирования 2\nза расчетный период"},
+        {"1.0.15.6.129.255", "Усредненное за месяц\n суточное значение\n"
+                             "максимальной активной мощности\nна интервале интегрирования 2"},
+        {"1.0.15.6.130.255", "Усредненное за месяц\nсуточное значение\n"
+                             "максимальной активной мощности\nна интервале интегрирования 2\n"
+                             "в период пиковых нагрузок"},
+    };
+    return names;
+}
+
+TModel_PDU_Recieve::TModel_PDU_Recieve(QObject *parent) : ProfileTableModel(parent)
+{
+    reset_columns();
+}
+
+void TModel_PDU_Recieve::reset_columns()
+{
+    for (int c = titles.size() - 1; c >= 0; --c) {
+        beginRemoveColumns(QModelIndex(), c, c);
+        titles.removeAt(c);
+        endRemoveColumns();
+    }
+    for (const QString &title : {tr("Счетчик"), tr("Профиль"), tr("Индекс")}) {
+        beginInsertColumns(QModelIndex(), titles.size(), titles.size());
+        titles.append(title);
+        endInsertColumns();
+    }
+}
+
+void TModel_PDU_Recieve::set_capture_objects(const QVariantList &logical_names)
+{
+    const QHash<QString, QString> &names = capture_object_names();
+    for (const QVariant &name : logical_names) {
+        const QString text = name.toString();
+        const auto caption = names.constFind(text);
+        beginInsertColumns(QModelIndex(), titles.size(), titles.size());
+        titles.append(caption == names.constEnd() ? text : text + QStringLiteral(",\n") + *caption);
+        endInsertColumns();
+    }
+}
+
+QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
+{
+    // Column 1 names the load profile whatever profile was read.
+    return {{0, serial_upper}, {1, QStringLiteral("1.0.99.1.0.255")}, {index_column, index}};
+}
+
+void TModel_PDU_Recieve::append_row(QHash<int, QVariant> row)
+{
+    beginInsertRows(QModelIndex(), rows.size(), rows.size());
+    rows.append(std::move(row));
+    endInsertRows();
+}
+
+void TModel_PDU_Recieve::add_row(const QVariantList &entry, int index)
+{
+    QHash<int, QVariant> row = fixed_cells(index);
+    row.reserve(time_column + entry.size());
+    for (int i = 0; i < entry.size(); ++i) {
+        if (i == 0)
+            row.insert(time_column, date_time_from_cosem(entry.at(0).toByteArray()));
+        else
+            row.insert(time_column + i, double(entry.at(i).toUInt()) / 1000.0);
+    }
+    append_row(std::move(row));
+}
+
+void TModel_PDU_Recieve::add_records(const QVariantMap &answer, int, int)
+{
+    clear_rows();
+    const QVariantList entries = answer.value(QStringLiteral("meterings")).toList();
+    for (int i = entries.size() - 1; i >= 0; --i)
+        add_row(entries.at(i).toList(), i);
+}
+
+QDateTime TModel_PDU_Recieve::date_time_from_typed_value(const QVariantMap &value)
+{
+    QVariantMap node = value;
+    if (node.contains(QStringLiteral("structure")))
+        node = node.value(QStringLiteral("structure")).toList().value(0).toMap();
+    if (!node.contains(QStringLiteral("octet-string")))
+        return QDateTime();
+    return date_time_from_cosem(
+        QByteArray::fromHex(node.value(QStringLiteral("octet-string")).toString().toLatin1()));
+}
+
+void TModel_PDU_Recieve::add_typed_row(const QVariantList &elements, int index)
+{
+    QHash<int, QVariant> row = fixed_cells(index);
+    for (int i = 0; i < elements.size(); ++i) {
+        const QVariantMap element = elements.at(i).toMap();
+        if (i == 0) {
+            row.insert(time_column, date_time_from_typed_value(element));
+        } else if (!element.isEmpty()) {
+            const float value = element.first().toFloat() / 1000;
+            row.insert(time_column + i, value);
+        }
+    }
+    append_row(std::move(row));
+}
+
+void TModel_PDU_Recieve::add_typed_entry(const QVariantMap &entry, int index)
+{
+    QVariantMap node = entry;
+    if (node.contains(QStringLiteral("array")))
+        node = node.value(QStringLiteral("array")).toList().value(0).toMap();
+    add_typed_row(node.value(QStringLiteral("structure")).toList(), index);
+}
+
+QVariant TModel_PDU_Recieve::display_value(const QModelIndex &index) const
+{
+    if (index.column() == time_column)
+        return time_text(index);
+    return cell_value(index);
+}
+
+void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (column == index_column || column == time_column) {
+        // One key per row, read once; the sort itself compares plain numbers.
+        std::vector<std::pair<qint64, int>> keys;
+        keys.reserve(rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant v = rows.at(r).value(column);
+            keys.emplace_back(column == index_column ? qint64(v.toInt()) : v.toDateTime().toMSecsSinceEpoch(),
+                              r);
+        }
+        if (order == Qt::AscendingOrder)
+            std::sort(keys.begin(), keys.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        else
+            std::sort(keys.begin(), keys.end(),
+                      [](const auto &a, const auto &b) { return b.first < a.first; });
+
+        QList<QHash<int, QVariant>> sorted;
+        sorted.reserve(rows.size());
+        std::vector<int> new_row(rows.size());
+        for (int i = 0; i < int(keys.size()); ++i) {
+            sorted.append(rows.at(keys[i].second));
+            new_row[keys[i].second] = i;
+        }
+        rows = std::move(sorted);
+
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after.append(index(new_row[i.row()], i.column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

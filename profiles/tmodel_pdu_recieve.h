@@ -1,0 +1,53 @@
+#pragma once
+
+// The buffer of a DLMS profile (billing-period, daily or load profile) as a table: meter,
+// profile and index, then one column per capture object. The first captured value is the
+// entry's COSEM date-time, every further one an unsigned count divided by 1000.
+
+#include "profiles/profile_table_model.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Captions of the capture objects the profiles hold, by logical name ("0.0.1.0.0.255").
+const QHash<QString, QString> &capture_object_names();
+
+class TModel_PDU_Recieve : public ProfileTableModel
+{
+    Q_OBJECT
+public:
+    explicit TModel_PDU_Recieve(QObject *parent = nullptr);
+
+    // Column 0 of the rows added afterwards: the number upper-cased.
+    void set_serial_number(const QByteArray &serial) { serial_upper = serial.toUpper(); }
+    // Back to the three fixed columns, each removal and insertion announced on its own.
+    void reset_columns();
+    // Appends one column per logical name, titled with the name and its caption if known.
+    void set_capture_objects(const QVariantList &logical_names);
+    // Appends one row; a first element shorter than a COSEM date-time gives an empty time.
+    void add_row(const QVariantList &entry, int index);
+    // Replaces the rows by the entries under "meterings", last entry first, each indexed by
+    // its position in the list.
+    void add_records(const QVariantMap &answer, int from = 0, int to = 0);
+
+    // The same rows from entries given as typed value trees ({"structure": [...]} etc.).
+    void add_typed_entry(const QVariantMap &entry, int index);
+    void add_typed_row(const QVariantList &elements, int index);
+    static QDateTime date_time_from_typed_value(const QVariantMap &value);
+
+    // Column 2 by index, column 3 by time; any other column keeps the order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    // The time as text, every other cell as stored.
+    QVariant display_value(const QModelIndex &index) const override;
+
+private:
+    QHash<int, QVariant> fixed_cells(int index) const;
+    void append_row(QHash<int, QVariant> row);
+
+    QByteArray serial_upper; // shared by the rows, not copied per row
+};

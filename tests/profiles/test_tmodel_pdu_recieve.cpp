@@ -1,0 +1,311 @@
+// The DLMS profile table: columns from capture objects, rows from buffer entries, sorting.
+
+#include "profiles/tmodel_pdu_recieve.h"
+
+#include "tests/support/markdown_table.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <ctime>
+
+namespace {
+// COSEM date-time octets: year, month, day, day of week, time, hundredths, deviation, status.
+QByteArray cosem(int y, int mo, int d, int h, int mi, int s)
+{
+    QByteArray b;
+    b += char(y >> 8);
+    b += char(y & 0xFF);
+    b += char(mo);
+    b += char(d);
+    b += char(0xFF);
+    b += char(h);
+    b += char(mi);
+    b += char(s);
+    b += char(0xFF);
+    b += char(0x80);
+    b += char(0x00);
+    b += char(0x00);
+    return b;
+}
+
+QVariantList entry(int day, int value)
+{
+    return {cosem(2021, 3, day, 14, 30, 0), value};
+}
+
+QList<int> indexes(const CommonTableModel &model)
+{
+    QList<int> got;
+    for (const auto &row : model.get_rows())
+        got << row.value(2).toInt();
+    return got;
+}
+
+// Sets TZ for the test's lifetime; Qt reads the zone through the C library.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const QByteArray &zone) : old(qgetenv("TZ")), had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had)
+            qputenv("TZ", old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old;
+    bool had;
+};
+} // namespace
+
+class TestTModelPduRecieve : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dictionary_matches_the_fixture()
+    {
+        const QList<QStringList> expected
+            = markdown_table_rows(QFINDTESTDATA("data/capture_object_names.md"));
+        QCOMPARE(expected.size(), 39);
+        QHash<QString, QString> seen;
+        for (const QStringList &row : expected) {
+            const auto found = capture_object_names().constFind(row.at(1));
+            QVERIFY2(found != capture_object_names().constEnd(), qPrintable(row.at(0)));
+            QVERIFY2(*found == row.at(2), qPrintable(row.at(0) + ": " + *found));
+            seen.insert(row.at(1), row.at(2));
+        }
+        QCOMPARE(capture_object_names(), seen);
+    }
+
+    void capture_columns_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("titles"); // after the three fixed ones
+        const QString clock = QStringLiteral("0.0.1.0.0.255,\nВремя счетчика");
+        QTest::newRow("with and without caption")
+            << QStringList{"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.32.7.0.255"}
+            << QStringList{clock,
+                           QStringLiteral("1.0.1.8.0.255,\nАктивная энергия\nк потребителю\n"
+                                          "по сумме фаз и тарифов"),
+                           "1.0.32.7.0.255"};
+        QTest::newRow("other spellings get no caption")
+            << QStringList{" 0.0.1.0.0.255", "0-0:1.0.0.255", "0.0.1.0.0.255 ", "00.0.1.0.0.255"}
+            << QStringList{" 0.0.1.0.0.255", "0-0:1.0.0.255", "0.0.1.0.0.255 ", "00.0.1.0.0.255"};
+        QTest::newRow("empty list") << QStringList{} << QStringList{};
+    }
+    void capture_columns()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, titles);
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
+        model.set_capture_objects(QVariant(names).toList());
+        QCOMPARE(inserted.size(), names.size());
+        const QStringList expected = QStringList{"Счетчик", "Профиль", "Индекс"} + titles;
+        QCOMPARE(model.columnCount(), expected.size());
+        for (int c = 0; c < expected.size(); ++c) {
+            QCOMPARE(model.column_title(c), expected.at(c));
+            QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected.at(c));
+        }
+    }
+
+    void date_time_is_local_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("utc_offset");
+        QTest::newRow("UTC") << QByteArray("UTC") << 0;
+        QTest::newRow("Europe/Moscow") << QByteArray("Europe/Moscow") << 3 * 3600;
+    }
+    void date_time_is_local()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, utc_offset);
+        ScopedTimeZone tz(zone);
+        TModel_PDU_Recieve model;
+        model.set_serial_number("abc0123");
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.2.8.0.255", "1.0.3.8.0.255"});
+        // The last value is a double-long-unsigned above 2^31, as the link delivers it.
+        model.add_row({cosem(2021, 3, 5, 14, 30, 0), 123456, 7, -1}, 4);
+        const QHash<int, QVariant> row = model.get_rows().first();
+        QCOMPARE(row.value(0), QVariant(QByteArray("ABC0123")));
+        QCOMPARE(row.value(1), QVariant(QStringLiteral("1.0.99.1.0.255")));
+        QCOMPARE(row.value(2), QVariant(4));
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("05.03.2021 14:30:00"));
+        QCOMPARE(row.value(3).toDateTime().toSecsSinceEpoch(),
+                 QDateTime(QDate(2021, 3, 5), QTime(14, 30), Qt::UTC).toSecsSinceEpoch() - utc_offset);
+        QCOMPARE(row.value(4), QVariant(123.456));
+        QCOMPARE(row.value(5), QVariant(0.007));
+        QCOMPARE(row.value(6), QVariant(4294967.295));
+        QCOMPARE(model.data(model.index(0, 4)), QVariant(123.456));
+    }
+
+    void short_and_empty_entries_still_add_a_row()
+    {
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
+        model.add_row({QByteArray("\x07\xE5\x03\x05", 4), 1000}, 0);
+        model.add_row({}, 1);
+        QCOMPARE(model.rowCount(), 2);
+        const QHash<int, QVariant> short_row = model.get_rows().at(0);
+        QVERIFY(short_row.contains(3));
+        QVERIFY(!short_row.value(3).toDateTime().isValid());
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QString());
+        QCOMPARE(short_row.value(4), QVariant(1.0));
+        const QHash<int, QVariant> empty_row = model.get_rows().at(1);
+        QCOMPARE(empty_row.keys().size(), 3);
+        QVERIFY(!model.data(model.index(1, 4)).isValid());
+    }
+
+    void add_records_reverses_the_list()
+    {
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
+        model.add_row(entry(9, 9), 7); // cleared first
+        model.add_records({{"meterings", QVariantList{entry(1, 1000), entry(2, 2000), entry(3, 3000)}}}, 5,
+                          6);
+        QCOMPARE(indexes(model), (QList<int>{2, 1, 0}));
+        QCOMPARE(model.get_rows().at(0).value(4), QVariant(3.0));
+        QCOMPARE(model.get_rows().at(2).value(4), QVariant(1.0));
+        model.add_records({}, 0, 0);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void sort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<int>>("expected"); // indexes, from rows 2, 1, 0, 3
+        QTest::newRow("index ascending") << 2 << int(Qt::AscendingOrder) << QList<int>{0, 1, 2, 3};
+        QTest::newRow("index descending") << 2 << int(Qt::DescendingOrder) << QList<int>{3, 2, 1, 0};
+        // Entry i is dated day 10 - i; the invalid time of row 3 compares as Qt compares it.
+        QTest::newRow("time ascending") << 3 << int(Qt::AscendingOrder) << QList<int>{3, 2, 1, 0};
+        QTest::newRow("time descending") << 3 << int(Qt::DescendingOrder) << QList<int>{0, 1, 2, 3};
+        QTest::newRow("other column") << 4 << int(Qt::AscendingOrder) << QList<int>{2, 1, 0, 3};
+        QTest::newRow("serial column") << 0 << int(Qt::DescendingOrder) << QList<int>{2, 1, 0, 3};
+    }
+    void sort()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QList<int>, expected);
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
+        model.add_records({{"meterings", QVariantList{entry(10, 5), entry(9, 1), entry(8, 3)}}}, 0, 0);
+        model.add_row({QByteArray(12, char(0xFF)), 4}, 3);
+        QCOMPARE(indexes(model), (QList<int>{2, 1, 0, 3}));
+        QVERIFY(!model.get_rows().at(3).value(3).toDateTime().isValid());
+        QVERIFY(QDateTime() < model.get_rows().at(0).value(3).toDateTime());
+
+        const QPersistentModelIndex followed = model.index(1, 4); // index 1
+        QSignalSpy before(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+        QSignalSpy after(&model, &QAbstractItemModel::layoutChanged);
+        model.sort(column, Qt::SortOrder(order));
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(indexes(model), expected);
+        QCOMPARE(followed.row(), expected.indexOf(1));
+        QCOMPARE(followed.column(), 4);
+    }
+
+    void reset_columns_announces_each_column()
+    {
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        QVariantList ten;
+        for (int i = 0; i < 10; ++i)
+            ten << QStringLiteral("1.0.%1.8.0.255").arg(i + 1);
+        model.set_capture_objects(ten);
+        model.add_row(entry(1, 1), 0);
+        model.clear_rows();
+        QCOMPARE(model.columnCount(), 13);
+
+        QSignalSpy removing(&model, &QAbstractItemModel::columnsAboutToBeRemoved);
+        QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
+        model.reset_columns();
+        QCOMPARE(removing.size(), 13);
+        QCOMPARE(removed.size(), 13);
+        for (int i = 0; i < 13; ++i) {
+            QCOMPARE(removed.at(i).at(1).toInt(), 12 - i);
+            QCOMPARE(removed.at(i).at(2).toInt(), 12 - i);
+        }
+        QCOMPARE(inserted.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(inserted.at(i).at(1).toInt(), i);
+            QCOMPARE(inserted.at(i).at(2).toInt(), i);
+        }
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.column_title(0), QStringLiteral("Счетчик"));
+        QCOMPARE(model.column_title(1), QStringLiteral("Профиль"));
+        QCOMPARE(model.column_title(2), QStringLiteral("Индекс"));
+    }
+
+    void typed_value_rows()
+    {
+        const QString stamp = QString::fromLatin1(cosem(2022, 12, 31, 23, 59, 58).toHex());
+        QCOMPARE(TModel_PDU_Recieve::date_time_from_typed_value({{"octet-string", stamp}}),
+                 QDateTime(QDate(2022, 12, 31), QTime(23, 59, 58)));
+        QCOMPARE(TModel_PDU_Recieve::date_time_from_typed_value(
+                     {{"structure", QVariantList{QVariantMap{{"octet-string", stamp.toUpper()}}}}}),
+                 QDateTime(QDate(2022, 12, 31), QTime(23, 59, 58)));
+        QVERIFY(!TModel_PDU_Recieve::date_time_from_typed_value({{"unsigned", 5}}).isValid());
+        QVERIFY(!TModel_PDU_Recieve::date_time_from_typed_value({{"octet-string", "07E6"}}).isValid());
+
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.2.8.0.255"});
+        const QVariantList elements{QVariantMap{{"octet-string", stamp}},
+                                    QVariantMap{{"double-long-unsigned", 123456}}, QVariantMap{}};
+        model.add_typed_entry({{"array", QVariantList{QVariantMap{{"structure", elements}}}}}, 3);
+        model.add_typed_entry({{"structure", elements}}, 4);
+        model.add_typed_entry({}, 5);
+        QCOMPARE(indexes(model), (QList<int>{3, 4, 5}));
+        for (int r = 0; r < 2; ++r) {
+            const QHash<int, QVariant> row = model.get_rows().at(r);
+            QCOMPARE(model.data(model.index(r, 3)).toString(), QStringLiteral("31.12.2022 23:59:58"));
+            QCOMPARE(row.value(4).userType(), int(QMetaType::Float));
+            QCOMPARE(row.value(4).toFloat(), 123.456f);
+            QVERIFY(!row.contains(5));
+        }
+        QCOMPARE(model.get_rows().at(2).size(), 3);
+    }
+
+    void roles_flags_and_edits()
+    {
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255"});
+        model.add_row(entry(1, 1), 0);
+        const QModelIndex cell = model.index(0, 2);
+        QCOMPARE(model.data(cell, Qt::TextAlignmentRole).toInt(), 0x84);
+        QCOMPARE(model.data(cell, Qt::ForegroundRole).value<QBrush>(), QBrush(Qt::black));
+        QVERIFY(!model.data(cell, Qt::ToolTipRole).isValid());
+        QCOMPARE(model.flags(cell), Qt::NoItemFlags);
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("   "));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(!model.setData(cell, 9, Qt::DisplayRole));
+        QVERIFY(model.setData(cell, 9));
+        QCOMPARE(model.data(cell), QVariant(9));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(changed.first().at(2).value<QVector<int>>().isEmpty());
+        model.reset_rows();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestTModelPduRecieve)
+#include "test_tmodel_pdu_recieve.moc"
