@@ -523,8 +523,14 @@ class Control : public QObject {
       }
       cosem::Value v;
       std::string error;
-      if (!parseValue(value, v, error)) return error;
-      options_.fixture.attributes[key] = v;
+      const bool secret = key.classId == 15 && key.index == 7;
+      if (!parseValue(value, v, error)) return secret ? "bad secret" : error;  // never echoed
+      if (secret) {
+        for (auto& a : options_.fixture.associations)
+          if (a.ln == key.ln) a.secret = v.ToBytes();
+      } else {
+        options_.fixture.attributes[key] = v;
+      }
       eachMeter([&](CosemServer& s) { s.setAttribute(key.classId, key.ln, key.index, v); });
       return {};
     }
