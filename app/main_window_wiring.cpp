@@ -216,7 +216,11 @@ struct MainWindowWiring
          }},
         {"I41", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > wgt_update_fw.set_version_communication_soft_raw", nullptr},
         {"I42", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > wgt_meter_settings.set_version_communication_soft_raw", nullptr},
-        {"I43", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > db_fw_controller.set_version_communication_soft_raw", nullptr},
+        {"I43", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > db_fw_controller.set_version_communication_soft_raw",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, &w.db_fw_controller,
+                                     &DB_FW_Controller::set_version_communication_soft_raw, t);
+         }},
         {"I44", Qt::QueuedConnection, "data_info_controller.signal_type_phase_meter_determined > main_window.slot_type_phase_meter_determined",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.main_window,
