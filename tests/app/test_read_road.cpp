@@ -100,6 +100,7 @@ private slots:
     void identification_over_pty();
     void later_read_checks_the_serial_number_data();
     void later_read_checks_the_serial_number();
+    void disconnect_on_request_and_close();
     void wrong_low_password();
     void inactivity_time_out();
 };
@@ -254,6 +255,33 @@ void TestReadRoad::later_read_checks_the_serial_number()
     QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
     QCOMPARE(field(w, "le_meter_serial_number"), "");
     QVERIFY(!w.connections()->is_connected());
+}
+
+void TestReadRoad::disconnect_on_request_and_close()
+{
+    TcpMeter meter("maker-7.6.fixture");
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    QVERIFY(connect_and_read(rig));
+    MainWindow &w = *rig.window;
+    QVERIFY(rig.connect_button().isChecked());
+    rig.connect_button().click(); // the panel's toggle, now "disconnect"
+    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 5000);
+    QVERIFY(!w.meter_tabs().isEnabled());
+    QCOMPARE(w.pages()->currentIndex(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
+    QVERIFY(!w.link()->keep_alive_active());
+    QTRY_COMPARE(field(w, "le_meter_serial_number"), ""); // the page hears it queued
+    QVERIFY(rig.notices.shown.isEmpty());
+
+    // Connected again, then the window closes: the connection goes with it.
+    rig.connect_button().click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.connections()->is_connected() && w.state_text() == QStringLiteral("Готов"),
+                             read_timeout_ms);
+    QVERIFY(w.close());
+    QVERIFY(!w.connections()->is_connected());
+    QVERIFY(!rig.connect_button().isChecked());
 }
 
 void TestReadRoad::wrong_low_password()
