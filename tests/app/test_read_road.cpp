@@ -84,8 +84,8 @@ bool connect_and_read(WindowRig &rig)
     rig.connect_button().click();
     return QTest::qWaitFor(
         [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt() &&
-                   !field(w, "le_meter_serial_number").isEmpty();
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
         },
         read_timeout_ms);
 }
@@ -115,9 +115,15 @@ void TestReadRoad::identification_over_tcp_data()
     QTest::addColumn<bool>("checksum");
     // 6.1 and 7.6 lie either side of the radio gate (above 6.2), 7.6 and 7.8 either side of the
     // checksum gate (above 7.6); 7.8 reports the manufacturer code in place of its version.
-    QTest::newRow("6.1") << "maker-6.1.fixture" << "000000061001" << "2.0.6.1" << false << false << false;
-    QTest::newRow("7.6") << "maker-7.6.fixture" << "000000076001" << "2.0.7.6" << false << true << false;
-    QTest::newRow("7.8") << "maker-7.8.fixture" << "000000078001" << "2.0.7.8" << true << true << true;
+    QTest::newRow("6.1") << "maker-6.1.fixture"
+                         << "000000061001"
+                         << "2.0.6.1" << false << false << false;
+    QTest::newRow("7.6") << "maker-7.6.fixture"
+                         << "000000076001"
+                         << "2.0.7.6" << false << true << false;
+    QTest::newRow("7.8") << "maker-7.8.fixture"
+                         << "000000078001"
+                         << "2.0.7.8" << true << true << true;
 }
 
 void TestReadRoad::identification_over_tcp()
@@ -193,8 +199,8 @@ void TestReadRoad::identification_over_pty()
     if (!pty.ok())
         QSKIP("socat is not available");
     QProcess sim;
-    QCOMPARE(meter_sim::startMeter(sim, {"--serial", pty.ends[1], "--baud", "9600", "--fixture",
-                                         fixture("maker-7.6.fixture")}),
+    QCOMPARE(meter_sim::startMeter(
+                 sim, {"--serial", pty.ends[1], "--baud", "9600", "--fixture", fixture("maker-7.6.fixture")}),
              "serial " + pty.ends[1]);
     WindowRig rig;
     rig.ports.ports = {FakeSerialPorts::port(pty.ends[0])};
@@ -237,8 +243,8 @@ void TestReadRoad::later_read_checks_the_serial_number()
 
     if (!changed) {
         QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") &&
-                                     !w.identification_reader()->transmitt(),
+        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
+                                     && !w.identification_reader()->transmitt(),
                                  read_timeout_ms);
         QCOMPARE(field(w, "le_meter_serial_number"), "000000076001");
         QCOMPARE(disconnected.count(), 0);
