@@ -254,10 +254,11 @@ void TestReadRoad::later_read_checks_the_serial_number()
         w.meter_tabs().setCurrentIndex(tab);
         QCOMPARE(reconnects.count(), 1);
         if (!changed) {
-            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty() && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
+            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty()
+                                         && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
                                      read_timeout_ms);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов") &&
-                                         !w.is_serial_check_pending() && w.link()->keep_alive_active(),
+            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов")
+                                         && !w.is_serial_check_pending() && w.link()->keep_alive_active(),
                                      read_timeout_ms);
             QCOMPARE(w.meter_tabs().currentIndex(), tab);
             QCOMPARE(cleared.count(), 0);
