@@ -67,6 +67,17 @@ bool parse_archive_info(const QByteArray &answer, ArchiveInfoAnswer &out)
     return true;
 }
 
+std::vector<int> archive_record_indices(const ArchiveInfo &info)
+{
+    std::vector<int> indices;
+    for (int i = info.index_head - 1; i >= 0; --i)
+        indices.push_back(i);
+    if (info.index_last != 0)
+        for (int i = info.count_max - 1; i > info.index_last; --i)
+            indices.push_back(i);
+    return indices;
+}
+
 QByteArray archive_record_request(uint8_t archive, int index)
 {
     if (index < 0 || index > archive_record_index_max)

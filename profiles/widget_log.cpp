@@ -642,18 +642,14 @@ void widget_log::parse_archive_info(const QByteArray &answer)
         return;
     }
 
-    // Newest first: below the head, then the wrapped part from the ring's end.
-    const bool wrapped = info.index_last != 0 && info.count_max > info.index_last + 1;
-    if (info.index_head > archive_record_index_max + 1 || (wrapped && info.count_max > archive_record_index_max + 1)) {
+    const std::vector<int> indices = archive_record_indices(info);
+    // The request's 12-bit field cannot ask for more.
+    if (!indices.empty() && *std::max_element(indices.begin(), indices.end()) > archive_record_index_max) {
         unexpected_answer();
         return;
     }
     clear_index_queue();
-    for (int i = info.index_head - 1; i >= 0; --i)
-        index_queue.push_back(quint32(i));
-    if (info.index_last != 0)
-        for (int i = info.count_max - 1; i > info.index_last; --i)
-            index_queue.push_back(quint32(i));
+    index_queue.assign(indices.begin(), indices.end());
     total = quint32(index_queue.size());
     command_bytes.clear();
     records.clear();

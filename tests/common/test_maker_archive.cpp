@@ -45,6 +45,32 @@ private slots:
         QVERIFY(archive_record_request(0x0E, -1).isEmpty());
     }
 
+    void record_indices_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("count_max");
+        QTest::addColumn<QList<int>>("indices");
+        QTest::newRow("not wrapped") << 5 << 0 << 100 << QList<int>{4, 3, 2, 1, 0};
+        // Slot index_last itself is not read.
+        QTest::newRow("wrapped") << 3 << 97 << 100 << QList<int>{2, 1, 0, 99, 98};
+        QTest::newRow("empty") << 0 << 0 << 100 << QList<int>{};
+        QTest::newRow("wrapped, head 0") << 0 << 98 << 100 << QList<int>{99};
+    }
+    void record_indices()
+    {
+        QFETCH(int, head);
+        QFETCH(int, last);
+        QFETCH(int, count_max);
+        QFETCH(QList<int>, indices);
+        ArchiveInfo info;
+        info.index_head = uint16_t(head);
+        info.index_last = uint16_t(last);
+        info.count_max = uint16_t(count_max);
+        const std::vector<int> got = archive_record_indices(info);
+        QCOMPARE(QList<int>(got.begin(), got.end()), indices);
+    }
+
     void short_layout()
     {
         ArchiveInfoAnswer a;
