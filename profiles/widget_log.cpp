@@ -296,7 +296,10 @@ void widget_log::show_request_error(const QString &obis, int code, const QString
 void widget_log::slot_read_log()
 {
     model_log->set_data_enabled(false);
-    no_answer_count = 0;
+    // After a first missing answer this read continues the interrupted one: a second missing
+    // answer then ends it instead of reconnecting for ever.
+    if (no_answer_count != 1)
+        no_answer_count = 0;
     block_count = 0;
     empty_answer_count = 0;
     set_progress(0);
@@ -525,6 +528,7 @@ void widget_log::no_answer_from_meter()
         emit signal_reconnect(true);
         return;
     }
+    no_answer_count = 0;
     total = 0;
     clear_index_queue();
     finish_reading();
