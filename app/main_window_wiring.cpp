@@ -8,6 +8,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "profiles/widget_log.h"
 
 #include <QTimer>
 
@@ -228,7 +229,10 @@ struct MainWindowWiring
                                      &MainWindow::set_version_communication_soft, t);
          }},
         {"I46", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_meter_settings.set_version_communication_soft", nullptr},
-        {"I47", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_log.set_version_comm_soft_meter", nullptr},
+        {"I47", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_log.set_version_comm_soft_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
+         }},
         {"I48", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_log_event.set_version_communication_soft", nullptr},
         {"I49", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_info.set_version_communication_soft",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -243,10 +247,19 @@ struct MainWindowWiring
          }},
         {"I52", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_meter_settings.set_phase_and_build_type_meter", nullptr},
         {"I53", Qt::QueuedConnection, "data_info_controller.signal_type_phase_meter_determined > wgt_meter_settings.type_phase_meter_determined", nullptr},
-        {"I54", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_log.set_phase_and_build_type_meter", nullptr},
+        {"I54", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_log.set_phase_and_build_type_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
+         }},
         {"I55", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_update_fw.set_phase_and_build_type_meter", nullptr},
-        {"I56", Qt::QueuedConnection, "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter", nullptr},
-        {"I57", Qt::QueuedConnection, "data_info_controller.signal_interval_power_profile_determined > wgt_log.set_power_profile_interval", nullptr},
+        {"I56", Qt::QueuedConnection, "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_time_from_meter_determined, w.wgt_log, &widget_log::set_date_time_from_meter, t);
+         }},
+        {"I57", Qt::QueuedConnection, "data_info_controller.signal_interval_power_profile_determined > wgt_log.set_power_profile_interval",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_interval_power_profile_determined, w.wgt_log, &widget_log::set_power_profile_interval, t);
+         }},
         {"I58", Qt::DirectConnection, "data_info_controller.signal_coeff_transform_current_recieved > wgt_info.set_coeff_transform_current",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_coeff_transform_current_recieved, w.wgt_info,
@@ -425,7 +438,10 @@ struct MainWindowWiring
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.main_window,
                                      &MainWindow::slot_serial_number_recieved, t);
          }},
-        {"W42", Qt::QueuedConnection, "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number", nullptr},
+        {"W42", Qt::QueuedConnection, "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_log, &widget_log::set_meter_serial_number, t);
+         }},
         {"W43", Qt::QueuedConnection, "meter_password_controller.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(&w.meter_password_controller, &MeterPasswordController::signal_timer_disconnect_start, w.connection_controller,
@@ -435,7 +451,10 @@ struct MainWindowWiring
         {"W45", Qt::QueuedConnection, "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W46", Qt::QueuedConnection, "wgt_power_data_1f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W47", Qt::QueuedConnection, "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
-        {"W48", Qt::QueuedConnection, "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+        {"W48", Qt::QueuedConnection, "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start, w.connection_controller, &ConnectionController::timer_disconnect_start, t);
+         }},
         {"W49", Qt::QueuedConnection, "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W50", Qt::QueuedConnection, "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W51", Qt::QueuedConnection, "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
@@ -445,7 +464,10 @@ struct MainWindowWiring
              return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect, w.main_window,
                                      &MainWindow::slot_action_disconnect, t);
          }},
-        {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect", nullptr},
+        {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log, &widget_log::slot_disconnect, t);
+         }},
         {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect", nullptr},
         {"W56", Qt::QueuedConnection, "main_window.signal_disconnect > connection_controller.slot_disconnect",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -467,7 +489,10 @@ struct MainWindowWiring
                                      &GuruxController::stop_wait_answer_timer, t);
          }},
         {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs", nullptr},
-        {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
+        {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log, &widget_log::slot_read_log, t);
+         }},
         {"W65", Qt::QueuedConnection, "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
         {"W66", Qt::QueuedConnection, "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket", nullptr},
         {"W67", Qt::QueuedConnection, "wgt_power_data_1f.signal_disconnect_socket > connection_controller.slot_disconnect_socket", nullptr},
@@ -482,7 +507,10 @@ struct MainWindowWiring
          }},
         {"W73", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
         {"W74", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr", nullptr},
-        {"W75", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr", nullptr},
+        {"W75", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log, &widget_log::slot_log_event_empty_arr, t);
+         }},
         {"W76", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr", nullptr},
         {"W77", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr", nullptr},
         {"W78", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_update_fw.slot_read_empty_data_tavro4", nullptr},
@@ -490,7 +518,10 @@ struct MainWindowWiring
         {"W80", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
         {"W81", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
         {"W82", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
-        {"W83", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
+        {"W83", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_log, &widget_log::no_answer_from_meter, t);
+         }},
         {"W84", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
         {"W85", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
         {"W86", Qt::QueuedConnection, "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
@@ -504,7 +535,10 @@ struct MainWindowWiring
              return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
                                      &MainWindow::slot_no_keep_alive, t);
          }},
-        {"W93", Qt::QueuedConnection, "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+        {"W93", Qt::QueuedConnection, "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU, w.gurux_controller, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+         }},
         {"W94", Qt::QueuedConnection, "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W95", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W96", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
@@ -514,7 +548,10 @@ struct MainWindowWiring
                                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
          }},
         {"W98", Qt::QueuedConnection, "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
-        {"W99", Qt::QueuedConnection, "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+        {"W99", Qt::QueuedConnection, "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller, qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+         }},
         {"W100", Qt::QueuedConnection, "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
         {"W101", Qt::QueuedConnection, "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -531,7 +568,10 @@ struct MainWindowWiring
              return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.main_window,
                                      &MainWindow::slot_control_serial_number, t);
          }},
-        {"W108", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved", nullptr},
+        {"W108", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_log, &widget_log::data_from_meter_recieved, t);
+         }},
         {"W109", Qt::QueuedConnection, "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.main_window, &MainWindow::signal_reconnect, w.connection_controller,
@@ -541,7 +581,10 @@ struct MainWindowWiring
         {"W111", Qt::QueuedConnection, "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W112", Qt::QueuedConnection, "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W113", Qt::QueuedConnection, "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
-        {"W114", Qt::QueuedConnection, "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+        {"W114", Qt::QueuedConnection, "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller, &ConnectionController::btnConnectToDeviceClicked, t);
+         }},
         {"W115", Qt::QueuedConnection, "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W116", Qt::QueuedConnection, "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W117", Qt::QueuedConnection, "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
@@ -567,7 +610,10 @@ struct MainWindowWiring
         {"W129", Qt::QueuedConnection, "wgt_power_data_3f.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W130", Qt::QueuedConnection, "wgt_power_data_1f.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W131", Qt::QueuedConnection, "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
-        {"W132", Qt::QueuedConnection, "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
+        {"W132", Qt::QueuedConnection, "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed, w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+         }},
         {"W133", Qt::QueuedConnection, "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W134", Qt::QueuedConnection, "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W135", Qt::AutoConnection, "km470_wgt.ZUL_firmwaring_start_stop > main_window.ZUL_update_fw_start_stop", nullptr},
@@ -589,13 +635,19 @@ struct MainWindowWiring
         {"W143", Qt::QueuedConnection, "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect", nullptr},
         {"W144", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved", nullptr},
         {"W145", Qt::QueuedConnection, "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
-        {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log", nullptr},
+        {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log, &widget_log::slot_stop_read_log, t);
+         }},
         {"W147", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
         {"W148", Qt::QueuedConnection, "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W149", Qt::QueuedConnection, "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W150", Qt::QueuedConnection, "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W151", Qt::QueuedConnection, "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
-        {"W152", Qt::QueuedConnection, "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+        {"W152", Qt::QueuedConnection, "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+         }},
         {"W153", Qt::QueuedConnection, "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W154", Qt::QueuedConnection, "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -642,9 +694,15 @@ struct MainWindowWiring
         {"W176", Qt::QueuedConnection, "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
         {"W177", Qt::QueuedConnection, "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
         {"W178", Qt::QueuedConnection, "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
-        {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured", nullptr},
+        {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log, &widget_log::request_error_occured, t);
+         }},
         {"W180", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
-        {"W181", Qt::QueuedConnection, "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
+        {"W181", Qt::QueuedConnection, "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log, &widget_log::part_frame_recieved, t);
+         }},
         {"W182", Qt::QueuedConnection, "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, &w.meter_password_controller,
@@ -675,7 +733,10 @@ struct MainWindowWiring
         {"W197", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
         {"W198", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
         {"W199", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
-        {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected", nullptr},
+        {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_log, &widget_log::set_meter_detected, t);
+         }},
         {"W201", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
         {"W202", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
         {"W203", Qt::AutoConnection, "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox", nullptr},

@@ -125,7 +125,7 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     auto *save_layout = new QVBoxLayout(save_group);
     save_button = new QToolButton(save_group);
     save_button->setObjectName(QStringLiteral("bn_save_xls"));
-    save_button->setIcon(QIcon(QStringLiteral(":icons/excel_office32.png")));
+    save_button->setIcon(QIcon(QStringLiteral(":/icons/excel_office32.png")));
     save_button->setIconSize(QSize(32, 32));
     save_button->setToolTip(tr("Сохранить в xls"));
     save_layout->addWidget(save_button);
