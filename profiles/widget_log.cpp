@@ -108,6 +108,9 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     edit_to = new QDateTimeEdit(now, range_group);
     edit_to->setObjectName(QStringLiteral("date_time_to"));
     edit_to->setCalendarPopup(true);
+    // The bounds count to the minute.
+    for (QDateTimeEdit *edit : {edit_from, edit_to})
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy hh:mm"));
     range_layout->addRow(tr("от:"), edit_from);
     range_layout->addRow(tr("до:"), edit_to);
     count_group = new QGroupBox(this);
@@ -148,7 +151,7 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
 
     auto *page = new QVBoxLayout(this);
     page->addLayout(row);
-    page->addWidget(view);
+    page->addWidget(view, 1); // the table takes the height; the controls keep theirs
 
     connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &widget_log::combo_profile_type_changed);
     for (QRadioButton *radio : {radio_all, radio_range, radio_count})
