@@ -153,7 +153,8 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     page->addLayout(row);
     page->addWidget(view, 1); // the table takes the height; the controls keep theirs
 
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &widget_log::combo_profile_type_changed);
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &widget_log::combo_profile_type_changed);
     for (QRadioButton *radio : {radio_all, radio_range, radio_count})
         connect(radio, &QRadioButton::toggled, this, &widget_log::slotRadioIntervalToggled);
     connect(save_button, &QToolButton::clicked, this, &widget_log::slot_click_bn_save_xls);
@@ -619,7 +620,8 @@ void widget_log::dispatch_archive_answer(const QByteArray &answer)
 void widget_log::unexpected_answer()
 {
     stop_reading();
-    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA, QStringLiteral("unexpected answer"));
+    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
+                       QStringLiteral("unexpected answer"));
 }
 
 void widget_log::parse_archive_info(const QByteArray &answer)
@@ -735,8 +737,9 @@ void widget_log::show_archive_result(const QVariantMap &result)
 
 void widget_log::slot_click_bn_save_xls()
 {
-    const QString name = prompt().save_file_name(this, tr("Save file"), QDir::homePath(),
-                                                 tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)"));
+    const QString name
+        = prompt().save_file_name(this, tr("Save file"), QDir::homePath(),
+                                  tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)"));
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(name).suffix();

@@ -95,7 +95,8 @@ private slots:
         const QString path = rig.folder_dir.filePath("dlms.xlsx");
         const QJsonObject cells = saved_sheet(rig, page, path);
         QCOMPARE(cells.value("A2").toObject().value("value").toDouble(), 76001.0);
-        QCOMPARE(cells.value("D4").toObject().value("value").toString(), QStringLiteral("01.01.2024 01:00:00"));
+        QCOMPARE(cells.value("D4").toObject().value("value").toString(),
+                 QStringLiteral("01.01.2024 01:00:00"));
         QVERIFY(cells.contains("E4"));
         QVERIFY(!cells.contains("A5"));
     }
@@ -114,8 +115,9 @@ private slots:
         const TModel_log *model = page->log_model();
         QCOMPARE(page->table_view()->model(), model);
         // The load profile with the two fillers of its gap; no daily row (00:00).
-        QCOMPARE(column(model, 3), (QStringList{"30.04.2024 11:00:00", "30.04.2024 10:00:00", "30.04.2024 09:00:00",
-                                                "30.04.2024 08:00:00", "30.04.2024 07:00:00", "30.04.2024 06:00:00"}));
+        QCOMPARE(column(model, 3),
+                 (QStringList{"30.04.2024 11:00:00", "30.04.2024 10:00:00", "30.04.2024 09:00:00",
+                              "30.04.2024 08:00:00", "30.04.2024 07:00:00", "30.04.2024 06:00:00"}));
         QCOMPARE(column(model, 2), (QStringList{"3", "2", "", "", "1", "0"}));
         // A+ tariff 2 from the daily archive; the sum over the four tariffs.
         QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("3.000"));
@@ -131,7 +133,8 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(pdf.read(4), QByteArray("%PDF"));
         const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("archive.xlsx"));
-        QCOMPARE(cells.value("D2").toObject().value("value").toString(), QStringLiteral("30.04.2024 11:00:00"));
+        QCOMPARE(cells.value("D2").toObject().value("value").toString(),
+                 QStringLiteral("30.04.2024 11:00:00"));
         QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 12.75);
         QVERIFY(!cells.contains("C4"));
         QVERIFY(cells.contains("A7"));

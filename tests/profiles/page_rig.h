@@ -110,16 +110,20 @@ struct Rig
     {
         link.set_tmr_wait_answer_interval(5);
         const auto q = Qt::QueuedConnection;
-        QObject::connect(&page, &widget_log::signal_write_data_via_PDU, &link,
-                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
+        QObject::connect(
+            &page, &widget_log::signal_write_data_via_PDU, &link,
+            qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
         QObject::connect(&page, &widget_log::signal_write_data_via_tavro4, &link,
                          qOverload<Info_Requesting_Data, QVariant>(&ScriptedLink::slot_tavro4_to_device), q);
-        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page, &widget_log::data_from_meter_recieved, q);
+        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page,
+                         &widget_log::data_from_meter_recieved, q);
         QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page,
                          &widget_log::slot_log_event_empty_arr, q);
-        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page, &widget_log::no_answer_from_meter);
+        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page,
+                         &widget_log::no_answer_from_meter);
         QObject::connect(&link, &ScriptedLink::error_request, &page, &widget_log::request_error_occured, q);
-        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved, q);
+        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved,
+                         q);
         page.set_meter_serial_number("012345678");
     }
 
@@ -165,7 +169,9 @@ struct Rig
             QString s = QString::number(int(r.info));
             const QVariantMap m = r.data.toMap();
             if (m.contains("from_row_index"))
-                s += QStringLiteral(" %1+%2").arg(m.value("from_row_index").toInt()).arg(m.value("count_rows").toInt());
+                s += QStringLiteral(" %1+%2")
+                         .arg(m.value("from_row_index").toInt())
+                         .arg(m.value("count_rows").toInt());
             else if (m.contains("from"))
                 s += QStringLiteral(" range");
             out << s;
@@ -182,7 +188,8 @@ struct Rig
         link.answer(ids.entries_in_use, ScriptedLink::Answer::value(uint(n)));
         link.answer(ids.by_entry, [](const ScriptedLink::Request &r) {
             const QVariantMap m = r.data.toMap();
-            return ScriptedLink::Answer::value(entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
+            return ScriptedLink::Answer::value(
+                entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
         });
         link.answer(ids.by_range, ScriptedLink::Answer::value(entries(1, in_range)));
     }
