@@ -591,8 +591,8 @@ void widget_log::set_power_profile_interval(uint16_t interval_minutes)
 void widget_log::start_archive_read()
 {
     command_bytes = archive_info_command(uint8_t(current_kind));
-    if (current_kind == LOG_TYPE_PROFILE_HOUR)
-        load_profile_phase = 1;
+    // A read stopped in its daily phase leaves no phase behind for the next one.
+    load_profile_phase = current_kind == LOG_TYPE_PROFILE_HOUR ? 1 : 0;
     send_request(records_request_for_journal(int(current_kind)), command_bytes);
 }
 

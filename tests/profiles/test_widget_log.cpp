@@ -604,6 +604,27 @@ private slots:
         QVERIFY(rig.combo()->isEnabled());
     }
 
+    // A load-profile read that ends in its daily phase leaves nothing for the next read: an
+    // empty billing archive then shows the no-data box, not the load profile.
+    void aborted_daily_phase_is_not_carried_over()
+    {
+        Rig rig;
+        rig.meter(true, 6, 1);
+        rig.choose(15);
+        rig.script_archive(15, archive_info(15, 100, 1, 0),
+                           [](int i) { return archive_record(i, day0, {}); });
+        rig.link.answer_tunnel(archive_info_command(14),
+                               ScriptedLink::Answer::value(archive_info(14, 100, 1, 0).left(15)));
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1); // unexpected answer
+        rig.prompt.clear();
+        rig.choose(13);
+        rig.script_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+        QCOMPARE(rig.page.log_model()->rowCount(), 0);
+    }
+
     // 4096 slots: index 4095 is the last the request carries.
     void largest_ring_is_read()
     {
