@@ -61,6 +61,14 @@ inline QVariantList entries(int first, int count)
     return list;
 }
 
+// The entries a by-entry request asks for.
+inline ScriptedLink::Answer entries_asked(const ScriptedLink::Request &r)
+{
+    const QVariantMap m = r.data.toMap();
+    return ScriptedLink::Answer::value(
+        entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
+}
+
 // Archive-info answer, short layout.
 inline QByteArray archive_info(int archive, int count_max, int head, int last)
 {
@@ -186,12 +194,16 @@ struct Rig
         link.answer(ids.capture_objects,
                     ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "1.0.1.8.0.255"}));
         link.answer(ids.entries_in_use, ScriptedLink::Answer::value(uint(n)));
-        link.answer(ids.by_entry, [](const ScriptedLink::Request &r) {
-            const QVariantMap m = r.data.toMap();
-            return ScriptedLink::Answer::value(
-                entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
-        });
+        link.answer(ids.by_entry, entries_asked);
         link.answer(ids.by_range, ScriptedLink::Answer::value(entries(1, in_range)));
+    }
+
+    // The maker's meter at 6.1 reading an archive kind: its info answer and a record per index.
+    void maker_archive(uint kind, const QByteArray &info, std::function<QByteArray(int)> record)
+    {
+        meter(true, 6, 1);
+        choose(kind);
+        script_archive(int(kind), info, std::move(record));
     }
 
     // An archive of the maker's protocol: its info answer and a record per index.

@@ -284,7 +284,7 @@ private slots:
                 return ScriptedLink::Answer::no_answer();
             if (archive)
                 return ScriptedLink::Answer::value(archive_record(requested_index(r.command), day0, {}));
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
+            return entries_asked(r);
         };
         if (archive) {
             rig.meter(true, 6, 1);
@@ -349,7 +349,7 @@ private slots:
         rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
             if (++answered > 2)
                 return ScriptedLink::Answer::silence();
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
+            return entries_asked(r);
         });
         rig.page.slot_read_log();
         QVERIFY(rig.wait_requests(5));
@@ -362,9 +362,7 @@ private slots:
         QCOMPARE(rig.page.pdu_model()->columnCount(), 3);
         // Nothing left to resume: the next read starts over.
         rig.link.clear_requests();
-        rig.link.answer(get_records, [](const ScriptedLink::Request &r) {
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
-        });
+        rig.link.answer(get_records, entries_asked);
         QVERIFY(rig.read());
         QCOMPARE(rig.sent().first(), QStringLiteral("174"));
         QCOMPARE(rig.page.pdu_model()->rowCount(), 5);
@@ -373,10 +371,8 @@ private slots:
     void disconnect_resets_the_page()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 2, 0),
-                           [](int i) { return archive_record(i, day0 + i * 86400u, {}); });
+        rig.maker_archive(13, archive_info(13, 100, 2, 0),
+                          [](int i) { return archive_record(i, day0 + i * 86400u, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.page.log_model()->rowCount(), 2);
         rig.choose(15);
@@ -530,9 +526,7 @@ private slots:
     void empty_daily_archive_shows_the_load_profile()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(15);
-        rig.script_archive(15, archive_info(15, 1000, 2, 0), [](int i) {
+        rig.maker_archive(15, archive_info(15, 1000, 2, 0), [](int i) {
             return archive_record(i, day0 + uint(i) * H, {{"1.0.1.8.0.255", 1.0}});
         });
         rig.script_archive(14, archive_info(14, 100, 0, 0), [](int) { return QByteArray(); });
@@ -544,9 +538,7 @@ private slots:
     void empty_archive()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        rig.maker_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
         QVERIFY(rig.read());
         QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
         QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
@@ -557,9 +549,7 @@ private slots:
     void empty_and_dropped_records()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 4, 0), [](int i) {
+        rig.maker_archive(13, archive_info(13, 100, 4, 0), [](int i) {
             if (i == 3)
                 return QByteArray(); // empty tunnel answer
             if (i == 2)
@@ -591,9 +581,7 @@ private slots:
     {
         QFETCH(QByteArray, info);
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, info, [](int i) { return archive_record(i, day0, {}); });
+        rig.maker_archive(13, info, [](int i) { return archive_record(i, day0, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
         QCOMPARE(rig.prompt.shown.size(), 1);
@@ -609,10 +597,7 @@ private slots:
     void aborted_daily_phase_is_not_carried_over()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(15);
-        rig.script_archive(15, archive_info(15, 100, 1, 0),
-                           [](int i) { return archive_record(i, day0, {}); });
+        rig.maker_archive(15, archive_info(15, 100, 1, 0), [](int i) { return archive_record(i, day0, {}); });
         rig.link.answer_tunnel(archive_info_command(14),
                                ScriptedLink::Answer::value(archive_info(14, 100, 1, 0).left(15)));
         QVERIFY(rig.read());
@@ -629,10 +614,8 @@ private slots:
     void largest_ring_is_read()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 4096, 1, 4094),
-                           [](int i) { return archive_record(i, day0, {}); });
+        rig.maker_archive(13, archive_info(13, 4096, 1, 4094),
+                          [](int i) { return archive_record(i, day0, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.sent(), (QStringList{"EF0F0D", "EF100D0000", "EF100DFFF0"}));
     }
