@@ -80,6 +80,30 @@ struct Folder
     QString file(const QString &name) const { return dir.filePath(name); }
 };
 
+// A serial connector on one end of a socat pair, a raw peer port on the other.
+struct SerialRig
+{
+    PtyPair pair;
+    Folder folder;
+    ScriptedPrompt prompts;
+    SerialOpto_RS485_DongleConnector c{pair.ok() ? pair.ends[1] : QString(), 9600, QSerialPort::NoParity,
+                                       QSerialPort::OneStop};
+    QSerialPort peer;
+
+    // Opens the connector and the peer end.
+    bool open()
+    {
+        c.connect_to_device();
+        return c.is_connected() && open_peer(peer, pair.ends[0]);
+    }
+};
+
+#define SERIAL_RIG(r) \
+    SerialRig r; \
+    if (!r.pair.ok()) \
+        QSKIP("socat is not available"); \
+    SerialOpto_RS485_DongleConnector &c = r.c
+
 } // namespace
 
 class TestTransports : public QObject
@@ -149,11 +173,14 @@ void TestTransports::reassembly_data()
     QTest::newRow("one and a half") << QList<QByteArray>{snrm + ua.left(3), ua.mid(3)}
                                     << QList<QByteArray>{snrm, ua};
     QTest::newRow("noise before") << QList<QByteArray>{hex("00557EA07E") + ua} << QList<QByteArray>{ua};
-    QTest::newRow("noise between") << QList<QByteArray>{snrm + hex("0102") + ua} << QList<QByteArray>{snrm, ua};
+    QTest::newRow("noise between") << QList<QByteArray>{snrm + hex("0102") + ua}
+                                   << QList<QByteArray>{snrm, ua};
     QTest::newRow("oversize then a frame") << QList<QByteArray>{big, ua} << QList<QByteArray>{ua};
-    QTest::newRow("five bytes ending in a flag") << QList<QByteArray>{hex("7EA0037E7E")} << QList<QByteArray>{};
+    QTest::newRow("five bytes ending in a flag")
+        << QList<QByteArray>{hex("7EA0037E7E")} << QList<QByteArray>{};
     QTest::newRow("info frame full of flags, split")
-        << QList<QByteArray>{get_reply.left(12), get_reply.mid(12, 7), get_reply.mid(19)} << QList<QByteArray>{get_reply};
+        << QList<QByteArray>{get_reply.left(12), get_reply.mid(12, 7), get_reply.mid(19)}
+        << QList<QByteArray>{get_reply};
     QTest::newRow("noise with a false header before an info frame")
         << QList<QByteArray>{hex("7EA0FF03211000") + get_reply} << QList<QByteArray>{get_reply};
     QTest::newRow("flag in the FCS") << QList<QByteArray>{hex("7EA00821022373"), hex("7E"), hex("DC7E")}
@@ -185,23 +212,15 @@ void TestTransports::serial_reassembly_from_pty()
 {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<QByteArray>, frames);
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    ScriptedPrompt prompts;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
+    SERIAL_RIG(r);
     QSignalSpy opened(&c, &DeviceConnector::signal_connect);
     QSignalSpy attempt(&c, &DeviceConnector::signal_timeout_disconnect_start);
-    c.connect_to_device();
-    QVERIFY(c.is_connected());
+    QVERIFY(r.open());
     QCOMPARE(opened.count(), 1);
     QCOMPARE(attempt.count(), 1);
     QCOMPARE(attempt[0][0].toInt(), 20000);
-    QSerialPort peer;
-    QVERIFY(open_peer(peer, pair.ends[0]));
     QSignalSpy got(&c, &DeviceConnector::signal_HDLC_from_device);
-    feed(peer, chunks);
+    feed(r.peer, chunks);
     QTest::qWait(50);
     QList<QByteArray> delivered;
     for (const auto &args : got)
@@ -211,14 +230,9 @@ void TestTransports::serial_reassembly_from_pty()
 
 void TestTransports::serial_pseudo_hdlc_replies()
 {
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
-    QSerialPort peer;
-    QVERIFY(open_peer(peer, pair.ends[0]));
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
+    QSerialPort &peer = r.peer;
     QSignalSpy pseudo(&c, &DeviceConnector::signal_pseudo_HDLC_TAVRO4_from_device);
     QSignalSpy hdlc(&c, &DeviceConnector::signal_HDLC_from_device);
 
@@ -326,13 +340,38 @@ void TestTransports::exchange_log_masks_secrets()
 {
     // An AARQ with the LOW password "12345678", the tunnel write of a new password, the
     // meter's password answer and a pseudo-HDLC password command.
-    const QByteArray aarq = hex("7EA0" "2B" "0002" "0023" "41" "10" "0000" "E6E600"
-                                "601DA109060760857405080101" "8A0207808B0760857405080201"
-                                "AC0A80083132333435363738" "0000" "7E");
-    const QByteArray tunnel_write = hex("7EA02002230041" "0000" "E6E600" "C101C1" "0001" "0000600"
-                                        "1FEFF02" "00" "0906EF2261626364" "0000" "7E");
-    const QByteArray answer = hex("7EA01A4100021030" "0000" "E6E700" "C501C1" "00" "0906EF2331323334"
-                                  "0000" "7E");
+    const QByteArray aarq = hex("7EA0"
+                                "2B"
+                                "0002"
+                                "0023"
+                                "41"
+                                "10"
+                                "0000"
+                                "E6E600"
+                                "601DA109060760857405080101"
+                                "8A0207808B0760857405080201"
+                                "AC0A80083132333435363738"
+                                "0000"
+                                "7E");
+    const QByteArray tunnel_write = hex("7EA02002230041"
+                                        "0000"
+                                        "E6E600"
+                                        "C101C1"
+                                        "0001"
+                                        "0000600"
+                                        "1FEFF02"
+                                        "00"
+                                        "0906EF2261626364"
+                                        "0000"
+                                        "7E");
+    const QByteArray answer = hex("7EA01A4100021030"
+                                  "0000"
+                                  "E6E700"
+                                  "C501C1"
+                                  "00"
+                                  "0906EF2331323334"
+                                  "0000"
+                                  "7E");
     const QByteArray pseudo = DeviceConnector::make_pseudo_hdlc_frame(hex("EF2261626364"));
     for (const QByteArray &frame : {aarq, tunnel_write, answer, pseudo}) {
         const QString logged = exchange_log_hex(frame);
@@ -375,27 +414,23 @@ void TestTransports::serial_missing_port()
 
 void TestTransports::serial_vanished_peer()
 {
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
-    QVERIFY(c.is_connected());
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy lost(&c, &DeviceConnector::signal_disconnect_on_error);
     QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
-    pair.stop();
+    r.pair.stop();
     QTRY_COMPARE(errors.count(), 1);
     // A pty whose far end went away reads as a read error or a vanished resource.
     const QString name = c.serial_port()->portName();
     const QString text = errors[0][0].toString();
-    QVERIFY2(text == "Ошибка чтения из устройства: " + name || text == "Устройство стало недоступным: " + name,
+    QVERIFY2(text == "Ошибка чтения из устройства: " + name
+                 || text == "Устройство стало недоступным: " + name,
              qPrintable(text));
     QCOMPARE(lost.count(), 1);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!c.is_connected());
-    const QStringList log = file_lines(folder.file("error_serial.txt"));
+    const QStringList log = file_lines(r.folder.file("error_serial.txt"));
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].endsWith("|QSerialPort::ReadError") || log[0].endsWith("|QSerialPort::ResourceError"),
              qPrintable(log[0]));
@@ -411,7 +446,8 @@ void TestTransports::serial_injected_errors_data()
                                 << "QSerialPort::PermissionError";
     QTest::newRow("timeout") << int(QSerialPort::TimeoutError) << "Ошибка устройстова по таймауту: "
                              << "QSerialPort::TimeoutError";
-    QTest::newRow("framing (no row)") << int(QSerialPort::FramingError) << "" << "";
+    QTest::newRow("framing (no row)") << int(QSerialPort::FramingError) << ""
+                                      << "";
 }
 
 void TestTransports::serial_injected_errors()
@@ -419,12 +455,8 @@ void TestTransports::serial_injected_errors()
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(QString, name);
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
     c.serial_error_occured(QSerialPort::SerialPortError(kind));
@@ -432,7 +464,7 @@ void TestTransports::serial_injected_errors()
     QCOMPARE(errors[0][0].toString(), text.isEmpty() ? QString() : text + c.serial_port()->portName());
     QCOMPARE(closed.count(), 1);
     QVERIFY(!c.is_connected());
-    const QStringList log = file_lines(folder.file("error_serial.txt"));
+    const QStringList log = file_lines(r.folder.file("error_serial.txt"));
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].endsWith(" |" + name), qPrintable(log[0]));
     c.serial_error_occured(QSerialPort::NoError);

@@ -6,53 +6,23 @@
 #include "dlms/data_info_controller.h"
 #include "tests/dlms/link_harness.h"
 #include "tests/support/hex.h"
+#include "tests/support/reader_wiring.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-meter_sim::Fixture fixture(const char *name)
-{
-    meter_sim::Fixture f;
-    std::string error;
-    if (!meter_sim::Fixture::load(std::string(METER_SIM_FIXTURE_DIR) + "/" + name, f, error))
-        qFatal("%s: %s", name, error.c_str());
-    return f;
-}
-
-// The reader wired to the link as the main window wires them (queued), with a record of
-// every request it sends, in order ("T" marks a tunnelled one).
+// The reader wired to the link against a simulated meter.
 struct WiredReader
 {
     LinkHarness h;
     DataInfoController reader;
-    QStringList requests;
-    QList<int> progress;
+    ReaderRecord record;
 
-    explicit WiredReader(meter_sim::Fixture f) : h(std::move(f))
+    explicit WiredReader(const char *name) : h(meter_sim::namedFixture(name))
     {
-        using PduSignal = void (DataInfoController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
-        using PduSlot = void (GuruxController::*)(Info_Requesting_Data, Request_Types, QVariant, int);
-        using TunnelSlot = void (GuruxController::*)(Info_Requesting_Data, QVariant);
-        QObject::connect(&reader, PduSignal(&DataInfoController::signal_write_data_via_PDU), &h.link,
-                         PduSlot(&GuruxController::request_object), Qt::QueuedConnection);
-        QObject::connect(&reader, &DataInfoController::signal_write_data_via_tavro4, &h.link,
-                         TunnelSlot(&GuruxController::slot_tavro4_to_device), Qt::QueuedConnection);
-        QObject::connect(&reader, PduSignal(&DataInfoController::signal_write_data_via_PDU),
-                         [this](Info_Requesting_Data d, Request_Types, QVariant, int) { requests << QString::number(d); });
-        QObject::connect(&reader, &DataInfoController::signal_write_data_via_tavro4,
-                         [this](Info_Requesting_Data d, QVariant) { requests << QString::number(d) + "T"; });
-        QObject::connect(&reader, &DataInfoController::signal_progress_bar_value_changed,
-                         [this](uint16_t p) { progress << p; });
-        QObject::connect(&h.link, &GuruxController::signal_data_from_device, &reader,
-                         &DataInfoController::data_recieved_pdu, Qt::QueuedConnection);
-        QObject::connect(&h.link, &GuruxController::signal_tavro4_from_device_empty_arr, &reader,
-                         &DataInfoController::data_tavro4_recieved_empty_arr, Qt::QueuedConnection);
-        QObject::connect(&h.link, &GuruxController::error_request, &reader,
-                         &DataInfoController::request_error_occured, Qt::QueuedConnection);
-        QObject::connect(&h.link, &GuruxController::no_answer_from_meter, &reader,
-                         &DataInfoController::no_answer_from_meter, Qt::QueuedConnection);
+        wire_reader_to_link(reader, h.link, record);
     }
 };
 
@@ -82,10 +52,10 @@ struct Reader
     void identify(const QByteArray &version)
     {
         reader.begin_requests();
-        reader.data_recieved_pdu(QVariant(QString("332E31")));           // 23: "3.1"
-        reader.data_recieved_pdu(QVariant(QString("33 2D 32 2D 35")));   // 0: "3-2-5"
-        reader.data_recieved_pdu(QVariant(QString("303132")));           // 1
-        reader.data_recieved_pdu(QVariant(QString("31")));               // 2
+        reader.data_recieved_pdu(QVariant(QString("332E31"))); // 23: "3.1"
+        reader.data_recieved_pdu(QVariant(QString("33 2D 32 2D 35"))); // 0: "3-2-5"
+        reader.data_recieved_pdu(QVariant(QString("303132"))); // 1
+        reader.data_recieved_pdu(QVariant(QString("31"))); // 2
         reader.data_recieved_pdu(QVariant(QString::fromLatin1(version.toHex()))); // 3
     }
     // Answers requests with a neutral value until the head is `code`.
@@ -131,12 +101,13 @@ void TestIdentification::whole_read_data()
     QTest::addColumn<QString>("version");
     const QString identification = "23 0 1 2 3 ";
     const QString tail = "7 22 4 5 6 13 15 16 17 18 19 14 20 21 12T";
-    QTest::newRow("maker 6.1") << "maker-6.1.fixture" << true << identification + "24T 25T " + tail << "6.1";
-    QTest::newRow("maker 7.6") << "maker-7.6.fixture" << true << identification + "24T 25T " + tail + " 26T"
+    QTest::newRow("maker 6.1") << "maker-6.1" << true << identification + "24T 25T " + tail << "6.1";
+    QTest::newRow("maker 7.6") << "maker-7.6" << true << identification + "24T 25T " + tail + " 26T"
                                << "7.6";
-    QTest::newRow("maker 7.8 (manufacturer id)") << "maker-7.8.fixture" << true
-                                                 << identification + "11 10 24T 25T " + tail + " 9 26T" << "7.8";
-    QTest::newRow("foreign") << "foreign.fixture" << false << identification + "11 10 " + tail.left(tail.size() - 4)
+    QTest::newRow("maker 7.8 (manufacturer id)")
+        << "maker-7.8" << true << identification + "11 10 24T 25T " + tail + " 9 26T"
+        << "7.8";
+    QTest::newRow("foreign") << "foreign" << false << identification + "11 10 " + tail.left(tail.size() - 4)
                              << "0.0";
 }
 
@@ -146,7 +117,7 @@ void TestIdentification::whole_read()
     QFETCH(bool, maker);
     QFETCH(QString, requests);
     QFETCH(QString, version);
-    WiredReader w(fixture(qPrintable(file)));
+    WiredReader w(qPrintable(file));
     QCOMPARE(w.h.associate(32, "12345678"), int(DLMS_STATE_CONNECTED));
     QSignalSpy end(&w.reader, &DataInfoController::signal_end_of_read);
     QSignalSpy detected(&w.reader, &DataInfoController::meter_detected);
@@ -159,7 +130,7 @@ void TestIdentification::whole_read()
     QSignalSpy tabs(&w.reader, &DataInfoController::signal_disable_tab_kn);
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.requests.join(' '), requests);
+    QCOMPARE(w.record.requests.join(' '), requests);
     QCOMPARE(detected.count(), 1);
     QCOMPARE(detected[0][0].toBool(), maker);
     QCOMPARE(w.reader.is_orvenn_meter(), maker);
@@ -173,9 +144,9 @@ void TestIdentification::whole_read()
     QVERIFY(!w.reader.transmitt());
     QCOMPARE(tabs.last()[0].toBool(), false);
     // Progress: the identification in fifths, then the details from 0, finally 100.
-    QCOMPARE(w.progress.mid(0, 7), (QList<int>{0, 20, 40, 60, 80, 100, 0}));
-    QCOMPARE(w.progress.last(), 100);
-    QCOMPARE(w.progress.at(7), maker && !file.contains("7.8") ? 6 : 5);
+    QCOMPARE(w.record.progress.mid(0, 7), (QList<int>{0, 20, 40, 60, 80, 100, 0}));
+    QCOMPARE(w.record.progress.last(), 100);
+    QCOMPARE(w.record.progress.at(7), maker && !file.endsWith("7.8") ? 6 : 5);
 }
 
 void TestIdentification::version_gates_data()

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -258,11 +259,15 @@ void TestProcess::control() {
   QCOMPARE(command(meter, "frobnicate"), QString("meter-sim: error unknown command 'frobnicate'"));
   QCOMPARE(command(meter, "set 3 1.0.1.8.0.255 2 u8:300"),
            QString("meter-sim: error bad u8 value: 300"));
+  QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:xyz"),
+           QString("meter-sim: error bad secret"));
+  QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:414243"), QString("meter-sim: ok"));
   QCOMPARE(command(meter, "drop"), QString("meter-sim: ok"));
   QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState ||
           c.socket.waitForDisconnected(kWaitMs));
-  // A new connection meets the changed serial number (set for the meters to come as well).
-  Connection again(port, 16, "");
+  // A new connection meets the changed serial number and password (set for the meters to
+  // come as well).
+  Connection again(port, 32, "ABC");
   QCOMPARE(again.d->associate(), 0);
   QCOMPARE(again.d->read(*serial, 2, v), 0);
   QCOMPARE(v.ToBytes(), Bytes({'0', '0', '0', '0', '0', '0', '0', '9', '9', '9', '9', '9'}));
@@ -318,7 +323,12 @@ void TestProcess::noFreeFileHandle() {
   const long used = cpuTicks(meter.processId()) - start;
   QVERIFY2(used < 30, qPrintable(QString("%1 ticks of CPU in one second").arg(used)));
   for (int fd : held) ::close(fd);
-  QTest::qWait(100);
+  // The handles come free once the meter has seen the closes and its accept back-off (at most
+  // 1 s) has run out; on a loaded machine (the sanitizer run) that can take more than one try.
+  QElapsedTimer waited;
+  waited.start();
+  while (Connection(port, 16, "").d->associate() != 0)
+    QVERIFY2(waited.elapsed() < 15000, "the meter never accepted again");
   served(port);
   stop(meter);
 }

@@ -65,8 +65,9 @@ void TestStandalone::help() {
   p.start(METER_SIM_EXE, {"--help"});
   QVERIFY(p.waitForFinished(kWaitMs));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const char* option : {"--tcp", "--pty", "--serial", "--fixture", "--fault", "--error", "--delay", "--echo",
-                             "--keep-state", "--trace", "--control", "--max-unsent"})
+  for (const char* option :
+       {"--tcp", "--pty", "--serial", "--fixture", "--fault", "--error", "--delay", "--echo",
+        "--keep-state", "--trace", "--control", "--max-unsent"})
     QVERIFY2(text.contains(option), option);
   QProcess bad;
   bad.start(METER_SIM_EXE, {"--tcp", "0", "--pty"});

@@ -168,6 +168,11 @@ CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {
 
 void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index,
                                const cosem::Value& value) {
+  if (classId == kClassAssociation && index == 7) {  // the secret lives with its association
+    for (auto& a : fx_.associations)
+      if (a.ln == ln) a.secret = value.ToBytes();
+    return;
+  }
   fx_.attributes[AttributeKey{classId, ln, index}] = value;
 }
 

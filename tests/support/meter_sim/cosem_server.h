@@ -50,7 +50,8 @@ class CosemServer {
   // Error result for one attribute or method, overriding the fixture; result 0 removes it.
   void setError(Service service, const Obis& ln, int index, int result);
   // Changes a value as the meter itself would (a control command, a tunnel device); the
-  // attribute is created when missing.
+  // attribute is created when missing. Association LN attribute 7 sets that association's
+  // secret.
   void setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value);
   // A scripted device behind the tunnel; devices are asked in the order they were added.
   void addTunnelDevice(std::shared_ptr<TunnelDevice> device) {

@@ -76,8 +76,8 @@ struct Options {
   std::vector<ErrorSpec> errors;
   bool verbose = false;
   bool keepState = false;
-  int pace = 0;  // bytes per second both ways, 0 = no limit
   size_t maxUnsent = 1 << 20;
+  int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
   std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
   std::function<void(const CosemServer::TraceEntry&)> trace;
 
@@ -195,23 +195,39 @@ bool makeRaw(int fd, int baud) {
 // A line to one meter: a tty, or one TCP connection.
 class Line : public QObject {
  public:
-  explicit Line(std::unique_ptr<MeterSimulator> sim) : pipe_(std::move(sim)) {}
+  // pace: bytes per second both ways (0: as fast as they come).
+  Line(std::unique_ptr<MeterSimulator> sim, int pace) : pipe_(std::move(sim)), pace_(pace) {
+    toMeter_ = paced(
+        pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+  }
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
 
  protected:
+  // Bytes that came in on the line, and where the meter's replies go out.
+  void fromLine(const QByteArray& b) { toMeter_(b); }
+  void replyTo(Pacer::Sink out) {
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace_, std::move(out), this));
+  }
+
   SimPipe pipe_;
+
+ private:
+  int pace_;
+  Pacer::Sink toMeter_;
 };
 
 // One meter on a file descriptor (a pty master or a tty).
 class FdLine : public Line {
  public:
   FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
-      : Line(std::move(sim)), fd_(fd), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
-    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        notifier_(fd, QSocketNotifier::Read),
+        verbose_(verbose) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) { writeAll(b); }, this));
+    replyTo([this](const QByteArray& b) { writeAll(b); });
   }
   void drop() override {
     pipe_.clear();
@@ -224,7 +240,7 @@ class FdLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      toMeter_(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -248,7 +264,6 @@ class FdLine : public Line {
   int fd_;
   QSocketNotifier notifier_;
   bool verbose_;
-  Pacer::Sink toMeter_;
 };
 
 // One TCP connection, on a non-blocking socket. Replies the client does not read wait in
@@ -259,7 +274,7 @@ class TcpLine : public Line {
  public:
   TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose, int pace,
           std::function<void(TcpLine*)> closed)
-      : Line(std::move(sim)),
+      : Line(std::move(sim), pace),
         fd_(fd),
         reader_(fd, QSocketNotifier::Read),
         writer_(fd, QSocketNotifier::Write),
@@ -269,11 +284,10 @@ class TcpLine : public Line {
     writer_.setEnabled(false);
     connect(&reader_, &QSocketNotifier::activated, this, [this] { readSome(); });
     connect(&writer_, &QSocketNotifier::activated, this, [this] { flush(); });
-    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
-    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) {
+    replyTo([this](const QByteArray& b) {
       outbox_ += b;
       flush();
-    }, this));
+    });
   }
   ~TcpLine() override {
     if (fd_ >= 0) ::close(fd_);
@@ -288,7 +302,7 @@ class TcpLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      toMeter_(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
       if (owed() > maxUnsent_) close("client does not read its replies");
     } else if (n == 0) {
       peerDone_ = true;  // half-closed: answer what was asked, then close
@@ -342,7 +356,6 @@ class TcpLine : public Line {
   size_t maxUnsent_;
   bool verbose_;
   std::function<void(TcpLine*)> closed_;
-  Pacer::Sink toMeter_;
   QByteArray outbox_;
   bool peerDone_ = false;
 };
@@ -415,8 +428,9 @@ class TcpServer : public QObject {
   void open(int fd) {
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
-    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
-                                          options_.pace, [this](TcpLine* l) { closed(l); });
+    auto line =
+        std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
+                                  options_.pace, [this](TcpLine* l) { closed(l); });
     lines_.insert(line);
   }
 
@@ -509,8 +523,14 @@ class Control : public QObject {
       }
       cosem::Value v;
       std::string error;
-      if (!parseValue(value, v, error)) return error;
-      options_.fixture.attributes[key] = v;
+      const bool secret = key.classId == 15 && key.index == 7;
+      if (!parseValue(value, v, error)) return secret ? "bad secret" : error;  // never echoed
+      if (secret) {
+        for (auto& a : options_.fixture.associations)
+          if (a.ln == key.ln) a.secret = v.ToBytes();
+      } else {
+        options_.fixture.attributes[key] = v;
+      }
       eachMeter([&](CosemServer& s) { s.setAttribute(key.classId, key.ln, key.index, v); });
       return {};
     }
@@ -573,7 +593,8 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
-      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).", "bytes-per-s", "0"},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
+       "bytes-per-s", "0"},
   });
   p.process(app);
 
