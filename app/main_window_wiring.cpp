@@ -8,6 +8,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "profiles/widget_log.h"
 
 #include <QTimer>
 
@@ -389,7 +390,11 @@ struct MainWindowWiring
             {"I47", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
+             }},
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
@@ -426,18 +431,30 @@ struct MainWindowWiring
             {"I54", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_meter_phase_build_Types_determined,
+                                         w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
+             }},
             {"I55", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_update_fw.set_phase_and_build_type_meter",
              nullptr},
             {"I56", Qt::QueuedConnection,
              "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_time_from_meter_determined,
+                                         w.wgt_log, &widget_log::set_date_time_from_meter, t);
+             }},
             {"I57", Qt::QueuedConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_interval_power_profile_determined,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"I58", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
              "wgt_info.set_coeff_transform_current",
@@ -720,7 +737,12 @@ struct MainWindowWiring
                                          &MainWindow::slot_serial_number_recieved, t);
              }},
             {"W42", Qt::QueuedConnection,
-             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number", nullptr},
+             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_log,
+                                         &widget_log::set_meter_serial_number, t);
+             }},
             {"W43", Qt::QueuedConnection,
              "meter_password_controller.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
@@ -743,7 +765,12 @@ struct MainWindowWiring
              "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
             {"W48", Qt::QueuedConnection,
-             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
@@ -761,7 +788,11 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
                                          w.main_window, &MainWindow::slot_action_disconnect, t);
              }},
-            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect", nullptr},
+            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log,
+                                         &widget_log::slot_disconnect, t);
+             }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
              nullptr},
             {"W56", Qt::QueuedConnection,
@@ -791,7 +822,11 @@ struct MainWindowWiring
              }},
             {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs",
              nullptr},
-            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
+            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log,
+                                         &widget_log::slot_read_log, t);
+             }},
             {"W65", Qt::QueuedConnection,
              "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
             {"W66", Qt::QueuedConnection,
@@ -825,7 +860,11 @@ struct MainWindowWiring
              nullptr},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log,
+                                         &widget_log::slot_log_event_empty_arr, t);
+             }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
              nullptr},
@@ -845,7 +884,11 @@ struct MainWindowWiring
             {"W82", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
             {"W83", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log, &widget_log::no_answer_from_meter, t);
+             }},
             {"W84", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
             {"W85", Qt::AutoConnection,
@@ -868,7 +911,14 @@ struct MainWindowWiring
                                          &MainWindow::slot_no_keep_alive, t);
              }},
             {"W93", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W94", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
             {"W95", Qt::QueuedConnection,
@@ -888,7 +938,12 @@ struct MainWindowWiring
              "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              nullptr},
             {"W99", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W100", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
             {"W101", Qt::QueuedConnection,
@@ -918,7 +973,11 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::slot_control_serial_number, t);
              }},
             {"W108", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log, &widget_log::data_from_meter_recieved, t);
+             }},
             {"W109", Qt::QueuedConnection,
              "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -936,7 +995,11 @@ struct MainWindowWiring
             {"W113", Qt::QueuedConnection,
              "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W114", Qt::QueuedConnection,
-             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W115", Qt::QueuedConnection,
              "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W116", Qt::QueuedConnection,
@@ -994,7 +1057,10 @@ struct MainWindowWiring
              nullptr},
             {"W132", Qt::QueuedConnection,
              "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
              nullptr},
@@ -1031,7 +1097,10 @@ struct MainWindowWiring
             {"W145", Qt::QueuedConnection,
              "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
             {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log,
+                                         &widget_log::slot_stop_read_log, t);
+             }},
             {"W147", Qt::QueuedConnection,
              "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
             {"W148", Qt::QueuedConnection,
@@ -1043,7 +1112,11 @@ struct MainWindowWiring
             {"W151", Qt::QueuedConnection,
              "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W152", Qt::QueuedConnection,
-             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W153", Qt::QueuedConnection,
              "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W154", Qt::QueuedConnection,
@@ -1141,11 +1214,18 @@ struct MainWindowWiring
             {"W178", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
             {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log,
+                                         &widget_log::request_error_occured, t);
+             }},
             {"W180", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
             {"W181", Qt::QueuedConnection,
-             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
+             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log,
+                                         &widget_log::part_frame_recieved, t);
+             }},
             {"W182", Qt::QueuedConnection,
              "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1195,7 +1275,10 @@ struct MainWindowWiring
             {"W199", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
             {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log, &widget_log::set_meter_detected, t);
+             }},
             {"W201", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
             {"W202", Qt::AutoConnection,
