@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "tests/support/meter_sim/sim_pipe.h"
+#include "tests/support/meter_sim/tool/pacer.h"
 
 using namespace meter_sim;
 
@@ -76,6 +77,7 @@ struct Options {
   bool verbose = false;
   bool keepState = false;
   size_t maxUnsent = 1 << 20;
+  int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
   std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
   std::function<void(const CosemServer::TraceEntry&)> trace;
 
@@ -193,22 +195,39 @@ bool makeRaw(int fd, int baud) {
 // A line to one meter: a tty, or one TCP connection.
 class Line : public QObject {
  public:
-  explicit Line(std::unique_ptr<MeterSimulator> sim) : pipe_(std::move(sim)) {}
+  // pace: bytes per second both ways (0: as fast as they come).
+  Line(std::unique_ptr<MeterSimulator> sim, int pace) : pipe_(std::move(sim)), pace_(pace) {
+    toMeter_ = paced(
+        pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+  }
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
 
  protected:
+  // Bytes that came in on the line, and where the meter's replies go out.
+  void fromLine(const QByteArray& b) { toMeter_(b); }
+  void replyTo(Pacer::Sink out) {
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace_, std::move(out), this));
+  }
+
   SimPipe pipe_;
+
+ private:
+  int pace_;
+  Pacer::Sink toMeter_;
 };
 
 // One meter on a file descriptor (a pty master or a tty).
 class FdLine : public Line {
  public:
-  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose)
-      : Line(std::move(sim)), fd_(fd), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
+  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        notifier_(fd, QSocketNotifier::Read),
+        verbose_(verbose) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, [this](const QByteArray& b) { writeAll(b); });
+    replyTo([this](const QByteArray& b) { writeAll(b); });
   }
   void drop() override {
     pipe_.clear();
@@ -221,7 +240,7 @@ class FdLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      pipe_.toMeter(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -253,9 +272,9 @@ class FdLine : public Line {
 // still gets every reply owed (delays included) before the connection closes.
 class TcpLine : public Line {
  public:
-  TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose,
+  TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose, int pace,
           std::function<void(TcpLine*)> closed)
-      : Line(std::move(sim)),
+      : Line(std::move(sim), pace),
         fd_(fd),
         reader_(fd, QSocketNotifier::Read),
         writer_(fd, QSocketNotifier::Write),
@@ -265,7 +284,7 @@ class TcpLine : public Line {
     writer_.setEnabled(false);
     connect(&reader_, &QSocketNotifier::activated, this, [this] { readSome(); });
     connect(&writer_, &QSocketNotifier::activated, this, [this] { flush(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, [this](const QByteArray& b) {
+    replyTo([this](const QByteArray& b) {
       outbox_ += b;
       flush();
     });
@@ -283,7 +302,7 @@ class TcpLine : public Line {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      pipe_.toMeter(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
       if (owed() > maxUnsent_) close("client does not read its replies");
     } else if (n == 0) {
       peerDone_ = true;  // half-closed: answer what was asked, then close
@@ -409,8 +428,9 @@ class TcpServer : public QObject {
   void open(int fd) {
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
-    auto line = std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent,
-                                          options_.verbose, [this](TcpLine* l) { closed(l); });
+    auto line =
+        std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
+                                  options_.pace, [this](TcpLine* l) { closed(l); });
     lines_.insert(line);
   }
 
@@ -573,6 +593,8 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
+       "bytes-per-s", "0"},
   });
   p.process(app);
 
@@ -595,6 +617,7 @@ int main(int argc, char** argv) {
     o.errors.push_back(spec);
   }
   o.verbose = p.isSet("verbose");
+  o.pace = intOption(p, "pace", 0, 10000000);
   o.keepState = p.isSet("keep-state");
   o.maxUnsent = size_t(intOption(p, "max-unsent", 256, 1 << 30));
 
@@ -628,14 +651,14 @@ int main(int argc, char** argv) {
     // Holding the slave open keeps the master readable while clients come and go.
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave < 0 || !makeRaw(slave, 9600)) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose, o.pace);
     announce("pty " + path);
   } else {
     const QString path = p.value("serial");
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) fail(QString("cannot open %1: %2").arg(path, std::strerror(errno)));
     if (!makeRaw(fd, intOption(p, "baud", 300, 115200))) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose, o.pace);
     announce("serial " + path);
   }
 
