@@ -47,3 +47,13 @@ QVariant CommonTableModel::cell_value(const QModelIndex &index) const
         return QVariant();
     return rows.at(index.row()).value(index.column());
 }
+
+bool CommonTableModel::store_edit(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid()
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    rows[index.row()].insert(index.column(), value);
+    emit dataChanged(index, index);
+    return true;
+}

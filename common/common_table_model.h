@@ -40,6 +40,9 @@ protected:
     // The value the row's map holds for the index's column; invalid when it holds none or the
     // index is outside the table.
     QVariant cell_value(const QModelIndex &index) const;
+    // The edit role on an existing cell: stores the value (adding the column to the row) and
+    // announces that one cell; anything else changes nothing and gives false.
+    bool store_edit(const QModelIndex &index, const QVariant &value, int role);
 
     bool data_enabled = true;
     Version_Communication_Soft version;

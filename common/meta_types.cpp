@@ -2,6 +2,7 @@
 
 #include "common/error_password_types.h"
 #include "common/log_types.h"
+#include "common/obis.h"
 #include "common/types.h"
 
 void register_common_meta_types()
@@ -19,4 +20,6 @@ void register_common_meta_types()
     qRegisterMetaType<ErrorPasswordTypes>("ErrorPasswordTypes");
     qRegisterMetaType<Log_Types>("Log_Types");
     qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<OBIS>("OBIS");
+    qRegisterMetaType<QMap<OBIS, QVariant>>("QMap<OBIS,QVariant>");
 }

@@ -3,7 +3,10 @@
 // OBIS codes as text and bytes, and the 2/4/6-byte short forms of the maker's protocol.
 
 #include <QByteArray>
+#include <QMap>
+#include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 struct OBIS
@@ -28,6 +31,21 @@ inline bool operator!=(const OBIS &l, const OBIS &r)
 {
     return !obis_equal(l, r);
 }
+
+// The six bytes as one 48-bit number, A most significant: the order of maps keyed by OBIS.
+inline uint64_t obis_key(const OBIS &o)
+{
+    return uint64_t(o.a) << 40 | uint64_t(o.b) << 32 | uint64_t(o.c) << 24 | uint64_t(o.d) << 16
+           | uint64_t(o.e) << 8 | uint64_t(o.f);
+}
+inline bool operator<(const OBIS &l, const OBIS &r)
+{
+    return obis_key(l) < obis_key(r);
+}
+
+// QMap<OBIS, QVariant> (the extra values of a journal record) follows from it; both are
+// registered by register_common_meta_types().
+Q_DECLARE_METATYPE(OBIS)
 
 // "A.B.C.D.E.F" in decimal.
 QString obis_to_string(const OBIS &obis);

@@ -1,9 +1,8 @@
+#include "common/meta_types.h"
 #include "common/obis.h"
 #include "tests/support/hex.h"
 
 #include <QtTest>
-
-Q_DECLARE_METATYPE(OBIS)
 
 namespace {
 OBIS code(const char *text)
@@ -119,6 +118,36 @@ private slots:
                                    bytes.size(), out),
                  0);
         QVERIFY(obis_equal(out, OBIS{}));
+    }
+
+    void maps_order_by_the_six_bytes_a_first()
+    {
+        // A outweighs every later byte, F counts least.
+        QMap<OBIS, QVariant> map;
+        map.insert(code("0.0.255.255.255.255"), 3);
+        map.insert(code("1.0.0.0.0.0"), 4);
+        map.insert(code("0.0.12.7.4.255"), 2);
+        map.insert(code("0.0.12.7.0.255"), 1);
+        map.insert(code("0.0.12.7.0.0"), 0);
+        map.insert(code("0.0.12.7.0.255"), 1);
+        QCOMPARE(map.size(), 5);
+        int expected = 0;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            QCOMPARE(it.value().toInt(), expected++);
+        QVERIFY(!(code("0.0.1.0.0.255") < code("0.0.1.0.0.255")));
+    }
+
+    void travels_in_variants_by_name()
+    {
+        register_common_meta_types();
+        QVERIFY(QMetaType::type("OBIS") != QMetaType::UnknownType);
+        const int map_type = QMetaType::type("QMap<OBIS,QVariant>");
+        using ExtData = QMap<OBIS, QVariant>;
+        QCOMPARE(map_type, qMetaTypeId<ExtData>());
+        ExtData ext;
+        ext.insert(code("0.0.12.7.0.255"), 23012);
+        const QVariant v = QVariant::fromValue(ext);
+        QCOMPARE(v.value<ExtData>().value(code("0.0.12.7.0.255")).toInt(), 23012);
     }
 
     void unpack_refuses_other_lead_bytes()

@@ -1,0 +1,3 @@
+#include "firmware/log.h"
+
+Q_LOGGING_CATEGORY(lc_firmware, "configurator.firmware")

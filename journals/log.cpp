@@ -1,0 +1,3 @@
+#include "journals/log.h"
+
+Q_LOGGING_CATEGORY(lc_journals, "configurator.journals")

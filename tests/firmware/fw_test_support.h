@@ -1,0 +1,100 @@
+#pragma once
+
+// Drives a firmware conversation against the scripted firmware device and records what the
+// page would see.
+
+#include "tests/support/fw_device/fw_device.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+inline fw_device::Bytes to_bytes(const QByteArray &b)
+{
+    return fw_device::Bytes(b.begin(), b.end());
+}
+
+inline QByteArray from_bytes(const fw_device::Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
+}
+
+inline bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray patterned(int size, int seed)
+{
+    QByteArray out(size, 0);
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 13 + seed * 7 + i / 251) & 0xFF);
+    return out;
+}
+
+// Log lines as the page shows them; red ones marked.
+struct LogRecord
+{
+    QStringList lines;
+    QStringList red;
+    void add(const QString &text, bool error)
+    {
+        lines.append(text);
+        if (error)
+            red.append(text);
+    }
+};
+
+// The packets a conversation sent, in order, and the channel of each.
+struct SentPacket
+{
+    bool tunnel = false;
+    int request_id = 0;
+    QByteArray bytes;
+};
+
+// Sends every packet to the device and hands its reply back, until nothing is left to send
+// or `limit` packets went out. `deliver` turns a reply into the conversation's inputs.
+template <class Deliver>
+int pump(std::deque<SentPacket> &outbox, fw_device::FirmwareDevice &device, Deliver deliver,
+         int limit = 100000)
+{
+    int sent = 0;
+    while (!outbox.empty() && sent < limit) {
+        const SentPacket p = outbox.front();
+        outbox.pop_front();
+        ++sent;
+        deliver(p, device.answer(to_bytes(p.bytes)));
+    }
+    return sent;
+}
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+// A real ZIP archive with these entries, in this order; names are stored in `codec`.
+inline bool write_zip(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
+                      const char *codec = "IBM866")
+{
+    QuaZip zip(path);
+    zip.setFileNameCodec(codec);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const auto &entry : entries) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)))
+            return false;
+        file.write(entry.second);
+        file.close();
+        if (file.getZipError() != UNZ_OK)
+            return false;
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
+}
