@@ -18,6 +18,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wire("W203", "W211");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
+    wgt_tarifs->set_OptimizeExchange(optimize_exchange);
     meter_password_controller.set_OptimizeExchange(optimize_exchange);
     device_connector_wgt->set_module_device_enabled(is_authorized);
     slot_show_widget_connect();
@@ -210,7 +212,7 @@ void MainWindow::create_status_bar()
 void MainWindow::create_pages()
 {
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
-    wgt_tarifs = new PlaceholderPage(QStringLiteral("wgt_tarifs"), this);
+    wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
     wgt_meter_settings = new PlaceholderPage(QStringLiteral("wgt_meter_settings"), this);
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);

@@ -8,6 +8,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QTimer>
 
@@ -235,7 +236,11 @@ struct MainWindowWiring
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_info,
                                      &widget_info::set_version_communication_soft, t);
          }},
-        {"I50", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_tarifs.set_version_communication_soft", nullptr},
+        {"I50", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > wgt_tarifs.set_version_communication_soft",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_tarifs,
+                                     &widget_tarifs::set_version_communication_soft, t);
+         }},
         {"I51", Qt::QueuedConnection, "data_info_controller.signal_version_communication_soft_determined > meter_password_controller.set_version_communication_soft",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, &w.meter_password_controller,
@@ -434,7 +439,11 @@ struct MainWindowWiring
         {"W44", Qt::QueuedConnection, "wgt_meter_settings.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W45", Qt::QueuedConnection, "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W46", Qt::QueuedConnection, "wgt_power_data_1f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
-        {"W47", Qt::QueuedConnection, "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+        {"W47", Qt::QueuedConnection, "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_timer_disconnect_start, w.connection_controller,
+                                     &ConnectionController::timer_disconnect_start, t);
+         }},
         {"W48", Qt::QueuedConnection, "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W49", Qt::QueuedConnection, "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W50", Qt::QueuedConnection, "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
@@ -460,13 +469,21 @@ struct MainWindowWiring
                                      &widget_info::slot_disconnect, t);
          }},
         {"W60", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
-        {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect", nullptr},
+        {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_tarifs,
+                                     &widget_tarifs::slot_disconnect, t);
+         }},
         {"W62", Qt::QueuedConnection, "main_window.signal_disconnect > gurux_controller.stop_wait_answer_timer",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.gurux_controller,
                                      &GuruxController::stop_wait_answer_timer, t);
          }},
-        {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs", nullptr},
+        {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_read_tarifs, w.wgt_tarifs,
+                                     &widget_tarifs::slot_read_tarifs, t);
+         }},
         {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
         {"W65", Qt::QueuedConnection, "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
         {"W66", Qt::QueuedConnection, "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket", nullptr},
@@ -474,7 +491,11 @@ struct MainWindowWiring
         {"W68", Qt::QueuedConnection, "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket", nullptr},
         {"W69", Qt::QueuedConnection, "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
         {"W70", Qt::QueuedConnection, "wgt_power_data_1f.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
-        {"W71", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved", nullptr},
+        {"W71", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_tarifs,
+                                     &widget_tarifs::data_from_meter_recieved, t);
+         }},
         {"W72", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > meter_password_controller.data_from_meter_recieved",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, &w.meter_password_controller,
@@ -484,12 +505,20 @@ struct MainWindowWiring
         {"W74", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr", nullptr},
         {"W75", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr", nullptr},
         {"W76", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr", nullptr},
-        {"W77", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr", nullptr},
+        {"W77", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_tarifs,
+                                     &widget_tarifs::slot_log_event_empty_arr, t);
+         }},
         {"W78", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_update_fw.slot_read_empty_data_tavro4", nullptr},
         {"W79", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
         {"W80", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
         {"W81", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
-        {"W82", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
+        {"W82", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_tarifs,
+                                     &widget_tarifs::no_answer_from_meter, t);
+         }},
         {"W83", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
         {"W84", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
         {"W85", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
@@ -497,7 +526,11 @@ struct MainWindowWiring
         {"W87", Qt::QueuedConnection, "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W88", Qt::QueuedConnection, "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W89", Qt::QueuedConnection, "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
-        {"W90", Qt::QueuedConnection, "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+        {"W90", Qt::QueuedConnection, "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_stop_keep_alive, w.gurux_controller,
+                                     &GuruxController::stop_keep_alive, t);
+         }},
         {"W91", Qt::QueuedConnection, "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
         {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -506,8 +539,16 @@ struct MainWindowWiring
          }},
         {"W93", Qt::QueuedConnection, "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W94", Qt::QueuedConnection, "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
-        {"W95", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
-        {"W96", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+        {"W95", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_data_via_PDU, w.gurux_controller,
+                                     qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+         }},
+        {"W96", Qt::QueuedConnection, "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_data_via_tavro4, w.gurux_controller,
+                                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+         }},
         {"W97", Qt::QueuedConnection, "meter_password_controller.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(&w.meter_password_controller, &MeterPasswordController::signal_write_data_via_tavro4, w.gurux_controller,
@@ -540,7 +581,11 @@ struct MainWindowWiring
         {"W110", Qt::QueuedConnection, "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W111", Qt::QueuedConnection, "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W112", Qt::QueuedConnection, "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
-        {"W113", Qt::QueuedConnection, "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+        {"W113", Qt::QueuedConnection, "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_reconnect, w.connection_controller,
+                                     &ConnectionController::btnConnectToDeviceClicked, t);
+         }},
         {"W114", Qt::QueuedConnection, "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W115", Qt::QueuedConnection, "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W116", Qt::QueuedConnection, "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
@@ -566,7 +611,11 @@ struct MainWindowWiring
         {"W128", Qt::QueuedConnection, "wgt_meter_settings.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W129", Qt::QueuedConnection, "wgt_power_data_3f.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W130", Qt::QueuedConnection, "wgt_power_data_1f.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
-        {"W131", Qt::QueuedConnection, "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
+        {"W131", Qt::QueuedConnection, "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_progress_bar_value_changed, w.main_window,
+                                     &MainWindow::slot_progress_bar_value_changed, t);
+         }},
         {"W132", Qt::QueuedConnection, "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W133", Qt::QueuedConnection, "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed", nullptr},
         {"W134", Qt::QueuedConnection, "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
@@ -594,7 +643,11 @@ struct MainWindowWiring
         {"W148", Qt::QueuedConnection, "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W149", Qt::QueuedConnection, "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W150", Qt::QueuedConnection, "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
-        {"W151", Qt::QueuedConnection, "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+        {"W151", Qt::QueuedConnection, "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_disable_tab_kn, w.main_window,
+                                     &MainWindow::slot_disable_tabMeter_kn, t);
+         }},
         {"W152", Qt::QueuedConnection, "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W153", Qt::QueuedConnection, "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
         {"W154", Qt::QueuedConnection, "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
@@ -610,8 +663,16 @@ struct MainWindowWiring
         {"W156", Qt::QueuedConnection, "device_connector_wgt.signal_connection_type_changed > wgt_power_data_3f.set_connection_type", nullptr},
         {"W157", Qt::QueuedConnection, "device_connector_wgt.signal_connection_type_changed > wgt_power_data_1f.set_connection_type", nullptr},
         {"W158", Qt::QueuedConnection, "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type", nullptr},
-        {"W159", Qt::QueuedConnection, "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type", nullptr},
-        {"W160", Qt::QueuedConnection, "connection_controller.signal_current_client_addr_changed > wgt_tarifs.set_client_addr", nullptr},
+        {"W159", Qt::QueuedConnection, "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_tarifs,
+                                     &widget_tarifs::set_connection_type, t);
+         }},
+        {"W160", Qt::QueuedConnection, "connection_controller.signal_current_client_addr_changed > wgt_tarifs.set_client_addr",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_tarifs,
+                                     &widget_tarifs::set_client_addr, t);
+         }},
         {"W161", Qt::QueuedConnection, "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr", nullptr},
         {"W162", Qt::QueuedConnection, "connection_controller.signal_physical_server_address_changed > gurux_controller.set_physical_address",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -637,11 +698,23 @@ struct MainWindowWiring
         {"W171", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_changed > main_window.set_using_service_password_update_fw", nullptr},
         {"W172", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_rarer_measurer_changed > main_window.set_using_service_password_update_fw_rarer_measurer", nullptr},
         {"W173", Qt::QueuedConnection, "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
-        {"W174", Qt::QueuedConnection, "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done", nullptr},
-        {"W175", Qt::QueuedConnection, "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done", nullptr},
+        {"W174", Qt::QueuedConnection, "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_tarifs,
+                                     &widget_tarifs::set_request_spodes_done, t);
+         }},
+        {"W175", Qt::QueuedConnection, "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::method_request_done, w.wgt_tarifs,
+                                     &widget_tarifs::method_request_spodes_done, t);
+         }},
         {"W176", Qt::QueuedConnection, "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
         {"W177", Qt::QueuedConnection, "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
-        {"W178", Qt::QueuedConnection, "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
+        {"W178", Qt::QueuedConnection, "gurux_controller.error_request > wgt_tarifs.request_error_occured",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_tarifs,
+                                     &widget_tarifs::request_error_occured, t);
+         }},
         {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured", nullptr},
         {"W180", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
         {"W181", Qt::QueuedConnection, "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
@@ -674,7 +747,11 @@ struct MainWindowWiring
         {"W196", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
         {"W197", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
         {"W198", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
-        {"W199", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
+        {"W199", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_tarifs,
+                                     &widget_tarifs::set_meter_detected, t);
+         }},
         {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected", nullptr},
         {"W201", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
         {"W202", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
@@ -682,7 +759,11 @@ struct MainWindowWiring
         {"W204", Qt::AutoConnection, "login_dialog.is_autologin_param_changed > settings_wgt.set_auto_login", nullptr},
         {"W205", Qt::AutoConnection, "login_dialog.request_saved_params_to_login > main_window.request_server_login_params", nullptr},
         {"W206", Qt::AutoConnection, "login_dialog.accepted > main_window.login_dialog_accepted", nullptr},
-        {"W207", Qt::AutoConnection, "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange", nullptr},
+        {"W207", Qt::AutoConnection, "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed, w.wgt_tarifs,
+                                     &widget_tarifs::set_OptimizeExchange, t);
+         }},
         {"W208", Qt::AutoConnection, "settings_wgt.is_optimize_exchange_changed > meter_password_controller.set_OptimizeExchange",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed, &w.meter_password_controller,
