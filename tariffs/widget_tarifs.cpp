@@ -61,30 +61,6 @@ QVariantMap dlms_map(const TariffViewerWgt &editor)
     return map;
 }
 
-QVariantMap file_map(const TariffViewerWgt &editor)
-{
-    QVariantMap map;
-    const QPair<QString, QVariantMap> sections[] = {{k_days_section, editor.days_to_map(true)},
-                                                    {k_weeks_section, editor.weeks_to_map()},
-                                                    {k_seasons_section, editor.seasons_to_map()},
-                                                    {k_special_days_section, editor.special_days_to_map()}};
-    for (const auto &s : sections)
-        if (!s.second.isEmpty())
-            map.insert(s.first, s.second);
-    return map;
-}
-
-// The four sections in the order the editor needs them; the first error text, if any.
-QString load_map(TariffViewerWgt &editor, const QVariantMap &map)
-{
-    QString error = editor.seasons_from_map(map);
-    for (const QString &e : {editor.weeks_from_map(map), editor.days_from_map(map),
-                             editor.special_days_from_map(map)})
-        if (error.isEmpty())
-            error = e;
-    return error;
-}
-
 bool has_array(const QVariantMap &map, const QString &section)
 {
     return !map.value(section).toMap().value(QStringLiteral("array")).toList().isEmpty();
@@ -481,7 +457,7 @@ void widget_tarifs::load_tariff_packet(const QByteArray &bytes)
                                                                 : nullptr;
     if (!editor)
         return;
-    const QString error = load_map(*editor, parse_tariff_packet(bytes));
+    const QString error = editor->load_calendar_map(parse_tariff_packet(bytes));
     if (!error.isEmpty())
         qCDebug(lc_tariffs) << "Tariff packet refused:" << error;
 }
@@ -772,8 +748,8 @@ void widget_tarifs::slot_save()
 {
     QVariantMap top;
     try {
-        const QVariantMap active_map = file_map(*active);
-        const QVariantMap passive_map = file_map(*passive);
+        const QVariantMap active_map = active->to_file_map();
+        const QVariantMap passive_map = passive->to_file_map();
         top.insert(k_active_key, active_map);
         top.insert(k_passive_key, passive_map);
     } catch (const std::exception &e) {
@@ -841,7 +817,7 @@ void widget_tarifs::slot_open()
     slot_disconnect();
     active->remove_season_tabs();
     passive->remove_season_tabs();
-    load_map(*active, active_map);
-    load_map(*passive, passive_map);
+    active->load_calendar_map(active_map);
+    passive->load_calendar_map(passive_map);
     set_activation_seconds(top.value(k_date_activity_passive).toInt());
 }

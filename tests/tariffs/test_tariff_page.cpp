@@ -409,19 +409,33 @@ private slots:
         QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
     }
 
-    // An error stops the write and empties both queues: the next read slot starts a read.
-    void error_empties_both_queues()
+    // An error, or an empty answer to a packet, stops the write and empties both queues: the
+    // next read slot starts a read.
+    void write_ends_on_failure_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("request error") << int(ScriptedLink::Answer::Error)
+                                       << QString("Error: %1\nКод ошибки: 3\nOBIS: 0.0.96.1.254.255")
+                                              .arg(QString::fromStdString(cosem::GetErrorMessage(3)));
+        QTest::newRow("empty answer") << int(ScriptedLink::Answer::EmptyTunnel)
+                                      << QString("Error: empty answer\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
+    }
+    void write_ends_on_failure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
         Rig rig(true, true, ver(7, 5));
         rig.script_meter(small_schedule(), larger_schedule());
         rig.fill_editors(small_schedule(), larger_schedule());
-        rig.link.answer_next(ScriptedLink::Answer::error(3));
+        rig.link.answer_next(kind == ScriptedLink::Answer::Error ? ScriptedLink::Answer::error(3)
+                                                                 : ScriptedLink::Answer::empty_tunnel());
         rig.page.write_to_meter();
         QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152}));
         QCOMPARE(rig.prompt.shown.size(), 1);
         QCOMPARE(rig.prompt.shown.at(0).title, QString("Ошибка запроса к ПУ"));
-        QVERIFY(rig.prompt.shown.at(0).text.startsWith("Error: "));
-        QVERIFY(rig.prompt.shown.at(0).text.contains("Код ошибки: 3\nOBIS: "));
+        QCOMPARE(rig.prompt.shown.at(0).text, text);
         rig.link.clear_requests();
         rig.page.slot_read_tarifs();
         QVERIFY(rig.finished());
@@ -429,31 +443,17 @@ private slots:
         QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
     }
 
-    void empty_answers()
+    // In a read an empty answer is no schedule, and the read goes on.
+    void empty_answer_in_a_read()
     {
-        {
-            // In a read: no schedule, and the read goes on.
-            Rig rig(true, true, ver(7, 5));
-            rig.script_meter(small_schedule(), larger_schedule());
-            rig.link.answer_next(ScriptedLink::Answer::empty_tunnel());
-            rig.page.slot_read_tarifs();
-            QVERIFY(rig.finished());
-            QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
-            QCOMPARE(schedule_json(*rig.page.active_editor()), QByteArray("{}"));
-            QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
-        }
-        {
-            // In a packet write: the write ends as on an error.
-            Rig rig(true, true, ver(7, 5));
-            rig.script_meter(small_schedule(), larger_schedule());
-            rig.fill_editors(small_schedule(), larger_schedule());
-            rig.link.answer_next(ScriptedLink::Answer::empty_tunnel());
-            rig.page.write_to_meter();
-            QVERIFY(rig.finished());
-            QCOMPARE(rig.requests(), (Requests{-152}));
-            QCOMPARE(rig.prompt.shown.size(), 1);
-            QVERIFY(rig.prompt.shown.at(0).text.startsWith("Error: empty answer"));
-        }
+        Rig rig(true, true, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::empty_tunnel());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), QByteArray("{}"));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
     }
 
     void stop_and_disconnect_empty_the_queues_data()

@@ -37,8 +37,12 @@ struct WireRig
         page.set_client_addr(48);
     }
 
-    bool associate()
+    // Associates and gives the page what the identification read would.
+    bool associate(bool maker, bool optimize, Version_Communication_Soft version)
     {
+        page.set_OptimizeExchange(optimize);
+        page.set_meter_detected(maker);
+        page.set_version_communication_soft(version);
         QSignalSpy states(&link, &GuruxController::state_changed);
         link.slot_connect(48, "1234567812345678");
         return states.wait(3000) && states.last().at(0).toInt() == DLMS_STATE_CONNECTED;
@@ -84,10 +88,7 @@ private slots:
     void dlms_read_write_activate()
     {
         WireRig rig(meter_sim::defaultFixture());
-        QVERIFY(rig.associate());
-        rig.page.set_OptimizeExchange(false);
-        rig.page.set_meter_detected(true);
-        rig.page.set_version_communication_soft(ver(7, 9));
+        QVERIFY(rig.associate(true, false, ver(7, 9)));
         QVERIFY(rig.run(&widget_tarifs::slot_read_tarifs));
         QCOMPARE(rig.prompt.shown.size(), 0);
         QCOMPARE(rig.page.active_editor()->day_model()->count(), 2);
@@ -117,8 +118,7 @@ private slots:
     void not_activated_date_is_written_unspecified()
     {
         WireRig rig(meter_sim::defaultFixture());
-        QVERIFY(rig.associate());
-        rig.page.set_version_communication_soft(ver(7, 9));
+        QVERIFY(rig.associate(false, false, ver(7, 9)));
         QVERIFY(rig.run(&widget_tarifs::slot_read_tarifs));
         load_schedule(*rig.page.passive_editor(), small_schedule());
         rig.page.not_activate_box()->setChecked(true);
@@ -133,10 +133,7 @@ private slots:
     void maker_packets()
     {
         WireRig rig(meter_sim::namedFixture("maker-7.6"));
-        QVERIFY(rig.associate());
-        rig.page.set_OptimizeExchange(true);
-        rig.page.set_meter_detected(true);
-        rig.page.set_version_communication_soft(ver(7, 6));
+        QVERIFY(rig.associate(true, true, ver(7, 6)));
         QVERIFY(rig.run(&widget_tarifs::slot_read_tarifs));
         QCOMPARE(rig.prompt.shown.size(), 0);
         QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
