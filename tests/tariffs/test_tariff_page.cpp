@@ -122,6 +122,14 @@ struct Rig
         return false;
     }
 
+    // The requests of the next read slot, once the page is done.
+    Requests read_again()
+    {
+        link.clear_requests();
+        page.slot_read_tarifs();
+        return finished() ? requests() : Requests{};
+    }
+
     void fill_editors(const QVariantMap &active_map, const QVariantMap &passive_map)
     {
         load_schedule(*page.active_editor(), active_map);
@@ -388,10 +396,7 @@ private slots:
         QCOMPARE(rig.requests(), (Requests{-152, -152}));
         // The disconnect that follows drops the unsent packets: the next read is a read.
         rig.page.slot_disconnect();
-        rig.link.clear_requests();
-        rig.page.slot_read_tarifs();
-        QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
+        QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
         QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
     }
 
@@ -436,10 +441,7 @@ private slots:
         QCOMPARE(rig.prompt.shown.size(), 1);
         QCOMPARE(rig.prompt.shown.at(0).title, QString("Ошибка запроса к ПУ"));
         QCOMPARE(rig.prompt.shown.at(0).text, text);
-        rig.link.clear_requests();
-        rig.page.slot_read_tarifs();
-        QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
+        QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
         QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
     }
 
@@ -481,10 +483,7 @@ private slots:
                  disconnect ? QByteArray("{}") : json(small_schedule()));
         // A late answer is dropped; the next read slot reads.
         emit rig.link.set_request_done(true);
-        rig.link.clear_requests();
-        rig.page.slot_read_tarifs();
-        QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
+        QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
     }
 
     void one_request_in_flight()
