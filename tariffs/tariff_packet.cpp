@@ -19,8 +19,7 @@ QString date_key(quint16 word)
 
 // Reads the entries of one section from `pos` until one has bit 15 clear, handing each word to
 // `take`. False when the packet ends inside an entry. A header in the last byte has no entries.
-template <class Take>
-bool read_entries(const QByteArray &bytes, int &pos, Take take)
+template <class Take> bool read_entries(const QByteArray &bytes, int &pos, Take take)
 {
     while (pos < bytes.size()) {
         if (pos + 1 >= bytes.size())
@@ -97,8 +96,7 @@ QVariantMap parse_tariff_packet(const QByteArray &bytes)
         } else if (header >= 0x50 && header <= 0x5F) {
             whole = read_entries(bytes, pos, [&](quint16 w) { seasons.insert(date_key(w), w & 0x3F); });
         } else if (header >= 0x60 && header <= 0x6F) {
-            whole = read_entries(bytes, pos,
-                                 [&](quint16 w) { special_days.insert(date_key(w), w & 0x3F); });
+            whole = read_entries(bytes, pos, [&](quint16 w) { special_days.insert(date_key(w), w & 0x3F); });
         } else if (header >= 0x70 && header <= 0x7F) {
             whole = pos + 4 <= bytes.size();
             pos += 4;

@@ -281,12 +281,30 @@ TariffViewerWgt *widget_tarifs::current_editor() const
     return tabs->currentIndex() == 1 ? passive : active;
 }
 
-void widget_tarifs::onAppend_syt() { current_editor()->append_day_profile(); }
-void widget_tarifs::slot_click_Remove_syt() { current_editor()->remove_selected_day_profile(); }
-void widget_tarifs::onAppend_week() { current_editor()->append_season(); }
-void widget_tarifs::slot_click_Remove_season() { current_editor()->remove_current_season(); }
-void widget_tarifs::onAppend_spec() { current_editor()->ask_new_special_day(); }
-void widget_tarifs::slot_click_Remove_spec() { current_editor()->remove_selected_special_day(); }
+void widget_tarifs::onAppend_syt()
+{
+    current_editor()->append_day_profile();
+}
+void widget_tarifs::slot_click_Remove_syt()
+{
+    current_editor()->remove_selected_day_profile();
+}
+void widget_tarifs::onAppend_week()
+{
+    current_editor()->append_season();
+}
+void widget_tarifs::slot_click_Remove_season()
+{
+    current_editor()->remove_current_season();
+}
+void widget_tarifs::onAppend_spec()
+{
+    current_editor()->ask_new_special_day();
+}
+void widget_tarifs::slot_click_Remove_spec()
+{
+    current_editor()->remove_selected_special_day();
+}
 
 void widget_tarifs::emit_progress()
 {
@@ -355,7 +373,8 @@ void widget_tarifs::send_read_request(Info_Requesting_Data id, bool via_tavro4)
     emit_progress();
     qCDebug(lc_tariffs) << "Requesting" << request_name(id) << "count_bar=" << progress;
     if (via_tavro4)
-        emit signal_write_data_via_tavro4(id, QByteArray::fromHex(tariff_read_commands().value(id).toLatin1()));
+        emit signal_write_data_via_tavro4(id,
+                                          QByteArray::fromHex(tariff_read_commands().value(id).toLatin1()));
     else
         emit signal_write_data_via_PDU(id, REQUEST_READ, QVariant(), 0);
 }
@@ -380,9 +399,7 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
     }
     switch (id) {
     case request_active_tariffs_from_meter:
-    case request_passive_tariffs_from_meter:
-        load_tariff_packet(answer_bytes(data));
-        break;
+    case request_passive_tariffs_from_meter: load_tariff_packet(answer_bytes(data)); break;
     case request_active_season_profile:
     case request_passive_season_profile:
     case request_active_week_profile:
@@ -421,8 +438,7 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!tavro4_write_queue.empty())
         next_tavro4_write();
@@ -493,7 +509,8 @@ void widget_tarifs::no_answer_from_meter()
     set_activation_controls_enabled(true);
 }
 
-void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string)
+void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                          std::string error_string)
 {
     if (!busy)
         return;
@@ -757,8 +774,8 @@ void widget_tarifs::slot_save()
         return;
     }
     top.insert(k_date_activity_passive, activation_seconds());
-    const QString path = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(),
-                                                 QStringLiteral("*.json"));
+    const QString path
+        = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), QStringLiteral("*.json"));
     if (path.isEmpty())
         return;
     const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(top)).toJson(QJsonDocument::Indented);
@@ -779,8 +796,8 @@ void widget_tarifs::slot_save()
 
 void widget_tarifs::slot_open()
 {
-    const QString path = prompt().open_file_name(nullptr, tr("Открыть файл"), QString(),
-                                                 QStringLiteral("*.json"));
+    const QString path
+        = prompt().open_file_name(nullptr, tr("Открыть файл"), QString(), QStringLiteral("*.json"));
     if (path.isEmpty())
         return;
     const auto refuse = [&](const QString &reason) {

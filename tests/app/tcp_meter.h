@@ -68,8 +68,8 @@ inline bool connect_and_read(WindowRig &rig)
     rig.connect_button().click();
     return QTest::qWaitFor(
         [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt() &&
-                   !field(w, "le_meter_serial_number").isEmpty();
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
         },
         read_timeout_ms);
 }

@@ -63,18 +63,26 @@ struct TariffTab
     }
 
     // Runs one operation of the page and waits until the page gives the tabs back.
-    template <class Operation>
-    bool run(Operation operation)
+    template <class Operation> bool run(Operation operation)
     {
         QSignalSpy tab(page, &widget_tarifs::signal_disable_tab_kn);
         operation();
         return QTest::qWaitFor(
-            [&] { return !tab.isEmpty() && !tab.last().at(0).toBool() && !page->is_reading() && !w.is_tabs_locked(); },
+            [&] {
+                return !tab.isEmpty() && !tab.last().at(0).toBool() && !page->is_reading()
+                       && !w.is_tabs_locked();
+            },
             read_timeout_ms);
     }
     // Changing to the tab reconnects and reads it; so does the read action later.
-    bool show() { return run([&] { w.meter_tabs().setCurrentIndex(4); }); }
-    bool read() { return run([&] { read_action->trigger(); }); }
+    bool show()
+    {
+        return run([&] { w.meter_tabs().setCurrentIndex(4); });
+    }
+    bool read()
+    {
+        return run([&] { read_action->trigger(); });
+    }
     bool click(const QString &text)
     {
         QPushButton *b = button(page, text);
@@ -165,7 +173,8 @@ private slots:
         const QJsonObject first = tab.saved(dir.filePath("first.json"));
         QCOMPARE(first.value("active").toObject(),
                  QJsonDocument::fromJson(R"({"days": {"0": {"1380": 1, "420": 0}}, "seasons": {"101": 0},
-                     "special_days": {"107": 0}, "weeks": {"0": [0, 0, 0, 0, 0, 0, 0]}})").object());
+                     "special_days": {"107": 0}, "weeks": {"0": [0, 0, 0, 0, 0, 0, 0]}})")
+                     .object());
 
         // Both schedules from a file: the passive one into both editors, then written as packets.
         QJsonObject both = QJsonDocument::fromJson(passive_file).object();

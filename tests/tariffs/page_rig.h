@@ -14,8 +14,7 @@ class TariffViewerWgt;
 
 // Connects the page to a link with the DLMS link's slots and signals (GuruxController or
 // ScriptedLink).
-template <class Link>
-void wire_page(widget_tarifs &page, Link &link)
+template <class Link> void wire_page(widget_tarifs &page, Link &link)
 {
     QObject::connect(&link, &Link::signal_data_from_device, &page, &widget_tarifs::data_from_meter_recieved);
     QObject::connect(&link, &Link::signal_tavro4_from_device_empty_arr, &page,
@@ -39,8 +38,7 @@ struct PageSpies
           tab(&page, &widget_tarifs::signal_disable_tab_kn),
           reconnect(&page, &widget_tarifs::signal_reconnect),
           disconnect_timer(&page, &widget_tarifs::signal_timer_disconnect_start)
-    {
-    }
+    { }
     QList<int> progress_values() const;
     // The last tab notice: true while the page works.
     bool tab_locked() const;

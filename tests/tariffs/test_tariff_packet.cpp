@@ -36,12 +36,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("map");
         QTest::addColumn<QByteArray>("packet");
-        QTest::newRow("one day, one week, one season")
-            << QByteArray(R"({"days":{"0":{"1380":1,"420":0}},"seasons":{"101":0},"weeks":{"0":[0,0,0,0,0,0,0]}})")
-            << bytes("51 80 81 A4 0D 64 C0 7F 00 50 08 40");
-        QTest::newRow("working days and weekend")
-            << QByteArray(R"({"days":{"0":{"0":0},"1":{"0":1}},"seasons":{"101":0},"weeks":{"0":[0,0,0,0,0,1,1]}})")
-            << bytes("51 80 00 00 81 08 00 C0 9F 00 60 01 50 08 40");
+        QTest::newRow("one day, one week, one season") << QByteArray(
+            R"({"days":{"0":{"1380":1,"420":0}},"seasons":{"101":0},"weeks":{"0":[0,0,0,0,0,0,0]}})")
+                                                       << bytes("51 80 81 A4 0D 64 C0 7F 00 50 08 40");
+        QTest::newRow("working days and weekend") << QByteArray(
+            R"({"days":{"0":{"0":0},"1":{"0":1}},"seasons":{"101":0},"weeks":{"0":[0,0,0,0,0,1,1]}})")
+                                                  << bytes("51 80 00 00 81 08 00 C0 9F 00 60 01 50 08 40");
     }
     void examples()
     {
@@ -60,14 +60,15 @@ private slots:
             "weeks":{"0":[0,0,0,0,0,0,0],"1":[0,0,0,0,0,0,0]},"seasons":{"1001":1,"301":0},
             "special_days":{"309":0}})");
         const QByteArray packet = build_tariff_packet(map, true);
-        QCOMPARE(packet.toHex(' '), bytes("52 80 88 00 81 A4 0D 64 C0 7F 00 C1 7F 00 50 98 40 50 41 60 1A 40")
-                                        .toHex(' '));
+        QCOMPARE(packet.toHex(' '),
+                 bytes("52 80 88 00 81 A4 0D 64 C0 7F 00 C1 7F 00 50 98 40 50 41 60 1A 40").toHex(' '));
         QCOMPARE(compact(parse_tariff_packet(packet)), compact(map));
     }
 
     void activation_value_is_written_and_skipped()
     {
-        QVariantMap map = map_of(R"({"days":{"0":{"0":0}},"weeks":{"0":[0,0,0,0,0,0,0]},"seasons":{"101":0}})");
+        QVariantMap map
+            = map_of(R"({"days":{"0":{"0":0}},"weeks":{"0":[0,0,0,0,0,0,0]},"seasons":{"101":0}})");
         map.insert("activate", 0x01020304u);
         const QByteArray packet = build_tariff_packet(map, false);
         QVERIFY(packet.endsWith(bytes("70 04 03 02 01")));
@@ -91,13 +92,14 @@ private slots:
         QTest::newRow("header below 0x40") << bytes("51 50 08 40 12") << QByteArray("{}");
         QTest::newRow("activation bytes skipped")
             << bytes("51 70 01 02 03 04 50 08 40") << QByteArray(R"({"seasons":{"101":0}})");
-        QTest::newRow("special days") << bytes("51 60 89 C0 1A 41")
-                                      << QByteArray(R"({"special_days":{"107":0,"309":1}})");
+        QTest::newRow("special days")
+            << bytes("51 60 89 C0 1A 41") << QByteArray(R"({"special_days":{"107":0,"309":1}})");
         QTest::newRow("any first byte; the caller looks at it")
             << bytes("00 50 08 40") << QByteArray(R"({"seasons":{"101":0}})");
         QTest::newRow("ends inside a day entry") << bytes("51 80 81 A4 0D") << QByteArray("{}");
         QTest::newRow("ends inside a season entry") << bytes("51 50 88") << QByteArray("{}");
-        QTest::newRow("ends inside the activation bytes") << bytes("51 50 08 40 70 01 02") << QByteArray("{}");
+        QTest::newRow("ends inside the activation bytes")
+            << bytes("51 50 08 40 70 01 02") << QByteArray("{}");
         QTest::newRow("empty") << QByteArray() << QByteArray("{}");
         QTest::newRow("first byte only") << bytes("51") << QByteArray("{}");
     }
@@ -125,7 +127,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sections");
         QTest::addColumn<int>("code");
-        QTest::newRow("valid") << bytes("80 81 A4 0D 64 C0 9F 00 60 00 50 08 40 60 09 C0 70 01 02 03 04 00") << 0;
+        QTest::newRow("valid") << bytes("80 81 A4 0D 64 C0 9F 00 60 00 50 08 40 60 09 C0 70 01 02 03 04 00")
+                               << 0;
         QTest::newRow("not a section, low") << bytes("12 00") << 1;
         QTest::newRow("minute above 1439") << bytes("80 05 A0 00") << 33;
         QTest::newRow("tariff index above 3") << bytes("80 20 00 00") << 34;
@@ -161,7 +164,8 @@ private slots:
         // A week naming a day profile that does not exist.
         int code = 0;
         const QByteArray packet = build_tariff_packet(
-            map_of(R"({"days":{"0":{"0":0}},"weeks":{"0":[3,3,3,3,3,3,3]},"seasons":{"101":0}})"), false, &code);
+            map_of(R"({"days":{"0":{"0":0}},"weeks":{"0":[3,3,3,3,3,3,3]},"seasons":{"101":0}})"), false,
+            &code);
         QVERIFY(packet.isEmpty());
         QCOMPARE(code, 50);
     }

@@ -51,8 +51,7 @@ QVariantMap broken_week()
 
 struct Rig
 {
-    Rig(bool maker, bool optimize, Version_Communication_Soft version, uint32_t client = 48)
-        : spies(page)
+    Rig(bool maker, bool optimize, Version_Communication_Soft version, uint32_t client = 48) : spies(page)
     {
         link.set_tmr_wait_answer_interval(5);
         wire_page(page, link);
@@ -70,12 +69,18 @@ struct Rig
     {
         const QByteArray active_packet = build_tariff_packet(active_map, false);
         const QByteArray passive_packet = build_tariff_packet(passive_map, true);
-        link.answer_tunnel("\x51", [active_packet](const ScriptedLink::Request &r) {
-            return ScriptedLink::Answer::value(r.command.size() == 1 ? active_packet : r.command);
-        }, true);
-        link.answer_tunnel("\x52", [passive_packet](const ScriptedLink::Request &r) {
-            return ScriptedLink::Answer::value(r.command.size() == 1 ? passive_packet : r.command);
-        }, true);
+        link.answer_tunnel(
+            "\x51",
+            [active_packet](const ScriptedLink::Request &r) {
+                return ScriptedLink::Answer::value(r.command.size() == 1 ? active_packet : r.command);
+            },
+            true);
+        link.answer_tunnel(
+            "\x52",
+            [passive_packet](const ScriptedLink::Request &r) {
+                return ScriptedLink::Answer::value(r.command.size() == 1 ? passive_packet : r.command);
+            },
+            true);
         const auto dlms = [this](Info_Requesting_Data id, const QVariantMap &map,
                                  QVariantMap (TariffViewerWgt::*conversion)() const) {
             auto *source = new TariffViewerWgt;
@@ -93,7 +98,8 @@ struct Rig
         dlms(request_passive_week_profile, passive_map, &TariffViewerWgt::weeks_to_dlms);
         dlms(request_passive_season_profile, passive_map, &TariffViewerWgt::seasons_to_dlms);
         dlms(request_spec_days_passive, passive_map, &TariffViewerWgt::special_days_to_dlms);
-        link.answer(request_date_activity_passive_calendar, REQUEST_READ, ScriptedLink::Answer::value(activation));
+        link.answer(request_date_activity_passive_calendar, REQUEST_READ,
+                    ScriptedLink::Answer::value(activation));
         for (int id = request_active_season_profile; id <= request_spec_days_passive; ++id)
             link.answer(Info_Requesting_Data(id), REQUEST_WRITE, ScriptedLink::Answer::done());
         link.answer(request_active_day_profile, REQUEST_METHOD, ScriptedLink::Answer::done());
@@ -158,7 +164,8 @@ private slots:
         QTest::addColumn<Version_Communication_Soft>("version");
         QTest::addColumn<Requests>("requests");
         QTest::addColumn<QList<int>>("progress");
-        QTest::newRow("maker's packets 7.1") << true << true << ver(7, 1) << Requests{-152} << QList<int>{0, 100, 200};
+        QTest::newRow("maker's packets 7.1")
+            << true << true << ver(7, 1) << Requests{-152} << QList<int>{0, 100, 200};
         QTest::newRow("maker's packets 7.2")
             << true << true << ver(7, 2) << Requests{-152, -153, 162} << QList<int>{0, 33, 66, 99, 132};
         QTest::newRow("DLMS 7.1") << true << false << ver(7, 1) << Requests{157, 156, 155, 163}
@@ -234,18 +241,22 @@ private slots:
         QTest::newRow("packets 7.1") << true << true << ver(7, 1) << Requests{-152} << QList<int>{10, 110};
         QTest::newRow("packets 7.5") << true << true << ver(7, 5) << Requests{-152, -153, 162}
                                      << QList<int>{10, 43, 76, 109};
-        QTest::newRow("packets 7.9") << true << true << ver(7, 9) << Requests{-153, 162} << QList<int>{10, 60, 110};
+        QTest::newRow("packets 7.9") << true << true << ver(7, 9) << Requests{-153, 162}
+                                     << QList<int>{10, 60, 110};
         QTest::newRow("maker's meter over DLMS 7.1")
             << true << false << ver(7, 1) << Requests{157, 156, 155, 163} << QList<int>{0, 26, 52, 78, 104};
         QTest::newRow("maker's meter over DLMS 7.5")
             << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 162, 161, 160, 159, 164}
             << QList<int>{0, 12, 24, 36, 48, 60, 72, 84, 96, 108};
         QTest::newRow("maker's meter over DLMS 7.9")
-            << true << false << ver(7, 9) << Requests{162, 161, 160, 159, 164} << QList<int>{0, 21, 42, 63, 84, 105};
+            << true << false << ver(7, 9) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter")
-            << false << false << ver(7, 5) << Requests{162, 161, 160, 159, 164} << QList<int>{0, 21, 42, 63, 84, 105};
+            << false << false << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter, OptimizeExchange on")
-            << false << true << ver(7, 5) << Requests{162, 161, 160, 159, 164} << QList<int>{0, 21, 42, 63, 84, 105};
+            << false << true << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
     }
     // What each route sends, and what the meter then holds: each packet is the editor's
     // schedule, and each DLMS write the editor's attribute.
@@ -273,7 +284,8 @@ private slots:
             if (r.tunnel) {
                 const bool passive = r.info == request_passive_tariffs_from_meter;
                 QCOMPARE(r.command.at(0), passive ? k_passive_packet : k_active_packet);
-                QCOMPARE(json(parse_tariff_packet(r.command)), json(passive ? larger_schedule() : small_schedule()));
+                QCOMPARE(json(parse_tariff_packet(r.command)),
+                         json(passive ? larger_schedule() : small_schedule()));
             } else if (r.info == request_date_activity_passive_calendar) {
                 QVERIFY(r.data.toDateTime().isNull()); // "Не активировать": twelve bytes 0xFF on the wire
             } else {
@@ -372,7 +384,7 @@ private slots:
         rig.script_meter(small_schedule(), larger_schedule());
         rig.fill_editors(small_schedule(), larger_schedule());
         rig.link.answer_next(ScriptedLink::Answer::value(QByteArray::fromHex("EE00"))); // 152 answered
-        rig.link.answer_next(ScriptedLink::Answer::no_answer());                        // 153 lost
+        rig.link.answer_next(ScriptedLink::Answer::no_answer()); // 153 lost
         rig.page.write_to_meter();
         QTRY_COMPARE(rig.spies.reconnect.count(), 1);
         QVERIFY(!rig.page.is_reading());
@@ -423,8 +435,9 @@ private slots:
         QTest::newRow("request error") << int(ScriptedLink::Answer::Error)
                                        << QString("Error: %1\nКод ошибки: 3\nOBIS: 0.0.96.1.254.255")
                                               .arg(QString::fromStdString(cosem::GetErrorMessage(3)));
-        QTest::newRow("empty answer") << int(ScriptedLink::Answer::EmptyTunnel)
-                                      << QString("Error: empty answer\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
+        QTest::newRow("empty answer")
+            << int(ScriptedLink::Answer::EmptyTunnel)
+            << QString("Error: empty answer\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
     }
     void write_ends_on_failure()
     {

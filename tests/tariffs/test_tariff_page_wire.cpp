@@ -32,7 +32,8 @@ struct WireRig
         link.set_tmr_wait_answer_interval(1000);
         link.set_physical_address(17);
         QObject::connect(&link, &GuruxController::signal_HDLC_to_device, &pipe, &meter_sim::SimPipe::toMeter);
-        QObject::connect(&pipe, &meter_sim::SimPipe::fromMeter, &link, &GuruxController::data_from_meter_ready);
+        QObject::connect(&pipe, &meter_sim::SimPipe::fromMeter, &link,
+                         &GuruxController::data_from_meter_ready);
         wire_page(page, link);
         page.set_client_addr(48);
     }
