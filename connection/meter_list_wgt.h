@@ -61,3 +61,5 @@ private:
     QPushButton *ok_button;
     MeterListWgt *list;
 };
+
+Q_DECLARE_METATYPE(std::vector<uint32_t>)

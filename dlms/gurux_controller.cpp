@@ -50,6 +50,8 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     clear_current();
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
+    keep_alive_unanswered_ = false;
+    held_request_ = nullptr;
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     repeat_count_ = 0;       // the SNRM gets its own two repeats
     create_client();
@@ -479,6 +481,8 @@ void GuruxController::refuse_unsent(const std::string &reason)
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
                                      QVariant data_for_send, int method_index)
 {
+    if (hold_behind_keep_alive([=] { request_object(info, type_request, data_for_send, method_index); }))
+        return;
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
@@ -631,6 +635,8 @@ void GuruxController::request_read(const QVariant &data)
 
 void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant data_for_send)
 {
+    if (hold_behind_keep_alive([=] { slot_tavro4_to_device(info, data_for_send); }))
+        return;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     repeat_count_ = 0;
@@ -725,6 +731,14 @@ void GuruxController::set_tmr_wait_answer_interval(int interval_ms)
 void GuruxController::tmr_wait_answer_timeout()
 {
     qCDebug(lc_dlms) << "GuruxController::tmr_wait_answer_timeout(). count_wait_timer_timeout" << repeat_count_;
+    if (held_request_) {
+        // The keep-alive read stays unanswered: give it up and send the request it held.
+        qCDebug(lc_dlms) << "Keep-alive unanswered, sending the held request";
+        keep_alive_unanswered_ = false;
+        keep_alive_pending_ = false;
+        run_held_request();
+        return;
+    }
     if (repeat_count_ < 2) {
         qCDebug(lc_dlms).noquote() << "GuruxController::tmr_wait_answer_timeout(). Repeat request:"
                            << masked_frame_hex(last_frame_, last_frame_secret_);
@@ -736,6 +750,9 @@ void GuruxController::tmr_wait_answer_timeout()
     }
     repeat_count_ = 0;
     answer_timer_.stop();
+    if (keep_alive_unanswered_ && !keep_alive_timer_.isActive())
+        keep_alive_pending_ = false; // a stopped keep-alive gives up its claim on the next answer
+    keep_alive_unanswered_ = false;
     emit no_answer_from_meter();
 }
 
@@ -751,7 +768,8 @@ void GuruxController::start_keep_alive()
 void GuruxController::stop_keep_alive()
 {
     keep_alive_timer_.stop();
-    keep_alive_pending_ = false;
+    // An unanswered keep-alive read still owns the next GET answer.
+    keep_alive_pending_ = keep_alive_unanswered_;
     qCDebug(lc_dlms) << "Keep Aliver stopped";
 }
 
@@ -786,17 +804,43 @@ void GuruxController::send_keep_alive()
     if (!client_)
         return;
     cosem::Frames frames;
-    if (client_->GetKeepAlive(frames) == 0)
+    if (client_->GetKeepAlive(frames) == 0 && !frames.empty()) {
+        keep_alive_unanswered_ = true;
         send_frames(frames);
+    }
 }
 
 void GuruxController::keep_alive_received()
 {
     keep_alive_answered_ = true;
+    keep_alive_unanswered_ = false;
     if (keep_alive_timer_.isActive())
         qCDebug(lc_dlms) << "KEEP ALIVE RECIEVED. TIMER ACTIVE.";
+    else
+        keep_alive_pending_ = false;
     clear_current();
     reply_.Clear();
+    run_held_request();
+}
+
+// A request that comes while a stopped keep-alive read is unanswered waits for that answer
+// (or its time-out), so the keep-alive's answer is never taken for the request's.
+bool GuruxController::hold_behind_keep_alive(std::function<void()> request)
+{
+    if (!keep_alive_unanswered_ || keep_alive_timer_.isActive())
+        return false;
+    qCDebug(lc_dlms) << "Request held until the keep-alive is answered";
+    held_request_ = std::move(request);
+    return true;
+}
+
+void GuruxController::run_held_request()
+{
+    if (!held_request_)
+        return;
+    const std::function<void()> request = std::move(held_request_);
+    held_request_ = nullptr;
+    request();
 }
 
 // --- helpers -----------------------------------------------------------------------------------

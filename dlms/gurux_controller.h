@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,8 @@ private:
     void parse_get_response();
     void emit_object_value();
     void keep_alive_received();
+    bool hold_behind_keep_alive(std::function<void()> request);
+    void run_held_request();
     void send_keep_alive();
     void report_get_data_error(int code);
     void report_error(int code);
@@ -122,6 +125,8 @@ private:
     bool keep_alive_answered_ = false;
     bool first_tick_ = false;
     bool keep_alive_pending_ = false;
+    bool keep_alive_unanswered_ = false;   // a keep-alive read went out and has no answer yet
+    std::function<void()> held_request_;   // waits for that answer
     QTimer keep_alive_timer_;
     bool stop_requested_ = false;
     QTimer answer_timer_;

@@ -1,5 +1,8 @@
 // The fixture notation: values as their A-XDR bytes (written by hand), and faults
 // reported with their line.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "cosem/bytebuffer.h"
@@ -15,6 +18,9 @@ class TestFixture : public QObject {
   void faults_data();
   void faults();
   void directives();
+  void shippedFixtures_data();
+  void shippedFixtures();
+  void includes();
 };
 
 void TestFixture::values_data() {
@@ -59,8 +65,14 @@ void TestFixture::faults_data() {
   QTest::newRow("column before profile") << "column 8 0.0.1.0.0.255 2 clock" << "line 1: column before any profile in 'column'";
   QTest::newRow("low without secret") << "association 0.0.40.0.2.255 32 low"
                                       << "line 1: expected: association LN CLIENT none|low SECRET|high SECRET in 'association'";
-  QTest::newRow("long tunnel answer") << QString("tunnel 01 ") + QString(256, 'A')
-                                      << "line 1: expected: tunnel COMMAND[*] ANSWER|- (answer up to 127 bytes) in 'tunnel'";
+  QTest::newRow("tunnel answer too long") << QString("tunnel 01 ") + QString(4098, 'A')
+                                          << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes) in 'tunnel'";
+  QTest::newRow("tunnel error result 0") << "tunnel 01 error:0"
+                                         << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes) in 'tunnel'";
+  QTest::newRow("include without a file") << "include common.fixture" << "line 1: include outside a fixture file";
+  QTest::newRow("method 0") << "method 70 0.0.96.3.10.255 0" << "line 1: expected: method CLASS LN INDEX in 'method'";
+  QTest::newRow("bad modulo") << "profile 0.0.99.98.0.255 1 2024-01-01T00:00:00 60\ncolumn 1 0.0.96.11.0.255 2 u16 1 1 mod 0"
+                              << "line 2: expected: column CLASS LN ATTR clock|TYPE BASE STEP [mod N] in 'column'";
 }
 
 void TestFixture::faults() {
@@ -92,8 +104,75 @@ void TestFixture::directives() {
   QCOMPARE(fx.associations.at(0).secret, (Bytes{0x00, 0x11, 0x22, 0x33}));
   QCOMPARE(fx.profiles.at(0).columns.size(), size_t(2));
   QCOMPARE(fx.profiles.at(0).columns[1].step, int64_t(-1));
-  QVERIFY(fx.tunnel.at(0).prefix && fx.tunnel.at(0).answer.empty());
+  QVERIFY(fx.tunnel.at(0).prefix && fx.tunnel.at(0).reply.data.empty());
   QCOMPARE(fx.errors.at(0).result, ErrorRule::kException);
+}
+
+// Every meter of fixtures/ loads, shares the common objects and tells its version apart.
+void TestFixture::shippedFixtures_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("version");  // 0.0.96.1.3.255 as the meter holds it
+  QTest::addColumn<bool>("tunnel");
+  QTest::newRow("default") << "meter" << QByteArray("0A 07 36 2E 34 2E 31 2E 30") << true;
+  QTest::newRow("6.1") << "maker-6.1" << QByteArray("09 07 32 2E 30 2E 36 2E 31") << true;
+  QTest::newRow("7.6") << "maker-7.6" << QByteArray("09 07 32 2E 30 2E 37 2E 36") << true;
+  QTest::newRow("7.8") << "maker-7.8" << QByteArray("09 03 4F 52 4E") << true;
+  QTest::newRow("foreign") << "foreign" << QByteArray("09 05 34 2E 32 2E 30") << false;
+}
+
+void TestFixture::shippedFixtures() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, version);
+  QFETCH(bool, tunnel);
+  Fixture fx;
+  std::string error;
+  const std::string path = std::string(METER_SIM_FIXTURE_DIR) + "/" + name.toStdString() + ".fixture";
+  QVERIFY2(Fixture::load(path, fx, error), error.c_str());
+  Obis ln{};
+  parseObis("0.0.96.1.3.255", ln);
+  QCOMPARE(QString::fromStdString(cosem::ToHex(cosem::EncodeValue(fx.attributes.at({1, ln, 2})))), QString(version));
+  QCOMPARE(fx.hasTunnel, tunnel);
+  QCOMPARE(fx.associations.size(), size_t(3));
+  int journals = 0;
+  for (const auto& p : fx.profiles) journals += p.ln[2] == 99 && p.ln[3] == 98;
+  QCOMPARE(journals, 13);
+  for (int e = 2; e <= 5; ++e) {
+    parseObis("0.0.17.0." + std::to_string(e) + ".255", ln);
+    QVERIFY(fx.attributes.count({71, ln, 3}) && fx.attributes.count({71, ln, 6}) && fx.attributes.count({71, ln, 7}));
+  }
+}
+
+// An include reads relative to the including file; a line below it overrides; a fault in
+// the included file names that file and its line; a loop stops.
+void TestFixture::includes() {
+  QTemporaryDir dir;
+  auto write = [&](const char* name, const char* text) {
+    QFile f(dir.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  write("base.fixture", "server 1 17\nattr 1 0.0.96.1.0.255 2 u8:1\n");
+  QDir(dir.path()).mkpath("sub");
+  write("sub/meter.fixture", "include ../base.fixture\nattr 1 0.0.96.1.0.255 2 u8:2\n");
+  write("bad.fixture", "# a comment\nattr 1 0.0.96.1.0.255 2 u8:300\n");
+  write("uses-bad.fixture", "server 1 17\ninclude bad.fixture\n");
+  write("loop.fixture", "include loop.fixture\n");
+  write("missing.fixture", "include nowhere.fixture\n");
+
+  Fixture fx;
+  std::string error;
+  QVERIFY2(Fixture::load(dir.filePath("sub/meter.fixture").toStdString(), fx, error), error.c_str());
+  Obis ln{};
+  parseObis("0.0.96.1.0.255", ln);
+  QCOMPARE(fx.attributes.at({1, ln, 2}).ToInt64(), int64_t(2));
+
+  QVERIFY(!Fixture::load(dir.filePath("uses-bad.fixture").toStdString(), fx, error));
+  QCOMPARE(QString::fromStdString(error), dir.filePath("bad.fixture") + ": line 2: bad u8 value: 300");
+  QVERIFY(!Fixture::load(dir.filePath("loop.fixture").toStdString(), fx, error));
+  QVERIFY2(QString::fromStdString(error).endsWith("line 1: includes nested too deep (a loop?)"), error.c_str());
+  QVERIFY(!Fixture::load(dir.filePath("missing.fixture").toStdString(), fx, error));
+  QCOMPARE(QString::fromStdString(error),
+           dir.filePath("missing.fixture") + ": line 1: cannot open " + dir.path() + "/nowhere.fixture");
 }
 
 QTEST_GUILESS_MAIN(TestFixture)

@@ -97,6 +97,39 @@ bool readValue(cosem::ByteBuffer& in, cosem::Value& out) {
 
 Bytes obisBytes(const Obis& ln) { return Bytes(ln.begin(), ln.end()); }
 
+// Upper-case hex pairs separated by blanks; bytes from `maskFrom` on shown as "**".
+std::string hexText(const Bytes& b, size_t maskFrom = SIZE_MAX) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i) out += ' ';
+    if (i >= maskFrom) {
+      out += "**";
+    } else {
+      out += digits[b[i] >> 4];
+      out += digits[b[i] & 15];
+    }
+  }
+  return out;
+}
+
+constexpr uint16_t kClassActivityCalendar = 20, kClassDisconnectControl = 70;
+
+// Attributes and methods of the interface classes (IEC 62056-6-2), for the object list;
+// a class not named here lists the attributes the fixture gives it and no methods.
+struct ClassShape {
+  uint16_t classId;
+  uint8_t version;
+  int attributes;
+  int methods;
+};
+constexpr ClassShape kClassShapes[] = {
+    {1, 0, 2, 0},   {3, 0, 3, 1},   {4, 0, 5, 1},  {5, 0, 9, 2},  {7, 1, 8, 2},  {8, 0, 9, 6},
+    {9, 0, 2, 1},   {11, 0, 2, 2},  {15, 1, 9, 4}, {17, 0, 2, 0}, {18, 0, 9, 4}, {20, 0, 10, 1},
+    {21, 0, 4, 0},  {22, 0, 4, 0},  {23, 1, 9, 0}, {40, 0, 7, 1}, {64, 0, 5, 2}, {70, 0, 4, 2},
+    {71, 0, 11, 0},
+};
+
 struct InitiateRequest {
   uint8_t version = 0;
   uint32_t conformance = 0;
@@ -128,7 +161,37 @@ bool parseInitiateRequest(const Bytes& data, InitiateRequest& out) {
 
 }  // namespace
 
-CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {}
+CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {
+  for (const auto& p : fx_.tunnelPasswords) devices_.push_back(std::make_shared<PasswordTunnel>(p.head, p.association));
+}
+
+void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value) {
+  fx_.attributes[AttributeKey{classId, ln, index}] = value;
+}
+
+std::string CosemServer::TraceEntry::line() const {
+  std::string out = service;
+  if (service != "RLRQ" && service != "REFUSED" && service != "GET-NEXT" && service != "SET-BLOCK")
+    out += " " + std::to_string(classId) + " " + obisText(ln);
+  out += " " + std::to_string(index);
+  if (!detail.empty()) out += " " + detail;
+  return out + " -> " + std::to_string(result);
+}
+
+void CosemServer::record(TraceEntry e) {
+  constexpr size_t kMaxTrace = 200000;  // a meter-sim running for days keeps the newest half
+  if (trace_.size() >= kMaxTrace) trace_.erase(trace_.begin(), trace_.begin() + kMaxTrace / 2);
+  trace_.push_back(std::move(e));
+  if (traceSink_) traceSink_(trace_.back());
+}
+
+// A tunnel command or answer, its secret part masked: what follows a password head.
+std::string CosemServer::maskedTunnel(const Bytes& bytes) const {
+  for (const Bytes& head : fx_.tunnelSecrets)
+    if (bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin()))
+      return hexText(bytes, head.size());
+  return hexText(bytes);
+}
 
 void CosemServer::release() {
   state_ = State::Idle;
@@ -145,24 +208,34 @@ void CosemServer::setError(Service service, const Obis& ln, int index, int resul
 
 Bytes CosemServer::handle(const Bytes& apdu, uint8_t clientSap) {
   if (apdu.empty()) return {};
-  if (apdu.size() > fx_.pduSize) return exception(kStateNotAllowed, kServicePduTooLong);
+  if (apdu.size() > fx_.pduSize) {
+    record({"REFUSED", 0, {}, apdu[0], "PDU too long", -1});
+    return exception(kStateNotAllowed, kServicePduTooLong);
+  }
   switch (apdu[0]) {
     case kTagAarq:
       return aarq(apdu, clientSap);
     case kTagRlrq:
       release();
+      record({"RLRQ", 0, {}, 0, "", 0});
       return {kTagRlre, 0x03, 0x80, 0x01, 0x00};  // reason normal
     case kTagGet:
     case kTagSet:
     case kTagAction: {
       // Before the association only pass 3 of HLS may come, as an ACTION.
       const bool allowed = state_ == State::Associated || (state_ == State::AwaitingHls && apdu[0] == kTagAction);
-      if (!allowed) return exception(kStateNotAllowed, kServiceNotPossible);
-      if (apdu[0] == kTagGet) return get(apdu);
-      if (apdu[0] == kTagSet) return set(apdu);
-      return action(apdu);
+      if (!allowed) {
+        record({"REFUSED", 0, {}, apdu[0], "not associated", -1});
+        return exception(kStateNotAllowed, kServiceNotPossible);
+      }
+      const size_t traced = trace_.size();
+      Bytes out = apdu[0] == kTagGet ? get(apdu) : apdu[0] == kTagSet ? set(apdu) : action(apdu);
+      if (trace_.size() == traced && !out.empty() && out[0] == kTagException)
+        record({"REFUSED", 0, {}, apdu[0], "malformed", -1});
+      return out;
     }
     default:
+      record({"REFUSED", 0, {}, apdu[0], "unknown service", -1});
       return exception(kStateUnknown, kServiceNotSupported);
   }
 }
@@ -283,6 +356,12 @@ Bytes CosemServer::aarq(const Bytes& apdu, uint8_t clientSap) {
   Bytes out;
   putTlv(out, kTagAare, body);
 
+  {
+    std::string detail = "mechanism " + std::to_string(given);
+    if (!callingValue.empty()) detail += " secret " + hexText(callingValue, 0);
+    record({"AARQ", kClassAssociation, def ? def->ln : Obis{}, clientSap, detail,
+            result == kAccepted ? (high ? int(diagnostic) : 0) : int(diagnostic)});
+  }
   if (result == kAccepted) {
     current_ = def;
     state_ = high ? State::AwaitingHls : State::Associated;
@@ -314,7 +393,7 @@ int CosemServer::objectCheck(const Descriptor& d) const {
              std::any_of(fx_.associations.begin(), fx_.associations.end(),
                          [&](const AssociationDef& a) { return a.ln == d.ln; })) {
     cls = kClassAssociation;
-  } else if (d.ln == fx_.tunnelLn) {
+  } else if (fx_.hasTunnel && d.ln == fx_.tunnelLn) {
     cls = kClassData;
   } else {
     const auto it = std::find_if(fx_.attributes.begin(), fx_.attributes.end(),
@@ -352,6 +431,12 @@ int CosemServer::read(const Descriptor& d, uint8_t selector, const cosem::Value*
   if (const ProfileDef* p = profile(d.ln)) return readProfile(*p, d.index, selector, params, encoded);
   if (selector) return kReadWriteDenied;  // selective access only on profile buffers
   if (d.classId == kClassAssociation && d.index == 7) return kReadWriteDenied;  // secrets stay inside
+  if (d.classId == kClassAssociation && d.index == 2) {
+    const AssociationDef* a = associationByLn(d.ln);
+    if (!a) return kUndefined;
+    encoded = objectList(*a);
+    return kOk;
+  }
   auto it = fx_.attributes.find(AttributeKey{d.classId, d.ln, d.index});
   if (it == fx_.attributes.end()) return kUndefined;
   encoded = cosem::EncodeValue(it->second);
@@ -365,7 +450,8 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     if (c.clock)  // octet-string(12), as the clock's time attribute is
       return Value::OctetString(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period).Data(),
                                 cosem::DateTime::kSize);
-    Value v = Value::Int64(c.base + int64_t(row) * c.step);
+    const int64_t offset = int64_t(row) * c.step;
+    Value v = Value::Int64(c.base + (c.modulo > 0 ? offset % c.modulo : offset));
     v.ChangeType(c.type);
     return v;
   };
@@ -459,33 +545,44 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
   return kOk;
 }
 
-bool CosemServer::tunnelAnswer(const std::vector<TunnelRule>& rules, const Bytes& command, Bytes& answer) {
-  for (const auto& r : rules) {
-    const bool match = r.prefix ? command.size() >= r.command.size() &&
-                                      std::equal(r.command.begin(), r.command.end(), command.begin())
-                                : command == r.command;
-    if (match) {
-      answer = r.answer;
-      return true;
+TunnelReply CosemServer::tunnelAnswer(const Bytes& command) {
+  TunnelReply reply;
+  for (const auto& device : devices_)
+    if (device->command(command, reply, *this)) return reply;
+  // A later rule wins: an included file's rules can be overridden below the include.
+  for (auto r = fx_.tunnel.rbegin(); r != fx_.tunnel.rend(); ++r) {
+    const bool startsWith = command.size() >= r->command.size() &&
+                            std::equal(r->command.begin(), r->command.end(), command.begin());
+    if (r->stored && startsWith) {
+      // The head alone reads the stored data; the head with more bytes writes them.
+      if (command.size() > r->command.size()) r->reply.data.assign(command.begin() + long(r->command.size()), command.end());
+      reply.data = r->command;
+      reply.data.insert(reply.data.end(), r->reply.data.begin(), r->reply.data.end());
+      return reply;
     }
+    if (r->stored) continue;
+    if (r->prefix ? startsWith : command == r->command) return r->reply;
   }
-  return false;
+  return reply;  // unknown: a success without data
 }
 
-int CosemServer::write(const Descriptor& d, const Bytes& raw, Bytes& tunnelAnswerOut, bool& tunnel) {
+int CosemServer::write(const Descriptor& d, const Bytes& raw, TunnelReply& tunnel, bool& isTunnel) {
   if (const int check = objectCheck(d)) return check;
   cosem::ByteBuffer in(raw);
   cosem::Value v;
   if (!readValue(in, v) || in.Available()) return kTypeUnmatched;
   if (d.index == 1) return kReadWriteDenied;
-  if (d.classId == kClassData && d.ln == fx_.tunnelLn && d.index == 2) {
+  if (fx_.hasTunnel && d.classId == kClassData && d.ln == fx_.tunnelLn && d.index == 2) {
     if (v.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING) return kTypeUnmatched;
-    tunnel = tunnelAnswer(fx_.tunnel, v.ToBytes(), tunnelAnswerOut);
+    isTunnel = true;
+    tunnel = tunnelAnswer(v.ToBytes());
     fx_.attributes[AttributeKey{d.classId, d.ln, d.index}] = v;
-    return kOk;
+    return tunnel.kind == TunnelReply::Error ? tunnel.result : kOk;
   }
   if (profile(d.ln)) return d.index == 4 ? kOk : kReadWriteDenied;
   if (d.classId == kClassAssociation && d.index == 7) {
+    // A public association changes no secret.
+    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE) return kReadWriteDenied;
     AssociationDef* a = associationByLn(d.ln);
     if (!a || v.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING) return a ? kTypeUnmatched : kUndefined;
     a->secret = v.ToBytes();
@@ -544,15 +641,130 @@ int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Byte
   }
   if (state_ != State::Associated) return kReadWriteDenied;
   if (d.classId == kClassAssociation && d.index == 2) {  // change_HLS_secret
+    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE) return kReadWriteDenied;
     AssociationDef* a = associationByLn(d.ln);
     if (!a) return kUndefined;
     if (!param || param->Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING || param->Size() == 0) return kTypeUnmatched;
     a->secret = param->ToBytes();
     return kOk;
   }
+  const bool acting = (d.classId == kClassSecuritySetup && d.index == 2) ||
+                      (d.classId == kClassActivityCalendar && d.index == 1) ||
+                      (d.classId == kClassDisconnectControl && (d.index == 1 || d.index == 2));
+  if (!acting && !methodDeclared(d)) return kReadWriteDenied;  // no such method here
   invocations_.push_back({d.classId, d.ln, d.index, param ? *param : cosem::Value()});
   if (d.classId == kClassSecuritySetup && d.index == 2) return keyTransfer(param);
+  if (d.classId == kClassActivityCalendar && d.index == 1) {
+    // activate_passive_calendar: the passive name, seasons, weeks and days (6..9) become
+    // the active ones (2..5) (IEC 62056-6-2 4.5.5).
+    for (int i = 0; i < 4; ++i) {
+      auto passive = fx_.attributes.find(AttributeKey{d.classId, d.ln, 6 + i});
+      if (passive != fx_.attributes.end()) fx_.attributes[AttributeKey{d.classId, d.ln, 2 + i}] = passive->second;
+    }
+    return kOk;
+  }
+  if (d.classId == kClassDisconnectControl) return disconnectControl(d);
   return kOk;
+}
+
+bool CosemServer::methodDeclared(const Descriptor& d) const {
+  return std::any_of(fx_.methods.begin(), fx_.methods.end(), [&](const AttributeKey& k) {
+    return k.classId == d.classId && k.ln == d.ln && k.index == d.index;
+  });
+}
+
+// remote_disconnect (1) and remote_reconnect (2) of Disconnect control (IEC 62056-6-2
+// 4.5.8): control_state 0 disconnected, 1 connected, 2 ready for reconnection; the modes
+// 1, 3, 5 reconnect remotely at once (transition d), 2, 4, 6 only to ready (a); mode 0 is
+// always connected and refuses both. output_state follows: true only when connected.
+int CosemServer::disconnectControl(const Descriptor& d) {
+  constexpr int kDisconnected = 0, kConnected = 1, kReady = 2;
+  constexpr int kTemporaryFailure = 2;
+  auto get = [&](int index, int fallback) {
+    auto it = fx_.attributes.find(AttributeKey{d.classId, d.ln, index});
+    return it == fx_.attributes.end() ? fallback : int(it->second.ToInt64());
+  };
+  const int mode = get(4, 1);
+  int state = get(3, kConnected);
+  if (mode == 0) return kTemporaryFailure;
+  if (d.index == 1) {
+    state = kDisconnected;  // b from connected, c from ready
+  } else if (state == kDisconnected) {
+    state = mode % 2 == 1 ? kConnected : kReady;  // d or a
+  }
+  fx_.attributes[AttributeKey{d.classId, d.ln, 3}] = cosem::Value::Enum(uint8_t(state));
+  fx_.attributes[AttributeKey{d.classId, d.ln, 2}] = cosem::Value::Boolean(state == kConnected);
+  return kOk;
+}
+
+// object_list (Association LN attribute 2, IEC 62056-6-2 4.4.4, version 1): for every object
+// {class_id, version, logical_name, {attribute_access, method_access}}. The rights say what
+// this meter allows in that association: attribute 1 and generated profile data read-only,
+// the values of the fixture read and write, attributes it does not hold no access, the
+// secret write-only for LOW and HIGH and hidden from a public client.
+Bytes CosemServer::objectList(const AssociationDef& a) const {
+  using cosem::Value;
+  struct Object {
+    uint16_t classId;
+    Obis ln;
+  };
+  std::vector<Object> objects;
+  auto add = [&](uint16_t classId, const Obis& ln) {
+    for (const auto& o : objects)
+      if (o.classId == classId && o.ln == ln) return;
+    objects.push_back({classId, ln});
+  };
+  for (const auto& as : fx_.associations) add(kClassAssociation, as.ln);
+  for (const auto& kv : fx_.attributes) add(kv.first.classId, kv.first.ln);
+  for (const auto& p : fx_.profiles) add(kClassProfile, p.ln);
+  if (fx_.hasTunnel) add(kClassData, fx_.tunnelLn);
+  for (const auto& m : fx_.methods) add(m.classId, m.ln);
+
+  constexpr uint8_t kNoAccess = 0, kReadOnly = 1, kWriteOnly = 2, kReadWrite = 3;
+  const bool pub = a.mechanism == cosem::DLMS_AUTHENTICATION_NONE;
+  std::vector<Value> list;
+  for (const auto& o : objects) {
+    const ClassShape* shape = nullptr;
+    for (const auto& c : kClassShapes)
+      if (c.classId == o.classId) shape = &c;
+    int attributes = shape ? shape->attributes : 1;
+    if (!shape)
+      for (const auto& kv : fx_.attributes)
+        if (kv.first.classId == o.classId && kv.first.ln == o.ln) attributes = std::max(attributes, kv.first.index);
+    const int methods = shape ? shape->methods : 0;
+    std::vector<Value> attributeAccess, methodAccess;
+    for (int i = 1; i <= attributes; ++i) {
+      uint8_t mode = kNoAccess;
+      Value selectors = Value::Null();
+      if (i == 1) {
+        mode = kReadOnly;
+      } else if (o.classId == kClassProfile && profile(o.ln)) {
+        mode = i == 4 ? kReadWrite : kReadOnly;
+        if (i == 2) selectors = Value::Array({Value::Int8(1), Value::Int8(2)});
+      } else if (o.classId == kClassAssociation) {
+        mode = i == 7 ? (pub ? kNoAccess : kWriteOnly) : i == 2 ? kReadOnly : kNoAccess;
+      } else if (fx_.hasTunnel && o.classId == kClassData && o.ln == fx_.tunnelLn && i == 2) {
+        mode = kReadWrite;
+      } else if (fx_.attributes.count(AttributeKey{o.classId, o.ln, i})) {
+        mode = kReadWrite;
+      }
+      attributeAccess.push_back(Value::Structure({Value::Int8(int8_t(i)), Value::Enum(mode), selectors}));
+    }
+    for (int i = 1; i <= methods; ++i) {
+      Descriptor d{o.classId, o.ln, i};
+      bool allowed = methodDeclared(d) || (o.classId == kClassSecuritySetup && i == 2) ||
+                     (o.classId == kClassActivityCalendar && i == 1) ||
+                     (o.classId == kClassDisconnectControl && i <= 2);
+      if (o.classId == kClassAssociation)
+        allowed = i == 1 ? a.mechanism == cosem::DLMS_AUTHENTICATION_HIGH : i == 2 && !pub;
+      methodAccess.push_back(Value::Structure({Value::Int8(int8_t(i)), Value::Enum(allowed ? 1 : 0)}));
+    }
+    list.push_back(Value::Structure({Value::UInt16(o.classId), Value::UInt8(shape ? shape->version : 0),
+                                     Value::OctetString(obisBytes(o.ln)),
+                                     Value::Structure({Value::Array(std::move(attributeAccess)),
+                                                       Value::Array(std::move(methodAccess))})}));
+  }
+  return cosem::EncodeValue(Value::Array(std::move(list)));
 }
 
 // --- GET ---------------------------------------------------------------------------
@@ -598,6 +810,7 @@ Bytes CosemServer::get(const Bytes& apdu) {
     uint32_t number = 0;
     if (!in.GetUInt32(number)) return exception(kStateNotAllowed, kServiceNotPossible);
     auto blockError = [&](uint8_t dar) {
+      record({"GET-NEXT", 0, {}, int(number), "", dar});
       Bytes out{kTagGetResponse, 0x02, invoke, 0x01};
       putU32(out, number);
       out.push_back(0x01);
@@ -606,6 +819,7 @@ Bytes CosemServer::get(const Bytes& apdu) {
     };
     if (getData_.empty() && lastGetBlock_.empty()) return blockError(kNoLongGet);
     if (number + 1 == getBlock_ && !lastGetBlock_.empty()) {  // a repeat: the block again
+      record({"GET-NEXT", 0, {}, int(number), "repeat", kOk});
       Bytes again = lastGetBlock_;
       again[2] = invoke;
       return again;
@@ -615,6 +829,7 @@ Bytes CosemServer::get(const Bytes& apdu) {
       getData_.clear();
       return blockError(kBadBlockNumber);
     }
+    record({"GET-NEXT", 0, {}, int(number), "", kOk});
     return nextGetBlock(invoke);
   }
   if (type != 0x01) return exception(kStateNotAllowed, kServiceNotSupported);
@@ -630,9 +845,14 @@ Bytes CosemServer::get(const Bytes& apdu) {
   getBlock_ = 0;
   getOffset_ = 0;
   int result = errorFor(Service::Get, d);
-  if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
+  const std::string detail = hasSelector ? "selector " + std::to_string(selector) : "";
+  if (result == ErrorRule::kException) {
+    record({"GET", d.classId, d.ln, d.index, detail, -1});
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  }
   Bytes data;
   if (result == kOk) result = read(d, selector, hasSelector ? &params : nullptr, data);
+  record({"GET", d.classId, d.ln, d.index, detail, result});
   if (result != kOk) return getResponse(invoke, uint8_t(result), {});
   const size_t limit = std::min<size_t>(fx_.pduSize, clientMaxPdu_ ? clientMaxPdu_ : 0xFFFF);
   if (data.size() + 4 <= limit) return getResponse(invoke, kOk, data);
@@ -650,18 +870,41 @@ Bytes CosemServer::set(const Bytes& apdu) {
 
   auto finish = [&](const Descriptor& d, const Bytes& raw, bool block, uint32_t number) {
     int result = errorFor(Service::Set, d);
-    if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
-    Bytes answer;
+    const bool secret = d.classId == kClassAssociation && d.index == 7;
+    std::string detail;
+    if (result == ErrorRule::kException) {
+      record({"SET", d.classId, d.ln, d.index, "value " + hexText(raw, secret ? 0 : SIZE_MAX), -1});
+      return exception(kStateNotAllowed, kServiceNotPossible);
+    }
+    TunnelReply reply;
     bool tunnel = false;
-    if (result == kOk) result = write(d, raw, answer, tunnel);
+    if (result == kOk) result = write(d, raw, reply, tunnel);
+    if (tunnel) {
+      cosem::ByteBuffer in(raw);
+      cosem::Value command;
+      readValue(in, command);
+      detail = "tunnel " + maskedTunnel(command.ToBytes()) + " answer ";
+      detail += reply.kind == TunnelReply::Silent ? "none"
+                : reply.kind == TunnelReply::Error ? "error"
+                : reply.data.empty()               ? "empty"
+                                                   : maskedTunnel(reply.data);
+    } else {
+      detail = "value " + hexText(raw, secret ? 0 : SIZE_MAX);
+    }
+    record({"SET", d.classId, d.ln, d.index, detail, result});
+    if (tunnel && reply.kind == TunnelReply::Silent) {  // the meter says nothing at all
+      silent_ = true;
+      return Bytes{};
+    }
     Bytes out{kTagSetResponse, uint8_t(block ? 0x03 : 0x01), invoke, uint8_t(result)};
     if (block) {
       putU32(out, number);
-    } else if (tunnel && result == kOk) {
-      // The maker's tunnel: its answer follows the result as an octet-string.
+    } else if (tunnel && result == kOk && !reply.data.empty()) {
+      // The maker's tunnel: its answer follows the result as an octet-string, in the
+      // long length form above 127 bytes.
       out.push_back(0x09);
-      out.push_back(uint8_t(answer.size()));
-      out.insert(out.end(), answer.begin(), answer.end());
+      putLength(out, reply.data.size());
+      out.insert(out.end(), reply.data.begin(), reply.data.end());
     }
     return out;
   };
@@ -711,6 +954,7 @@ Bytes CosemServer::set(const Bytes& apdu) {
   setData_.insert(setData_.end(), raw.begin(), raw.end());
   ++counters_.setBlocksReceived;
   if (!last) {
+    record({"SET-BLOCK", 0, {}, int(number), "", kOk});
     Bytes out{kTagSetResponse, 0x02, invoke};
     putU32(out, number);
     return out;
@@ -733,10 +977,20 @@ Bytes CosemServer::action(const Bytes& apdu) {
       (hasParam && !readValue(in, param)) || in.Available())
     return exception(kStateNotAllowed, kServiceNotPossible);
   int result = errorFor(Service::Action, d);
-  if (result == ErrorRule::kException) return exception(kStateNotAllowed, kServiceNotPossible);
+  const bool secret = d.classId == kClassAssociation || d.classId == kClassSecuritySetup;
+  std::string detail;
+  if (hasParam) {
+    const Bytes raw = cosem::EncodeValue(param);
+    detail = "param " + hexText(raw, secret ? 0 : SIZE_MAX);
+  }
+  if (result == ErrorRule::kException) {
+    record({"ACTION", d.classId, d.ln, d.index, detail, -1});
+    return exception(kStateNotAllowed, kServiceNotPossible);
+  }
   Bytes returned;
   bool hasReturn = false;
   if (result == kOk) result = callMethod(d, hasParam ? &param : nullptr, returned, hasReturn);
+  record({"ACTION", d.classId, d.ln, d.index, detail, result});
   // Action-Response-Normal: result, then optional Get-Data-Result (00 Data).
   Bytes out{kTagActionResponse, 0x01, invoke, uint8_t(result)};
   if (hasReturn) {

@@ -4,11 +4,23 @@
 // with selective access on profiles, SET normal and with data blocks, ACTION, release,
 // exception responses and error results from the fixture or set on demand.
 // IEC 62056-5-3 (xDLMS services, ACSE), IEC 62056-6-2 (interface classes).
+//
+// What it holds (values, secrets, calendars) lives as long as the object: a MeterSimulator
+// made with a shared server keeps it across connections (meter-sim --keep-state).
+// Methods that act: Association LN 1 and 2, Security setup 2 (global key transfer),
+// Activity calendar 1 (passive to active), Disconnect control 1 and 2 (the state machine of
+// IEC 62056-6-2 4.5.8); methods declared by `method` lines are accepted and only recorded;
+// any other method is refused with read-write-denied.
+// Association LN attribute 2 lists every object with its access rights (object_list).
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/meter_sim/fixture.h"
+#include "tests/support/meter_sim/tunnel_device.h"
 
 namespace meter_sim {
 
@@ -23,6 +35,13 @@ class CosemServer {
   Bytes handle(const Bytes& apdu, uint8_t clientSap);
   // The link was reset (SNRM, DISC): the association ends.
   void release();
+  // True once after handle() returned nothing because the meter stays silent (a tunnel
+  // rule "silent"), not because the request went without an answer.
+  bool takeSilence() {
+    const bool s = silent_;
+    silent_ = false;
+    return s;
+  }
 
   State state() const { return state_; }
   const Fixture& fixture() const { return fx_; }
@@ -30,6 +49,29 @@ class CosemServer {
 
   // Error result for one attribute or method, overriding the fixture; result 0 removes it.
   void setError(Service service, const Obis& ln, int index, int result);
+  // Changes a value as the meter itself would (a control command, a tunnel device); the
+  // attribute is created when missing.
+  void setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value);
+  // A scripted device behind the tunnel; devices are asked in the order they were added.
+  void addTunnelDevice(std::shared_ptr<TunnelDevice> device) { devices_.push_back(std::move(device)); }
+
+  // One line per request the meter took and what it answered. Secrets (authentication
+  // values, Association LN secrets, key transfer, the tunnel's password commands and
+  // answers) are shown as "**" per byte, as in the program's own logs.
+  struct TraceEntry {
+    std::string service;  // AARQ, RLRQ, GET, GET-NEXT, SET, SET-BLOCK, ACTION, REFUSED
+    uint16_t classId = 0;
+    Obis ln{};
+    int index = 0;        // attribute, method; the client SAP for AARQ; the block number
+    std::string detail;   // value written, method parameter, tunnel command and answer
+    int result = 0;       // Data-Access/Action-Result, AARE diagnostic; -1 an exception
+    // "GET 3 1.0.1.8.0.255 2 -> 0", "SET 1 0.0.96.1.254.255 2 tunnel EF 22 ** answer EF 22 ** -> 0"
+    std::string line() const;
+  };
+  const std::vector<TraceEntry>& trace() const { return trace_; }
+  void clearTrace() { trace_.clear(); }
+  // Called with every new entry (meter-sim --trace writes them to a file).
+  void setTraceSink(std::function<void(const TraceEntry&)> sink) { traceSink_ = std::move(sink); }
 
   // Attribute value as a GET would read it (not for generated profile buffers); false
   // when the meter has no such attribute.
@@ -70,7 +112,7 @@ class CosemServer {
   Bytes nextGetBlock(uint8_t invoke);
   int read(const Descriptor& d, uint8_t selector, const cosem::Value* params, Bytes& encoded);
   int readProfile(const ProfileDef& p, int index, uint8_t selector, const cosem::Value* params, Bytes& encoded);
-  int write(const Descriptor& d, const Bytes& raw, Bytes& tunnelAnswer, bool& tunnel);
+  int write(const Descriptor& d, const Bytes& raw, TunnelReply& tunnel, bool& isTunnel);
   int callMethod(const Descriptor& d, const cosem::Value* param, Bytes& returned, bool& hasReturn);
   int keyTransfer(const cosem::Value* param);
   int errorFor(Service service, const Descriptor& d) const;
@@ -78,7 +120,12 @@ class CosemServer {
   int objectCheck(const Descriptor& d) const;
   const ProfileDef* profile(const Obis& ln) const;
   AssociationDef* associationByLn(const Obis& ln);
-  static bool tunnelAnswer(const std::vector<TunnelRule>& rules, const Bytes& command, Bytes& answer);
+  TunnelReply tunnelAnswer(const Bytes& command);
+  int disconnectControl(const Descriptor& d);
+  Bytes objectList(const AssociationDef& a) const;
+  bool methodDeclared(const Descriptor& d) const;
+  void record(TraceEntry e);
+  std::string maskedTunnel(const Bytes& bytes) const;
 
   Fixture fx_;
   State state_ = State::Idle;
@@ -99,6 +146,10 @@ class CosemServer {
   Bytes setData_;
   uint32_t setBlock_ = 0;
 
+  std::vector<std::shared_ptr<TunnelDevice>> devices_;
+  std::vector<TraceEntry> trace_;
+  bool silent_ = false;
+  std::function<void(const TraceEntry&)> traceSink_;
   std::map<AttributeKey, int> errorOverrides_;  // key index: service * 256 + index
   std::map<int, Bytes> keys_;
   std::vector<Invocation> invocations_;

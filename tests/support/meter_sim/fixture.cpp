@@ -275,6 +275,21 @@ bool parseSecret(const std::string& s, Bytes& out) {
   return true;
 }
 
+// "-" (a success without data), "error:N" (result 1..255), "silent" or the answer in hex.
+bool parseTunnelReply(const std::string& s, TunnelReply& out) {
+  out = TunnelReply{};
+  if (s == "-") return true;
+  if (s == "silent") {
+    out.kind = TunnelReply::Silent;
+    return true;
+  }
+  if (s.rfind("error:", 0) == 0) {
+    out.kind = TunnelReply::Error;
+    return parseUnsigned(s.substr(6), out.result, 255) && out.result > 0;
+  }
+  return parseHex(s, out.data) && !out.data.empty() && out.data.size() <= Fixture::kMaxTunnelAnswer;
+}
+
 // One directive; false with a reason.
 bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& error) {
   const std::string& d = w[0];
@@ -315,7 +330,15 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     return true;
   }
   if (d == "tunnel-object") {
-    if (n != 2 || !parseObis(w[1], fx.tunnelLn)) return bad("expected: tunnel-object LN");
+    fx.hasTunnel = n != 2 || w[1] != "none";
+    if (n != 2 || (fx.hasTunnel && !parseObis(w[1], fx.tunnelLn))) return bad("expected: tunnel-object LN|none");
+    return true;
+  }
+  if (d == "tunnel-password") {
+    Fixture::TunnelPassword t;
+    if (n != 3 || !parseHex(w[1], t.head) || t.head.empty() || !parseObis(w[2], t.association))
+      return bad("expected: tunnel-password HEAD ASSOCIATION_LN");
+    fx.tunnelPasswords.push_back(t);
     return true;
   }
   if (d == "association") {
@@ -351,13 +374,14 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     if (n < 5 || !parseUnsigned(w[1], c.classId, 0xFFFF) || !parseObis(w[2], c.ln) ||
         !parseUnsigned(w[3], c.attribute, 127))
       return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP");
-    const std::vector<std::string> rest = splitWords(w[4], 4);
+    const std::vector<std::string> rest = splitWords(w[4], 6);
     if (rest.size() == 1 && rest[0] == "clock") {
       c.clock = true;
       c.type = cosem::DLMS_DATA_TYPE_OCTET_STRING;
-    } else if (rest.size() != 3 || !integerType(rest[0], c.type) || !parseInt(rest[1], c.base) ||
-               !parseInt(rest[2], c.step)) {
-      return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP");
+    } else if ((rest.size() != 3 && rest.size() != 5) || !integerType(rest[0], c.type) ||
+               !parseInt(rest[1], c.base) || !parseInt(rest[2], c.step) ||
+               (rest.size() == 5 && (rest[3] != "mod" || !parseInt(rest[4], c.modulo) || c.modulo < 1))) {
+      return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP [mod N]");
     }
     fx.profiles.back().columns.push_back(c);
     return true;
@@ -369,9 +393,32 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
       r.prefix = true;
       cmd.pop_back();
     }
-    if (n != 3 || !parseHex(cmd, r.command) || (w[2] != "-" && !parseHex(w[2], r.answer)) || r.answer.size() > 127)
-      return bad("expected: tunnel COMMAND[*] ANSWER|- (answer up to 127 bytes)");
+    if (n != 3 || !parseHex(cmd, r.command) || !parseTunnelReply(w[2], r.reply))
+      return bad("expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes)");
     fx.tunnel.push_back(r);
+    return true;
+  }
+  if (d == "tunnel-store") {
+    TunnelRule r;
+    r.stored = true;
+    if (n < 2 || n > 3 || !parseHex(w[1], r.command) || r.command.empty() ||
+        (n == 3 && (!parseHex(w[2], r.reply.data) || r.reply.data.size() > Fixture::kMaxTunnelAnswer)))
+      return bad("expected: tunnel-store HEAD [DATA]");
+    fx.tunnel.push_back(r);
+    return true;
+  }
+  if (d == "tunnel-secret") {
+    Bytes head;
+    if (n != 2 || !parseHex(w[1], head) || head.empty()) return bad("expected: tunnel-secret HEAD");
+    fx.tunnelSecrets.push_back(head);
+    return true;
+  }
+  if (d == "method") {
+    AttributeKey key;
+    if (n != 4 || !parseUnsigned(w[1], key.classId, 0xFFFF) || !parseObis(w[2], key.ln) ||
+        !parseUnsigned(w[3], key.index, 127) || key.index < 1)
+      return bad("expected: method CLASS LN INDEX");
+    fx.methods.push_back(key);
     return true;
   }
   if (d == "error") {
@@ -393,11 +440,39 @@ bool parseValue(const std::string& text, cosem::Value& out, std::string& error) 
   return ValueParser(text).parse(out, error);
 }
 
-bool Fixture::parse(const std::string& text, Fixture& out, std::string& error) {
-  Fixture fx;
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (name.empty() || name[0] == '/' || dir.empty()) return name;
+  return dir + "/" + name;
+}
+
+std::string dirOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream f(path);
+  if (!f) return false;
+  std::ostringstream all;
+  all << f.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// Parses `text` into `fx`; `where` prefixes a fault ("" for text without a file).
+bool parseInto(const std::string& text, Fixture& fx, std::string& error, const std::string& baseDir,
+               const std::string& where, int depth) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  auto fault = [&](const std::string& why) {
+    error = where + "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
   while (std::getline(in, line)) {
     ++number;
     bool quoted = false;  // '#' inside a text value is part of it
@@ -411,27 +486,45 @@ bool Fixture::parse(const std::string& text, Fixture& out, std::string& error) {
     // "attr" and "column" keep the rest of the line as one field (a value may hold blanks).
     std::vector<std::string> words = splitWords(line, 2);
     if (words.empty()) continue;
+    if (words[0] == "include") {
+      words = splitWords(line, 16);
+      if (words.size() != 2) return fault("expected: include FILE in 'include'");
+      if (baseDir.empty()) return fault("include outside a fixture file");
+      if (depth >= kMaxIncludeDepth) return fault("includes nested too deep (a loop?)");
+      const std::string path = joinPath(baseDir, words[1]);
+      std::string included;
+      if (!readFile(path, included)) return fault("cannot open " + path);
+      // A fault inside the included file names that file and its line.
+      if (!parseInto(included, fx, error, dirOf(path), path + ": ", depth + 1)) return false;
+      continue;
+    }
     const size_t fields = words[0] == "attr" || words[0] == "column" ? 5 : 16;
     words = splitWords(line, fields);
     std::string why;
-    if (!parseLine(words, fx, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
-    }
+    if (!parseLine(words, fx, why)) return fault(why);
   }
+  return true;
+}
+
+}  // namespace
+
+bool Fixture::parse(const std::string& text, Fixture& out, std::string& error, const std::string& baseDir) {
+  Fixture fx;
+  if (!parseInto(text, fx, error, baseDir, "", 0)) return false;
   out = std::move(fx);
   return true;
 }
 
 bool Fixture::load(const std::string& path, Fixture& out, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
+  std::string text;
+  if (!readFile(path, text)) {
     error = "cannot open " + path;
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  return parse(text.str(), out, error);
+  Fixture fx;
+  if (!parseInto(text, fx, error, dirOf(path), path + ": ", 0)) return false;
+  out = std::move(fx);
+  return true;
 }
 
 }  // namespace meter_sim

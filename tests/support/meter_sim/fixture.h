@@ -1,7 +1,8 @@
 #pragma once
 // What the simulated meter holds: addresses, link limits, associations with their
 // secrets, attribute values, generated profiles, the tunnel's script and the errors to
-// answer. Read from a small line-oriented text file (see fixtures/meter.fixture).
+// answer. Read from a small line-oriented text file (see fixtures/meter.fixture and
+// fixtures/README.md); `include FILE` reads shared lines from another file.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -41,6 +42,7 @@ struct ProfileColumn {
   cosem::DLMS_DATA_TYPE type = cosem::DLMS_DATA_TYPE_UINT32;
   int64_t base = 0;
   int64_t step = 1;
+  int64_t modulo = 0;  // > 0: base + (row * step) % modulo (event codes going round)
 };
 
 // A profile generic (class 7) whose buffer is generated: row i is captured at
@@ -53,11 +55,23 @@ struct ProfileDef {
   std::vector<ProfileColumn> columns;
 };
 
+// What the tunnel gives back for one command: the answer bytes after a success (an empty
+// answer is a success without data), a result code instead, or no reply at all.
+struct TunnelReply {
+  enum Kind { Data, Error, Silent };
+  Kind kind = Data;
+  Bytes data;
+  int result = 0;  // Data-Access-Result for Error
+};
+
 // A command of the maker's protocol written to the tunnel object and its answer.
+// A stored rule keeps data: the head alone reads (answer: head + data), the head followed by
+// more bytes writes them (answer: head + the new data), so a value written is read back.
 struct TunnelRule {
   Bytes command;
   bool prefix = false;  // the command only has to start with these bytes
-  Bytes answer;
+  bool stored = false;
+  TunnelReply reply;    // for a stored rule: Data holds the stored bytes
 };
 
 // A result code the meter gives for one attribute or method instead of the value.
@@ -89,15 +103,33 @@ struct Fixture {
   uint32_t conformance = 0x00381D;  // attr0-get, block get and set, get, set, selective access, action
   bool hlsFailAsNull = false;  // a wrong pass 3 answers success with null-data, not a result code
   Obis tunnelLn{{0, 0, 96, 1, 254, 255}};
+  bool hasTunnel = true;  // false for a meter without the maker's tunnel (tunnel-object none)
   Bytes kek;  // key-encryption key for global key transfer
   std::vector<AssociationDef> associations;
   std::map<AttributeKey, cosem::Value> attributes;
   std::vector<ProfileDef> profiles;
-  std::vector<TunnelRule> tunnel;
+  std::vector<TunnelRule> tunnel;  // a later rule wins over an earlier one
+  // Tunnel commands that carry a secret (the maker's password commands): the trace masks
+  // what follows the head, in the command and in its answer.
+  std::vector<Bytes> tunnelSecrets{{0xEF, 0x22}, {0xEF, 0x23}};
+  // Tunnel commands that read and write an association's secret (tunnel-password): the head
+  // alone reads it, the head and a password writes it, so that the next association needs it.
+  struct TunnelPassword {
+    Bytes head;
+    Obis association{};
+  };
+  std::vector<TunnelPassword> tunnelPasswords;
   std::vector<ErrorRule> errors;
+  // Methods the meter accepts without acting (only recorded), beside those it acts on.
+  std::vector<AttributeKey> methods;
 
-  // Parses the text; on a fault returns false with "line N: what" in `error`.
-  static bool parse(const std::string& text, Fixture& out, std::string& error);
+  static constexpr size_t kMaxTunnelAnswer = 2048;
+
+  // Parses the text; on a fault returns false with "line N: what" in `error`. An `include`
+  // is read relative to `baseDir` (none given: include is refused).
+  static bool parse(const std::string& text, Fixture& out, std::string& error, const std::string& baseDir = {});
+  // Reads a file; a fault names the file: "PATH: line N: what" (the included file's path
+  // for a fault inside an included file).
   static bool load(const std::string& path, Fixture& out, std::string& error);
 };
 

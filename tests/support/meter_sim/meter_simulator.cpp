@@ -38,14 +38,25 @@ bool parseFault(const std::string& name, Fault& out) {
   return false;
 }
 
-MeterSimulator::MeterSimulator(Fixture fixture) : server_(std::move(fixture)) {}
+MeterSimulator::MeterSimulator(Fixture fixture) : server_(std::make_shared<CosemServer>(std::move(fixture))) {}
+
+MeterSimulator::MeterSimulator(std::shared_ptr<CosemServer> server) : server_(std::move(server)) {
+  server_->release();
+}
+
+void MeterSimulator::dropLine() {
+  rx_.clear();
+  nrm_ = false;
+  resetLink();
+  server_->release();
+}
 
 void MeterSimulator::inject(Fault fault, int skip, int argument) {
   pending_.push_back({fault, std::max(0, skip), argument});
 }
 
 bool MeterSimulator::addressedToUs(const hdlc::Frame& f) const {
-  const Fixture& fx = server_.fixture();
+  const Fixture& fx = server_->fixture();
   const auto& d = f.destination;
   const bool allUpper = d.upper == 0x7F || d.upper == 0x3FFF;
   const bool allLower = d.lower == 0x7F || d.lower == 0x3FFF;
@@ -61,6 +72,7 @@ void MeterSimulator::resetLink() {
   segments_.clear();
   lastSent_.clear();
   lastIFrame_.clear();
+  lastSilent_ = false;
   oversizeNext_ = false;
 }
 
@@ -100,7 +112,7 @@ std::vector<Bytes> MeterSimulator::handleI(const hdlc::Frame& f) {
   const uint8_t ns = hdlc::SendSequence(f.control);
   if (ns != vr_) {
     // The client repeats a frame whose answer it missed: the same answer again.
-    if (ns == ((vr_ + 7) & 7) && !lastSent_.empty()) {
+    if (ns == ((vr_ + 7) & 7) && (!lastSent_.empty() || lastSilent_)) {
       ++counters_.repeatsServed;
       return lastSent_;
     }
@@ -126,8 +138,10 @@ std::vector<Bytes> MeterSimulator::handleI(const hdlc::Frame& f) {
   }
   const Bytes request = std::move(apdu_);
   apdu_.clear();
-  const Bytes response = server_.handle(request, uint8_t(client_.upper));
-  if (response.empty()) lastSent_ = {frame(hdlc::MakeRR(vr_))};
+  const Bytes response = server_->handle(request, uint8_t(client_.upper));
+  lastSilent_ = response.empty() && server_->takeSilence();
+  if (lastSilent_) lastSent_.clear();
+  else if (response.empty()) lastSent_ = {frame(hdlc::MakeRR(vr_))};
   else lastSent_ = {startReply(response, oversizeNext_)};
   oversizeNext_ = false;
   return lastSent_;
@@ -156,13 +170,13 @@ std::vector<Bytes> MeterSimulator::handle(const hdlc::Frame& f) {
       hdlc::LinkParameters peer;
       if (hdlc::ParseParameters(f.info.data(), f.info.size(), peer) != cosem::DLMS_ERROR_CODE_OK)
         return {frmr(f.control, kFrmrInvalidControl)};
-      const Fixture& fx = server_.fixture();
+      const Fixture& fx = server_->fixture();
       hdlc::LinkParameters own;
       own.maxInfoTx = fx.maxInfoTx;
       own.maxInfoRx = fx.maxInfoRx;
       link_ = hdlc::Negotiate(peer, own);
       resetLink();
-      server_.release();
+      server_->release();
       nrm_ = true;
       Bytes info;
       hdlc::EncodeParameters(link_, info);
@@ -171,7 +185,7 @@ std::vector<Bytes> MeterSimulator::handle(const hdlc::Frame& f) {
     case hdlc::FrameKind::DISC:
       if (!nrm_) return {frame(hdlc::kControlDm)};
       resetLink();
-      server_.release();
+      server_->release();
       nrm_ = false;
       return {frame(hdlc::kControlUa)};
     case hdlc::FrameKind::I:
@@ -196,14 +210,14 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
   for (;;) {
     hdlc::Frame f;
     size_t dropped = 0;
-    // Decoded up to the largest field HDLC allows, so that a frame above our limit
-    // still tells whom to answer with FRMR.
-    const auto decoded = hdlc::DecodeFrame(rx_.data(), rx_.size(), pos, f, hdlc::kMaxInfoLength, &dropped);
+    // Decoded whatever its length field allows (up to 2035 information bytes, above the
+    // 2030 of HDLC), so that every frame above our limit still tells whom to answer with FRMR.
+    const auto decoded = hdlc::DecodeFrame(rx_.data(), rx_.size(), pos, f, SIZE_MAX, &dropped);
     counters_.droppedIn += int(dropped);
     if (decoded == cosem::DLMS_ERROR_CODE_FRAME_TOO_LONG) continue;
     if (decoded != cosem::DLMS_ERROR_CODE_OK) break;
     if (!addressedToUs(f)) continue;
-    const size_t maxInfo = nrm_ ? link_.maxInfoRx : server_.fixture().maxInfoRx;
+    const size_t maxInfo = nrm_ ? link_.maxInfoRx : server_->fixture().maxInfoRx;
     const bool tooLong = f.info.size() > maxInfo;
     ++counters_.framesIn;
 

@@ -6,10 +6,12 @@
 // The link: SNRM/UA with parameter negotiation, DISC/UA, DM when disconnected, I frames
 // with N(S)/N(R), received segments acknowledged by RR, long replies sent in segments
 // (one per RR), a repeated frame answered with the same bytes again, FRMR for a frame
-// above the negotiated length. Faults on demand: delays, lost frames, split chunks, DM,
+// above the negotiated length (and for any frame above the 2030 bytes HDLC allows that the
+// length field can still carry). Faults on demand: delays, lost frames, split chunks, DM,
 // FRMR, REJ, RNR, a bad FCS, an oversized frame, garbage, echoes.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ struct LineFaults {
 class MeterSimulator {
  public:
   explicit MeterSimulator(Fixture fixture);
+  // A new line to a meter that keeps what it holds: values written, calendars activated,
+  // passwords changed, the trace (the --keep-state switch). The association ends.
+  explicit MeterSimulator(std::shared_ptr<CosemServer> server);
 
   // Bytes from the client; returns what the meter sends back.
   std::vector<Chunk> receive(const uint8_t* data, size_t size);
@@ -63,8 +68,13 @@ class MeterSimulator {
   // `skip` others did.
   void inject(Fault fault, int skip = 0, int argument = 0);
 
-  CosemServer& server() { return server_; }
-  const CosemServer& server() const { return server_; }
+  CosemServer& server() { return *server_; }
+  const CosemServer& server() const { return *server_; }
+  // The meter behind this line, for another MeterSimulator to share.
+  std::shared_ptr<CosemServer> sharedServer() const { return server_; }
+  // The line drops (a cable pulled, a modem hanging up): the link and the association end,
+  // what the meter holds stays.
+  void dropLine();
 
   bool connected() const { return nrm_; }
   // Negotiated limits in the meter's view (valid once connected).
@@ -101,7 +111,7 @@ class MeterSimulator {
   bool addressedToUs(const cosem::hdlc::Frame& f) const;
   void resetLink();
 
-  CosemServer server_;
+  std::shared_ptr<CosemServer> server_;
   LineFaults faults_;
   std::vector<Pending> pending_;
   Counters counters_;
@@ -116,6 +126,7 @@ class MeterSimulator {
   std::vector<Bytes> lastSent_;         // the previous reply, for a repeated frame
   Bytes lastIFrame_;                    // the previous I frame, for a repeated RR
   bool oversizeNext_ = false;
+  bool lastSilent_ = false;             // the previous request got no answer on purpose
 };
 
 }  // namespace meter_sim

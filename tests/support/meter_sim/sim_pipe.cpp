@@ -39,10 +39,14 @@ void SimPipe::fire() {
   emit fromMeter(QByteArray(reinterpret_cast<const char*>(c.bytes.data()), int(c.bytes.size())));
 }
 
-Fixture defaultFixture() {
+Fixture defaultFixture() { return namedFixture("meter"); }
+
+std::string fixturePath(const std::string& name) { return METER_SIM_FIXTURE_DIR "/" + name + ".fixture"; }
+
+Fixture namedFixture(const std::string& name) {
   Fixture fx;
   std::string error;
-  if (!Fixture::load(METER_SIM_FIXTURE_DIR "/meter.fixture", fx, error)) {
+  if (!Fixture::load(fixturePath(name), fx, error)) {
     std::fprintf(stderr, "meter fixture: %s\n", error.c_str());
     std::abort();
   }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "tests/support/meter_sim/meter_simulator.h"
 
@@ -45,5 +46,10 @@ class SimPipe : public QObject {
 // The default fixture of the simulator's tests (fixtures/meter.fixture); aborts with
 // the parse error on a fault, since every test depends on it.
 Fixture defaultFixture();
+// Another fixture of fixtures/ by its name without ".fixture": "maker-6.1", "maker-7.6",
+// "maker-7.8", "foreign"; aborts on a fault like defaultFixture.
+Fixture namedFixture(const std::string& name);
+// The path of that file, for meter-sim --fixture.
+std::string fixturePath(const std::string& name);
 
 }  // namespace meter_sim

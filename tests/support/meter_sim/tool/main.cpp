@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "tests/support/meter_sim/sim_pipe.h"
+#include "tests/support/meter_sim/tool/pacer.h"
 
 using namespace meter_sim;
 
@@ -152,10 +153,11 @@ bool makeRaw(int fd, int baud) {
 // One meter on a file descriptor (a pty master or a tty).
 class FdLine : public QObject {
  public:
-  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose)
+  FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
       : fd_(fd), pipe_(std::move(sim)), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
+    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, [this](const QByteArray& b) { writeAll(b); });
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) { writeAll(b); }, this));
   }
 
  private:
@@ -164,7 +166,7 @@ class FdLine : public QObject {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      pipe_.toMeter(QByteArray(buf, int(n)));
+      toMeter_(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -189,6 +191,7 @@ class FdLine : public QObject {
   SimPipe pipe_;
   QSocketNotifier notifier_;
   bool verbose_;
+  Pacer::Sink toMeter_;
 };
 
 }  // namespace
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).", "bytes-per-s", "0"},
   });
   p.process(app);
 
@@ -228,6 +232,7 @@ int main(int argc, char** argv) {
   for (const QString& f : p.values("fault")) o.once.push_back(parseOnce(f));
   for (const QString& e : p.values("error")) o.errors.push_back(parseError(e));
   o.verbose = p.isSet("verbose");
+  const int pace = intOption(p, "pace", 0, 10000000);
 
   const int modes = int(p.isSet("tcp")) + int(p.isSet("pty")) + int(p.isSet("serial"));
   if (modes != 1) fail("give exactly one of --tcp, --pty, --serial (see --help)");
@@ -240,8 +245,10 @@ int main(int argc, char** argv) {
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
       while (QTcpSocket* socket = server.nextPendingConnection()) {
         auto* pipe = new SimPipe(o.makeMeter(), socket);  // lives as long as the connection
-        QObject::connect(socket, &QTcpSocket::readyRead, pipe, [socket, pipe] { pipe->toMeter(socket->readAll()); });
-        QObject::connect(pipe, &SimPipe::fromMeter, socket, [socket](const QByteArray& b) { socket->write(b); });
+        const auto toMeter = paced(pace, [pipe](const QByteArray& b) { pipe->toMeter(b); }, pipe);
+        QObject::connect(socket, &QTcpSocket::readyRead, pipe, [socket, toMeter] { toMeter(socket->readAll()); });
+        QObject::connect(pipe, &SimPipe::fromMeter, socket,
+                         paced(pace, [socket](const QByteArray& b) { socket->write(b); }, pipe));
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
       }
     });
@@ -255,14 +262,14 @@ int main(int argc, char** argv) {
     // Holding the slave open keeps the master readable while clients come and go.
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave < 0 || !makeRaw(slave, 9600)) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose, pace);
     announce("pty " + path);
   } else {
     const QString path = p.value("serial");
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) fail(QString("cannot open %1: %2").arg(path, std::strerror(errno)));
     if (!makeRaw(fd, intOption(p, "baud", 300, 115200))) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose);
+    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose, pace);
     announce("serial " + path);
   }
   return app.exec();

@@ -1,0 +1,122 @@
+#include "connection/device_connector.h"
+
+#include "common/app_folder.h"
+#include "common/clock.h"
+#include "common/crc.h"
+#include "common/frame_masking.h"
+
+#include "connection/log.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QStringList>
+#include <QVector>
+
+namespace {
+
+constexpr int max_pseudo_payload = 0x7FF - 4;
+
+bool is_password_command(const QByteArray &data, int at)
+{
+    return at + 1 < data.size() && quint8(data[at]) == 0xEF
+           && (quint8(data[at + 1]) == 0x22 || quint8(data[at + 1]) == 0x23);
+}
+
+// The maker's password commands and answers: EF 22 / EF 23 followed by the password. In a
+// DLMS frame they travel as an octet-string (09 length EF 2x ...), in a pseudo-HDLC frame as
+// its payload.
+void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
+{
+    const bool pseudo = data.size() > 5 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xC0;
+    if (pseudo) {
+        if (is_password_command(data, 3))
+            for (int i = 5; i < data.size() - 3; ++i)
+                mask[i] = true;
+        return;
+    }
+    for (int i = 0; i + 3 < data.size(); ++i) {
+        if (quint8(data[i]) != 0x09 || !is_password_command(data, i + 2))
+            continue;
+        const int length = quint8(data[i + 1]);
+        for (int k = i + 4; k < qMin(data.size(), i + 2 + length); ++k)
+            mask[k] = true;
+    }
+}
+
+} // namespace
+
+DeviceConnector::DeviceConnector(QObject *parent) : QObject(parent) {}
+
+DeviceConnector::~DeviceConnector()
+{
+    password.fill('\0');
+    service_password.fill('\0');
+}
+
+void DeviceConnector::set_passwords(const QByteArray &pass, const QByteArray &service_pass)
+{
+    password = pass;
+    service_password = service_pass;
+}
+
+QByteArray DeviceConnector::make_pseudo_hdlc_frame(const QByteArray &payload)
+{
+    if (payload.size() > max_pseudo_payload)
+        qCDebug(lc_connection) << "Pseudo HDLC payload too long:" << payload.size() << "bytes";
+    const int length = payload.size() + 4;
+    QByteArray frame;
+    frame.reserve(payload.size() + 6);
+    frame += char(0x7E);
+    frame += char(0xC0 | ((length >> 8) & 0x07));
+    frame += char(length & 0xFF);
+    frame += payload;
+    uint16_t crc = 0xFFFF;
+    for (int i = 1; i < frame.size(); ++i)
+        crc = crc16_x25_update(crc, uint8_t(frame[i]));
+    crc = uint16_t(~crc);
+    frame += char(crc & 0xFF);
+    frame += char(crc >> 8);
+    frame += char(0x7E);
+    return frame;
+}
+
+QString exchange_log_hex(const QByteArray &data)
+{
+    const bool hdlc = data.size() > 3 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xA0;
+    QStringList pairs = hdlc ? masked_frame_hex(data).split(QLatin1Char(' '))
+                             : QString::fromLatin1(data.toHex(' ')).split(QLatin1Char(' '));
+    if (data.isEmpty())
+        return QString();
+    QVector<bool> mask(data.size(), false);
+    mask_password_commands(data, mask);
+    QString out;
+    out.reserve(data.size() * 2);
+    for (int i = 0; i < pairs.size(); ++i)
+        out += (i < mask.size() && mask[i]) ? QStringLiteral("**") : pairs[i].toLower();
+    return out;
+}
+
+QString transport_log_stamp()
+{
+    return app_clock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+void append_transport_log(const QString &file_name, const QString &line)
+{
+    QFile file(app_file_path(file_name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(line.toUtf8());
+}
+
+void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, bool hex_to_debug)
+{
+    if (!log_exchange_on)
+        return;
+    const QString stamp = transport_log_stamp();
+    const QString hex = exchange_log_hex(data);
+    qCDebug(lc_connection).noquote().nospace() << stamp << " " << text << ":"
+                                 << (hex_to_debug ? hex : QString::fromUtf8(data));
+    append_transport_log(QStringLiteral("exchange.log"),
+                         stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
+}

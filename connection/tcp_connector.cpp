@@ -1,0 +1,166 @@
+#include "connection/tcp_connector.h"
+
+#include "connection/log.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
+
+namespace {
+
+int attempt_ms = 60000;
+
+int socket_wait_ms = 20000;
+
+} // namespace
+
+void TCP_HDLC_Connector::set_wait_ms(int ms)
+{
+    socket_wait_ms = ms;
+}
+
+int TCP_HDLC_Connector::wait_ms()
+{
+    return socket_wait_ms;
+}
+
+TCP_HDLC_Connector::TCP_HDLC_Connector(const QString &host_text, uint16_t port, QObject *parent)
+    : DeviceConnector(parent), socket(nullptr), host(host_text), tcp_port(port)
+{
+    // The meter is reached directly, never through the system's proxy.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, this, &TCP_HDLC_Connector::slot_tcp_connected);
+    connect(socket, &QTcpSocket::readyRead, this, [this] { slot_tcp_readyRead(); });
+    connect(socket, &QTcpSocket::disconnected, this, &TCP_HDLC_Connector::disconnected_tcp);
+    connect(socket, &QTcpSocket::errorOccurred, this, &TCP_HDLC_Connector::slot_tcp_error);
+}
+
+TCP_HDLC_Connector::~TCP_HDLC_Connector()
+{
+    socket->disconnect(this);
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState
+            && !socket->waitForDisconnected(socket_wait_ms))
+            socket->abort();
+    }
+}
+
+void TCP_HDLC_Connector::set_host_port(const QString &host_text, uint16_t port)
+{
+    host = host_text;
+    tcp_port = port;
+}
+
+bool TCP_HDLC_Connector::open_socket()
+{
+    qCDebug(lc_connection) << "Connecting to" << host << "port:" << tcp_port;
+    socket->connectToHost(host, tcp_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (socket->waitForConnected(socket_wait_ms))
+        return true;
+    report_tcp_error(QStringLiteral("from connect_to_device()"));
+    emit error_occured("Connect TCP error: " + socket->errorString());
+    return false;
+}
+
+void TCP_HDLC_Connector::connect_to_device()
+{
+    rx_buffer.clear();
+    if (socket->state() != QAbstractSocket::ConnectedState && !open_socket())
+        return;
+    emit signal_timeout_disconnect_start(attempt_time_ms());
+    emit signal_connect(client_address, password);
+}
+
+void TCP_HDLC_Connector::disconnect_from_device()
+{
+    qCDebug(lc_connection) << "Disconnecting from tcp_hdlc";
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->abort();
+    rx_buffer.clear();
+    emit signal_disconnect();
+}
+
+void TCP_HDLC_Connector::send_to_device(QByteArray data)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        qCDebug(lc_connection) << "Can't send to tcp socket. state:" << socket->state();
+        return;
+    }
+    log_exchange(data, "send to tcp hdlc address: " + socket->peerAddress().toString(), true);
+    socket->write(data);
+}
+
+bool TCP_HDLC_Connector::is_connected()
+{
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TCP_HDLC_Connector::slot_tcp_readyRead()
+{
+    rx_buffer.append(socket->readAll());
+    QByteArray frame;
+    while (rx_buffer.next_hdlc_frame(frame)) {
+        log_exchange(frame, "recieved from tcp hdlc address: " + socket->peerAddress().toString(), true);
+        emit signal_HDLC_from_device(frame);
+    }
+}
+
+void TCP_HDLC_Connector::slot_tcp_connected()
+{
+    log_exchange(("tcp connected to " + host).toUtf8(), "slot_tcp_connected().", false);
+}
+
+void TCP_HDLC_Connector::disconnected_tcp()
+{
+    log_exchange("tcp disabled (disconnected)", QString(), false);
+}
+
+void TCP_HDLC_Connector::slot_tcp_error(QAbstractSocket::SocketError)
+{
+    report_tcp_error(QString());
+    qCDebug(lc_connection) << "TCP_Error:" << socket->errorString();
+    log_exchange(socket->errorString().toUtf8(), "Error in tcp:", false);
+}
+
+void TCP_HDLC_Connector::report_tcp_error(const QString &place)
+{
+    const QString text = "Error: " + socket->errorString();
+    emit error_occured(text);
+    append_transport_log(QStringLiteral("error_tcp.txt"),
+                         transport_log_stamp() + QStringLiteral(": ") + text + QStringLiteral(" |")
+                             + place + QLatin1Char('\n'));
+}
+
+TCP_KM470_connector::TCP_KM470_connector(const QString &host_text, uint16_t port, QObject *parent)
+    : TCP_HDLC_Connector(host_text, port, parent)
+{
+}
+
+void TCP_KM470_connector::connect_to_device()
+{
+    rx_buffer.clear();
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        return;
+    if (open_socket())
+        emit km470_connected();
+}
+
+void TCP_KM470_connector::slot_tcp_readyRead()
+{
+    const QByteArray data = socket->readAll();
+    log_exchange(data, "recieved from tcp hdlc address: " + socket->peerAddress().toString(), true);
+    emit signal_read_data(data);
+}
+
+int TCP_HDLC_Connector::attempt_time_ms()
+{
+    return attempt_ms;
+}
+
+void TCP_HDLC_Connector::set_attempt_time_ms(int ms)
+{
+    attempt_ms = ms;
+}

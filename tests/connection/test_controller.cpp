@@ -1,0 +1,381 @@
+// The connection controller: the factory per connection type, the kept TCP connector,
+// routing, the attempt timer and group reading over a scripted connector.
+
+#include "common/app_folder.h"
+#include "common/scripted_prompt.h"
+#include "connection/connection_choosers.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector_wgt.h"
+#include "connection/display_scanner.h"
+#include "connection/serial_connector.h"
+#include "connection/tcp_connector.h"
+#include "fake_serial_ports.h"
+#include "tests/support/fakes/scripted_connector.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir dir;
+    ScopedAppFolder folder{dir.path()};
+    FakeSerialPorts ports;
+    ScriptedPrompt prompts;
+    DeviceConnectorWgt *panel;
+    ConnectionController *controller;
+    ScriptedConnector::Script script;
+
+    Rig()
+    {
+        ports.ports = {FakeSerialPorts::port("ttyTEST0")};
+        panel = new DeviceConnectorWgt;
+        controller = new ConnectionController(panel);
+        controller->set_connector_maker(CONNECTION_VAVOZ4_TYPE2_GROUP, [this](const DeviceConnectorWgt &) {
+            return new ScriptedConnector(script);
+        });
+    }
+    ~Rig()
+    {
+        delete controller;
+        delete panel;
+    }
+    Rig(const Rig &) = delete;
+    Rig &operator=(const Rig &) = delete;
+
+    void choose(int type, const QString &ip = "127.0.0.1", quint16 port = 4059)
+    {
+        ConnectionMeterParams p;
+        p.device_type = type == CONNECTION_KM470_TCP ? 2 : 0;
+        p.connection_type = type == CONNECTION_VAVOZ4_TYPE2_GROUP ? CONNECTION_VAVOZ4_TYPE2 : type;
+        p.ip = ip;
+        p.port = port;
+        p.rs485_baudrate = 19200;
+        panel->apply_connection_params(p);
+        if (auto *tcp = panel->findChild<RadioBtn_TCP *>()) {
+            tcp->set_ip(ip);
+            tcp->set_port(port);
+        }
+        if (type == CONNECTION_VAVOZ4_TYPE2_GROUP)
+            panel->findChild<RadioBtnUSB_Modem *>()->set_type(CONNECTION_VAVOZ4_TYPE2_GROUP);
+        QCOMPARE(int(panel->connection_type()), type);
+    }
+};
+
+} // namespace
+
+class TestController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void factory_data();
+    void factory();
+    void types_not_built_make_nothing();
+    void kept_tcp_connector();
+    void invalid_address();
+    void routing_and_pseudo_hdlc();
+    void attempt_timer_outside_group_reading();
+    void group_reading_reads_every_meter();
+    void group_reading_retry_passes();
+    void group_reading_timer_with_empty_queue();
+    void load_replaces_queue();
+    void settings_reach_connectors();
+    void replaced_connector_is_not_deleted_under_its_own_call();
+};
+
+void TestController::factory_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stop_bits");
+    // The serial types: optical at 9600 8N1, the others at the panel's rate; only "other"
+    // takes the panel's parity and stop bits.
+    QTest::newRow("3 RS-485") << 3 << 19200 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
+    QTest::newRow("4 optical") << 4 << 9600 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
+    QTest::newRow("5 other") << 5 << 19200 << int(QSerialPort::EvenParity) << int(QSerialPort::TwoStop);
+    QTest::newRow("10 Vavoz4 type1") << 10 << 19200 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
+}
+
+void TestController::factory()
+{
+    QFETCH(int, type);
+    QFETCH(int, baud);
+    QFETCH(int, parity);
+    QFETCH(int, stop_bits);
+    Rig r;
+    ConnectionMeterParams p;
+    p.connection_type = type == 3 ? 5 : type;
+    p.rs485_baudrate = 19200;
+    p.parity = QSerialPort::EvenParity;
+    p.stop_bits = QSerialPort::TwoStop;
+    r.panel->apply_connection_params(p);
+    r.panel->findChild<RadioBtnSerial *>()->set_baudrate(19200);
+    QPointer<DeviceConnector> made;
+    QSignalSpy saved(r.controller, &ConnectionController::signal_save_connection_parameters);
+    if (type == 3) {
+        made = r.controller->make_connector(3); // no chooser yields it
+    } else {
+        QCOMPARE(int(r.panel->connection_type()), type);
+        r.controller->connect_to_meter();
+        made = r.controller->meter();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved[0][0].value<ConnectionMeterParams>().connection_type, type);
+    }
+    auto *c = qobject_cast<SerialOpto_RS485_DongleConnector *>(made.data());
+    QVERIFY(c);
+    QCOMPARE(c->serial_port()->portName(), QString("ttyTEST0"));
+    QCOMPARE(int(c->serial_port()->baudRate()), baud);
+    QCOMPARE(int(c->serial_port()->parity()), parity);
+    QCOMPARE(int(c->serial_port()->stopBits()), stop_bits);
+    if (type == 3) {
+        delete c;
+        return;
+    }
+    // The port does not exist: the box tells so and nothing stays open.
+    QVERIFY(!c->is_connected());
+    QCOMPARE(r.prompts.messages(), QStringList{"Не могу открыть порт ttyTEST0"});
+}
+
+void TestController::types_not_built_make_nothing()
+{
+    for (int type = 0; type <= 13; ++type)
+        QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
+    Rig r;
+    r.controller->set_connector_maker(CONNECTION_VAVOZ4_TYPE2_GROUP, {});
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.controller->connect_to_meter();
+    QVERIFY(!r.controller->meter());
+    QVERIFY(r.prompts.shown.isEmpty());
+}
+
+void TestController::kept_tcp_connector()
+{
+    Rig r;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    r.choose(CONNECTION_TCP, "127.0.0.1", server.serverPort());
+    QSignalSpy connects(r.controller, &ConnectionController::signal_connect);
+    r.controller->btnConnectToDeviceClicked(true);
+    auto *first = qobject_cast<TCP_HDLC_Connector *>(r.controller->meter());
+    QVERIFY(first);
+    QCOMPARE(connects.count(), 1);
+    QVERIFY(r.controller->attempt()->isActive());
+    QCOMPARE(r.controller->attempt()->interval(), TCP_HDLC_Connector::attempt_time_ms());
+
+    r.controller->btnConnectToDeviceClicked(false);
+    QCOMPARE(r.controller->meter(), first); // kept for the next TCP connect
+    QVERIFY(!first->is_connected());
+    QVERIFY(!r.controller->attempt()->isActive());
+
+    // The second connect reuses it with the panel's current address and port.
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost));
+    r.choose(CONNECTION_TCP, "127.0.0.1", other.serverPort());
+    r.controller->btnConnectToDeviceClicked(true);
+    QCOMPARE(r.controller->meter(), first);
+    QCOMPARE(first->port_number(), other.serverPort());
+    QCOMPARE(connects.count(), 2);
+    QVERIFY(first->is_connected());
+    r.controller->btnConnectToDeviceClicked(false);
+
+    // Another type's connect releases it.
+    QPointer<DeviceConnector> kept = first;
+    r.choose(CONNECTION_KM470_TCP, "127.0.0.1", other.serverPort());
+    QSignalSpy km470(r.controller, &ConnectionController::km470_connected);
+    r.controller->btnConnectToDeviceClicked(true);
+    QVERIFY(!r.controller->meter());
+    QVERIFY(qobject_cast<TCP_KM470_connector *>(r.controller->km470_tcp()));
+    QCOMPARE(km470.count(), 1);
+    QTRY_VERIFY(!kept);
+    r.controller->btnConnectToDeviceClicked(false);
+    QVERIFY(!r.controller->km470_tcp());
+}
+
+void TestController::invalid_address()
+{
+    Rig r;
+    r.choose(CONNECTION_TCP, "300.1.1.1");
+    QSignalSpy saved(r.controller, &ConnectionController::signal_save_connection_parameters);
+    r.controller->btnConnectToDeviceClicked(true);
+    QVERIFY(!r.controller->meter());
+    QCOMPARE(r.prompts.messages(), QStringList{"Неправильный IP-адрес."});
+    QCOMPARE(saved.count(), 1); // with an empty meter slot the connect goes on without a connector
+}
+
+void TestController::routing_and_pseudo_hdlc()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.controller->load_meter_numbers({7});
+    r.controller->connect_to_meter();
+    auto *c = qobject_cast<ScriptedConnector *>(r.controller->meter());
+    QVERIFY(c);
+    QVERIFY(!r.controller->is_connected());
+    QSignalSpy hdlc(r.controller, &ConnectionController::signal_HDLC_from_device);
+    QSignalSpy pseudo(r.controller, &ConnectionController::signal_pseudo_HDLC_TAVRO4_from_device);
+    emit c->signal_HDLC_from_device("frame");
+    QVERIFY(r.controller->is_connected());
+    QCOMPARE(hdlc.count(), 1);
+    emit c->signal_pseudo_HDLC_TAVRO4_from_device("payload");
+    QCOMPARE(pseudo.count(), 1);
+
+    r.controller->slot_HDLC_to_device("out");
+    r.controller->send_TAVRO4_pseudo_HDLC_to_device(QByteArray::fromHex("EF06"));
+    QCOMPARE(r.script.sent, (QList<QByteArray>{"out", QByteArray::fromHex("7EC006EF06B91E7E")}));
+    QVERIFY(c->is_pseudo_hdlc_mode());
+
+    QSignalSpy errors(r.controller, &ConnectionController::error_occured);
+    emit c->error_occured("broken");
+    QCOMPARE(errors.count(), 1);
+}
+
+void TestController::attempt_timer_outside_group_reading()
+{
+    Rig r;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    TCP_HDLC_Connector::set_attempt_time_ms(50);
+    r.choose(CONNECTION_TCP, "127.0.0.1", server.serverPort());
+    QSignalSpy timeout(r.controller, &ConnectionController::sgn_timer_disconnect_timeout);
+    r.controller->btnConnectToDeviceClicked(true);
+    TCP_HDLC_Connector::set_attempt_time_ms(60000);
+    QVERIFY(timeout.wait(2000));
+    QVERIFY(!r.controller->attempt()->isActive());
+    QCOMPARE(timeout.count(), 1);
+}
+
+void TestController::group_reading_reads_every_meter()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    // Each meter that associates is read; the end of its read moves on, as the identification
+    // reader's end-of-read signal does.
+    connect(r.controller, &ConnectionController::signal_connect, r.controller,
+            &ConnectionController::connect_next_meter, Qt::QueuedConnection);
+    QSignalSpy current(r.controller, &ConnectionController::sgn_current_exchange_meter_number_changed);
+    QSignalSpy end(r.controller, &ConnectionController::sgn_end_of_read_meters);
+    QSignalSpy silent(r.controller, &ConnectionController::sgn_no_connection_with_meters);
+    const std::vector<uint32_t> meters{101, 3000000000u, 4294967295u};
+    r.controller->load_meter_numbers(meters);
+    r.controller->connect_to_meter();
+    QVERIFY(end.wait(2000));
+    // Numbers above the panel's range are read as themselves.
+    QCOMPARE(r.script.connected, (QList<uint32_t>{101, 3000000000u, 4294967295u}));
+    QCOMPARE(silent.count(), 0);
+    QVERIFY(r.controller->pending().empty());
+    QList<uint32_t> announced;
+    for (const auto &args : current)
+        announced << args[0].toUInt();
+    QVERIFY(announced.contains(3000000000u));
+    QCOMPARE(announced.last(), 4294967295u);
+    // Every replaced connector goes, the last one stays in the slot.
+    QTRY_COMPARE(r.script.deleted, r.script.made - 1);
+}
+
+void TestController::group_reading_retry_passes()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    ConnectionMeterParams p;
+    p.connect_attempts_number = 2;
+    r.controller->set_connection_params(p);
+    QCOMPARE(r.controller->max_attempts(), uint16_t(2));
+    r.script.attempt_time_ms = 20;
+    r.script.silent = {102};
+    connect(r.controller, &ConnectionController::signal_connect, r.controller,
+            &ConnectionController::connect_next_meter, Qt::QueuedConnection);
+    QSignalSpy end(r.controller, &ConnectionController::sgn_end_of_read_meters);
+    QSignalSpy silent(r.controller, &ConnectionController::sgn_no_connection_with_meters);
+    r.controller->load_meter_numbers({101, 102, 103});
+    r.controller->connect_to_meter();
+    QVERIFY(silent.wait(3000));
+    // The first pass, then two retry passes over the meter that stayed silent.
+    QCOMPARE(r.script.connected, (QList<uint32_t>{101, 102, 103, 102, 102}));
+    QCOMPARE(silent[0][0].value<std::vector<uint32_t>>(), std::vector<uint32_t>{102});
+    QVERIFY(!r.controller->attempt()->isActive());
+    QTest::qWait(100);
+    QCOMPARE(end.count(), 0);
+}
+
+void TestController::group_reading_timer_with_empty_queue()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    QSignalSpy timeout(r.controller, &ConnectionController::sgn_timer_disconnect_timeout);
+    r.controller->timer_disconnect_start(10);
+    QTRY_VERIFY(!r.controller->attempt()->isActive());
+    QCOMPARE(timeout.count(), 0);
+}
+
+void TestController::load_replaces_queue()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.script.attempt_time_ms = 10;
+    r.script.silent = {1, 2};
+    ConnectionMeterParams p;
+    p.connect_attempts_number = 5;
+    r.controller->set_connection_params(p);
+    r.controller->load_meter_numbers({1, 2, 3});
+    r.controller->connect_to_meter();
+    QTRY_VERIFY(!r.controller->failed().empty());
+    r.controller->stop_timer_disconnect();
+    // A list confirmed again is queued once, and the meters put aside are forgotten.
+    r.controller->load_meter_numbers({1, 2, 3});
+    QCOMPARE(r.controller->pending(), (std::deque<uint32_t>{1, 2, 3}));
+    QVERIFY(r.controller->failed().empty());
+    QCOMPARE(r.controller->retry_passes(), uint16_t(0));
+}
+
+void TestController::settings_reach_connectors()
+{
+    Rig r;
+    ConnectionMeterParams p;
+    p.connect_attempts_number = 7;
+    p.connection_type = 11;
+    p.password = "x";
+    r.controller->set_connection_params(p);
+    QCOMPARE(r.controller->max_attempts(), uint16_t(7));
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    QCOMPARE(int(r.panel->connection_type()), int(CONNECTION_VAVOZ4_TYPE2_GROUP)); // nothing else taken
+    r.controller->load_meter_numbers({5});
+    r.controller->connect_to_meter();
+    QVERIFY(!r.controller->meter()->is_log_exchange_on());
+    r.controller->enable_log_exchange(true);
+    QVERIFY(r.controller->meter()->is_log_exchange_on());
+    auto *scanner = qobject_cast<MinimalDisplayScanner *>(r.controller->scanner());
+    QVERIFY(scanner);
+    QVERIFY(scanner->log_exchange_enabled());
+    QCOMPARE(scanner->windowTitle(), QString("Поиск ПУ"));
+    r.controller->show_scan_meter();
+    QCOMPARE(scanner->port_name(), QString("ttyTEST0"));
+    QVERIFY(scanner->isVisible());
+    // The scanner's bound meter connects with the panel's type.
+    const int made = r.script.made;
+    emit scanner->connect_through_display();
+    QCOMPARE(r.script.made, made + 1);
+}
+
+void TestController::replaced_connector_is_not_deleted_under_its_own_call()
+{
+    Rig r;
+    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.controller->load_meter_numbers({1, 2});
+    // The next meter is connected from inside the connector's own signal.
+    connect(r.controller, &ConnectionController::signal_connect, r.controller,
+            &ConnectionController::connect_next_meter);
+    QSignalSpy end(r.controller, &ConnectionController::sgn_end_of_read_meters);
+    r.controller->connect_to_meter();
+    QCOMPARE(end.count(), 1);
+    QCOMPARE(r.script.deleted, 0);
+    QTRY_COMPARE(r.script.deleted, 1);
+}
+
+QTEST_MAIN(TestController)
+#include "test_controller.moc"
