@@ -4,6 +4,7 @@
 #include "connection/device_connector.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/display_scanner.h"
+#include "connection/qlumo_connector.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
 
@@ -145,6 +146,14 @@ DeviceConnector *ConnectionController::make_connector(int type)
                                                     QSerialPort::OneStop);
     case CONNECTION_KM470_TCP:
         return new TCP_KM470_connector(panel->tcp_ip(), panel->tcp_port());
+    case CONNECTION_NETWORK_SERVER:
+        if (!makers.contains(type))
+            return new QLumoConnector(server_conn_path, server_api_key);
+        break;
+    case CONNECTION_LUMO_MODULE:
+        if (!makers.contains(type))
+            return new LumoModuleConnector(server_conn_path, server_api_key);
+        break;
     default:
         break;
     }
