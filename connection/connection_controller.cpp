@@ -495,7 +495,7 @@ void ConnectionController::data_recieved_pseudo_HDLC_TAVRO4_from_device(QByteArr
 void ConnectionController::data_recieved_on_signal_read_data(QByteArray data)
 {
     mark_alive();
-    qCDebug(lc_connection).noquote() << "recieved from meter on signal_read_data():" << data.toHex();
+    qCDebug(lc_connection).noquote() << "recieved from meter on signal_read_data():" << exchange_log_hex(data);
     emit signal_read_data(data);
 }
 

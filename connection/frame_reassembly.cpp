@@ -59,12 +59,13 @@ void FrameReassembler::append(const QByteArray &bytes)
     }
 }
 
-// Drops the bytes before the first flag at or after `from`.
+// Drops the bytes before the first flag at or after `from`. Only their count is logged: they
+// may be the remains of a frame that carried a password.
 void FrameReassembler::drop_to_flag(int from, const char *what)
 {
     const int next = buffer.indexOf(flag, from);
     const int dropped = next < 0 ? buffer.size() : next;
-    qCDebug(lc_connection).noquote() << what << QString::fromLatin1(buffer.left(dropped).toHex());
+    qCDebug(lc_connection).noquote() << what << dropped << "bytes";
     buffer.remove(0, dropped);
 }
 
@@ -119,7 +120,8 @@ bool FrameReassembler::next_pseudo_frame(QByteArray &frame, QByteArray &payload,
         if ((b1 & 0xF0) == 0xC0)
             length |= (b1 & 0x07) << 8;
         if (length < 4) {
-            drop_to_flag(1, "WRONG FRAME LENGTH!!! :");
+            qCDebug(lc_connection) << "WRONG FRAME LENGTH!!! :" << length;
+            drop_to_flag(1, "Pseudo HDLC frame dropped:");
             continue;
         }
         // Taken only whole: a 0x7E inside the payload is no end of the frame.

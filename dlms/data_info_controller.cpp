@@ -74,6 +74,7 @@ DataInfoController::DataInfoController(QObject *parent) : QObject(parent)
     qRegisterMetaType<Version_Communication_Soft>("Version_Communication_Soft");
     qRegisterMetaType<Meter_Phase_Build_Types>("Meter_Phase_Build_Types");
     qRegisterMetaType<Request_Types>("Request_Types");
+    qRegisterMetaType<uint16_t>("uint16_t"); // progress and interval signals
 }
 
 // --- queues ------------------------------------------------------------------------------------
@@ -292,7 +293,10 @@ void DataInfoController::handle_spodes_version(const QVariant &data)
         break;
     case QVariant::String:
     case QVariant::ByteArray: {
-        const QList<QByteArray> parts = bytes_of(data).split('.');
+        // A visible string arrives as its text, an octet-string as hexadecimal digits.
+        const QString text = data.toString();
+        const QList<QByteArray> parts =
+            (text.contains(QLatin1Char('.')) ? text.toLatin1() : bytes_of(data)).split('.');
         if (parts.size() >= 2) {
             spodes_version.major = int16_t(decimal(parts[0]));
             spodes_version.minor = int16_t(decimal(parts[1]));

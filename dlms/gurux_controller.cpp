@@ -198,6 +198,8 @@ void GuruxController::handshake_reply()
 void GuruxController::disconnect_from_meter()
 {
     receive_buffer_.clear();
+    held_request_ = nullptr;
+    keep_alive_unanswered_ = false;
     if (!client_)
         return;
     cosem::Frames frames;

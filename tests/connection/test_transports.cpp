@@ -80,6 +80,30 @@ struct Folder
     QString file(const QString &name) const { return dir.filePath(name); }
 };
 
+// A serial connector on one end of a socat pair, a raw peer port on the other.
+struct SerialRig
+{
+    PtyPair pair;
+    Folder folder;
+    ScriptedPrompt prompts;
+    SerialOpto_RS485_DongleConnector c{pair.ok() ? pair.ends[1] : QString(), 9600, QSerialPort::NoParity,
+                                       QSerialPort::OneStop};
+    QSerialPort peer;
+
+    // Opens the connector and the peer end.
+    bool open()
+    {
+        c.connect_to_device();
+        return c.is_connected() && open_peer(peer, pair.ends[0]);
+    }
+};
+
+#define SERIAL_RIG(r)                                                                              \
+    SerialRig r;                                                                                   \
+    if (!r.pair.ok())                                                                              \
+        QSKIP("socat is not available");                                                           \
+    SerialOpto_RS485_DongleConnector &c = r.c
+
 } // namespace
 
 class TestTransports : public QObject
@@ -185,23 +209,15 @@ void TestTransports::serial_reassembly_from_pty()
 {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<QByteArray>, frames);
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    ScriptedPrompt prompts;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
+    SERIAL_RIG(r);
     QSignalSpy opened(&c, &DeviceConnector::signal_connect);
     QSignalSpy attempt(&c, &DeviceConnector::signal_timeout_disconnect_start);
-    c.connect_to_device();
-    QVERIFY(c.is_connected());
+    QVERIFY(r.open());
     QCOMPARE(opened.count(), 1);
     QCOMPARE(attempt.count(), 1);
     QCOMPARE(attempt[0][0].toInt(), 20000);
-    QSerialPort peer;
-    QVERIFY(open_peer(peer, pair.ends[0]));
     QSignalSpy got(&c, &DeviceConnector::signal_HDLC_from_device);
-    feed(peer, chunks);
+    feed(r.peer, chunks);
     QTest::qWait(50);
     QList<QByteArray> delivered;
     for (const auto &args : got)
@@ -211,14 +227,9 @@ void TestTransports::serial_reassembly_from_pty()
 
 void TestTransports::serial_pseudo_hdlc_replies()
 {
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
-    QSerialPort peer;
-    QVERIFY(open_peer(peer, pair.ends[0]));
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
+    QSerialPort &peer = r.peer;
     QSignalSpy pseudo(&c, &DeviceConnector::signal_pseudo_HDLC_TAVRO4_from_device);
     QSignalSpy hdlc(&c, &DeviceConnector::signal_HDLC_from_device);
 
@@ -375,17 +386,12 @@ void TestTransports::serial_missing_port()
 
 void TestTransports::serial_vanished_peer()
 {
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
-    QVERIFY(c.is_connected());
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy lost(&c, &DeviceConnector::signal_disconnect_on_error);
     QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
-    pair.stop();
+    r.pair.stop();
     QTRY_COMPARE(errors.count(), 1);
     // A pty whose far end went away reads as a read error or a vanished resource.
     const QString name = c.serial_port()->portName();
@@ -395,7 +401,7 @@ void TestTransports::serial_vanished_peer()
     QCOMPARE(lost.count(), 1);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!c.is_connected());
-    const QStringList log = file_lines(folder.file("error_serial.txt"));
+    const QStringList log = file_lines(r.folder.file("error_serial.txt"));
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].endsWith("|QSerialPort::ReadError") || log[0].endsWith("|QSerialPort::ResourceError"),
              qPrintable(log[0]));
@@ -419,12 +425,8 @@ void TestTransports::serial_injected_errors()
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(QString, name);
-    PtyPair pair;
-    if (!pair.ok())
-        QSKIP("socat is not available");
-    Folder folder;
-    SerialOpto_RS485_DongleConnector c(pair.ends[1], 9600, QSerialPort::NoParity, QSerialPort::OneStop);
-    c.connect_to_device();
+    SERIAL_RIG(r);
+    QVERIFY(r.open());
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
     c.serial_error_occured(QSerialPort::SerialPortError(kind));
@@ -432,7 +434,7 @@ void TestTransports::serial_injected_errors()
     QCOMPARE(errors[0][0].toString(), text.isEmpty() ? QString() : text + c.serial_port()->portName());
     QCOMPARE(closed.count(), 1);
     QVERIFY(!c.is_connected());
-    const QStringList log = file_lines(folder.file("error_serial.txt"));
+    const QStringList log = file_lines(r.folder.file("error_serial.txt"));
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].endsWith(" |" + name), qPrintable(log[0]));
     c.serial_error_occured(QSerialPort::NoError);
