@@ -8,7 +8,8 @@
 //
 //   lumo-peer --url amqp://USER:PASSWORD@127.0.0.1:PORT [--fixture PATH]
 //
-// stdout, one line per event: "ready", "queue NAME BIND", "dl JSON", "connection lost".
+// stdout, one line per event: "ready", "request JSON" and "queue NAME BIND" for a queue
+// request, "dl JSON", "connection lost", "ok VERB" after each command.
 // stdin, one command per line:
 //   statuses dl_queued,dl_inprocess,dl_success | statuses none
 //   relay on | relay off             downlinks reach the meter (on at start)
@@ -187,8 +188,10 @@ struct Peer {
   {
     const QJsonObject o = QJsonDocument::fromJson(body).object();
     const QString type = o.value("msg_type").toString();
-    if (type == "create_queue")
+    if (type == "create_queue") {
+      say("request " + QString::fromUtf8(body));
       create_queue(o);
+    }
     else if (type == "dl")
       downlink(o, body);
   }
