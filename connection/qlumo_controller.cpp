@@ -1,6 +1,7 @@
 #include "connection/qlumo_controller.h"
 
 #include "common/clock.h"
+#include "connection/device_connector.h"
 #include "connection/log.h"
 
 #include <QThread>
@@ -75,7 +76,7 @@ void QLUMO_Controller::send_data_to_server(QByteArray data)
         return;
     DLSend *dl = client->send(data, modem_id);
     if (!dl) {
-        qCDebug(lc_connection).noquote() << "send dl = nullptr! data not sended. data:" << data.toHex();
+        qCDebug(lc_connection).noquote() << "send dl = nullptr! data not sended. data:" << exchange_log_hex(data);
         return;
     }
     connect(dl, &DLSend::delivered, this, &QLUMO_Controller::dl_delivered_to_meter);

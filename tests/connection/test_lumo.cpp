@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslKey>
@@ -306,9 +307,15 @@ private slots:
         QCOMPARE(received.count(), 3);
     }
 
+    // With the meter password (LOW); the exchange log shows the prefixed frames, masked.
     void dlms_association_through_the_prefix()
     {
+        ScopedAppFolder folder(work.path());
+        QFile::remove(work.filePath("exchange.log"));
         auto connector = meter_connector();
+        connector->set_client_address(32);
+        connector->set_passwords("12345678", {});
+        connector->set_log_exchange(true);
         GuruxController link;
         connect(connector.get(), &DeviceConnector::signal_connect, &link, &GuruxController::slot_connect);
         connect(&link, &GuruxController::signal_HDLC_to_device, connector.get(), &DeviceConnector::send_to_device);
@@ -332,6 +339,46 @@ private slots:
         connector->disconnect_from_device();
         QCOMPARE(closed.count(), 1);
         QVERIFY(connector->last_sent_frame().isEmpty());
+        QFile log(work.filePath("exchange.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray lines = log.readAll();
+        QVERIFY(lines.contains("send to server Lumo: |d37ea0"));
+        QVERIFY(lines.contains("recieved from server Lumo: |d37ea0"));
+        QVERIFY(!lines.contains("3132333435363738"));
+    }
+
+    void connector_edges()
+    {
+        ScopedAppFolder folder(work.path());
+        QFile::remove(work.filePath("exchange.log"));
+        auto connector = meter_connector(false);
+        connector->set_log_exchange(true);
+        QSignalSpy closed(connector.get(), &DeviceConnector::signal_disconnect);
+        connector->disconnect_from_device(); // never connected: still reported
+        QCOMPARE(closed.count(), 1);
+        connector->repeat_sending();
+        connector->send_to_device(QByteArray::fromHex("7ea001")); // not connected: dropped
+        QCOMPARE(connector->last_sent_frame(), QByteArray::fromHex("d37ea001"));
+        QCOMPARE(connector->lumo_controller()->pending_count(), 0);
+        QFile log(work.filePath("exchange.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(log.readAll());
+        QVERIFY(lines.contains("No data to repeat send to server Lumo!: |\n"));
+        {
+            QMutexLocker lock(&log_mutex);
+            QVERIFY(!log_lines.filter("Rabbit not connected!").isEmpty()); // written as text
+        }
+        // Every attempt starts with a fresh client; the old one goes with its downlinks.
+        connector->connect_to_device();
+        QPointer<QLumo> first = connector->lumo_controller()->current_client();
+        connector->send_to_device(QByteArray::fromHex("7e01"));
+        QCOMPARE(connector->lumo_controller()->pending_count(), 1);
+        QPointer<DLSend> dl = first->tracked().first();
+        connector->connect_to_device();
+        QVERIFY(first.isNull());
+        QVERIFY(dl.isNull());
+        QCOMPARE(connector->lumo_controller()->pending_count(), 0);
+        QVERIFY(connector->is_connected());
     }
 
     void prefix_rule_of_received_data()
@@ -343,7 +390,7 @@ private slots:
         QVERIFY(connector->is_connected());
         for (const QByteArray &payload : {QByteArray::fromHex("7e01"), QByteArray(), QByteArray::fromHex("d37e027e")})
             QVERIFY(peer->command("publish ul.70123456 " + ul_app(meter_number, payload)));
-        QVERIFY(peer->command("publish ul.1 " + ul_app(1, QByteArray::fromHex("d37e037e"))));
+        QVERIFY(peer->command("publish ul.70123456 " + ul_app(1, QByteArray::fromHex("d37e037e")))); // another modem
         QTRY_COMPARE(frames.count(), 1);
         QTest::qWait(200);
         QCOMPARE(frames.count(), 1);
@@ -408,7 +455,9 @@ private slots:
         QCOMPARE(broker.ctl({"stop_app"}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 5000);
         QVERIFY(!client->is_connected());
+        const int tracked = client->tracked().size();
         QVERIFY(!client->send("z", meter_number)); // nothing is sent or tracked meanwhile
+        QCOMPARE(client->tracked().size(), tracked);
         QCOMPARE(broker.ctl({"start_app"}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(declared.count(), 1, 5000);
