@@ -27,6 +27,7 @@ struct AmqpLinkTimings
     int reconnect_max_ms = 5000;    // back-off doubles up to this
     int service_ms = 1000;          // heartbeat sending and checking
     int heartbeat_s = 360;
+    int shutdown_wait_ms = 200;     // the owner's wait for the thread; then it is left to end alone
 };
 Q_DECLARE_METATYPE(AmqpLinkTimings)
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "connection/log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -49,6 +50,43 @@ uint32_t read_uint32(const QJsonObject &o, const QString &key)
 QDateTime read_time(const QJsonObject &o, const QString &key)
 {
     return QDateTime::fromSecsSinceEpoch(read_whole(o, key, -9.0e15, 9.0e15), Qt::UTC);
+}
+
+// Link threads still inside a blocking connect when their client went away: each ends by
+// itself; finished ones are deleted when another joins, the rest when the application ends.
+QList<QThread *> &detached_threads()
+{
+    static QList<QThread *> threads;
+    return threads;
+}
+
+void reap_detached_threads(bool block)
+{
+    QList<QThread *> &threads = detached_threads();
+    for (auto it = threads.begin(); it != threads.end();) {
+        if ((*it)->wait(block ? ULONG_MAX : 0)) {
+            delete *it;
+            it = threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void reap_all_detached_threads()
+{
+    reap_detached_threads(true);
+}
+
+void detach_thread(QThread *thread)
+{
+    static bool routine_added = false;
+    reap_detached_threads(false);
+    if (!routine_added && QCoreApplication::instance()) {
+        qAddPostRoutine(reap_all_detached_threads);
+        routine_added = true;
+    }
+    detached_threads().append(thread);
 }
 
 // The last message processed, for the duplicate filter: one for the whole program.
@@ -159,9 +197,9 @@ QLumo::QLumo(QString conn_path, QString api_key, QObject *parent, bool secondary
 {
     qRegisterMetaType<AmqpDelivery>("AmqpDelivery");
     link = new AmqpLink(ca_file_path());
-    AmqpLinkTimings link_timings = timings.link;
-    link->set_timings(link_timings);
-    link->moveToThread(&link_thread);
+    link->set_timings(timings.link);
+    link_thread = new QThread;
+    link->moveToThread(link_thread);
 
     connect(link, &AmqpLink::opened, this, &QLumo::amqp_connected);
     connect(link, &AmqpLink::lost, this, &QLumo::amqp_disconnected);
@@ -177,8 +215,8 @@ QLumo::QLumo(QString conn_path, QString api_key, QObject *parent, bool secondary
     connect(this, &QLumo::link_declare_queue, link, &AmqpLink::declare_queue);
     connect(this, &QLumo::link_consume, link, &AmqpLink::consume);
     connect(this, &QLumo::link_ack, link, &AmqpLink::ack);
-    link_thread.setObjectName(QStringLiteral("amqp link"));
-    link_thread.start();
+    link_thread->setObjectName(QStringLiteral("amqp link"));
+    link_thread->start();
 
     setWriteTimeout(timings.link.rpc_ms);
 
@@ -196,8 +234,13 @@ QLumo::~QLumo()
     disconnect_from_host();
     // The link ends in its own thread, after the calls already queued for it.
     QMetaObject::invokeMethod(link, "shutdown", Qt::QueuedConnection);
-    link_thread.wait();
     link = nullptr;
+    // A connect or handshake in progress is not waited for: the GUI thread never blocks on it.
+    if (link_thread->wait(ulong(qMax(0, timings.link.shutdown_wait_ms))))
+        delete link_thread;
+    else
+        detach_thread(link_thread);
+    link_thread = nullptr;
 }
 
 QString QLumo::ca_file_path()

@@ -172,7 +172,7 @@ private:
     QString conn_path;
     QString api_key;
     LumoTimings timings;
-    QThread link_thread;
+    QThread *link_thread = nullptr;
     AmqpLink *link = nullptr;
     bool library_connected = false; // the link's own state, as its signals report it
     bool connected_state = false;   // set on connection, cleared only after the grace

@@ -542,16 +542,21 @@ private slots:
         QVERIFY(mute.listen(QHostAddress::LocalHost));
         LumoTimings t = quick_timings();
         t.link.handshake_ms = 1200;
-        QLumo client(QString("amqp://u:p@127.0.0.1:%1").arg(mute.serverPort()), api_key, nullptr, false, t);
+        auto client = std::make_unique<QLumo>(QString("amqp://u:p@127.0.0.1:%1").arg(mute.serverPort()), api_key,
+                                              nullptr, false, t);
         int ticks = 0;
         QTimer tick;
         connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(20);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!client.connect_to_host(true, 800));
+        QVERIFY(!client->connect_to_host(true, 800));
         QVERIFY(clock.elapsed() < 1100);
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        // Going away does not wait for the handshake still in progress either.
+        clock.restart();
+        client.reset();
+        QVERIFY(clock.elapsed() < 500);
     }
 
     void ssl_configuration_reads_the_files()
