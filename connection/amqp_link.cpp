@@ -11,6 +11,9 @@
 #include <amqp_ssl_socket.h>
 #include <amqp_tcp_socket.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <cstdlib>
 
 #include <sys/time.h>
 
@@ -171,8 +174,12 @@ bool AmqpLink::connect_once()
         amqp_ssl_socket_set_verify_peer(socket, 1);
         amqp_ssl_socket_set_verify_hostname(socket, 1);
         auto *ctx = static_cast<SSL_CTX *>(amqp_ssl_socket_get_context(socket));
-        if (ctx)
-            SSL_CTX_set_default_verify_paths(ctx);
+        if (ctx) {
+            // The platform's CAs from their hashed folder, looked up per issuer: loading the
+            // whole bundle file on every attempt is slow.
+            const char *dir = getenv(X509_get_default_cert_dir_env());
+            SSL_CTX_load_verify_locations(ctx, nullptr, dir ? dir : X509_get_default_cert_dir());
+        }
         if (QFile::exists(ca_file))
             amqp_ssl_socket_set_cacert(socket, QFile::encodeName(ca_file).constData());
     }

@@ -40,7 +40,7 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
         QMutexLocker lock(&log_mutex);
         log_lines << message;
     }
-    if (previous_handler && type != QtDebugMsg)
+    if (previous_handler && (type != QtDebugMsg || qEnvironmentVariableIsSet("LUMO_TEST_VERBOSE")))
         previous_handler(type, context, message);
 }
 
@@ -89,11 +89,19 @@ class TestLumo : public QObject
     std::unique_ptr<QLumo> connected_client(const QString &key, uint32_t modem, const LumoTimings &t = quick_timings())
     {
         auto client = std::make_unique<QLumo>(broker.url(true), key, nullptr, false, t);
-        if (!client->connect_to_host(true, 5000))
+        if (!client->connect_to_host(true, 5000)) {
+            qWarning("no connection");
             return nullptr;
+        }
         const QString name = client->create_queue(QString::number(modem), 1000, 60);
-        if (peer->wait_for("queue " + name).isNull() || !client->open_queue(name, true, 5000))
+        if (peer->wait_for("queue " + name).isNull()) {
+            qWarning("the peer made no queue");
             return nullptr;
+        }
+        if (!client->open_queue(name, true, 5000)) {
+            qWarning("the queue is not declared");
+            return nullptr;
+        }
         return client;
     }
 

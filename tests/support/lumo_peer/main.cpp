@@ -64,6 +64,8 @@ struct Peer {
   QString dl_mode;
   std::unique_ptr<meter_sim::MeterSimulator> meter;
 
+  ~Peer() { drop(); }
+
   bool ok(const char* what)
   {
     const amqp_rpc_reply_t r = amqp_get_rpc_reply(conn);
