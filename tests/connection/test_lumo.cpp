@@ -2,6 +2,7 @@
 // (TLS and plain listeners) with the scripted network-server peer and a simulated meter.
 
 #include "common/app_folder.h"
+#include "common/clock.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/qlumo.h"
@@ -251,32 +252,36 @@ private slots:
         QCOMPARE(quiet->state(), 4);
     }
 
+    // Ages on a standing clock: 30000 ms without any status, 300000 ms after the last one.
     void expiry_by_age()
     {
+        FakeClock clock;
         LumoTimings t = quick_timings();
-        t.dl_check_ms = 50;
-        t.dl_unanswered_age_ms = 300;
-        t.dl_lifetime_ms = 900;
+        t.dl_check_ms = 20;
         auto client = connected_client(api_key, meter_number, t);
         QVERIFY(client);
         QVERIFY(peer->command("relay off"));
         QVERIFY(peer->command("statuses none"));
-        QElapsedTimer clock;
-        clock.start();
         DLSend *silent = client->send("a", meter_number);
         QSignalSpy silent_lost(silent, &DLSend::lost);
         QVERIFY(peer->command("statuses dl_success"));
         DLSend *done = client->send("b", meter_number);
         QSignalSpy done_delivered(done, &DLSend::delivered), done_lost(done, &DLSend::lost);
         QTRY_COMPARE(done_delivered.count(), 1);
+        clock.advance_msecs(30000);
+        QTest::qWait(60);
+        QCOMPARE(silent_lost.count(), 0);
+        clock.advance_msecs(1);
         QTRY_COMPARE(silent_lost.count(), 1);
-        QVERIFY(clock.elapsed() >= 300);
         QCOMPARE(silent->state(), 5);
         QVERIFY(!client->tracked().contains(silent->dl_tag()));
         QVERIFY(client->tracked().contains(done->dl_tag()));
+        clock.advance_msecs(300000 - 30001);
+        QTest::qWait(60);
         QCOMPARE(done_lost.count(), 0);
-        QTRY_COMPARE(done_lost.count(), 1); // leaves the table after its lifetime
-        QVERIFY(clock.elapsed() >= 900);
+        clock.advance_msecs(1);
+        QTRY_COMPARE(done_lost.count(), 1); // a delivered one leaves the table with one more `lost`
+        QCOMPARE(done->state(), 5);
         QVERIFY(client->tracked().isEmpty());
     }
 
