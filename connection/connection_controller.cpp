@@ -29,8 +29,7 @@ void connect_by_name(QObject *sender, const char *signal, QObject *receiver, con
 } // namespace
 
 ConnectionController::ConnectionController(DeviceConnectorWgt *panel_, QObject *parent)
-    : QObject(parent), panel(panel_), attempt_timer(new QTimer(this)),
-      display_scanner(make_display_scanner())
+    : QObject(parent), panel(panel_), attempt_timer(new QTimer(this)), display_scanner(make_display_scanner())
 {
     qRegisterMetaType<std::vector<uint32_t>>("std::vector<uint32_t>");
     qRegisterMetaType<ConnectionMeterParams>("ConnectionMeterParams");
@@ -49,8 +48,7 @@ ConnectionController::~ConnectionController()
 {
     delete display_scanner;
     for (QPointer<DeviceConnector> *slot : {&lumo_module_connector, &km470_tcp_connector,
-                                            &km470_serial_connector, &display_connector,
-                                            &meter_connector}) {
+                                            &km470_serial_connector, &display_connector, &meter_connector}) {
         if (*slot) {
             (*slot)->disconnect(this);
             delete slot->data();
@@ -106,8 +104,7 @@ ConnectionController::Slot ConnectionController::slot_of(int type)
     case CONNECTION_VAVOZ4_TYPE1:
     case CONNECTION_TCP:
     case CONNECTION_NETWORK_SERVER:
-    case CONNECTION_LUMOV5:
-        return SLOT_METER;
+    case CONNECTION_LUMOV5: return SLOT_METER;
     case CONNECTION_DISPLAY: return SLOT_DISPLAY;
     case CONNECTION_KM470_SERIAL: return SLOT_KM470_SERIAL;
     case CONNECTION_KM470_TCP: return SLOT_KM470_TCP;
@@ -135,8 +132,7 @@ DeviceConnector *ConnectionController::make_connector(int type)
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
     case CONNECTION_OPTICAL:
-        return new SerialOpto_RS485_DongleConnector(port, 9600, QSerialPort::NoParity,
-                                                    QSerialPort::OneStop);
+        return new SerialOpto_RS485_DongleConnector(port, 9600, QSerialPort::NoParity, QSerialPort::OneStop);
     case CONNECTION_SERIAL_OTHER:
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), panel->parity(),
                                                     panel->stop_bits());
@@ -144,8 +140,7 @@ DeviceConnector *ConnectionController::make_connector(int type)
         // The serial chooser's rate governs, as the panel gives it.
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
-    case CONNECTION_KM470_TCP:
-        return new TCP_KM470_connector(panel->tcp_ip(), panel->tcp_port());
+    case CONNECTION_KM470_TCP: return new TCP_KM470_connector(panel->tcp_ip(), panel->tcp_port());
     case CONNECTION_NETWORK_SERVER:
         if (!makers.contains(type))
             return new QLumoConnector(server_conn_path, server_api_key);
@@ -154,13 +149,12 @@ DeviceConnector *ConnectionController::make_connector(int type)
         if (!makers.contains(type))
             return new LumoModuleConnector(server_conn_path, server_api_key);
         break;
-    default:
-        break;
+    default: break;
     }
     if (makers.contains(type))
         return makers.value(type)(*panel);
     qCDebug(lc_connection).noquote() << "Connection type" << type << connection_type_name(type)
-                       << "is not available yet";
+                                     << "is not available yet";
     if (type != CONNECTION_NONE && slot_of(type) != SLOT_NONE)
         panel->connector_errors_occured(
             tr("Тип соединения \"%1\" пока недоступен.").arg(connection_type_name(type)));
@@ -325,7 +319,8 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
         connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
         break;
     case SLOT_KM470_TCP:
-        connect(c, &DeviceConnector::signal_read_data, this, &ConnectionController::data_from_display_recieved);
+        connect(c, &DeviceConnector::signal_read_data, this,
+                &ConnectionController::data_from_display_recieved);
         connect_by_name(c, SIGNAL(km470_connected()), this, SIGNAL(km470_connected()));
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::km470_disconnected);
         connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
@@ -333,14 +328,14 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
         break;
     case SLOT_LUMO_MODULE:
         connect_by_name(c, SIGNAL(module_connected()), this, SIGNAL(lumo_module_connected()));
-        connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::lumo_module_disconnected);
+        connect(c, &DeviceConnector::signal_disconnect, this,
+                &ConnectionController::lumo_module_disconnected);
         connect(c, &DeviceConnector::signal_HDLC_from_device, this,
                 &ConnectionController::data_from_display_recieved);
         connect(c, &DeviceConnector::packet_delivered_to_device, this,
                 &ConnectionController::packet_delivered_to_device_via_lumo);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -495,7 +490,8 @@ void ConnectionController::data_recieved_pseudo_HDLC_TAVRO4_from_device(QByteArr
 void ConnectionController::data_recieved_on_signal_read_data(QByteArray data)
 {
     mark_alive();
-    qCDebug(lc_connection).noquote() << "recieved from meter on signal_read_data():" << exchange_log_hex(data);
+    qCDebug(lc_connection).noquote() << "recieved from meter on signal_read_data():"
+                                     << exchange_log_hex(data);
     emit signal_read_data(data);
 }
 

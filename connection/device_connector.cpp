@@ -45,7 +45,7 @@ void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
 
 } // namespace
 
-DeviceConnector::DeviceConnector(QObject *parent) : QObject(parent) {}
+DeviceConnector::DeviceConnector(QObject *parent) : QObject(parent) { }
 
 DeviceConnector::~DeviceConnector()
 {
@@ -118,8 +118,8 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
         return;
     const QString stamp = transport_log_stamp();
     const QString hex = exchange_log_hex(data);
-    qCDebug(lc_connection).noquote().nospace() << stamp << " " << text << ":"
-                                 << (hex_to_debug ? hex : QString::fromUtf8(data));
+    qCDebug(lc_connection).noquote().nospace()
+        << stamp << " " << text << ":" << (hex_to_debug ? hex : QString::fromUtf8(data));
     append_transport_log(QStringLiteral("exchange.log"),
                          stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
 }

@@ -44,9 +44,8 @@ const SerialErrorText serial_error_texts[] = {
 
 } // namespace
 
-SerialOpto_RS485_DongleConnector::SerialOpto_RS485_DongleConnector(const QString &port_name,
-                                                                   int baudrate, uint16_t parity,
-                                                                   uint16_t stop_bits,
+SerialOpto_RS485_DongleConnector::SerialOpto_RS485_DongleConnector(const QString &port_name, int baudrate,
+                                                                   uint16_t parity, uint16_t stop_bits,
                                                                    QObject *parent)
     : DeviceConnector(parent), port(new QSerialPort(this))
 {
@@ -63,8 +62,7 @@ void SerialOpto_RS485_DongleConnector::connect_to_device()
     pseudo_hdlc_mode = false;
     port->disconnect(this);
     connect(port, &QSerialPort::readyRead, this, &SerialOpto_RS485_DongleConnector::serial_readyRead);
-    connect(port, &QSerialPort::errorOccurred, this,
-            &SerialOpto_RS485_DongleConnector::serial_error_occured);
+    connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
     if (port->open(QIODevice::ReadWrite)) {
         emit signal_timeout_disconnect_start(attempt_time_ms());
         emit signal_connect(client_address, password);
@@ -83,7 +81,8 @@ void SerialOpto_RS485_DongleConnector::close_port()
     port->close();
     rx_buffer.clear();
     pseudo_hdlc_mode = false;
-    qCDebug(lc_connection) << "SerialOpto_RS485_DongleConnector::disconnect_from_device(). Serial disconnected";
+    qCDebug(lc_connection)
+        << "SerialOpto_RS485_DongleConnector::disconnect_from_device(). Serial disconnected";
     emit signal_disconnect();
 }
 
@@ -98,10 +97,9 @@ void SerialOpto_RS485_DongleConnector::send_to_device(QByteArray data)
         log_exchange(data, "SERIAL PORT CLOSED! not send to port name: " + port->portName(), true);
         return;
     }
-    log_exchange(data,
-                 "send to serial port name: " + port->portName() + " " + QString::number(data.size())
-                     + " bytes",
-                 true);
+    log_exchange(
+        data, "send to serial port name: " + port->portName() + " " + QString::number(data.size()) + " bytes",
+        true);
     port->write(data);
 }
 
@@ -120,8 +118,8 @@ void SerialOpto_RS485_DongleConnector::serial_readyRead()
             if (!rx_buffer.next_pseudo_frame(frame, payload, fcs_ok))
                 return;
             if (!fcs_ok)
-                qCDebug(lc_connection).noquote() << "Wrong FCS of PSEUDO HDLC TAVRO4 frame:"
-                                   << exchange_log_hex(frame);
+                qCDebug(lc_connection).noquote()
+                    << "Wrong FCS of PSEUDO HDLC TAVRO4 frame:" << exchange_log_hex(frame);
             pseudo_hdlc_mode = false;
             log_exchange(frame, "RECIEVED PSEUDO HDLC TAVRO4 DATA from serial:", true);
             emit signal_pseudo_HDLC_TAVRO4_from_device(payload);
@@ -146,7 +144,8 @@ void SerialOpto_RS485_DongleConnector::serial_error_occured(QSerialPort::SerialP
             text = tr(row.text) + port->portName();
         }
     }
-    qCDebug(lc_connection) << "serial error:" << "serial->errorString():" << port->errorString() << "type:" << name;
+    qCDebug(lc_connection) << "serial error:"
+                           << "serial->errorString():" << port->errorString() << "type:" << name;
     write_error_log(name);
     emit signal_disconnect_on_error();
     emit error_occured(text);
@@ -157,9 +156,9 @@ void SerialOpto_RS485_DongleConnector::serial_error_occured(QSerialPort::SerialP
 
 void SerialOpto_RS485_DongleConnector::write_error_log(const QString &name)
 {
-    append_transport_log(QStringLiteral("error_serial.txt"),
-                         transport_log_stamp() + QStringLiteral(": ") + port->errorString()
-                             + QStringLiteral(" |") + name + QLatin1Char('\n'));
+    append_transport_log(QStringLiteral("error_serial.txt"), transport_log_stamp() + QStringLiteral(": ")
+                                                                 + port->errorString() + QStringLiteral(" |")
+                                                                 + name + QLatin1Char('\n'));
 }
 
 int SerialOpto_RS485_DongleConnector::attempt_time_ms()

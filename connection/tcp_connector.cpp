@@ -129,15 +129,14 @@ void TCP_HDLC_Connector::report_tcp_error(const QString &place)
 {
     const QString text = "Error: " + socket->errorString();
     emit error_occured(text);
-    append_transport_log(QStringLiteral("error_tcp.txt"),
-                         transport_log_stamp() + QStringLiteral(": ") + text + QStringLiteral(" |")
-                             + place + QLatin1Char('\n'));
+    append_transport_log(QStringLiteral("error_tcp.txt"), transport_log_stamp() + QStringLiteral(": ") + text
+                                                              + QStringLiteral(" |") + place
+                                                              + QLatin1Char('\n'));
 }
 
 TCP_KM470_connector::TCP_KM470_connector(const QString &host_text, uint16_t port, QObject *parent)
     : TCP_HDLC_Connector(host_text, port, parent)
-{
-}
+{ }
 
 void TCP_KM470_connector::connect_to_device()
 {

@@ -94,9 +94,8 @@ void DataInfoController::queue_details()
     requests.push_back({external_module, true});
     for (Info_Requesting_Data code :
          {meter_system_time, power_profile_interval, coeff_transform_i, coeff_transform_u,
-          date_of_manufacture, active_power, active_total_power, active_energy_T1,
-          active_energy_T2, active_energy_T3, active_energy_T4, amperage, reactive_energy_import,
-          reactive_energy_export})
+          date_of_manufacture, active_power, active_total_power, active_energy_T1, active_energy_T2,
+          active_energy_T3, active_energy_T4, amperage, reactive_energy_import, reactive_energy_export})
         requests.push_back({code, false});
     requests.push_back({Frequency_range_Hardware_Type_ID, true});
     update_progress_step();
@@ -193,22 +192,14 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
 {
     const QByteArray bytes = bytes_of(data);
     switch (head.code) {
-    case ::spodes_version:
-        handle_spodes_version(data);
-        break;
-    case ::meter_type:
-        handle_meter_type(bytes);
-        break;
+    case ::spodes_version: handle_spodes_version(data); break;
+    case ::meter_type: handle_meter_type(bytes); break;
     case meter_serial_number:
         serial_number = bytes;
         emit signal_serial_number_recieved(serial_number);
         break;
-    case version_metrologic_soft:
-        emit signal_version_metrologic_soft_recieved(bytes);
-        break;
-    case version_communication_soft:
-        decide_meter(bytes);
-        break;
+    case version_metrologic_soft: emit signal_version_metrologic_soft_recieved(bytes); break;
+    case version_communication_soft: decide_meter(bytes); break;
     case coeff_transform_i:
         emit signal_coeff_transform_current_recieved(QString::number(data.toLongLong()));
         break;
@@ -227,45 +218,21 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
         }
         break;
     }
-    case meter_system_time:
-        handle_clock(data);
-        return; // handle_clock goes on itself
-    case checksum_non_metrological_vpo:
-        emit checksum_non_metrological_vpo_recieved(bytes);
-        break;
-    case version_communication_soft_spodes77:
-        parse_version_and_gate(bytes);
-        break;
-    case manufacturer_info:
-        emit manufacturer_info_recieved(bytes);
-        break;
+    case meter_system_time: handle_clock(data); return; // handle_clock goes on itself
+    case checksum_non_metrological_vpo: emit checksum_non_metrological_vpo_recieved(bytes); break;
+    case version_communication_soft_spodes77: parse_version_and_gate(bytes); break;
+    case manufacturer_info: emit manufacturer_info_recieved(bytes); break;
     case Frequency_range_Hardware_Type_ID:
     case version_communication_soft_check_sums:
     case external_module:
-    case lumo_parameters:
-        parse_tavro4_reply(data.toByteArray());
-        break;
-    case active_power:
-        emit signal_active_power_recieved(g6(data.toDouble()));
-        break;
-    case amperage:
-        emit signal_amperage_recieved(g6(data.toFloat() / 1000));
-        break;
-    case active_total_power:
-        emit signal_active_total_energy_recieved(g6(data.toDouble() / 1000));
-        break;
-    case active_energy_T1:
-        emit signal_active_energy_T1_recieved(g6(data.toDouble() / 1000));
-        break;
-    case active_energy_T2:
-        emit signal_active_energy_T2_recieved(g6(data.toDouble() / 1000));
-        break;
-    case active_energy_T3:
-        emit signal_active_energy_T3_recieved(g6(data.toDouble() / 1000));
-        break;
-    case active_energy_T4:
-        emit signal_active_energy_T4_recieved(g6(data.toDouble() / 1000));
-        break;
+    case lumo_parameters: parse_tavro4_reply(data.toByteArray()); break;
+    case active_power: emit signal_active_power_recieved(g6(data.toDouble())); break;
+    case amperage: emit signal_amperage_recieved(g6(data.toFloat() / 1000)); break;
+    case active_total_power: emit signal_active_total_energy_recieved(g6(data.toDouble() / 1000)); break;
+    case active_energy_T1: emit signal_active_energy_T1_recieved(g6(data.toDouble() / 1000)); break;
+    case active_energy_T2: emit signal_active_energy_T2_recieved(g6(data.toDouble() / 1000)); break;
+    case active_energy_T3: emit signal_active_energy_T3_recieved(g6(data.toDouble() / 1000)); break;
+    case active_energy_T4: emit signal_active_energy_T4_recieved(g6(data.toDouble() / 1000)); break;
     case reactive_energy_import:
         emit signal_reactive_energy_import_recieved(g6(data.toDouble() / 1000));
         break;
@@ -276,8 +243,7 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
         emit signal_interval_power_profile_determined(uint16_t(uint16_t(data.toULongLong()) / 60));
         emit enable_button_stop_reading(true);
         break;
-    default:
-        break;
+    default: break;
     }
     send_next_request();
 }
@@ -288,23 +254,20 @@ void DataInfoController::handle_spodes_version(const QVariant &data)
     case QVariant::Int:
     case QVariant::UInt:
     case QVariant::LongLong:
-    case QVariant::ULongLong:
-        spodes_version.major = int16_t(data.toLongLong());
-        break;
+    case QVariant::ULongLong: spodes_version.major = int16_t(data.toLongLong()); break;
     case QVariant::String:
     case QVariant::ByteArray: {
         // A visible string arrives as its text, an octet-string as hexadecimal digits.
         const QString text = data.toString();
-        const QList<QByteArray> parts =
-            (text.contains(QLatin1Char('.')) ? text.toLatin1() : bytes_of(data)).split('.');
+        const QList<QByteArray> parts
+            = (text.contains(QLatin1Char('.')) ? text.toLatin1() : bytes_of(data)).split('.');
         if (parts.size() >= 2) {
             spodes_version.major = int16_t(decimal(parts[0]));
             spodes_version.minor = int16_t(decimal(parts[1]));
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     emit spodes_version_determined(spodes_version);
 }
@@ -330,7 +293,7 @@ void DataInfoController::handle_clock(const QVariant &data)
     if (raw.isEmpty()) {
         // No limit: an empty clock answer is asked again until the user stops the read.
         qCDebug(lc_dlms) << "DataInfoController::handle_clock(const QVariant &)"
-                 << "Empty array. Requesting current request one more time";
+                         << "Empty array. Requesting current request one more time";
         send_request(meter_system_time, requests.front().via_tavro4);
         return;
     }
@@ -396,9 +359,7 @@ void DataInfoController::parse_tavro4_reply(const QByteArray &reply)
     if (r0 != 0xEF || reply.size() < 2)
         return;
     switch (reply[1]) {
-    case 'F':
-        module_type_code = reply.size() > 2 ? quint8(reply[2]) : 0;
-        break;
+    case 'F': module_type_code = reply.size() > 2 ? quint8(reply[2]) : 0; break;
     case 'J': {
         if (reply.size() < lumo_reply_size) {
             qCDebug(lc_dlms) << "Radio-link reply too short, skipped:" << reply.size() << "bytes";
@@ -407,11 +368,8 @@ void DataInfoController::parse_tavro4_reply(const QByteArray &reply)
         emit signal_lumo_parameters_recieved(lumo_state_from_bytes(reply.mid(2)));
         break;
     }
-    case 'D':
-        parse_freq_range_hw_type(reply.mid(3));
-        break;
-    default:
-        break;
+    case 'D': parse_freq_range_hw_type(reply.mid(3)); break;
+    default: break;
     }
 }
 
@@ -441,8 +399,8 @@ void DataInfoController::request_error_occured(std::string obis, DLMS_ERROR_CODE
 {
     if (!busy)
         return;
-    qCDebug(lc_dlms) << "Error on request obis" << QString::fromStdString(obis) << "Reason:"
-             << QString::fromStdString(error_string);
+    qCDebug(lc_dlms) << "Error on request obis" << QString::fromStdString(obis)
+                     << "Reason:" << QString::fromStdString(error_string);
     if (error_code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT) {

@@ -90,8 +90,7 @@ public slots:
     void begin_requests();
     void data_recieved_pdu(QVariant data);
     void data_tavro4_recieved_empty_arr();
-    void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
-                               std::string error_string);
+    void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
     void no_answer_from_meter();
     void slot_stop_reading();
     void slot_disconnect();

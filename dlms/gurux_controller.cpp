@@ -26,7 +26,19 @@ QString error_text(int code)
     return QString::fromStdString(cosem::Client::GetErrorMessage(code));
 }
 
-constexpr int tunnel_answer_header = 6; // C5 01 invoke-id 00 09 length
+// The tunnel's answer in a SET-Response-Normal: C5 01 invoke-id result, then the answer as
+// an octet-string (09, its A-XDR length: one byte up to 127, else 81 n or 82 nn). Empty when
+// none follows or the length does not fit.
+QByteArray tunnel_answer(const std::vector<uint8_t> &apdu)
+{
+    constexpr size_t header = 4;
+    if (apdu.size() <= header + 1 || apdu[header] != cosem::DLMS_DATA_TYPE_OCTET_STRING)
+        return {};
+    size_t pos = header + 1, length = 0;
+    if (!cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) || length > apdu.size() - pos)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(apdu.data()) + pos, int(length));
+}
 
 } // namespace
 
@@ -333,11 +345,7 @@ void GuruxController::dispatch_reply()
         break;
     case cosem::DLMS_COMMAND_SET_RESPONSE:
         if (tunnel_answer_expected_) {
-            const std::vector<uint8_t> &apdu = reply_.GetData().Bytes();
-            QByteArray answer;
-            if (apdu.size() > size_t(tunnel_answer_header))
-                answer = QByteArray(reinterpret_cast<const char *>(apdu.data()) + tunnel_answer_header,
-                                    int(apdu.size()) - tunnel_answer_header);
+            const QByteArray answer = tunnel_answer(reply_.GetData().Bytes());
             tunnel_answer_expected_ = false;
             reply_.Clear();
             if (answer.isEmpty())

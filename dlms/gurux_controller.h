@@ -125,8 +125,8 @@ private:
     bool keep_alive_answered_ = false;
     bool first_tick_ = false;
     bool keep_alive_pending_ = false;
-    bool keep_alive_unanswered_ = false;   // a keep-alive read went out and has no answer yet
-    std::function<void()> held_request_;   // waits for that answer
+    bool keep_alive_unanswered_ = false; // a keep-alive read went out and has no answer yet
+    std::function<void()> held_request_; // waits for that answer
     QTimer keep_alive_timer_;
     bool stop_requested_ = false;
     QTimer answer_timer_;

@@ -10,7 +10,7 @@ namespace {
 // Command heads of the maker's protocol: alone they read a password, followed by it they
 // write it.
 const QMap<int, QByteArray> password_commands = {
-    {PASSWORD_LOW, QByteArray::fromHex("EF22")},  // "HX81"
+    {PASSWORD_LOW, QByteArray::fromHex("EF22")}, // "HX81"
     {PASSWORD_HIGH, QByteArray::fromHex("EF23")}, // "PK51"
 };
 
@@ -108,8 +108,8 @@ void MeterPasswordController::write_password_tavro4(PasswordType type, const QBy
     emit stop_keep_alive();
     busy = true;
     password_written = true;
-    const QByteArray payload =
-        (password_commands.value(type) + password + QByteArray(20, '\0')).left(tunnel_payload_size);
+    const QByteArray payload
+        = (password_commands.value(type) + password + QByteArray(20, '\0')).left(tunnel_payload_size);
     tunnel_queue.clear();
     tunnel_queue.push_back({payload, REQUEST_WRITE, true, tunnel_request(type)});
     emit signal_write_data_via_tavro4(tunnel_request(type), QVariant(payload));
@@ -222,7 +222,8 @@ void MeterPasswordController::request_refused(std::string obis, DLMS_ERROR_CODE 
 {
     if (!busy)
         return;
-    qCDebug(lc_dlms) << "Password request refused, obis" << QString::fromStdString(obis) << "error" << int(error);
+    qCDebug(lc_dlms) << "Password request refused, obis" << QString::fromStdString(obis) << "error"
+                     << int(error);
     const QString reason = QString::fromStdString(error_string);
     fail(password_written ? tr("Счётчик отказал в смене пароля: %1").arg(reason)
                           : tr("Счётчик отказал в чтении пароля: %1").arg(reason));

@@ -18,7 +18,7 @@ namespace {
 constexpr int rows = 1000;
 constexpr int pace = 960;
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 QString start_meter(QProcess &process)
 {
@@ -78,9 +78,8 @@ void BM_PacedProfileRead(benchmark::State &state)
         bytes += f.size();
         link.data_from_meter_ready(f);
     });
-    QObject::connect(&link, &GuruxController::state_changed, [&](DLMSControllerStates s) {
-        associated = s == DLMS_STATE_CONNECTED;
-    });
+    QObject::connect(&link, &GuruxController::state_changed,
+                     [&](DLMSControllerStates s) { associated = s == DLMS_STATE_CONNECTED; });
     QObject::connect(&link, &GuruxController::signal_data_from_device, [&](const QVariant &v) {
         rows_read = v.toList().size();
         read = true;
@@ -96,7 +95,8 @@ void BM_PacedProfileRead(benchmark::State &state)
         read = false;
         QElapsedTimer wall;
         wall.start();
-        link.request_object(get_records, REQUEST_READ, QVariantMap{{"from_row_index", 1}, {"count_rows", rows}});
+        link.request_object(get_records, REQUEST_READ,
+                            QVariantMap{{"from_row_index", 1}, {"count_rows", rows}});
         if (!wait_for(read, 600000) || rows_read != rows) {
             state.SkipWithError("the profile read did not complete");
             break;

@@ -99,7 +99,8 @@ void TestController::factory_data()
     QTest::newRow("3 RS-485") << 3 << 19200 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
     QTest::newRow("4 optical") << 4 << 9600 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
     QTest::newRow("5 other") << 5 << 19200 << int(QSerialPort::EvenParity) << int(QSerialPort::TwoStop);
-    QTest::newRow("10 Vavoz4 type1") << 10 << 19200 << int(QSerialPort::NoParity) << int(QSerialPort::OneStop);
+    QTest::newRow("10 Vavoz4 type1") << 10 << 19200 << int(QSerialPort::NoParity)
+                                     << int(QSerialPort::OneStop);
 }
 
 void TestController::factory()

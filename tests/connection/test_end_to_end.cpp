@@ -125,7 +125,8 @@ void TestEndToEnd::identification_data()
     QTest::addColumn<bool>("maker");
     QTest::addColumn<int>("pace");
     QTest::newRow("optical, maker 7.8") << int(CONNECTION_OPTICAL) << "maker-7.8.fixture" << true << 0;
-    QTest::newRow("other adapter 8E2, foreign") << int(CONNECTION_SERIAL_OTHER) << "foreign.fixture" << false << 0;
+    QTest::newRow("other adapter 8E2, foreign")
+        << int(CONNECTION_SERIAL_OTHER) << "foreign.fixture" << false << 0;
     QTest::newRow("TCP, maker 7.8") << int(CONNECTION_TCP) << "maker-7.8.fixture" << true << 0;
     QTest::newRow("TCP, foreign, paced") << int(CONNECTION_TCP) << "foreign.fixture" << false << 40000;
 }
@@ -141,7 +142,8 @@ void TestEndToEnd::identification()
     PtyPair pair;
     QStringList args{"--fixture", fixture(file), "--pace", QString::number(pace)};
     if (type == CONNECTION_TCP) {
-        const QString where = start_meter(meter, args << "--tcp" << "0");
+        const QString where = start_meter(meter, args << "--tcp"
+                                                      << "0");
         QVERIFY2(where.startsWith("tcp 127.0.0.1:"), qPrintable(where));
         program.choose(type, "127.0.0.1", quint16(where.section(':', 1).toUInt()));
     } else {

@@ -98,10 +98,10 @@ struct SerialRig
     }
 };
 
-#define SERIAL_RIG(r)                                                                              \
-    SerialRig r;                                                                                   \
-    if (!r.pair.ok())                                                                              \
-        QSKIP("socat is not available");                                                           \
+#define SERIAL_RIG(r) \
+    SerialRig r; \
+    if (!r.pair.ok()) \
+        QSKIP("socat is not available"); \
     SerialOpto_RS485_DongleConnector &c = r.c
 
 } // namespace
@@ -173,11 +173,14 @@ void TestTransports::reassembly_data()
     QTest::newRow("one and a half") << QList<QByteArray>{snrm + ua.left(3), ua.mid(3)}
                                     << QList<QByteArray>{snrm, ua};
     QTest::newRow("noise before") << QList<QByteArray>{hex("00557EA07E") + ua} << QList<QByteArray>{ua};
-    QTest::newRow("noise between") << QList<QByteArray>{snrm + hex("0102") + ua} << QList<QByteArray>{snrm, ua};
+    QTest::newRow("noise between") << QList<QByteArray>{snrm + hex("0102") + ua}
+                                   << QList<QByteArray>{snrm, ua};
     QTest::newRow("oversize then a frame") << QList<QByteArray>{big, ua} << QList<QByteArray>{ua};
-    QTest::newRow("five bytes ending in a flag") << QList<QByteArray>{hex("7EA0037E7E")} << QList<QByteArray>{};
+    QTest::newRow("five bytes ending in a flag")
+        << QList<QByteArray>{hex("7EA0037E7E")} << QList<QByteArray>{};
     QTest::newRow("info frame full of flags, split")
-        << QList<QByteArray>{get_reply.left(12), get_reply.mid(12, 7), get_reply.mid(19)} << QList<QByteArray>{get_reply};
+        << QList<QByteArray>{get_reply.left(12), get_reply.mid(12, 7), get_reply.mid(19)}
+        << QList<QByteArray>{get_reply};
     QTest::newRow("noise with a false header before an info frame")
         << QList<QByteArray>{hex("7EA0FF03211000") + get_reply} << QList<QByteArray>{get_reply};
     QTest::newRow("flag in the FCS") << QList<QByteArray>{hex("7EA00821022373"), hex("7E"), hex("DC7E")}
@@ -337,13 +340,38 @@ void TestTransports::exchange_log_masks_secrets()
 {
     // An AARQ with the LOW password "12345678", the tunnel write of a new password, the
     // meter's password answer and a pseudo-HDLC password command.
-    const QByteArray aarq = hex("7EA0" "2B" "0002" "0023" "41" "10" "0000" "E6E600"
-                                "601DA109060760857405080101" "8A0207808B0760857405080201"
-                                "AC0A80083132333435363738" "0000" "7E");
-    const QByteArray tunnel_write = hex("7EA02002230041" "0000" "E6E600" "C101C1" "0001" "0000600"
-                                        "1FEFF02" "00" "0906EF2261626364" "0000" "7E");
-    const QByteArray answer = hex("7EA01A4100021030" "0000" "E6E700" "C501C1" "00" "0906EF2331323334"
-                                  "0000" "7E");
+    const QByteArray aarq = hex("7EA0"
+                                "2B"
+                                "0002"
+                                "0023"
+                                "41"
+                                "10"
+                                "0000"
+                                "E6E600"
+                                "601DA109060760857405080101"
+                                "8A0207808B0760857405080201"
+                                "AC0A80083132333435363738"
+                                "0000"
+                                "7E");
+    const QByteArray tunnel_write = hex("7EA02002230041"
+                                        "0000"
+                                        "E6E600"
+                                        "C101C1"
+                                        "0001"
+                                        "0000600"
+                                        "1FEFF02"
+                                        "00"
+                                        "0906EF2261626364"
+                                        "0000"
+                                        "7E");
+    const QByteArray answer = hex("7EA01A4100021030"
+                                  "0000"
+                                  "E6E700"
+                                  "C501C1"
+                                  "00"
+                                  "0906EF2331323334"
+                                  "0000"
+                                  "7E");
     const QByteArray pseudo = DeviceConnector::make_pseudo_hdlc_frame(hex("EF2261626364"));
     for (const QByteArray &frame : {aarq, tunnel_write, answer, pseudo}) {
         const QString logged = exchange_log_hex(frame);
@@ -396,7 +424,8 @@ void TestTransports::serial_vanished_peer()
     // A pty whose far end went away reads as a read error or a vanished resource.
     const QString name = c.serial_port()->portName();
     const QString text = errors[0][0].toString();
-    QVERIFY2(text == "Ошибка чтения из устройства: " + name || text == "Устройство стало недоступным: " + name,
+    QVERIFY2(text == "Ошибка чтения из устройства: " + name
+                 || text == "Устройство стало недоступным: " + name,
              qPrintable(text));
     QCOMPARE(lost.count(), 1);
     QCOMPARE(closed.count(), 1);
@@ -417,7 +446,8 @@ void TestTransports::serial_injected_errors_data()
                                 << "QSerialPort::PermissionError";
     QTest::newRow("timeout") << int(QSerialPort::TimeoutError) << "Ошибка устройстова по таймауту: "
                              << "QSerialPort::TimeoutError";
-    QTest::newRow("framing (no row)") << int(QSerialPort::FramingError) << "" << "";
+    QTest::newRow("framing (no row)") << int(QSerialPort::FramingError) << ""
+                                      << "";
 }
 
 void TestTransports::serial_injected_errors()

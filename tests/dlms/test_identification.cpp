@@ -52,10 +52,10 @@ struct Reader
     void identify(const QByteArray &version)
     {
         reader.begin_requests();
-        reader.data_recieved_pdu(QVariant(QString("332E31")));           // 23: "3.1"
-        reader.data_recieved_pdu(QVariant(QString("33 2D 32 2D 35")));   // 0: "3-2-5"
-        reader.data_recieved_pdu(QVariant(QString("303132")));           // 1
-        reader.data_recieved_pdu(QVariant(QString("31")));               // 2
+        reader.data_recieved_pdu(QVariant(QString("332E31"))); // 23: "3.1"
+        reader.data_recieved_pdu(QVariant(QString("33 2D 32 2D 35"))); // 0: "3-2-5"
+        reader.data_recieved_pdu(QVariant(QString("303132"))); // 1
+        reader.data_recieved_pdu(QVariant(QString("31"))); // 2
         reader.data_recieved_pdu(QVariant(QString::fromLatin1(version.toHex()))); // 3
     }
     // Answers requests with a neutral value until the head is `code`.
@@ -104,8 +104,9 @@ void TestIdentification::whole_read_data()
     QTest::newRow("maker 6.1") << "maker-6.1" << true << identification + "24T 25T " + tail << "6.1";
     QTest::newRow("maker 7.6") << "maker-7.6" << true << identification + "24T 25T " + tail + " 26T"
                                << "7.6";
-    QTest::newRow("maker 7.8 (manufacturer id)") << "maker-7.8" << true
-                                                 << identification + "11 10 24T 25T " + tail + " 9 26T" << "7.8";
+    QTest::newRow("maker 7.8 (manufacturer id)")
+        << "maker-7.8" << true << identification + "11 10 24T 25T " + tail + " 9 26T"
+        << "7.8";
     QTest::newRow("foreign") << "foreign" << false << identification + "11 10 " + tail.left(tail.size() - 4)
                              << "0.0";
 }

@@ -23,8 +23,7 @@ void script_default_meter(ScriptedLink &link)
 }
 
 // One tunnel command, one read, one refused read; the same checks for either link.
-template <typename Link>
-void run_case(Link &link, const QByteArray &command, const QByteArray &answer)
+template <typename Link> void run_case(Link &link, const QByteArray &command, const QByteArray &answer)
 {
     QSignalSpy data(&link, &Link::signal_data_from_device);
     QSignalSpy empty(&link, &Link::signal_tavro4_from_device_empty_arr);

@@ -122,6 +122,27 @@ int SimDriver::write(cosem::Object& object, int attribute, const cosem::Value& v
   return transact(frames, reply);
 }
 
+int SimDriver::call(cosem::Object& object, int method, const cosem::Value& parameter) {
+  cosem::Frames frames;
+  cosem::ReplyData reply;
+  if (int rc = client_.Method(object, method, parameter, frames)) return rc;
+  return transact(frames, reply);
+}
+
+int SimDriver::tunnel(const Bytes& command, Bytes& answer) {
+  auto object = makeObject(1, "0.0.96.1.254.255");
+  cosem::ReplyData reply;
+  answer.clear();
+  if (int rc = write(*object, 2, cosem::Value::OctetString(command), reply)) return rc;
+  // C5 01 invoke-id result 09 length answer
+  const Bytes& apdu = reply.GetData().Bytes();
+  size_t pos = 5, length = 0;
+  if (apdu.size() > pos && apdu[4] == 0x09 &&
+      cosem::DecodeLength(apdu.data(), apdu.size(), pos, length) && pos + length == apdu.size())
+    answer.assign(apdu.begin() + long(pos), apdu.end());
+  return 0;
+}
+
 int SimDriver::readRows(cosem::ProfileGeneric& profile, uint32_t index, uint32_t count) {
   cosem::Frames frames;
   cosem::ReplyData reply;

@@ -36,6 +36,11 @@ class SimDriver {
   // GET of one attribute, stored into the object (UpdateValue).
   int update(cosem::Object& object, int attribute);
   int write(cosem::Object& object, int attribute, const cosem::Value& value, cosem::ReplyData& reply);
+  // ACTION; the result code (0 success).
+  int call(cosem::Object& object, int method, const cosem::Value& parameter);
+  // A command through the maker's tunnel (Data 0.0.96.1.254.255 attribute 2); the answer
+  // that follows the SET result (empty for none) or the result code.
+  int tunnel(const Bytes& command, Bytes& answer);
   // Rows by entry into the profile's buffer (ReadRowsByEntry, the GET, UpdateValue).
   int readRows(cosem::ProfileGeneric& profile, uint32_t index, uint32_t count);
   int disconnect();

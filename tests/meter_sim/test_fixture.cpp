@@ -65,14 +65,22 @@ void TestFixture::faults_data() {
   QTest::newRow("column before profile") << "column 8 0.0.1.0.0.255 2 clock" << "line 1: column before any profile in 'column'";
   QTest::newRow("low without secret") << "association 0.0.40.0.2.255 32 low"
                                       << "line 1: expected: association LN CLIENT none|low SECRET|high SECRET in 'association'";
-  QTest::newRow("tunnel answer too long") << QString("tunnel 01 ") + QString(4098, 'A')
-                                          << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes) in 'tunnel'";
-  QTest::newRow("tunnel error result 0") << "tunnel 01 error:0"
-                                         << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes) in 'tunnel'";
-  QTest::newRow("include without a file") << "include common.fixture" << "line 1: include outside a fixture file";
-  QTest::newRow("method 0") << "method 70 0.0.96.3.10.255 0" << "line 1: expected: method CLASS LN INDEX in 'method'";
-  QTest::newRow("bad modulo") << "profile 0.0.99.98.0.255 1 2024-01-01T00:00:00 60\ncolumn 1 0.0.96.11.0.255 2 u16 1 1 mod 0"
-                              << "line 2: expected: column CLASS LN ATTR clock|TYPE BASE STEP [mod N] in 'column'";
+  QTest::newRow("tunnel answer too long")
+      << QString("tunnel 01 ") + QString(4098, 'A')
+      << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 "
+         "bytes) in 'tunnel'";
+  QTest::newRow("tunnel error result 0")
+      << "tunnel 01 error:0"
+      << "line 1: expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 "
+         "bytes) in 'tunnel'";
+  QTest::newRow("include without a file") << "include common.fixture"
+                                          << "line 1: include outside a fixture file";
+  QTest::newRow("method 0") << "method 70 0.0.96.3.10.255 0"
+                            << "line 1: expected: method CLASS LN INDEX in 'method'";
+  QTest::newRow("bad modulo")
+      << "profile 0.0.99.98.0.255 1 2024-01-01T00:00:00 60\ncolumn 1 0.0.96.11.0.255 2 u16 1 1 mod "
+         "0"
+      << "line 2: expected: column CLASS LN ATTR clock|TYPE BASE STEP [mod N] in 'column'";
 }
 
 void TestFixture::faults() {
@@ -126,11 +134,13 @@ void TestFixture::shippedFixtures() {
   QFETCH(bool, tunnel);
   Fixture fx;
   std::string error;
-  const std::string path = std::string(METER_SIM_FIXTURE_DIR) + "/" + name.toStdString() + ".fixture";
+  const std::string path =
+      std::string(METER_SIM_FIXTURE_DIR) + "/" + name.toStdString() + ".fixture";
   QVERIFY2(Fixture::load(path, fx, error), error.c_str());
   Obis ln{};
   parseObis("0.0.96.1.3.255", ln);
-  QCOMPARE(QString::fromStdString(cosem::ToHex(cosem::EncodeValue(fx.attributes.at({1, ln, 2})))), QString(version));
+  QCOMPARE(QString::fromStdString(cosem::ToHex(cosem::EncodeValue(fx.attributes.at({1, ln, 2})))),
+           QString(version));
   QCOMPARE(fx.hasTunnel, tunnel);
   QCOMPARE(fx.associations.size(), size_t(3));
   int journals = 0;
@@ -138,7 +148,8 @@ void TestFixture::shippedFixtures() {
   QCOMPARE(journals, 13);
   for (int e = 2; e <= 5; ++e) {
     parseObis("0.0.17.0." + std::to_string(e) + ".255", ln);
-    QVERIFY(fx.attributes.count({71, ln, 3}) && fx.attributes.count({71, ln, 6}) && fx.attributes.count({71, ln, 7}));
+    QVERIFY(fx.attributes.count({71, ln, 3}) && fx.attributes.count({71, ln, 6}) &&
+            fx.attributes.count({71, ln, 7}));
   }
 }
 
@@ -161,18 +172,22 @@ void TestFixture::includes() {
 
   Fixture fx;
   std::string error;
-  QVERIFY2(Fixture::load(dir.filePath("sub/meter.fixture").toStdString(), fx, error), error.c_str());
+  QVERIFY2(Fixture::load(dir.filePath("sub/meter.fixture").toStdString(), fx, error),
+           error.c_str());
   Obis ln{};
   parseObis("0.0.96.1.0.255", ln);
   QCOMPARE(fx.attributes.at({1, ln, 2}).ToInt64(), int64_t(2));
 
   QVERIFY(!Fixture::load(dir.filePath("uses-bad.fixture").toStdString(), fx, error));
-  QCOMPARE(QString::fromStdString(error), dir.filePath("bad.fixture") + ": line 2: bad u8 value: 300");
-  QVERIFY(!Fixture::load(dir.filePath("loop.fixture").toStdString(), fx, error));
-  QVERIFY2(QString::fromStdString(error).endsWith("line 1: includes nested too deep (a loop?)"), error.c_str());
-  QVERIFY(!Fixture::load(dir.filePath("missing.fixture").toStdString(), fx, error));
   QCOMPARE(QString::fromStdString(error),
-           dir.filePath("missing.fixture") + ": line 1: cannot open " + dir.path() + "/nowhere.fixture");
+           dir.filePath("bad.fixture") + ": line 2: bad u8 value: 300");
+  QVERIFY(!Fixture::load(dir.filePath("loop.fixture").toStdString(), fx, error));
+  QVERIFY2(QString::fromStdString(error).endsWith("line 1: includes nested too deep (a loop?)"),
+           error.c_str());
+  QVERIFY(!Fixture::load(dir.filePath("missing.fixture").toStdString(), fx, error));
+  QCOMPARE(
+      QString::fromStdString(error),
+      dir.filePath("missing.fixture") + ": line 1: cannot open " + dir.path() + "/nowhere.fixture");
 }
 
 QTEST_GUILESS_MAIN(TestFixture)

@@ -304,9 +304,11 @@ void TestLink::actions() {
   server.handle(aarq(""), 16);
   // Method 1 of a Data object the fixture declares, without a parameter; the same method of
   // an object that has none is refused (read-write-denied), not silently taken.
-  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 14 06 FF 01 00"), 16)), show(hex("C7 01 C1 00 00")));
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 14 06 FF 01 00"), 16)),
+           show(hex("C7 01 C1 00 00")));
   QVERIFY(server.invocations().back().parameter.IsNull());
-  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 00 FF 01 00"), 16)), show(hex("C7 01 C1 03 00")));
+  QCOMPARE(show(server.handle(hex("C3 01 C1 00 01 00 00 60 01 00 FF 01 00"), 16)),
+           show(hex("C7 01 C1 03 00")));
   // global_key_transfer with the RFC 3394 4.1 vector: KEK 000102..0F wraps
   // 00112233..FF to 1FA68B0A8112B447 AEF34BD8FB5A7B82 9D3E862371D2CFE5.
   QCOMPARE(show(server.handle(hex("C3 01 C1 00 40 00 00 2B 00 02 FF 02 01 01 01 02 02 16 00 09 18 "

@@ -228,7 +228,8 @@ void TestServices::methodAndKeyTransfer() {
   MeterSimulator sim(defaultFixture());
   SimDriver d(sim, 48, "1234567812345678");
   QCOMPARE(d.associate(), 0);
-  auto data = makeObject(1, "0.0.96.20.6.255");  // a tamper counter's reset, declared by the fixture
+  auto data =
+      makeObject(1, "0.0.96.20.6.255");  // a tamper counter's reset, declared by the fixture
   cosem::Frames frames;
   cosem::ReplyData reply;
   QCOMPARE(d.client().Method(*data, 1, cosem::Value::Int8(0), frames), 0);

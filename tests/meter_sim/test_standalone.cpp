@@ -6,29 +6,14 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "tests/meter_sim/meter_process.h"
 #include "tests/meter_sim/sim_driver.h"
 
 using namespace meter_sim;
 
 namespace {
 
-constexpr int kWaitMs = 3000;
-
-// Starts meter-sim and returns what follows "meter-sim: " on its first line.
-QString startMeter(QProcess& process, const QStringList& args) {
-  process.start(METER_SIM_EXE, args);
-  if (!process.waitForStarted(kWaitMs)) return {};
-  QByteArray line;
-  while (!line.contains('\n') && process.waitForReadyRead(kWaitMs)) line += process.readAllStandardOutput();
-  line = line.trimmed();
-  return line.startsWith("meter-sim: ") ? QString::fromUtf8(line.mid(11)) : QString();
-}
-
-void stop(QProcess& process) {
-  process.terminate();
-  if (!process.waitForFinished(kWaitMs)) process.kill();
-  process.waitForFinished(kWaitMs);
-}
+constexpr int kWaitMs = kProcessWaitMs;
 
 bool openPort(QSerialPort& port, const QString& path) {
   port.setPortName(path);
@@ -80,7 +65,8 @@ void TestStandalone::help() {
   p.start(METER_SIM_EXE, {"--help"});
   QVERIFY(p.waitForFinished(kWaitMs));
   const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const char* option : {"--tcp", "--pty", "--serial", "--fixture", "--fault", "--error", "--delay", "--echo"})
+  for (const char* option : {"--tcp", "--pty", "--serial", "--fixture", "--fault", "--error", "--delay", "--echo",
+                             "--keep-state", "--trace", "--control", "--max-unsent"})
     QVERIFY2(text.contains(option), option);
   QProcess bad;
   bad.start(METER_SIM_EXE, {"--tcp", "0", "--pty"});

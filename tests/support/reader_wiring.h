@@ -29,8 +29,9 @@ inline void wire_reader_to_link(DataInfoController &reader, GuruxController &lin
                      [&record](Info_Requesting_Data d, Request_Types, QVariant, int) {
                          record.requests << QString::number(d);
                      });
-    QObject::connect(&reader, &DataInfoController::signal_write_data_via_tavro4, &link,
-                     [&record](Info_Requesting_Data d, QVariant) { record.requests << QString::number(d) + "T"; });
+    QObject::connect(
+        &reader, &DataInfoController::signal_write_data_via_tavro4, &link,
+        [&record](Info_Requesting_Data d, QVariant) { record.requests << QString::number(d) + "T"; });
     QObject::connect(&reader, &DataInfoController::signal_progress_bar_value_changed, &link,
                      [&record](uint16_t p) { record.progress << p; });
     QObject::connect(&link, &GuruxController::signal_data_from_device, &reader,

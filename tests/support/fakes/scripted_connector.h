@@ -19,8 +19,8 @@ public:
     struct Script
     {
         int attempt_time_ms = 1000;
-        QSet<uint32_t> silent;      // meters that never answer the connection attempt
-        QList<uint32_t> connected;  // modem ids of every connect_to_device, in order
+        QSet<uint32_t> silent; // meters that never answer the connection attempt
+        QList<uint32_t> connected; // modem ids of every connect_to_device, in order
         QList<QByteArray> sent;
         int made = 0;
         int deleted = 0;

@@ -3,14 +3,9 @@
 #include <QDebug>
 #include <QTimer>
 
-ScriptedLink::ScriptedLink(QObject *parent) : QObject(parent)
-{
-    qRegisterMetaType<Info_Requesting_Data>("Info_Requesting_Data");
-    qRegisterMetaType<DLMS_ERROR_CODE>("DLMS_ERROR_CODE");
-    qRegisterMetaType<std::string>("std::string");
-    qRegisterMetaType<DLMSControllerStates>("DLMSControllerStates");
-    qRegisterMetaType<Request_Types>("Request_Types");
-}
+// The signals' types are registered by the test's main (register_dlms_meta_types), as for
+// the real link.
+ScriptedLink::ScriptedLink(QObject *parent) : QObject(parent) { }
 
 // --- the table ----------------------------------------------------------------------------
 
@@ -31,7 +26,8 @@ void ScriptedLink::answer(Info_Requesting_Data info, Rule rule)
 
 void ScriptedLink::answer_tunnel(const QByteArray &command, const Answer &a, bool prefix)
 {
-    answer_tunnel(command, [a](const Request &) { return a; }, prefix);
+    answer_tunnel(
+        command, [a](const Request &) { return a; }, prefix);
 }
 
 void ScriptedLink::answer_tunnel(const QByteArray &command, Rule rule, bool prefix)
@@ -110,9 +106,7 @@ void ScriptedLink::take(const Request &r)
 void ScriptedLink::deliver(const Request &r, const Answer &a)
 {
     switch (a.kind) {
-    case Answer::Value:
-        emit signal_data_from_device(a.data);
-        break;
+    case Answer::Value: emit signal_data_from_device(a.data); break;
     case Answer::Done:
         if (r.type == REQUEST_METHOD)
             emit method_request_done(a.result);
@@ -125,14 +119,9 @@ void ScriptedLink::deliver(const Request &r, const Answer &a)
                            cosem::GetErrorMessage(a.code));
         break;
     }
-    case Answer::EmptyTunnel:
-        emit signal_tavro4_from_device_empty_arr();
-        break;
-    case Answer::NoAnswer:
-        emit no_answer_from_meter();
-        break;
-    case Answer::Silence:
-        break;
+    case Answer::EmptyTunnel: emit signal_tavro4_from_device_empty_arr(); break;
+    case Answer::NoAnswer: emit no_answer_from_meter(); break;
+    case Answer::Silence: break;
     }
 }
 
@@ -206,9 +195,7 @@ void ScriptedLink::disconnect_from_meter()
     set_state(DLMS_STATE_DISCONNECTED);
 }
 
-void ScriptedLink::data_from_meter_ready(QByteArray)
-{
-}
+void ScriptedLink::data_from_meter_ready(QByteArray) { }
 
 void ScriptedLink::set_physical_address(int physical_address)
 {
@@ -241,23 +228,15 @@ void ScriptedLink::stop_reading()
     ++stops;
 }
 
-void ScriptedLink::stop_wait_answer_timer()
-{
-}
+void ScriptedLink::stop_wait_answer_timer() { }
 
-void ScriptedLink::start_wait_answer_timer()
-{
-}
+void ScriptedLink::start_wait_answer_timer() { }
 
 void ScriptedLink::set_tmr_wait_answer_interval(int interval_ms)
 {
     answer_interval_ = interval_ms;
 }
 
-void ScriptedLink::alive_timer_timeout()
-{
-}
+void ScriptedLink::alive_timer_timeout() { }
 
-void ScriptedLink::tmr_wait_answer_timeout()
-{
-}
+void ScriptedLink::tmr_wait_answer_timeout() { }

@@ -38,12 +38,12 @@ public:
     struct Answer
     {
         enum Kind {
-            Value,       // signal_data_from_device(value)
-            Done,        // set_request_done / method_request_done(result), by the request's type
-            Error,       // error_request(logical name of the catalogue row, code, the code's text)
+            Value, // signal_data_from_device(value)
+            Done, // set_request_done / method_request_done(result), by the request's type
+            Error, // error_request(logical name of the catalogue row, code, the code's text)
             EmptyTunnel, // signal_tavro4_from_device_empty_arr()
-            NoAnswer,    // no_answer_from_meter() after three answer intervals (the link's two repeats)
-            Silence,     // nothing at all
+            NoAnswer, // no_answer_from_meter() after three answer intervals (the link's two repeats)
+            Silence, // nothing at all
         };
         Kind kind = Silence;
         QVariant data;
@@ -66,8 +66,8 @@ public:
         Request_Types type = REQUEST_READ;
         QVariant data;
         int method_index = 0;
-        bool tunnel = false;  // came through slot_tavro4_to_device
-        QByteArray command;   // the tunnel command bytes
+        bool tunnel = false; // came through slot_tavro4_to_device
+        QByteArray command; // the tunnel command bytes
     };
 
     using Rule = std::function<Answer(const Request &)>;
@@ -122,10 +122,9 @@ signals:
 
 public slots:
     void slot_connect(uint32_t client, QByteArray passw);
-    void request_object(Info_Requesting_Data info, Request_Types type_request,
-                        QVariant data_for_send, int method_index);
-    void request_object(Info_Requesting_Data info, Request_Types type_request,
-                        QVariant data_for_send);
+    void request_object(Info_Requesting_Data info, Request_Types type_request, QVariant data_for_send,
+                        int method_index);
+    void request_object(Info_Requesting_Data info, Request_Types type_request, QVariant data_for_send);
     void request_object(Info_Requesting_Data info, Request_Types type_request);
     void slot_tavro4_to_device(Info_Requesting_Data info, QVariant data_for_send);
     void slot_tavro4_to_device(Info_Requesting_Data info);

@@ -124,10 +124,10 @@ struct ClassShape {
   int methods;
 };
 constexpr ClassShape kClassShapes[] = {
-    {1, 0, 2, 0},   {3, 0, 3, 1},   {4, 0, 5, 1},  {5, 0, 9, 2},  {7, 1, 8, 2},  {8, 0, 9, 6},
-    {9, 0, 2, 1},   {11, 0, 2, 2},  {15, 1, 9, 4}, {17, 0, 2, 0}, {18, 0, 9, 4}, {20, 0, 10, 1},
-    {21, 0, 4, 0},  {22, 0, 4, 0},  {23, 1, 9, 0}, {40, 0, 7, 1}, {64, 0, 5, 2}, {70, 0, 4, 2},
-    {71, 0, 11, 0},
+    {1, 0, 2, 0},  {3, 0, 3, 1},   {4, 0, 5, 1},  {5, 0, 9, 2},   {7, 1, 8, 2},
+    {8, 0, 9, 6},  {9, 0, 2, 1},   {11, 0, 2, 2}, {15, 1, 9, 4},  {17, 0, 2, 0},
+    {18, 0, 9, 4}, {20, 0, 10, 1}, {21, 0, 4, 0}, {22, 0, 4, 0},  {23, 1, 9, 0},
+    {40, 0, 7, 1}, {64, 0, 5, 2},  {70, 0, 4, 2}, {71, 0, 11, 0},
 };
 
 struct InitiateRequest {
@@ -162,10 +162,12 @@ bool parseInitiateRequest(const Bytes& data, InitiateRequest& out) {
 }  // namespace
 
 CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {
-  for (const auto& p : fx_.tunnelPasswords) devices_.push_back(std::make_shared<PasswordTunnel>(p.head, p.association));
+  for (const auto& p : fx_.tunnelPasswords)
+    devices_.push_back(std::make_shared<PasswordTunnel>(p.head, p.association));
 }
 
-void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value) {
+void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index,
+                               const cosem::Value& value) {
   fx_.attributes[AttributeKey{classId, ln, index}] = value;
 }
 
@@ -555,7 +557,8 @@ TunnelReply CosemServer::tunnelAnswer(const Bytes& command) {
                             std::equal(r->command.begin(), r->command.end(), command.begin());
     if (r->stored && startsWith) {
       // The head alone reads the stored data; the head with more bytes writes them.
-      if (command.size() > r->command.size()) r->reply.data.assign(command.begin() + long(r->command.size()), command.end());
+      if (command.size() > r->command.size())
+        r->reply.data.assign(command.begin() + long(r->command.size()), command.end());
       reply.data = r->command;
       reply.data.insert(reply.data.end(), r->reply.data.begin(), r->reply.data.end());
       return reply;
@@ -582,7 +585,8 @@ int CosemServer::write(const Descriptor& d, const Bytes& raw, TunnelReply& tunne
   if (profile(d.ln)) return d.index == 4 ? kOk : kReadWriteDenied;
   if (d.classId == kClassAssociation && d.index == 7) {
     // A public association changes no secret.
-    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE) return kReadWriteDenied;
+    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE)
+      return kReadWriteDenied;
     AssociationDef* a = associationByLn(d.ln);
     if (!a || v.Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING) return a ? kTypeUnmatched : kUndefined;
     a->secret = v.ToBytes();
@@ -641,7 +645,8 @@ int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Byte
   }
   if (state_ != State::Associated) return kReadWriteDenied;
   if (d.classId == kClassAssociation && d.index == 2) {  // change_HLS_secret
-    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE) return kReadWriteDenied;
+    if (!current_ || current_->mechanism == cosem::DLMS_AUTHENTICATION_NONE)
+      return kReadWriteDenied;
     AssociationDef* a = associationByLn(d.ln);
     if (!a) return kUndefined;
     if (!param || param->Type() != cosem::DLMS_DATA_TYPE_OCTET_STRING || param->Size() == 0) return kTypeUnmatched;
@@ -659,7 +664,8 @@ int CosemServer::callMethod(const Descriptor& d, const cosem::Value* param, Byte
     // the active ones (2..5) (IEC 62056-6-2 4.5.5).
     for (int i = 0; i < 4; ++i) {
       auto passive = fx_.attributes.find(AttributeKey{d.classId, d.ln, 6 + i});
-      if (passive != fx_.attributes.end()) fx_.attributes[AttributeKey{d.classId, d.ln, 2 + i}] = passive->second;
+      if (passive != fx_.attributes.end())
+        fx_.attributes[AttributeKey{d.classId, d.ln, 2 + i}] = passive->second;
     }
     return kOk;
   }
@@ -730,7 +736,8 @@ Bytes CosemServer::objectList(const AssociationDef& a) const {
     int attributes = shape ? shape->attributes : 1;
     if (!shape)
       for (const auto& kv : fx_.attributes)
-        if (kv.first.classId == o.classId && kv.first.ln == o.ln) attributes = std::max(attributes, kv.first.index);
+        if (kv.first.classId == o.classId && kv.first.ln == o.ln)
+          attributes = std::max(attributes, kv.first.index);
     const int methods = shape ? shape->methods : 0;
     std::vector<Value> attributeAccess, methodAccess;
     for (int i = 1; i <= attributes; ++i) {
@@ -748,7 +755,8 @@ Bytes CosemServer::objectList(const AssociationDef& a) const {
       } else if (fx_.attributes.count(AttributeKey{o.classId, o.ln, i})) {
         mode = kReadWrite;
       }
-      attributeAccess.push_back(Value::Structure({Value::Int8(int8_t(i)), Value::Enum(mode), selectors}));
+      attributeAccess.push_back(
+          Value::Structure({Value::Int8(int8_t(i)), Value::Enum(mode), selectors}));
     }
     for (int i = 1; i <= methods; ++i) {
       Descriptor d{o.classId, o.ln, i};
@@ -757,12 +765,14 @@ Bytes CosemServer::objectList(const AssociationDef& a) const {
                      (o.classId == kClassDisconnectControl && i <= 2);
       if (o.classId == kClassAssociation)
         allowed = i == 1 ? a.mechanism == cosem::DLMS_AUTHENTICATION_HIGH : i == 2 && !pub;
-      methodAccess.push_back(Value::Structure({Value::Int8(int8_t(i)), Value::Enum(allowed ? 1 : 0)}));
+      methodAccess.push_back(
+          Value::Structure({Value::Int8(int8_t(i)), Value::Enum(allowed ? 1 : 0)}));
     }
-    list.push_back(Value::Structure({Value::UInt16(o.classId), Value::UInt8(shape ? shape->version : 0),
-                                     Value::OctetString(obisBytes(o.ln)),
-                                     Value::Structure({Value::Array(std::move(attributeAccess)),
-                                                       Value::Array(std::move(methodAccess))})}));
+    list.push_back(
+        Value::Structure({Value::UInt16(o.classId), Value::UInt8(shape ? shape->version : 0),
+                          Value::OctetString(obisBytes(o.ln)),
+                          Value::Structure({Value::Array(std::move(attributeAccess)),
+                                            Value::Array(std::move(methodAccess))})}));
   }
   return cosem::EncodeValue(Value::Array(std::move(list)));
 }
@@ -884,7 +894,7 @@ Bytes CosemServer::set(const Bytes& apdu) {
       cosem::Value command;
       readValue(in, command);
       detail = "tunnel " + maskedTunnel(command.ToBytes()) + " answer ";
-      detail += reply.kind == TunnelReply::Silent ? "none"
+      detail += reply.kind == TunnelReply::Silent  ? "none"
                 : reply.kind == TunnelReply::Error ? "error"
                 : reply.data.empty()               ? "empty"
                                                    : maskedTunnel(reply.data);

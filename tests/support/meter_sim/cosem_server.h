@@ -53,7 +53,9 @@ class CosemServer {
   // attribute is created when missing.
   void setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value);
   // A scripted device behind the tunnel; devices are asked in the order they were added.
-  void addTunnelDevice(std::shared_ptr<TunnelDevice> device) { devices_.push_back(std::move(device)); }
+  void addTunnelDevice(std::shared_ptr<TunnelDevice> device) {
+    devices_.push_back(std::move(device));
+  }
 
   // One line per request the meter took and what it answered. Secrets (authentication
   // values, Association LN secrets, key transfer, the tunnel's password commands and
@@ -62,9 +64,9 @@ class CosemServer {
     std::string service;  // AARQ, RLRQ, GET, GET-NEXT, SET, SET-BLOCK, ACTION, REFUSED
     uint16_t classId = 0;
     Obis ln{};
-    int index = 0;        // attribute, method; the client SAP for AARQ; the block number
-    std::string detail;   // value written, method parameter, tunnel command and answer
-    int result = 0;       // Data-Access/Action-Result, AARE diagnostic; -1 an exception
+    int index = 0;       // attribute, method; the client SAP for AARQ; the block number
+    std::string detail;  // value written, method parameter, tunnel command and answer
+    int result = 0;      // Data-Access/Action-Result, AARE diagnostic; -1 an exception
     // "GET 3 1.0.1.8.0.255 2 -> 0", "SET 1 0.0.96.1.254.255 2 tunnel EF 22 ** answer EF 22 ** -> 0"
     std::string line() const;
   };

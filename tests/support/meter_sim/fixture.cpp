@@ -331,7 +331,8 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
   }
   if (d == "tunnel-object") {
     fx.hasTunnel = n != 2 || w[1] != "none";
-    if (n != 2 || (fx.hasTunnel && !parseObis(w[1], fx.tunnelLn))) return bad("expected: tunnel-object LN|none");
+    if (n != 2 || (fx.hasTunnel && !parseObis(w[1], fx.tunnelLn)))
+      return bad("expected: tunnel-object LN|none");
     return true;
   }
   if (d == "tunnel-password") {
@@ -380,7 +381,8 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
       c.type = cosem::DLMS_DATA_TYPE_OCTET_STRING;
     } else if ((rest.size() != 3 && rest.size() != 5) || !integerType(rest[0], c.type) ||
                !parseInt(rest[1], c.base) || !parseInt(rest[2], c.step) ||
-               (rest.size() == 5 && (rest[3] != "mod" || !parseInt(rest[4], c.modulo) || c.modulo < 1))) {
+               (rest.size() == 5 &&
+                (rest[3] != "mod" || !parseInt(rest[4], c.modulo) || c.modulo < 1))) {
       return bad("expected: column CLASS LN ATTR clock|TYPE BASE STEP [mod N]");
     }
     fx.profiles.back().columns.push_back(c);
@@ -394,7 +396,8 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
       cmd.pop_back();
     }
     if (n != 3 || !parseHex(cmd, r.command) || !parseTunnelReply(w[2], r.reply))
-      return bad("expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes)");
+      return bad(
+          "expected: tunnel COMMAND[*] ANSWER|-|error:RESULT|silent (answer up to 2048 bytes)");
     fx.tunnel.push_back(r);
     return true;
   }
@@ -402,7 +405,8 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     TunnelRule r;
     r.stored = true;
     if (n < 2 || n > 3 || !parseHex(w[1], r.command) || r.command.empty() ||
-        (n == 3 && (!parseHex(w[2], r.reply.data) || r.reply.data.size() > Fixture::kMaxTunnelAnswer)))
+        (n == 3 &&
+         (!parseHex(w[2], r.reply.data) || r.reply.data.size() > Fixture::kMaxTunnelAnswer)))
       return bad("expected: tunnel-store HEAD [DATA]");
     fx.tunnel.push_back(r);
     return true;
@@ -508,7 +512,8 @@ bool parseInto(const std::string& text, Fixture& fx, std::string& error, const s
 
 }  // namespace
 
-bool Fixture::parse(const std::string& text, Fixture& out, std::string& error, const std::string& baseDir) {
+bool Fixture::parse(const std::string& text, Fixture& out, std::string& error,
+                    const std::string& baseDir) {
   Fixture fx;
   if (!parseInto(text, fx, error, baseDir, "", 0)) return false;
   out = std::move(fx);

@@ -71,7 +71,7 @@ struct TunnelRule {
   Bytes command;
   bool prefix = false;  // the command only has to start with these bytes
   bool stored = false;
-  TunnelReply reply;    // for a stored rule: Data holds the stored bytes
+  TunnelReply reply;  // for a stored rule: Data holds the stored bytes
 };
 
 // A result code the meter gives for one attribute or method instead of the value.
@@ -127,7 +127,8 @@ struct Fixture {
 
   // Parses the text; on a fault returns false with "line N: what" in `error`. An `include`
   // is read relative to `baseDir` (none given: include is refused).
-  static bool parse(const std::string& text, Fixture& out, std::string& error, const std::string& baseDir = {});
+  static bool parse(const std::string& text, Fixture& out, std::string& error,
+                    const std::string& baseDir = {});
   // Reads a file; a fault names the file: "PATH: line N: what" (the included file's path
   // for a fault inside an included file).
   static bool load(const std::string& path, Fixture& out, std::string& error);

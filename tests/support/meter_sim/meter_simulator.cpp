@@ -38,7 +38,8 @@ bool parseFault(const std::string& name, Fault& out) {
   return false;
 }
 
-MeterSimulator::MeterSimulator(Fixture fixture) : server_(std::make_shared<CosemServer>(std::move(fixture))) {}
+MeterSimulator::MeterSimulator(Fixture fixture)
+    : server_(std::make_shared<CosemServer>(std::move(fixture))) {}
 
 MeterSimulator::MeterSimulator(std::shared_ptr<CosemServer> server) : server_(std::move(server)) {
   server_->release();
@@ -140,8 +141,10 @@ std::vector<Bytes> MeterSimulator::handleI(const hdlc::Frame& f) {
   apdu_.clear();
   const Bytes response = server_->handle(request, uint8_t(client_.upper));
   lastSilent_ = response.empty() && server_->takeSilence();
-  if (lastSilent_) lastSent_.clear();
-  else if (response.empty()) lastSent_ = {frame(hdlc::MakeRR(vr_))};
+  if (lastSilent_)
+    lastSent_.clear();
+  else if (response.empty())
+    lastSent_ = {frame(hdlc::MakeRR(vr_))};
   else lastSent_ = {startReply(response, oversizeNext_)};
   oversizeNext_ = false;
   return lastSent_;

@@ -70,6 +70,8 @@ class MeterSimulator {
 
   CosemServer& server() { return *server_; }
   const CosemServer& server() const { return *server_; }
+  // What the meter took and answered, one entry per request (CosemServer::trace).
+  const std::vector<CosemServer::TraceEntry>& trace() const { return server_->trace(); }
   // The meter behind this line, for another MeterSimulator to share.
   std::shared_ptr<CosemServer> sharedServer() const { return server_; }
   // The line drops (a cable pulled, a modem hanging up): the link and the association end,
@@ -126,7 +128,7 @@ class MeterSimulator {
   std::vector<Bytes> lastSent_;         // the previous reply, for a repeated frame
   Bytes lastIFrame_;                    // the previous I frame, for a repeated RR
   bool oversizeNext_ = false;
-  bool lastSilent_ = false;             // the previous request got no answer on purpose
+  bool lastSilent_ = false;  // the previous request got no answer on purpose
 };
 
 }  // namespace meter_sim

@@ -16,13 +16,17 @@ SimPipe::SimPipe(std::unique_ptr<MeterSimulator> simulator, QObject* parent)
 
 void SimPipe::clear() {
   queue_.clear();
+  queuedBytes_ = 0;
   timer_.stop();
 }
 
 void SimPipe::toMeter(const QByteArray& bytes) {
   const bool wasIdle = queue_.empty();
-  for (auto& c : sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())))
+  for (auto& c :
+       sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))) {
+    queuedBytes_ += c.bytes.size();
     queue_.push_back(std::move(c));
+  }
   if (wasIdle) arm();
 }
 
@@ -35,13 +39,16 @@ void SimPipe::fire() {
   if (queue_.empty()) return;
   Chunk c = std::move(queue_.front());
   queue_.pop_front();
+  queuedBytes_ -= c.bytes.size();
   arm();
   emit fromMeter(QByteArray(reinterpret_cast<const char*>(c.bytes.data()), int(c.bytes.size())));
 }
 
 Fixture defaultFixture() { return namedFixture("meter"); }
 
-std::string fixturePath(const std::string& name) { return METER_SIM_FIXTURE_DIR "/" + name + ".fixture"; }
+std::string fixturePath(const std::string& name) {
+  return METER_SIM_FIXTURE_DIR "/" + name + ".fixture";
+}
 
 Fixture namedFixture(const std::string& name) {
   Fixture fx;

@@ -24,6 +24,8 @@ class SimPipe : public QObject {
   void setDelayScale(double scale) { scale_ = scale; }
   // No reply chunk is waiting.
   bool idle() const { return queue_.empty(); }
+  // Bytes of the reply chunks still waiting for their time.
+  size_t queuedBytes() const { return queuedBytes_; }
   // Drops the chunks not yet sent (a closed line).
   void clear();
 
@@ -41,6 +43,7 @@ class SimPipe : public QObject {
   std::deque<Chunk> queue_;
   QTimer timer_;
   double scale_ = 1.0;
+  size_t queuedBytes_ = 0;
 };
 
 // The default fixture of the simulator's tests (fixtures/meter.fixture); aborts with

@@ -8,7 +8,8 @@ namespace meter_sim {
 
 bool PasswordTunnel::command(const Bytes& command, TunnelReply& reply, CosemServer& meter) {
   constexpr size_t kPasswordSize = 16;
-  if (command.size() < head_.size() || !std::equal(head_.begin(), head_.end(), command.begin())) return false;
+  if (command.size() < head_.size() || !std::equal(head_.begin(), head_.end(), command.begin()))
+    return false;
   AssociationDef* a = nullptr;
   for (auto& as : meter.fixture().associations)
     if (as.ln == association_) a = &as;

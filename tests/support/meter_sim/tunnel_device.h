@@ -23,7 +23,8 @@ class TunnelDevice {
 // 16 bytes writes it (the bytes up to the first zero); both answer the head and the secret.
 class PasswordTunnel : public TunnelDevice {
  public:
-  PasswordTunnel(Bytes head, const Obis& association) : head_(std::move(head)), association_(association) {}
+  PasswordTunnel(Bytes head, const Obis& association)
+      : head_(std::move(head)), association_(association) {}
   bool command(const Bytes& command, TunnelReply& reply, CosemServer& meter) override;
 
  private:

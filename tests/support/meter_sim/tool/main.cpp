@@ -1,20 +1,24 @@
 // meter-sim: the simulated meter as a program, on a loopback TCP port, a new
 // pseudo-terminal or an existing tty (for example one end of a socat pty pair).
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "tests/support/meter_sim/sim_pipe.h"
 #include "tests/support/meter_sim/tool/pacer.h"
@@ -26,40 +30,78 @@ namespace {
 const char* const kDescription =
     "Simulated DLMS/COSEM meter (HDLC, logical names, LOW and HIGH mechanism 2 authentication).\n"
     "Serves one of: --tcp PORT (127.0.0.1; 0 picks a free port), --pty (a new pseudo-terminal) or\n"
-    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 pty,raw,echo=0`).\n"
-    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty PATH\"\n"
-    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter; a tty keeps one.\n"
+    "--serial PATH (an existing tty, e.g. one end of `socat -d -d pty,raw,echo=0 "
+    "pty,raw,echo=0`).\n"
+    "On start it prints one line to stdout: \"meter-sim: tcp 127.0.0.1:PORT\", \"meter-sim: pty "
+    "PATH\"\n"
+    "or \"meter-sim: serial PATH\". Each TCP connection meets a fresh meter unless --keep-state "
+    "is\n"
+    "given (then one meter serves them all, a new connection taking the line over); a tty keeps "
+    "one.\n"
     "\n"
-    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, bad-fcs,\n"
+    "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
+    "bad-fcs,\n"
     "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
-    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its time.\n"
+    "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
+    "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
-    "method, e.g. get:1.0.1.8.0.255:2:11.";
+    "method, e.g. get:1.0.1.8.0.255:2:11.\n"
+    "\n"
+    "--trace FILE writes one line per request the meter took and its result, secrets as \"**\".\n"
+    "--control reads commands from stdin, one per line, each answered \"meter-sim: ok\" or\n"
+    "\"meter-sim: error REASON\": set CLASS LN INDEX VALUE (fixture notation), serial TEXT,\n"
+    "mute, speak, drop (the line goes down: TCP connections are closed), fault SPEC, error SPEC.\n"
+    "A TCP connection whose unsent replies pass --max-unsent bytes (the client does not read) is\n"
+    "closed.";
 
+constexpr int kMaxBackoffMs = 1000;
+
+struct Once {
+  Fault fault;
+  int skip;
+  int argument;
+};
+struct ErrorSpec {
+  Service service;
+  Obis ln;
+  int index;
+  int result;
+};
+
+// Everything the command line sets; what every meter is made from.
 struct Options {
   Fixture fixture;
   LineFaults line;
-  struct Once {
-    Fault fault;
-    int skip;
-    int argument;
-  };
   std::vector<Once> once;
-  struct Error {
-    Service service;
-    Obis ln;
-    int index;
-    int result;
-  };
-  std::vector<Error> errors;
+  std::vector<ErrorSpec> errors;
   bool verbose = false;
+  bool keepState = false;
+  size_t maxUnsent = 1 << 20;
+  int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
+  std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
+  std::function<void(const CosemServer::TraceEntry&)> trace;
 
-  std::unique_ptr<MeterSimulator> makeMeter() const {
-    auto sim = std::make_unique<MeterSimulator>(fixture);
+  std::unique_ptr<MeterSimulator> makeMeter() {
+    std::unique_ptr<MeterSimulator> sim;
+    if (keepState) {
+      if (!shared) {
+        shared = std::make_shared<CosemServer>(fixture);
+        applyServer(*shared);
+      }
+      sim = std::make_unique<MeterSimulator>(shared);
+    } else {
+      sim = std::make_unique<MeterSimulator>(fixture);
+      applyServer(sim->server());
+    }
     sim->faults() = line;
     for (const auto& o : once) sim->inject(o.fault, o.skip, o.argument);
-    for (const auto& e : errors) sim->server().setError(e.service, e.ln, e.index, e.result);
     return sim;
+  }
+
+ private:
+  void applyServer(CosemServer& server) {
+    for (const auto& e : errors) server.setError(e.service, e.ln, e.index, e.result);
+    if (trace) server.setTraceSink(trace);
   }
 };
 
@@ -80,8 +122,8 @@ int intOption(const QCommandLineParser& p, const QString& name, int min, int max
   return v;
 }
 
-Options::Once parseOnce(const QString& text) {
-  // NAME[@N][:MS]
+// NAME[@N][:MS]; false on a fault.
+bool parseOnce(const QString& text, Once& o) {
   QString name = text, count = "1", ms = "0";
   const int colon = name.indexOf(':');
   if (colon >= 0) {
@@ -93,19 +135,20 @@ Options::Once parseOnce(const QString& text) {
     count = name.mid(at + 1);
     name = name.left(at);
   }
-  Options::Once o{Fault::Delay, 0, 0};
+  o = Once{Fault::Delay, 0, 0};
   bool ok1 = false, ok2 = false;
   const int n = count.toInt(&ok1);
   o.argument = ms.toInt(&ok2);
   if (!parseFault(name.toStdString(), o.fault) || !ok1 || !ok2 || n < 1 || o.argument < 0)
-    fail("bad --fault " + text);
+    return false;
   o.skip = n - 1;
-  return o;
+  return true;
 }
 
-Options::Error parseError(const QString& text) {
+// SERVICE:LN:INDEX:RESULT; false on a fault.
+bool parseError(const QString& text, ErrorSpec& e) {
   const QStringList parts = text.split(':');
-  Options::Error e{Service::Get, {}, 0, 0};
+  e = ErrorSpec{Service::Get, {}, 0, 0};
   bool ok = parts.size() == 4 && parseObis(parts[1].toStdString(), e.ln);
   const QString s = parts.value(0);
   if (s == "get") e.service = Service::Get;
@@ -121,8 +164,7 @@ Options::Error parseError(const QString& text) {
     e.result = parts.value(3).toInt(&okResult);
     okResult = okResult && e.result > 0 && e.result < 256;
   }
-  if (!ok || !okIndex || !okResult) fail("bad --error " + text);
-  return e;
+  return ok && okIndex && okResult;
 }
 
 // A raw tty: 8N1, no echo, no line editing, reads return what is there.
@@ -150,14 +192,46 @@ bool makeRaw(int fd, int baud) {
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+// A line to one meter: a tty, or one TCP connection.
+class Line : public QObject {
+ public:
+  // pace: bytes per second both ways (0: as fast as they come).
+  Line(std::unique_ptr<MeterSimulator> sim, int pace) : pipe_(std::move(sim)), pace_(pace) {
+    toMeter_ = paced(
+        pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+  }
+  MeterSimulator& meter() { return pipe_.simulator(); }
+  // The line goes down: a connection closes, a tty forgets the link.
+  virtual void drop() = 0;
+
+ protected:
+  // Bytes that came in on the line, and where the meter's replies go out.
+  void fromLine(const QByteArray& b) { toMeter_(b); }
+  void replyTo(Pacer::Sink out) {
+    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace_, std::move(out), this));
+  }
+
+  SimPipe pipe_;
+
+ private:
+  int pace_;
+  Pacer::Sink toMeter_;
+};
+
 // One meter on a file descriptor (a pty master or a tty).
-class FdLine : public QObject {
+class FdLine : public Line {
  public:
   FdLine(int fd, std::unique_ptr<MeterSimulator> sim, bool verbose, int pace)
-      : fd_(fd), pipe_(std::move(sim)), notifier_(fd, QSocketNotifier::Read), verbose_(verbose) {
-    toMeter_ = paced(pace, [this](const QByteArray& b) { pipe_.toMeter(b); }, this);
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        notifier_(fd, QSocketNotifier::Read),
+        verbose_(verbose) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
-    connect(&pipe_, &SimPipe::fromMeter, this, paced(pace, [this](const QByteArray& b) { writeAll(b); }, this));
+    replyTo([this](const QByteArray& b) { writeAll(b); });
+  }
+  void drop() override {
+    pipe_.clear();
+    meter().dropLine();
   }
 
  private:
@@ -166,7 +240,7 @@ class FdLine : public QObject {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
-      toMeter_(QByteArray(buf, int(n)));
+      fromLine(QByteArray(buf, int(n)));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // The far end of the tty went away (socat ended): nothing more will come.
       announce("line closed");
@@ -188,10 +262,301 @@ class FdLine : public QObject {
   }
 
   int fd_;
-  SimPipe pipe_;
   QSocketNotifier notifier_;
   bool verbose_;
-  Pacer::Sink toMeter_;
+};
+
+// One TCP connection, on a non-blocking socket. Replies the client does not read wait in
+// an outbox; past `maxUnsent` bytes owed the connection is closed, so a client that sends
+// and never reads cannot grow the simulator. A client that half-closes after its request
+// still gets every reply owed (delays included) before the connection closes.
+class TcpLine : public Line {
+ public:
+  TcpLine(int fd, std::unique_ptr<MeterSimulator> sim, size_t maxUnsent, bool verbose, int pace,
+          std::function<void(TcpLine*)> closed)
+      : Line(std::move(sim), pace),
+        fd_(fd),
+        reader_(fd, QSocketNotifier::Read),
+        writer_(fd, QSocketNotifier::Write),
+        maxUnsent_(maxUnsent),
+        verbose_(verbose),
+        closed_(std::move(closed)) {
+    writer_.setEnabled(false);
+    connect(&reader_, &QSocketNotifier::activated, this, [this] { readSome(); });
+    connect(&writer_, &QSocketNotifier::activated, this, [this] { flush(); });
+    replyTo([this](const QByteArray& b) {
+      outbox_ += b;
+      flush();
+    });
+  }
+  ~TcpLine() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void drop() override { close("dropped"); }
+
+ private:
+  size_t owed() const { return size_t(outbox_.size()) + pipe_.queuedBytes(); }
+
+  void readSome() {
+    char buf[65536];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes in\n", n);
+      fromLine(QByteArray(buf, int(n)));
+      if (owed() > maxUnsent_) close("client does not read its replies");
+    } else if (n == 0) {
+      peerDone_ = true;  // half-closed: answer what was asked, then close
+      reader_.setEnabled(false);
+      finishIfDone();
+    } else if (errno != EAGAIN && errno != EINTR) {
+      close(std::strerror(errno));
+    }
+  }
+
+  void flush() {
+    while (fd_ >= 0 && !outbox_.isEmpty()) {
+      const ssize_t n = ::send(fd_, outbox_.constData(), size_t(outbox_.size()), MSG_NOSIGNAL);
+      if (n > 0) {
+        if (verbose_) std::fprintf(stderr, "meter-sim: %zd bytes out\n", n);
+        outbox_.remove(0, int(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        break;
+      } else {
+        close(std::strerror(errno));
+        return;
+      }
+    }
+    if (fd_ < 0) return;
+    writer_.setEnabled(!outbox_.isEmpty());
+    if (owed() > maxUnsent_)
+      close("client does not read its replies");
+    else
+      finishIfDone();
+  }
+
+  void finishIfDone() {
+    if (peerDone_ && pipe_.idle() && outbox_.isEmpty()) close(nullptr);
+  }
+
+  void close(const char* why) {
+    if (fd_ < 0) return;
+    if (why && verbose_) std::fprintf(stderr, "meter-sim: connection closed: %s\n", why);
+    reader_.setEnabled(false);
+    writer_.setEnabled(false);
+    pipe_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    closed_(this);
+  }
+
+  int fd_;
+  QSocketNotifier reader_, writer_;
+  size_t maxUnsent_;
+  bool verbose_;
+  std::function<void(TcpLine*)> closed_;
+  QByteArray outbox_;
+  bool peerDone_ = false;
+};
+
+// The listening socket on 127.0.0.1. When no file handle is free, accepting pauses and is
+// tried again after a back-off (or as soon as a connection closes), instead of spinning on
+// a listening socket that stays readable.
+class TcpServer : public QObject {
+ public:
+  TcpServer(Options& options) : options_(options) {
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] { resume(); });
+  }
+  ~TcpServer() override {
+    lines_.clear();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // The port listened on, or 0 with errno set.
+  int listen(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return 0;
+    const int one = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 64) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return 0;
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { acceptSome(); });
+    return ntohs(a.sin_port);
+  }
+
+  template <typename F>
+  void forEachLine(F f) {
+    const auto lines = lines_;  // f may close a line
+    for (auto& l : lines) f(*l);
+  }
+
+ private:
+  void acceptSome() {
+    for (;;) {
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (c >= 0) {
+        backoffMs_ = 10;
+        open(c);
+        continue;
+      }
+      if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        notifier_->setEnabled(false);
+        retry_.start(backoffMs_);
+        backoffMs_ = std::min(backoffMs_ * 2, kMaxBackoffMs);
+        if (options_.verbose)
+          std::fprintf(stderr, "meter-sim: accept paused: %s\n", std::strerror(errno));
+      }
+      return;  // EAGAIN: nothing more waiting
+    }
+  }
+
+  void resume() {
+    retry_.stop();
+    if (notifier_) notifier_->setEnabled(true);
+  }
+
+  void open(int fd) {
+    if (options_.keepState)  // one meter, one line: the newcomer takes it over
+      forEachLine([](Line& l) { l.drop(); });
+    auto line =
+        std::make_shared<TcpLine>(fd, options_.makeMeter(), options_.maxUnsent, options_.verbose,
+                                  options_.pace, [this](TcpLine* l) { closed(l); });
+    lines_.insert(line);
+  }
+
+  void closed(TcpLine* l) {
+    for (auto it = lines_.begin(); it != lines_.end(); ++it)
+      if (it->get() == l) {
+        // Destroyed once the event that closed it has been handled.
+        std::shared_ptr<TcpLine> keep = *it;
+        lines_.erase(it);
+        QTimer::singleShot(0, this, [keep] {});
+        break;
+      }
+    if (retry_.isActive()) resume();  // a handle is free again
+  }
+
+  Options& options_;
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QTimer retry_;
+  int backoffMs_ = 10;
+  std::set<std::shared_ptr<TcpLine>> lines_;
+};
+
+// Commands on stdin (--control), one per line.
+class Control : public QObject {
+ public:
+  Control(Options& options, std::function<void(std::function<void(Line&)>)> eachLine)
+      : options_(options),
+        eachLine_(std::move(eachLine)),
+        notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
+  }
+
+ private:
+  void readSome() {
+    char buf[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) {
+      if (n == 0 || (errno != EAGAIN && errno != EINTR)) notifier_.setEnabled(false);
+      return;
+    }
+    pending_.append(buf, size_t(n));
+    for (size_t nl; (nl = pending_.find('\n')) != std::string::npos;) {
+      std::string line = pending_.substr(0, nl);
+      pending_.erase(0, nl + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      const std::string error = run(line);
+      announce(error.empty() ? QString("ok") : "error " + QString::fromStdString(error));
+    }
+  }
+
+  // Every meter now on a line and the meters to come.
+  void eachMeter(const std::function<void(CosemServer&)>& f) {
+    if (options_.shared) f(*options_.shared);
+    eachLine_([&](Line& l) {
+      if (&l.meter().server() != options_.shared.get()) f(l.meter().server());
+    });
+  }
+
+  std::string run(const std::string& text) {
+    std::istringstream in(text);
+    std::string verb;
+    in >> verb;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (verb == "set" || verb == "serial") {
+      AttributeKey key{1, {{0, 0, 96, 1, 0, 255}}, 2};
+      std::string value = rest;
+      if (verb == "set") {
+        std::istringstream words(rest);
+        std::string cls, ln, index;
+        words >> cls >> ln >> index;
+        std::getline(words >> std::ws, value);
+        bool ok1 = false, ok2 = false;
+        const int c = QString::fromStdString(cls).toInt(&ok1),
+                  i = QString::fromStdString(index).toInt(&ok2);
+        if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
+          return "expected: set CLASS LN INDEX VALUE";
+        key.classId = uint16_t(c);
+        key.index = i;
+      } else {
+        // The serial number in the type the meter holds it.
+        auto it = options_.fixture.attributes.find(key);
+        const bool octets = it != options_.fixture.attributes.end() &&
+                            it->second.Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING;
+        if (rest.empty() || rest.find('"') != std::string::npos) return "expected: serial TEXT";
+        value = octets ? "oct:" + cosem::ToHex(Bytes(rest.begin(), rest.end()), false)
+                       : "vis:\"" + rest + "\"";
+      }
+      cosem::Value v;
+      std::string error;
+      if (!parseValue(value, v, error)) return error;
+      options_.fixture.attributes[key] = v;
+      eachMeter([&](CosemServer& s) { s.setAttribute(key.classId, key.ln, key.index, v); });
+      return {};
+    }
+    if (verb == "mute" || verb == "speak") {
+      options_.line.mute = verb == "mute";
+      eachLine_([&](Line& l) { l.meter().faults().mute = options_.line.mute; });
+      return {};
+    }
+    if (verb == "drop") {
+      eachLine_([](Line& l) { l.drop(); });
+      return {};
+    }
+    if (verb == "fault") {
+      Once o;
+      if (!parseOnce(QString::fromStdString(rest), o)) return "bad fault " + rest;
+      eachLine_([&](Line& l) { l.meter().inject(o.fault, o.skip, o.argument); });
+      return {};
+    }
+    if (verb == "error") {
+      ErrorSpec e;
+      if (!parseError(QString::fromStdString(rest), e)) return "bad error " + rest;
+      options_.errors.push_back(e);
+      eachMeter([&](CosemServer& s) { s.setError(e.service, e.ln, e.index, e.result); });
+      return {};
+    }
+    return "unknown command '" + verb + "'";
+  }
+
+  Options& options_;
+  std::function<void(std::function<void(Line&)>)> eachLine_;
+  QSocketNotifier notifier_;
+  std::string pending_;
 };
 
 }  // namespace
@@ -209,6 +574,11 @@ int main(int argc, char** argv) {
       {"baud", "Baud rate for --serial (default 9600).", "rate", "9600"},
       {"fixture", "Meter fixture file (default: the tests' meter.fixture).", "file",
        METER_SIM_FIXTURE_DIR "/meter.fixture"},
+      {"keep-state", "One meter for every TCP connection: what was written stays."},
+      {"trace", "Write one line per request the meter took to this file.", "file"},
+      {"control", "Take commands on stdin (see above)."},
+      {"max-unsent", "Close a TCP connection owing more reply bytes than this (default 1 MiB).",
+       "bytes", "1048576"},
       {"delay", "Wait before every reply.", "ms", "0"},
       {"chunk", "Send replies in chunks of this many bytes.", "bytes", "0"},
       {"chunk-delay", "Wait between those chunks.", "ms", "0"},
@@ -217,7 +587,8 @@ int main(int argc, char** argv) {
       {"fault", "One-shot fault NAME[@N][:MS] (repeatable, see above).", "fault"},
       {"error", "Result code SERVICE:LN:INDEX:RESULT (repeatable, see above).", "error"},
       {"verbose", "Report byte counts on stderr."},
-      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).", "bytes-per-s", "0"},
+      {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
+       "bytes-per-s", "0"},
   });
   p.process(app);
 
@@ -229,30 +600,42 @@ int main(int argc, char** argv) {
   o.line.chunkDelayMs = intOption(p, "chunk-delay", 0, 600000);
   o.line.echo = p.isSet("echo");
   o.line.mute = p.isSet("mute");
-  for (const QString& f : p.values("fault")) o.once.push_back(parseOnce(f));
-  for (const QString& e : p.values("error")) o.errors.push_back(parseError(e));
+  for (const QString& f : p.values("fault")) {
+    Once once;
+    if (!parseOnce(f, once)) fail("bad --fault " + f);
+    o.once.push_back(once);
+  }
+  for (const QString& e : p.values("error")) {
+    ErrorSpec spec;
+    if (!parseError(e, spec)) fail("bad --error " + e);
+    o.errors.push_back(spec);
+  }
   o.verbose = p.isSet("verbose");
-  const int pace = intOption(p, "pace", 0, 10000000);
+  o.pace = intOption(p, "pace", 0, 10000000);
+  o.keepState = p.isSet("keep-state");
+  o.maxUnsent = size_t(intOption(p, "max-unsent", 256, 1 << 30));
+
+  QFile traceFile;
+  if (p.isSet("trace")) {
+    traceFile.setFileName(p.value("trace"));
+    if (!traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      fail("cannot write " + p.value("trace"));
+    o.trace = [&traceFile](const CosemServer::TraceEntry& e) {
+      traceFile.write(QByteArray::fromStdString(e.line() + "\n"));
+      traceFile.flush();
+    };
+  }
 
   const int modes = int(p.isSet("tcp")) + int(p.isSet("pty")) + int(p.isSet("serial"));
   if (modes != 1) fail("give exactly one of --tcp, --pty, --serial (see --help)");
 
-  QTcpServer server;
+  std::unique_ptr<TcpServer> server;
   std::unique_ptr<FdLine> line;
   if (p.isSet("tcp")) {
-    const int port = intOption(p, "tcp", 0, 65535);
-    if (!server.listen(QHostAddress::LocalHost, quint16(port))) fail("listen: " + server.errorString());
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-      while (QTcpSocket* socket = server.nextPendingConnection()) {
-        auto* pipe = new SimPipe(o.makeMeter(), socket);  // lives as long as the connection
-        const auto toMeter = paced(pace, [pipe](const QByteArray& b) { pipe->toMeter(b); }, pipe);
-        QObject::connect(socket, &QTcpSocket::readyRead, pipe, [socket, toMeter] { toMeter(socket->readAll()); });
-        QObject::connect(pipe, &SimPipe::fromMeter, socket,
-                         paced(pace, [socket](const QByteArray& b) { socket->write(b); }, pipe));
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-    announce(QString("tcp 127.0.0.1:%1").arg(server.serverPort()));
+    server = std::make_unique<TcpServer>(o);
+    const int port = server->listen(intOption(p, "tcp", 0, 65535));
+    if (!port) fail(QString("listen: ") + std::strerror(errno));
+    announce(QString("tcp 127.0.0.1:%1").arg(port));
   } else if (p.isSet("pty")) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("cannot create a pseudo-terminal");
@@ -262,15 +645,22 @@ int main(int argc, char** argv) {
     // Holding the slave open keeps the master readable while clients come and go.
     const int slave = ::open(name, O_RDWR | O_NOCTTY);
     if (slave < 0 || !makeRaw(slave, 9600)) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose, pace);
+    line = std::make_unique<FdLine>(master, o.makeMeter(), o.verbose, o.pace);
     announce("pty " + path);
   } else {
     const QString path = p.value("serial");
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) fail(QString("cannot open %1: %2").arg(path, std::strerror(errno)));
     if (!makeRaw(fd, intOption(p, "baud", 300, 115200))) fail("cannot set up " + path);
-    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose, pace);
+    line = std::make_unique<FdLine>(fd, o.makeMeter(), o.verbose, o.pace);
     announce("serial " + path);
   }
+
+  std::unique_ptr<Control> control;
+  if (p.isSet("control"))
+    control = std::make_unique<Control>(o, [&](std::function<void(Line&)> f) {
+      if (server) server->forEachLine(f);
+      if (line) f(*line);
+    });
   return app.exec();
 }
