@@ -200,8 +200,9 @@ bool AmqpLink::connect_once()
     amqp_set_handshake_timeout(conn, &handshake_tv);
     const QByteArray user = url.user.toUtf8();
     const QByteArray virtual_host = vhost.toUtf8();
-    const amqp_rpc_reply_t login = amqp_login(conn, virtual_host.constData(), 0, 131072, timings.heartbeat_s,
-                                              AMQP_SASL_METHOD_PLAIN, user.constData(), url.password.constData());
+    const amqp_rpc_reply_t login
+        = amqp_login(conn, virtual_host.constData(), 0, 131072, timings.heartbeat_s, AMQP_SASL_METHOD_PLAIN,
+                     user.constData(), url.password.constData());
     if (login.reply_type != AMQP_RESPONSE_NORMAL) {
         const QString reason = login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION
                                    ? QString::fromUtf8(amqp_error_string2(login.library_error))
@@ -294,8 +295,7 @@ void AmqpLink::service()
             drop_connection(QStringLiteral("closed by the broker, code %1").arg(code));
             return;
         }
-        default:
-            break; // publisher confirms and the like: nothing waits for them
+        default: break; // publisher confirms and the like: nothing waits for them
         }
         amqp_maybe_release_buffers(conn);
     }
@@ -330,14 +330,15 @@ bool AmqpLink::rpc_ok(const char *what)
         qCDebug(lc_connection) << "AMQP:" << what << "refused with code" << close->reply_code;
         return false; // the caller answers the close on its channel
     }
-    if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION && reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+    if (reply.reply_type == AMQP_RESPONSE_SERVER_EXCEPTION
+        && reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
         amqp_connection_close_ok_t ok;
         amqp_send_method(conn, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
         drop_connection(QStringLiteral("%1: connection closed by the broker").arg(QLatin1String(what)));
         return false;
     }
     drop_connection(QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                                QString::fromUtf8(amqp_error_string2(reply.library_error))));
+                                                 QString::fromUtf8(amqp_error_string2(reply.library_error))));
     return false;
 }
 
@@ -367,7 +368,8 @@ void AmqpLink::enable_confirms(const QString &exchange)
         return;
     amqp_confirm_select_t select;
     select.nowait = 1;
-    if (amqp_send_method(conn, amqp_channel_t(it->second), AMQP_CONFIRM_SELECT_METHOD, &select) != AMQP_STATUS_OK) {
+    if (amqp_send_method(conn, amqp_channel_t(it->second), AMQP_CONFIRM_SELECT_METHOD, &select)
+        != AMQP_STATUS_OK) {
         drop_connection(QStringLiteral("confirm.select not sent"));
         return;
     }
@@ -388,8 +390,8 @@ void AmqpLink::publish(const QString &exchange, const QString &routing_key, cons
     props.content_type = amqp_cstring_bytes("text/plain");
     const QByteArray name = exchange.toUtf8();
     const QByteArray key = routing_key.toUtf8();
-    const int status = amqp_basic_publish(conn, amqp_channel_t(it->second), as_bytes(name), as_bytes(key), 0, 0,
-                                          &props, as_bytes(body));
+    const int status = amqp_basic_publish(conn, amqp_channel_t(it->second), as_bytes(name), as_bytes(key), 0,
+                                          0, &props, as_bytes(body));
     if (status != AMQP_STATUS_OK) {
         drop_connection(QStringLiteral("publish: %1").arg(QString::fromUtf8(amqp_error_string2(status))));
         return;
@@ -430,7 +432,8 @@ void AmqpLink::consume(int handle, int prefetch)
             handle_channel_close(channel);
         return;
     }
-    amqp_basic_consume(conn, amqp_channel_t(channel), as_bytes(queue), amqp_empty_bytes, 1, 0, 0, amqp_empty_table);
+    amqp_basic_consume(conn, amqp_channel_t(channel), as_bytes(queue), amqp_empty_bytes, 1, 0, 0,
+                       amqp_empty_table);
     if (!rpc_ok("basic.consume")) {
         if (conn)
             handle_channel_close(channel);

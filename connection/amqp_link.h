@@ -20,14 +20,14 @@ struct amqp_connection_state_t_;
 
 struct AmqpLinkTimings
 {
-    int socket_open_ms = 10000;     // TCP connect and TLS handshake
-    int handshake_ms = 10000;       // AMQP connection handshake and login
-    int rpc_ms = 1000;              // a synchronous method and its reply (the write time-out)
-    int reconnect_first_ms = 100;   // first retry after a loss or a failed attempt
-    int reconnect_max_ms = 5000;    // back-off doubles up to this
-    int service_ms = 1000;          // heartbeat sending and checking
+    int socket_open_ms = 10000; // TCP connect and TLS handshake
+    int handshake_ms = 10000; // AMQP connection handshake and login
+    int rpc_ms = 1000; // a synchronous method and its reply (the write time-out)
+    int reconnect_first_ms = 100; // first retry after a loss or a failed attempt
+    int reconnect_max_ms = 5000; // back-off doubles up to this
+    int service_ms = 1000; // heartbeat sending and checking
     int heartbeat_s = 360;
-    int shutdown_wait_ms = 200;     // the owner's wait for the thread; then it is left to end alone
+    int shutdown_wait_ms = 200; // the owner's wait for the thread; then it is left to end alone
 };
 Q_DECLARE_METATYPE(AmqpLinkTimings)
 
@@ -112,8 +112,12 @@ private:
     int next_channel = 1;
     std::map<QString, int> exchange_channels;
     std::map<QString, bool> confirms_on;
-    struct QueueChannel { QString name; int channel = 0; };
-    std::map<int, QueueChannel> queues;   // by handle
+    struct QueueChannel
+    {
+        QString name;
+        int channel = 0;
+    };
+    std::map<int, QueueChannel> queues; // by handle
     QSocketNotifier *notifier = nullptr;
     QTimer *service_timer = nullptr;
     QTimer *retry_timer = nullptr;

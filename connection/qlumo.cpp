@@ -133,8 +133,7 @@ DLSend::DLSend(QByteArray payload, uint32_t modem_id, QObject *parent)
       m_modem_id(modem_id),
       m_dl_tag(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_last_update(app_clock().now())
-{
-}
+{ }
 
 qint64 DLSend::age_msecs() const
 {
@@ -252,7 +251,8 @@ QSslConfiguration QLumo::ssl_configuration()
 {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setCaCertificates(QSslCertificate::fromPath(QStringLiteral("files/tls-gen/testca/cacert.pem")));
-    const QList<QSslCertificate> local = QSslCertificate::fromPath(QStringLiteral("files/tls-gen/client/cert.pem"));
+    const QList<QSslCertificate> local
+        = QSslCertificate::fromPath(QStringLiteral("files/tls-gen/client/cert.pem"));
     if (!local.isEmpty())
         config.setLocalCertificate(local.first());
     QFile key_file(QStringLiteral("files/tls-gen/client/key.pem"));
@@ -296,7 +296,8 @@ QString QLumo::create_queue(const QString &bind_suffix, int max_length, int expi
     const QString name = QUuid::createUuid().toString().right(13).left(12);
     QJsonObject request;
     request.insert(QStringLiteral("msg_type"), QStringLiteral("create_queue"));
-    request.insert(QStringLiteral("bind"), bind_suffix.isEmpty() ? QStringLiteral("#") : QStringLiteral("#.") + bind_suffix);
+    request.insert(QStringLiteral("bind"),
+                   bind_suffix.isEmpty() ? QStringLiteral("#") : QStringLiteral("#.") + bind_suffix);
     request.insert(QStringLiteral("api_key"), api_key);
     request.insert(QStringLiteral("max_length"), max_length);
     request.insert(QStringLiteral("expires"), expires);

@@ -22,13 +22,13 @@
 // Every interval and wait of the client, its controller and the AMQP link.
 struct LumoTimings
 {
-    int connect_wait_ms = 10000;          // the controller's wait for the connection
-    int queue_sleep_ms = 1000;            // blocking pause that lets the server make the queue
-    int queue_wait_ms = 10000;            // the controller's wait for the queue
-    int disconnect_grace_ms = 5000;       // a loss shorter than this is not reported
-    int dl_check_ms = 60000;              // the walk over the tracked downlinks
+    int connect_wait_ms = 10000; // the controller's wait for the connection
+    int queue_sleep_ms = 1000; // blocking pause that lets the server make the queue
+    int queue_wait_ms = 10000; // the controller's wait for the queue
+    int disconnect_grace_ms = 5000; // a loss shorter than this is not reported
+    int dl_check_ms = 60000; // the walk over the tracked downlinks
     uint32_t dl_unanswered_age_ms = 30000; // a downlink without any status expires after this
-    uint32_t dl_lifetime_ms = 300000;     // any downlink leaves the table after this
+    uint32_t dl_lifetime_ms = 300000; // any downlink leaves the table after this
     int resend_after_connect_ms = 100;
     int resend_after_disconnect_ms = 5000;
     AmqpLinkTimings link;
@@ -175,9 +175,9 @@ private:
     QThread *link_thread = nullptr;
     AmqpLink *link = nullptr;
     bool library_connected = false; // the link's own state, as its signals report it
-    bool connected_state = false;   // set on connection, cleared only after the grace
+    bool connected_state = false; // set on connection, cleared only after the grace
     bool exchange_made = false;
-    int queue_handle = 0;           // 0: no queue object; grows with every declaration
+    int queue_handle = 0; // 0: no queue object; grows with every declaration
     QString queue_name;
     bool queue_declared = false;
     QMap<QString, DLSend *> dls;

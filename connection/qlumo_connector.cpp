@@ -105,8 +105,7 @@ void QLumoConnector::repeat_sending()
 
 LumoModuleConnector::LumoModuleConnector(QString conn_path, QString api_key, QObject *parent)
     : QLumoConnector(conn_path, api_key, parent)
-{
-}
+{ }
 
 void LumoModuleConnector::connect_to_device()
 {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 
-QLUMO_Controller::QLUMO_Controller(QObject *parent) : QObject(parent) {}
+QLUMO_Controller::QLUMO_Controller(QObject *parent) : QObject(parent) { }
 
 QLUMO_Controller::~QLUMO_Controller()
 {
@@ -76,7 +76,8 @@ void QLUMO_Controller::send_data_to_server(QByteArray data)
         return;
     DLSend *dl = client->send(data, modem_id);
     if (!dl) {
-        qCDebug(lc_connection).noquote() << "send dl = nullptr! data not sended. data:" << exchange_log_hex(data);
+        qCDebug(lc_connection).noquote()
+            << "send dl = nullptr! data not sended. data:" << exchange_log_hex(data);
         return;
     }
     connect(dl, &DLSend::delivered, this, &QLUMO_Controller::dl_delivered_to_meter);
@@ -129,4 +130,4 @@ void QLUMO_Controller::error_occured(QString error)
     std::fflush(stdout);
 }
 
-void QLUMO_Controller::unknownTypeReceivedData(QJsonObject) {}
+void QLUMO_Controller::unknownTypeReceivedData(QJsonObject) { }

@@ -87,7 +87,8 @@ class TestLumo : public QObject
     const QString api_key = "k3y-0001";
 
     // A client connected over TLS with its queue open for `modem`.
-    std::unique_ptr<QLumo> connected_client(const QString &key, uint32_t modem, const LumoTimings &t = quick_timings())
+    std::unique_ptr<QLumo> connected_client(const QString &key, uint32_t modem,
+                                            const LumoTimings &t = quick_timings())
     {
         auto client = std::make_unique<QLumo>(broker.url(true), key, nullptr, false, t);
         if (!client->connect_to_host(true, 5000)) {
@@ -117,7 +118,8 @@ class TestLumo : public QObject
 
     QString ul_app(uint32_t modem, const QByteArray &payload, const QString &dl_mode = QString())
     {
-        QJsonObject o{{"msg_type", "ul_app"}, {"modem_id", double(modem)}, {"payload", QString(payload.toHex())}};
+        QJsonObject o{
+            {"msg_type", "ul_app"}, {"modem_id", double(modem)}, {"payload", QString(payload.toHex())}};
         if (!dl_mode.isNull())
             o.insert("dl_mode", dl_mode);
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -158,9 +160,18 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("bind");
-        QTest::newRow("one key") << "k3y-0001" << "70123456" << "k3y-0001" << "#.70123456";
-        QTest::newRow("two keys") << "alpha,beta" << "5" << "alpha" << "#.5";
-        QTest::newRow("no suffix") << "k3y-0001" << "" << "k3y-0001" << "#";
+        QTest::newRow("one key") << "k3y-0001"
+                                 << "70123456"
+                                 << "k3y-0001"
+                                 << "#.70123456";
+        QTest::newRow("two keys") << "alpha,beta"
+                                  << "5"
+                                  << "alpha"
+                                  << "#.5";
+        QTest::newRow("no suffix") << "k3y-0001"
+                                   << ""
+                                   << "k3y-0001"
+                                   << "#";
     }
     void queue_request_and_name_rule()
     {
@@ -173,7 +184,9 @@ private slots:
         QVERIFY(client.connect_to_host(true, 5000));
         const QString name = client.create_queue(suffix, 1000, 60);
         QVERIFY2(QRegularExpression("^guest\\." + QRegularExpression::escape(first) + "\\.[0-9a-f]{12}$")
-                     .match(name).hasMatch(), qPrintable(name));
+                     .match(name)
+                     .hasMatch(),
+                 qPrintable(name));
         const QJsonObject request = json(peer->wait_for("request "));
         QCOMPARE(request.value("msg_type").toString(), QString("create_queue"));
         QCOMPARE(request.value("bind").toString(), bind);
@@ -208,7 +221,8 @@ private slots:
         DLSend *dl = client->send(QByteArray::fromHex("7ea0ff01"), meter_number);
         QVERIFY(dl);
         QCOMPARE(dl->dl_tag().size(), 36);
-        QSignalSpy queued(dl, &DLSend::queued), inprocess(dl, &DLSend::inprocess), delivered(dl, &DLSend::delivered);
+        QSignalSpy queued(dl, &DLSend::queued), inprocess(dl, &DLSend::inprocess),
+            delivered(dl, &DLSend::delivered);
         const QJsonObject sent = json(peer->wait_for("dl "));
         QCOMPARE(sent.value("msg_type").toString(), QString("dl"));
         QCOMPARE(sent.value("api_key").toString(), api_key);
@@ -237,14 +251,16 @@ private slots:
         QVERIFY(peer->command("statuses none"));
         DLSend *quiet = client->send("y", meter_number);
         peer->wait_for("dl ");
-        const QString other = QString(R"({"msg_type":"dl_success","status_id":"%1","modem_id":1})").arg(quiet->dl_tag());
+        const QString other
+            = QString(R"({"msg_type":"dl_success","status_id":"%1","modem_id":1})").arg(quiet->dl_tag());
         QSignalSpy quiet_delivered(quiet, &DLSend::delivered);
         QVERIFY(peer->command("publish status.70123456 " + other));
         // The error message names the downlink: it is lost and the text is reported.
         QSignalSpy errors(client.get(), &QLumo::error);
         QSignalSpy quiet_lost(quiet, &DLSend::lost);
-        QVERIFY(peer->command(QString(R"(publish status.70123456 {"msg_type":"error","tag":"%1","data":"queue full"})")
-                                  .arg(quiet->dl_tag())));
+        QVERIFY(peer->command(
+            QString(R"(publish status.70123456 {"msg_type":"error","tag":"%1","data":"queue full"})")
+                .arg(quiet->dl_tag())));
         QTRY_COMPARE(errors.count(), 1);
         QCOMPARE(errors.at(0).at(0).toString(), QString("queue full"));
         QCOMPARE(quiet_lost.count(), 1);
@@ -293,9 +309,17 @@ private slots:
         QSignalSpy received(client.get(), &QLumo::receive);
         for (int i = 0; i < 11; ++i)
             QVERIFY(peer->command(QString("publish ul.4242 not json %1").arg(i)));
-        const QJsonObject full{{"msg_type", "ul_app"}, {"modem_id", 4242}, {"payload", "d3:7e-a0"},
-                               {"iterator", 3}, {"station_id", 77}, {"snr", 7.5}, {"time_detected", 1700000000},
-                               {"hw_type", "hw"}, {"protocol", "p"}, {"phy", "x"}, {"dl_phy", "y"}};
+        const QJsonObject full{{"msg_type", "ul_app"},
+                               {"modem_id", 4242},
+                               {"payload", "d3:7e-a0"},
+                               {"iterator", 3},
+                               {"station_id", 77},
+                               {"snr", 7.5},
+                               {"time_detected", 1700000000},
+                               {"hw_type", "hw"},
+                               {"protocol", "p"},
+                               {"phy", "x"},
+                               {"dl_phy", "y"}};
         const QString text = QString::fromUtf8(QJsonDocument(full).toJson(QJsonDocument::Compact));
         QVERIFY(peer->command("publish ul.4242 " + text));
         QTRY_COMPARE(received.count(), 1);
@@ -331,7 +355,8 @@ private slots:
         connector->set_log_exchange(true);
         GuruxController link;
         connect(connector.get(), &DeviceConnector::signal_connect, &link, &GuruxController::slot_connect);
-        connect(&link, &GuruxController::signal_HDLC_to_device, connector.get(), &DeviceConnector::send_to_device);
+        connect(&link, &GuruxController::signal_HDLC_to_device, connector.get(),
+                &DeviceConnector::send_to_device);
         connect(connector.get(), &DeviceConnector::signal_HDLC_from_device, &link,
                 &GuruxController::data_from_meter_ready);
         QSignalSpy attempt(connector.get(), &DeviceConnector::signal_timeout_disconnect_start);
@@ -401,9 +426,11 @@ private slots:
         QVERIFY(peer->command("relay off"));
         connector->connect_to_device();
         QVERIFY(connector->is_connected());
-        for (const QByteArray &payload : {QByteArray::fromHex("7e01"), QByteArray(), QByteArray::fromHex("d37e027e")})
+        for (const QByteArray &payload :
+             {QByteArray::fromHex("7e01"), QByteArray(), QByteArray::fromHex("d37e027e")})
             QVERIFY(peer->command("publish ul.70123456 " + ul_app(meter_number, payload)));
-        QVERIFY(peer->command("publish ul.70123456 " + ul_app(1, QByteArray::fromHex("d37e037e")))); // another modem
+        QVERIFY(peer->command("publish ul.70123456 "
+                              + ul_app(1, QByteArray::fromHex("d37e037e")))); // another modem
         QTRY_COMPARE(frames.count(), 1);
         QTest::qWait(200);
         QCOMPARE(frames.count(), 1);
@@ -463,8 +490,9 @@ private slots:
         t.disconnect_grace_ms = 200;
         auto client = connected_client(api_key, meter_number, t);
         QVERIFY(client);
-        QSignalSpy connected(client.get(), &QLumo::connected), disconnected(client.get(), &QLumo::disconnected),
-            declared(client.get(), &QLumo::queueDeclared), received(client.get(), &QLumo::receive);
+        QSignalSpy connected(client.get(), &QLumo::connected),
+            disconnected(client.get(), &QLumo::disconnected), declared(client.get(), &QLumo::queueDeclared),
+            received(client.get(), &QLumo::receive);
         QCOMPARE(broker.ctl({"stop_app"}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 5000);
         QVERIFY(!client->is_connected());
@@ -546,7 +574,8 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::newRow("other CA") << other_work.path() << broker.url(true);
         QTest::newRow("other host") << work.path()
-                                    << broker.url(true, "127.0.0.2", broker.env.value("BROKER_AMQPS_OTHER_PORT").toInt());
+                                    << broker.url(true, "127.0.0.2",
+                                                  broker.env.value("BROKER_AMQPS_OTHER_PORT").toInt());
     }
 
     void gui_timer_runs_while_the_broker_port_is_mute()
@@ -555,8 +584,8 @@ private slots:
         QVERIFY(mute.listen(QHostAddress::LocalHost));
         LumoTimings t = quick_timings();
         t.link.handshake_ms = 1200;
-        auto client = std::make_unique<QLumo>(QString("amqp://u:p@127.0.0.1:%1").arg(mute.serverPort()), api_key,
-                                              nullptr, false, t);
+        auto client = std::make_unique<QLumo>(QString("amqp://u:p@127.0.0.1:%1").arg(mute.serverPort()),
+                                              api_key, nullptr, false, t);
         int ticks = 0;
         QTimer tick;
         connect(&tick, &QTimer::timeout, [&] { ++ticks; });

@@ -40,7 +40,8 @@ struct TestBroker
     {
         if (port == 0)
             port = env.value(tls ? "BROKER_AMQPS_PORT" : "BROKER_AMQP_PORT").toInt();
-        return QString("%1://%2:%3@%4:%5").arg(tls ? "amqps" : "amqp", env.value("BROKER_USER"), password(), host)
+        return QString("%1://%2:%3@%4:%5")
+            .arg(tls ? "amqps" : "amqp", env.value("BROKER_USER"), password(), host)
             .arg(port);
     }
     // rabbitmqctl against the broker; its exit code.
