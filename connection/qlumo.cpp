@@ -273,15 +273,22 @@ bool QLumo::connect_to_host(bool wait, int timeout_msec)
     manual_disconnect = false;
     if (!wait)
         return true;
+    wait_for(&QLumo::connected, connected_state, timeout_msec);
+    return connected_state;
+}
+
+// Runs the nested loop until the signal, the time-out or a disconnect_from_host.
+void QLumo::wait_for(void (QLumo::*signal)(), const bool &done, int timeout_msec)
+{
+    if (done)
+        return;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &wait_loop, &QEventLoop::quit);
-    const QMetaObject::Connection done = connect(this, &QLumo::connected, &wait_loop, &QEventLoop::quit);
+    const QMetaObject::Connection reached = connect(this, signal, &wait_loop, &QEventLoop::quit);
     timer.start(timeout_msec);
-    if (!connected_state)
-        wait_loop.exec();
-    disconnect(done);
-    return connected_state;
+    wait_loop.exec();
+    disconnect(reached);
 }
 
 void QLumo::publish(const QJsonObject &object, const QString &routing_key)
@@ -315,14 +322,7 @@ bool QLumo::open_queue(const QString &name, bool wait, int timeout_msec)
     emit link_declare_queue(queue_name, ++queue_handle);
     if (!wait)
         return true;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &wait_loop, &QEventLoop::quit);
-    const QMetaObject::Connection done = connect(this, &QLumo::queueDeclared, &wait_loop, &QEventLoop::quit);
-    timer.start(timeout_msec);
-    if (!queue_declared)
-        wait_loop.exec();
-    disconnect(done);
+    wait_for(&QLumo::queueDeclared, queue_declared, timeout_msec);
     return queue_declared;
 }
 

@@ -167,6 +167,7 @@ private slots:
 
 private:
     void publish(const QJsonObject &object, const QString &routing_key);
+    void wait_for(void (QLumo::*signal)(), const bool &done, int timeout_msec);
     QString first_api_key() const;
 
     QString conn_path;

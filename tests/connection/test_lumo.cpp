@@ -10,13 +10,13 @@
 #include "connection/qlumo_controller.h"
 #include "dlms/gurux_controller.h"
 #include "fake_serial_ports.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/rabbit/test_broker.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -30,20 +30,6 @@
 namespace {
 
 constexpr uint32_t meter_number = 70123456;
-
-QMutex log_mutex;
-QStringList log_lines;
-QtMessageHandler previous_handler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker lock(&log_mutex);
-        log_lines << message;
-    }
-    if (previous_handler && (type != QtDebugMsg || qEnvironmentVariableIsSet("LUMO_TEST_VERBOSE")))
-        previous_handler(type, context, message);
-}
 
 QJsonObject json(const QString &text)
 {
@@ -84,6 +70,7 @@ class TestLumo : public QObject
     QTemporaryDir other_work;
     QString initial_dir;
     std::unique_ptr<TestPeer> peer;
+    std::unique_ptr<LogCapture> captured;
     const QString api_key = "k3y-0001";
 
     // A client connected over TLS with its queue open for `modem`.
@@ -129,7 +116,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(broker.valid, "no test broker: run through ctest (connection_broker_start)");
-        previous_handler = qInstallMessageHandler(capture);
+        captured = std::make_unique<LogCapture>();
         QLoggingCategory::setFilterRules("configurator.connection.debug=true");
         initial_dir = QDir::currentPath();
         write_tls_files(work.path(), broker.certs(), "ca.pem");
@@ -143,7 +130,7 @@ private slots:
     {
         peer.reset();
         QDir::setCurrent(initial_dir);
-        qInstallMessageHandler(previous_handler);
+        captured.reset();
     }
 
     void init()
@@ -402,10 +389,7 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString lines = QString::fromUtf8(log.readAll());
         QVERIFY(lines.contains("No data to repeat send to server Lumo!: |\n"));
-        {
-            QMutexLocker lock(&log_mutex);
-            QVERIFY(!log_lines.filter("Rabbit not connected!").isEmpty()); // written as text
-        }
+        QVERIFY(captured->contains("Rabbit not connected!")); // written as text
         // Every attempt starts with a fresh client; the old one goes with its downlinks.
         connector->connect_to_device();
         QPointer<QLumo> first = connector->lumo_controller()->current_client();
@@ -612,9 +596,9 @@ private slots:
     // Last: nothing logged so far carries the broker password or the api key.
     void zz_no_secret_in_the_log()
     {
-        QMutexLocker lock(&log_mutex);
-        QVERIFY(log_lines.size() > 20);
-        for (const QString &line : qAsConst(log_lines)) {
+        const QStringList lines = captured->lines();
+        QVERIFY(lines.size() > 20);
+        for (const QString &line : lines) {
             QVERIFY2(!line.contains(broker.password()), qPrintable(line));
             QVERIFY2(!line.contains(api_key) && !line.contains("alpha"), qPrintable(line));
         }

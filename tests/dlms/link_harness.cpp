@@ -2,25 +2,10 @@
 
 #include "cosem/hdlc.h"
 
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-QMutex log_mutex;
-QStringList log_lines;
-QtMessageHandler previous_handler = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    {
-        QMutexLocker lock(&log_mutex);
-        log_lines << message;
-    }
-    if (type != QtDebugMsg && previous_handler)
-        previous_handler(type, context, message);
-}
 
 bool decode(const QByteArray &bytes, cosem::hdlc::Frame &frame)
 {
@@ -32,42 +17,6 @@ bool decode(const QByteArray &bytes, cosem::hdlc::Frame &frame)
 }
 
 } // namespace
-
-LogCapture::LogCapture()
-{
-    clear();
-    previous_handler = qInstallMessageHandler(capture);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(previous_handler);
-}
-
-QStringList LogCapture::lines() const
-{
-    QMutexLocker lock(&log_mutex);
-    return log_lines;
-}
-
-bool LogCapture::contains(const QString &text) const
-{
-    return count(text) > 0;
-}
-
-int LogCapture::count(const QString &text) const
-{
-    int n = 0;
-    for (const QString &line : lines())
-        n += line.contains(text);
-    return n;
-}
-
-void LogCapture::clear()
-{
-    QMutexLocker lock(&log_mutex);
-    log_lines.clear();
-}
 
 LinkHarness::LinkHarness(meter_sim::Fixture fixture, int answer_interval_ms)
     : pipe(std::move(fixture))

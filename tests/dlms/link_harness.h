@@ -4,6 +4,7 @@
 // a record of every frame and log line.
 
 #include "dlms/gurux_controller.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/meter_sim/sim_pipe.h"
 
 #include <QElapsedTimer>
@@ -11,18 +12,6 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
-
-// Collects every debug line while alive.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    QStringList lines() const;
-    bool contains(const QString &text) const;
-    int count(const QString &text) const;
-    void clear();
-};
 
 class LinkHarness : public QObject
 {
