@@ -400,7 +400,6 @@ void QLumo::amqp_connected()
     qCDebug(lc_connection) << "QLumo. client amqp connected";
     emit connected();
     emit link_create_exchange(exchange_name);
-    exchange_made = true;
     if (queue_handle != 0) {
         // A reconnection after the queue was opened: declare it again; no new queue request.
         emit link_declare_queue(queue_name, ++queue_handle);
@@ -410,7 +409,6 @@ void QLumo::amqp_connected()
 void QLumo::amqp_disconnected()
 {
     library_connected = false;
-    exchange_made = false;
     qCDebug(lc_connection) << "QLumo. client amqp disconnected";
     disconnect_timer.start();
 }

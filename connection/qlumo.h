@@ -177,7 +177,6 @@ private:
     AmqpLink *link = nullptr;
     bool library_connected = false; // the link's own state, as its signals report it
     bool connected_state = false; // set on connection, cleared only after the grace
-    bool exchange_made = false;
     int queue_handle = 0; // 0: no queue object; grows with every declaration
     QString queue_name;
     bool queue_declared = false;

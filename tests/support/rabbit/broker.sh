@@ -44,6 +44,8 @@ make_certs() {
 }
 
 start() {
+  # A broker left over by an interrupted run goes first.
+  if [ -f "$dir/broker.env" ]; then (stop) || true; fi
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/mnesia" "$dir/log"
   make_certs
