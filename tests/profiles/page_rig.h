@@ -9,6 +9,7 @@
 #include "common/scripted_prompt.h"
 #include "profiles/widget_log.h"
 #include "tests/support/fakes/scripted_link.h"
+#include "tests/support/maker_archive_answers.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -61,16 +62,6 @@ inline QVariantList entries(int first, int count)
     return list;
 }
 
-// Archive-info answer, short layout.
-inline QByteArray archive_info(int archive, int count_max, int head, int last)
-{
-    QByteArray a = QByteArray::fromHex("EF0F");
-    a.append(char(archive)).append(char(0x1E));
-    for (int v : {count_max, 0, head, last, 0, 0})
-        a.append(char(v >> 8)).append(char(v & 0xFF));
-    return a;
-}
-
 // Record answer: kind 42, the index, the time and values by OBIS text (D 3: a count;
 // otherwise thousandths).
 inline QByteArray archive_record(int index, uint ts, const std::map<QString, double> &values)
@@ -88,12 +79,6 @@ inline QByteArray archive_record(int index, uint ts, const std::map<QString, dou
         r.append(t, 4);
     }
     return r;
-}
-
-// Index of a record request (EF 10 aa ii i0).
-inline int requested_index(const QByteArray &command)
-{
-    return (uint8_t(command.at(3)) << 4) | (uint8_t(command.at(4)) >> 4);
 }
 
 struct Rig
