@@ -8,6 +8,7 @@
 #include "common/types.h"
 #include "dlms/meter_password_controller.h"
 #include "dlms/request_catalogue.h"
+#include "firmware/db_fw_controller.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -32,6 +33,7 @@ class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_log;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -50,13 +52,13 @@ enum MeterTab {
 // The waits of the main window, settable so that tests need not sit through them.
 struct MainWindowWaits
 {
-    int serial_reconnect_first_ms = 10000;  // serial-number check, first reconnect
+    int serial_reconnect_first_ms = 10000; // serial-number check, first reconnect
     int serial_reconnect_second_ms = 11000; // and the second
-    int serial_retry_ms = 0;                // retry interval; 0 = the answer timeout
-    int close_pause_ms = 150;               // blocking pause before the disconnect on close
-    int close_lumov5_ms = 1800;             // v5 radio modem: events kept running on close
-    int near_connection_ms = 800;           // v5 radio modem: wait before the near-connection end
-    int port_watch_ms = 1000;               // serial-port list comparison
+    int serial_retry_ms = 0; // retry interval; 0 = the answer timeout
+    int close_pause_ms = 150; // blocking pause before the disconnect on close
+    int close_lumov5_ms = 1800; // v5 radio modem: events kept running on close
+    int near_connection_ms = 800; // v5 radio modem: wait before the near-connection end
+    int port_watch_ms = 1000; // serial-port list comparison
 };
 
 class MainWindow : public QMainWindow
@@ -93,6 +95,8 @@ public:
     QByteArray serial_number() const { return session_serial_number; }
     int answer_timeout() const { return answer_timeout_ms; }
     SerialPortWatcher *port_watcher() const { return serial_port_watcher; }
+    const MeterPasswordController &password_controller() const { return meter_password_controller; }
+    bool is_optimize_exchange() const { return optimize_exchange; }
 
 signals:
     void signal_timer_disconnect_stop();
@@ -185,7 +189,7 @@ private:
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
     PlaceholderPage *wgt_tarifs = nullptr;
-    PlaceholderPage *wgt_log = nullptr;
+    widget_log *wgt_log = nullptr;
     PlaceholderPage *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
@@ -243,6 +247,7 @@ private:
     DeviceConnectorWgt *device_connector_wgt = nullptr;
     GuruxController *gurux_controller = nullptr;
     bool is_orvenn_meter = false;
+    DB_FW_Controller db_fw_controller;
     SerialPortWatcher *serial_port_watcher = nullptr;
     bool closing = false;
     // Counts serial-number checks, so that an arming left from an abandoned one is dropped.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The English translation carried in the program: installed when the system's language is
-// English (or the LANGUAGE variable asks for it); every other language keeps the Russian texts.
+// English (LANG=en_GB.UTF-8, say); every other language keeps the Russian texts.
 
 class QCoreApplication;
 class QLocale;

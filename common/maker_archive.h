@@ -43,7 +43,7 @@ struct ArchiveInfoAnswer
 {
     enum Layout { Short, List };
     Layout layout = Short;
-    ArchiveInfo info;                          // Short only
+    ArchiveInfo info; // Short only
     std::vector<ArchiveDescriptor> descriptors; // List only
 };
 

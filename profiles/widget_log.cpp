@@ -108,6 +108,9 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     edit_to = new QDateTimeEdit(now, range_group);
     edit_to->setObjectName(QStringLiteral("date_time_to"));
     edit_to->setCalendarPopup(true);
+    // The bounds count to the minute.
+    for (QDateTimeEdit *edit : {edit_from, edit_to})
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy hh:mm"));
     range_layout->addRow(tr("от:"), edit_from);
     range_layout->addRow(tr("до:"), edit_to);
     count_group = new QGroupBox(this);
@@ -125,7 +128,7 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     auto *save_layout = new QVBoxLayout(save_group);
     save_button = new QToolButton(save_group);
     save_button->setObjectName(QStringLiteral("bn_save_xls"));
-    save_button->setIcon(QIcon(QStringLiteral(":icons/excel_office32.png")));
+    save_button->setIcon(QIcon(QStringLiteral(":/icons/excel_office32.png")));
     save_button->setIconSize(QSize(32, 32));
     save_button->setToolTip(tr("Сохранить в xls"));
     save_layout->addWidget(save_button);
@@ -148,9 +151,10 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
 
     auto *page = new QVBoxLayout(this);
     page->addLayout(row);
-    page->addWidget(view);
+    page->addWidget(view, 1); // the table takes the height; the controls keep theirs
 
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &widget_log::combo_profile_type_changed);
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &widget_log::combo_profile_type_changed);
     for (QRadioButton *radio : {radio_all, radio_range, radio_count})
         connect(radio, &QRadioButton::toggled, this, &widget_log::slotRadioIntervalToggled);
     connect(save_button, &QToolButton::clicked, this, &widget_log::slot_click_bn_save_xls);
@@ -587,8 +591,8 @@ void widget_log::set_power_profile_interval(uint16_t interval_minutes)
 void widget_log::start_archive_read()
 {
     command_bytes = archive_info_command(uint8_t(current_kind));
-    if (current_kind == LOG_TYPE_PROFILE_HOUR)
-        load_profile_phase = 1;
+    // A read stopped in its daily phase leaves no phase behind for the next one.
+    load_profile_phase = current_kind == LOG_TYPE_PROFILE_HOUR ? 1 : 0;
     send_request(records_request_for_journal(int(current_kind)), command_bytes);
 }
 
@@ -616,7 +620,8 @@ void widget_log::dispatch_archive_answer(const QByteArray &answer)
 void widget_log::unexpected_answer()
 {
     stop_reading();
-    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA, QStringLiteral("unexpected answer"));
+    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
+                       QStringLiteral("unexpected answer"));
 }
 
 void widget_log::parse_archive_info(const QByteArray &answer)
@@ -732,8 +737,9 @@ void widget_log::show_archive_result(const QVariantMap &result)
 
 void widget_log::slot_click_bn_save_xls()
 {
-    const QString name = prompt().save_file_name(this, tr("Save file"), QDir::homePath(),
-                                                 tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)"));
+    const QString name
+        = prompt().save_file_name(this, tr("Save file"), QDir::homePath(),
+                                  tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)"));
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(name).suffix();

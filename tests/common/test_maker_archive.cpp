@@ -95,12 +95,29 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("descriptors");
         // 2 + 8 + 8 + 2: the second descriptor ends before the last byte.
-        QTest::newRow("20 bytes") << hex("EF0F" "0A10006400010002" "0B20012C00030004" "0000") << 2;
+        QTest::newRow("20 bytes") << hex("EF0F"
+                                         "0A10006400010002"
+                                         "0B20012C00030004"
+                                         "0000")
+                                  << 2;
         // 2 + 8 + 8: the second descriptor would end on the last byte: not read.
-        QTest::newRow("18+2 bytes, second ends last")
-            << hex("EF0F" "0A10006400010002" "0B20012C00030004" "00") + hex("00") << 2;
-        QTest::newRow("26 bytes") << hex("EF0F" "0A10006400010002" "0B20012C00030004" "0C30000100000000") << 2;
-        QTest::newRow("27 bytes") << hex("EF0F" "0A10006400010002" "0B20012C00030004" "0C30000100000000" "00") << 3;
+        QTest::newRow("18+2 bytes, second ends last") << hex("EF0F"
+                                                             "0A10006400010002"
+                                                             "0B20012C00030004"
+                                                             "00")
+                                                             + hex("00")
+                                                      << 2;
+        QTest::newRow("26 bytes") << hex("EF0F"
+                                         "0A10006400010002"
+                                         "0B20012C00030004"
+                                         "0C30000100000000")
+                                  << 2;
+        QTest::newRow("27 bytes") << hex("EF0F"
+                                         "0A10006400010002"
+                                         "0B20012C00030004"
+                                         "0C30000100000000"
+                                         "00")
+                                  << 3;
     }
     void list_layout()
     {
@@ -155,11 +172,11 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QVariant>("value");
         // D = 7: signed thousandths.
-        QTest::newRow("4-byte code, D 7, negative") << hex("480F0700 FFFFFC18") << "1.0.15.7.0.255"
-                                                    << QVariant(-1.0);
+        QTest::newRow("4-byte code, D 7, negative")
+            << hex("480F0700 FFFFFC18") << "1.0.15.7.0.255" << QVariant(-1.0);
         // D = 3: the unsigned number as it is.
-        QTest::newRow("6-byte code, D 3") << hex("000060030A00 FFFFFFFF") << "0.0.96.3.10.0"
-                                          << QVariant(uint(0xFFFFFFFF));
+        QTest::newRow("6-byte code, D 3")
+            << hex("000060030A00 FFFFFFFF") << "0.0.96.3.10.0" << QVariant(uint(0xFFFFFFFF));
         QTest::newRow("2-byte code, D 6") << hex("8168 00003039") << "1.0.1.6.0.255" << QVariant(12.345);
     }
     void record_values()
@@ -210,8 +227,13 @@ private slots:
 
     void every_prefix_stays_inside()
     {
-        const QList<QByteArray> answers{short_info, golden_record, golden_record + hex("000060030A00 00000001"),
-                                        hex("EF0F" "0A10006400010002" "0B20012C00030004" "0C30000100000000" "00")};
+        const QList<QByteArray> answers{short_info, golden_record,
+                                        golden_record + hex("000060030A00 00000001"),
+                                        hex("EF0F"
+                                            "0A10006400010002"
+                                            "0B20012C00030004"
+                                            "0C30000100000000"
+                                            "00")};
         for (const QByteArray &whole : answers) {
             for (int n = 0; n <= whole.size(); ++n) {
                 const Prefix p(whole, n);

@@ -62,6 +62,14 @@ inline QVariantList entries(int first, int count)
     return list;
 }
 
+// The entries a by-entry request asks for.
+inline ScriptedLink::Answer entries_asked(const ScriptedLink::Request &r)
+{
+    const QVariantMap m = r.data.toMap();
+    return ScriptedLink::Answer::value(
+        entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
+}
+
 // Record answer: kind 42, the index, the time and values by OBIS text (D 3: a count;
 // otherwise thousandths).
 inline QByteArray archive_record(int index, uint ts, const std::map<QString, double> &values)
@@ -95,16 +103,20 @@ struct Rig
     {
         link.set_tmr_wait_answer_interval(5);
         const auto q = Qt::QueuedConnection;
-        QObject::connect(&page, &widget_log::signal_write_data_via_PDU, &link,
-                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
+        QObject::connect(
+            &page, &widget_log::signal_write_data_via_PDU, &link,
+            qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
         QObject::connect(&page, &widget_log::signal_write_data_via_tavro4, &link,
                          qOverload<Info_Requesting_Data, QVariant>(&ScriptedLink::slot_tavro4_to_device), q);
-        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page, &widget_log::data_from_meter_recieved, q);
+        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page,
+                         &widget_log::data_from_meter_recieved, q);
         QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page,
                          &widget_log::slot_log_event_empty_arr, q);
-        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page, &widget_log::no_answer_from_meter);
+        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page,
+                         &widget_log::no_answer_from_meter);
         QObject::connect(&link, &ScriptedLink::error_request, &page, &widget_log::request_error_occured, q);
-        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved, q);
+        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved,
+                         q);
         page.set_meter_serial_number("012345678");
     }
 
@@ -150,7 +162,9 @@ struct Rig
             QString s = QString::number(int(r.info));
             const QVariantMap m = r.data.toMap();
             if (m.contains("from_row_index"))
-                s += QStringLiteral(" %1+%2").arg(m.value("from_row_index").toInt()).arg(m.value("count_rows").toInt());
+                s += QStringLiteral(" %1+%2")
+                         .arg(m.value("from_row_index").toInt())
+                         .arg(m.value("count_rows").toInt());
             else if (m.contains("from"))
                 s += QStringLiteral(" range");
             out << s;
@@ -165,11 +179,16 @@ struct Rig
         link.answer(ids.capture_objects,
                     ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "1.0.1.8.0.255"}));
         link.answer(ids.entries_in_use, ScriptedLink::Answer::value(uint(n)));
-        link.answer(ids.by_entry, [](const ScriptedLink::Request &r) {
-            const QVariantMap m = r.data.toMap();
-            return ScriptedLink::Answer::value(entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
-        });
+        link.answer(ids.by_entry, entries_asked);
         link.answer(ids.by_range, ScriptedLink::Answer::value(entries(1, in_range)));
+    }
+
+    // The maker's meter at 6.1 reading an archive kind: its info answer and a record per index.
+    void maker_archive(uint kind, const QByteArray &info, std::function<QByteArray(int)> record)
+    {
+        meter(true, 6, 1);
+        choose(kind);
+        script_archive(int(kind), info, std::move(record));
     }
 
     // An archive of the maker's protocol: its info answer and a record per index.

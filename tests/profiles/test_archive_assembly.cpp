@@ -118,7 +118,8 @@ private slots:
     {
         QFETCH(int, second_index);
         QFETCH(uint, second_time);
-        const QVariantList out = assembled({raw(15, second_index, day0 + second_time), raw(15, 7, day0 + 10 * H)});
+        const QVariantList out
+            = assembled({raw(15, second_index, day0 + second_time), raw(15, 7, day0 + 10 * H)});
         QCOMPARE(out.size(), 2);
     }
 
@@ -150,9 +151,11 @@ private slots:
                                        {"1.0.2.8.1.255", 0.25}};
         const QVariantMap daily{{"meterings", QVariantList{raw(14, 1, day0 + 86400, daily_values),
                                                            raw(14, 0, day0, daily_values)}}};
-        const QVariantMap load_profile{{"meterings", QVariantList{raw(15, 1, day0 + 86400 + H, {{"1.0.1.8.1.255", 1.5}}),
-                                                                  raw(15, 0, day0 + 86400, {{"1.0.1.8.1.255", 0.5}})}}};
-        const QVariantList out = merge_daily_into_load_profile(daily, load_profile).value("meterings").toList();
+        const QVariantMap load_profile{
+            {"meterings", QVariantList{raw(15, 1, day0 + 86400 + H, {{"1.0.1.8.1.255", 1.5}}),
+                                       raw(15, 0, day0 + 86400, {{"1.0.1.8.1.255", 0.5}})}}};
+        const QVariantList out
+            = merge_daily_into_load_profile(daily, load_profile).value("meterings").toList();
         QCOMPARE(times(out), (QList<uint>{86400 + H, 86400}));
         for (const QVariant &v : out)
             QCOMPARE(v.toMap().value("type"), QVariant(uint(15)));
@@ -172,8 +175,8 @@ private slots:
 
     void daily_read_alone_keeps_its_records()
     {
-        const QVariantList out = assembled({raw(14, 1, day0 + 86400, {{"1.0.1.8.1.255", 2.0}}),
-                                            raw(14, 0, day0, {{"1.0.1.8.1.255", 1.0}})});
+        const QVariantList out = assembled(
+            {raw(14, 1, day0 + 86400, {{"1.0.1.8.1.255", 2.0}}), raw(14, 0, day0, {{"1.0.1.8.1.255", 1.0}})});
         QCOMPARE(out.size(), 2);
         QCOMPARE(out.at(0).toMap().value("1.8.1"), QVariant(uint(2000)));
         QCOMPARE(out.at(1).toMap().value("1.8.1"), QVariant(uint(1000)));
@@ -189,8 +192,10 @@ private slots:
         QTest::addColumn<bool>("later");
         QTest::newRow("newer") << 120u << "1.0.98.2.0.255" << 60u << "1.0.99.1.0.255" << true;
         QTest::newRow("older") << 60u << "1.0.99.1.0.255" << 120u << "1.0.98.2.0.255" << false;
-        QTest::newRow("same time, greater profile") << 60u << "1.0.99.1.0.255" << 60u << "1.0.98.2.0.255" << true;
-        QTest::newRow("same time, same profile") << 60u << "1.0.99.1.0.255" << 60u << "1.0.99.1.0.255" << false;
+        QTest::newRow("same time, greater profile")
+            << 60u << "1.0.99.1.0.255" << 60u << "1.0.98.2.0.255" << true;
+        QTest::newRow("same time, same profile")
+            << 60u << "1.0.99.1.0.255" << 60u << "1.0.99.1.0.255" << false;
         // Unsigned: a time above 2^31 is later, not negative.
         QTest::newRow("above 2^31") << 0x80000000u << "" << 60u << "" << true;
     }
@@ -201,7 +206,8 @@ private slots:
         QFETCH(uint, time_b);
         QFETCH(QString, profile_b);
         QFETCH(bool, later);
-        QCOMPARE(record_is_later({{"1.0.0", time_a}, {"profile", profile_a}}, {{"1.0.0", time_b}, {"profile", profile_b}}),
+        QCOMPARE(record_is_later({{"1.0.0", time_a}, {"profile", profile_a}},
+                                 {{"1.0.0", time_b}, {"profile", profile_b}}),
                  later);
     }
 

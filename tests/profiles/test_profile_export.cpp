@@ -117,8 +117,9 @@ private slots:
         // The narrow columns wrap long cells, so the rows are checked by their values.
         const QString text = run("pdftotext", {"-layout", path, "-"});
         int at = 0;
-        for (const QString &expected : {QStringLiteral("Отчет"), QStringLiteral("Профили"), QStringLiteral("счётчик"),
-                                        QStringLiteral("Pmax, Вт"), QStringLiteral("6.500"), QStringLiteral("5.500")}) {
+        for (const QString &expected :
+             {QStringLiteral("Отчет"), QStringLiteral("Профили"), QStringLiteral("счётчик"),
+              QStringLiteral("Pmax, Вт"), QStringLiteral("6.500"), QStringLiteral("5.500")}) {
             const int found = text.indexOf(expected, at);
             QVERIFY2(found >= 0, qPrintable(expected + "\n" + text));
             at = found;
@@ -150,7 +151,8 @@ private slots:
         QCOMPARE(cells.value("A2").toObject().value("type").toString(), QStringLiteral("n"));
         QCOMPARE(cells.value("B2").toObject().value("value").toString(), QStringLiteral("1.0.99.1.0.255"));
         QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 1.0);
-        QCOMPARE(cells.value("D2").toObject().value("value").toString(), QStringLiteral("01.03.2024 13:00:00"));
+        QCOMPARE(cells.value("D2").toObject().value("value").toString(),
+                 QStringLiteral("01.03.2024 13:00:00"));
         QCOMPARE(cells.value("D2").toObject().value("type").toString(), QStringLiteral("s"));
         QCOMPARE(cells.value("G2").toObject().value("type").toString(), QStringLiteral("n"));
         QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 6.5);
@@ -169,7 +171,8 @@ private slots:
         const QString path = dir.filePath("dlms.xlsx");
         QVERIFY(rig.page.export_xlsx(rig.page.pdu_model(), path));
         const QJsonObject cells = first_sheet(path).value("cells").toObject();
-        QCOMPARE(cells.value("E1").toObject().value("value").toString(), rig.page.pdu_model()->column_title(4));
+        QCOMPARE(cells.value("E1").toObject().value("value").toString(),
+                 rig.page.pdu_model()->column_title(4));
         QVERIFY(!cells.contains("F1"));
         QCOMPARE(cells.value("C2").toObject().value("type").toString(), QStringLiteral("n"));
         QCOMPARE(cells.value("E2").toObject().value("type").toString(), QStringLiteral("n"));
@@ -186,7 +189,8 @@ private slots:
         rig.page.slot_click_bn_save_xls();
         QCOMPARE(rig.prompt.shown.size(), 2);
         QCOMPARE(rig.prompt.shown[1].title, QStringLiteral("Отсутствие расширения файла"));
-        QCOMPARE(rig.prompt.shown[1].text, QStringLiteral("Отсутствует расширение файла. Укажите расширение файла."));
+        QCOMPARE(rig.prompt.shown[1].text,
+                 QStringLiteral("Отсутствует расширение файла. Укажите расширение файла."));
         QVERIFY(QDir(dir.path()).isEmpty());
         // Cancelled: nothing at all.
         rig.prompt.clear();

@@ -45,11 +45,12 @@ private slots:
         QTest::addColumn<int>("major");
         QTest::addColumn<int>("minor");
         QTest::addColumn<bool>("dlms");
-        const QList<std::tuple<int, int, bool>> cases{{4, 9, false}, {5, 7, false}, {5, 8, true}, {5, 9, true},
-                                                      {6, 0, false}, {6, 1, false}, {6, 2, true}, {7, 0, true},
-                                                      {7, 8, true}, {0, 0, false}};
+        const QList<std::tuple<int, int, bool>> cases{
+            {4, 9, false}, {5, 7, false}, {5, 8, true}, {5, 9, true}, {6, 0, false},
+            {6, 1, false}, {6, 2, true},  {7, 0, true}, {7, 8, true}, {0, 0, false}};
         for (const auto &c : cases)
-            QTest::addRow("%d.%d", std::get<0>(c), std::get<1>(c)) << std::get<0>(c) << std::get<1>(c) << std::get<2>(c);
+            QTest::addRow("%d.%d", std::get<0>(c), std::get<1>(c))
+                << std::get<0>(c) << std::get<1>(c) << std::get<2>(c);
     }
     void route_by_version()
     {
@@ -64,7 +65,8 @@ private slots:
             rig.choose(14);
             const bool archive = maker && !dlms;
             QCOMPARE(rig.page.table_view()->model(),
-                     archive ? static_cast<QAbstractItemModel *>(rig.page.log_model()) : rig.page.pdu_model());
+                     archive ? static_cast<QAbstractItemModel *>(rig.page.log_model())
+                             : rig.page.pdu_model());
         }
     }
 
@@ -81,26 +83,33 @@ private slots:
         const QStringList maker_all{"174", "170", "172 5+1", "172 4+1", "172 3+1", "172 2+1", "172 1+1"};
         QTest::newRow("maker 5.9, all") << true << 5 << 9 << 15u << -1 << maker_all << 5;
         QTest::newRow("maker 6.2, all") << true << 6 << 2 << 15u << -1 << maker_all << 5;
-        QTest::newRow("maker 6.2, range") << true << 6 << 2 << 15u << -2 << QStringList{"174", "173 range"} << 3;
-        QTest::newRow("maker 5.9, count 2") << true << 5 << 9 << 15u << 2 << QStringList{"174", "170", "172 1+1", "172 2+1"}
-                                            << 2;
+        QTest::newRow("maker 6.2, range")
+            << true << 6 << 2 << 15u << -2 << QStringList{"174", "173 range"} << 3;
+        QTest::newRow("maker 5.9, count 2")
+            << true << 5 << 9 << 15u << 2 << QStringList{"174", "170", "172 1+1", "172 2+1"} << 2;
         QTest::newRow("maker 6.2, count 9")
             << true << 6 << 2 << 15u << 9
             << QStringList{"174", "170", "172 1+1", "172 2+1", "172 3+1", "172 4+1", "172 5+1"} << 5;
         QTest::newRow("maker 6.2, daily, all")
             << true << 6 << 2 << 14u << -1
             << QStringList{"186", "182", "184 5+1", "184 4+1", "184 3+1", "184 2+1", "184 1+1"} << 5;
-        QTest::newRow("maker 5.9, billing, range") << true << 5 << 9 << 13u << -2 << QStringList{"180", "179 range"} << 3;
+        QTest::newRow("maker 5.9, billing, range")
+            << true << 5 << 9 << 13u << -2 << QStringList{"180", "179 range"} << 3;
         // Another maker's meter: one request for every wanted entry, at any version.
-        QTest::newRow("other 6.1, all") << false << 6 << 1 << 15u << -1 << QStringList{"174", "170", "172 1+5"} << 5;
-        QTest::newRow("other 6.1, count 2") << false << 6 << 1 << 15u << 2 << QStringList{"174", "170", "172 4+2"} << 2;
-        QTest::newRow("other 7.8, count 5") << false << 7 << 8 << 15u << 5 << QStringList{"174", "170", "172 1+5"} << 5;
-        QTest::newRow("other, count 0 reads all") << false << 6 << 1 << 15u << 0 << QStringList{"174", "170", "172 1+5"}
-                                                  << 5;
-        QTest::newRow("other, count 9 reads all") << false << 6 << 1 << 15u << 9 << QStringList{"174", "170", "172 1+5"}
-                                                  << 5;
-        QTest::newRow("other 6.1, range") << false << 6 << 1 << 15u << -2 << QStringList{"174", "173 range"} << 3;
-        QTest::newRow("other 4.0, daily") << false << 4 << 0 << 14u << -1 << QStringList{"186", "182", "184 1+5"} << 5;
+        QTest::newRow("other 6.1, all")
+            << false << 6 << 1 << 15u << -1 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other 6.1, count 2")
+            << false << 6 << 1 << 15u << 2 << QStringList{"174", "170", "172 4+2"} << 2;
+        QTest::newRow("other 7.8, count 5")
+            << false << 7 << 8 << 15u << 5 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other, count 0 reads all")
+            << false << 6 << 1 << 15u << 0 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other, count 9 reads all")
+            << false << 6 << 1 << 15u << 9 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other 6.1, range")
+            << false << 6 << 1 << 15u << -2 << QStringList{"174", "173 range"} << 3;
+        QTest::newRow("other 4.0, daily")
+            << false << 4 << 0 << 14u << -1 << QStringList{"186", "182", "184 1+5"} << 5;
     }
     void dlms_requests()
     {
@@ -275,11 +284,12 @@ private slots:
                 return ScriptedLink::Answer::no_answer();
             if (archive)
                 return ScriptedLink::Answer::value(archive_record(requested_index(r.command), day0, {}));
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
+            return entries_asked(r);
         };
         if (archive) {
             rig.meter(true, 6, 1);
-            rig.link.answer_tunnel(archive_info_command(13), ScriptedLink::Answer::value(archive_info(13, 100, 5, 0)));
+            rig.link.answer_tunnel(archive_info_command(13),
+                                   ScriptedLink::Answer::value(archive_info(13, 100, 5, 0)));
             rig.link.answer_tunnel(QByteArray::fromHex("EF100D"), rule, true);
         } else {
             rig.meter(true, 6, 2);
@@ -339,7 +349,7 @@ private slots:
         rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
             if (++answered > 2)
                 return ScriptedLink::Answer::silence();
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
+            return entries_asked(r);
         });
         rig.page.slot_read_log();
         QVERIFY(rig.wait_requests(5));
@@ -352,9 +362,7 @@ private slots:
         QCOMPARE(rig.page.pdu_model()->columnCount(), 3);
         // Nothing left to resume: the next read starts over.
         rig.link.clear_requests();
-        rig.link.answer(get_records, [](const ScriptedLink::Request &r) {
-            return ScriptedLink::Answer::value(entries(r.data.toMap().value("from_row_index").toInt(), 1));
-        });
+        rig.link.answer(get_records, entries_asked);
         QVERIFY(rig.read());
         QCOMPARE(rig.sent().first(), QStringLiteral("174"));
         QCOMPARE(rig.page.pdu_model()->rowCount(), 5);
@@ -363,9 +371,8 @@ private slots:
     void disconnect_resets_the_page()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 2, 0), [](int i) { return archive_record(i, day0 + i * 86400u, {}); });
+        rig.maker_archive(13, archive_info(13, 100, 2, 0),
+                          [](int i) { return archive_record(i, day0 + i * 86400u, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.page.log_model()->rowCount(), 2);
         rig.choose(15);
@@ -455,10 +462,12 @@ private slots:
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<int>("rows");
         QTest::newRow("billing, 3 records")
-            << 13u << archive_info(13, 12, 3, 0) << QStringList{"EF0F0D", "EF100D0020", "EF100D0010", "EF100D0000"} << 3;
+            << 13u << archive_info(13, 12, 3, 0)
+            << QStringList{"EF0F0D", "EF100D0020", "EF100D0010", "EF100D0000"} << 3;
         QTest::newRow("daily, wrapped ring")
             << 14u << archive_info(14, 100, 3, 97)
-            << QStringList{"EF0F0E", "EF100E0020", "EF100E0010", "EF100E0000", "EF100E0630", "EF100E0620"} << 5;
+            << QStringList{"EF0F0E", "EF100E0020", "EF100E0010", "EF100E0000", "EF100E0630", "EF100E0620"}
+            << 5;
     }
     void archive_route()
     {
@@ -505,8 +514,8 @@ private slots:
         QVERIFY(rig.read());
         QCOMPARE(rig.sent(), (QStringList{"EF0F0F", "EF100F0010", "EF100F0000", "EF0F0E", "EF100E0000"}));
         const TModel_log *model = rig.page.log_model();
-        QCOMPARE(shown_times(model), (QStringList{"01.03.2024 13:00:00", "01.03.2024 12:00:00", "01.03.2024 11:00:00",
-                                                  "01.03.2024 10:00:00"}));
+        QCOMPARE(shown_times(model), (QStringList{"01.03.2024 13:00:00", "01.03.2024 12:00:00",
+                                                  "01.03.2024 11:00:00", "01.03.2024 10:00:00"}));
         // A+ tariff 2 comes from the daily record; the sum is over the tariffs.
         QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("7.000"));
         QCOMPARE(model->index(0, 6).data().toString(), QStringLiteral("6.000"));
@@ -517,10 +526,9 @@ private slots:
     void empty_daily_archive_shows_the_load_profile()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(15);
-        rig.script_archive(15, archive_info(15, 1000, 2, 0),
-                           [](int i) { return archive_record(i, day0 + uint(i) * H, {{"1.0.1.8.0.255", 1.0}}); });
+        rig.maker_archive(15, archive_info(15, 1000, 2, 0), [](int i) {
+            return archive_record(i, day0 + uint(i) * H, {{"1.0.1.8.0.255", 1.0}});
+        });
         rig.script_archive(14, archive_info(14, 100, 0, 0), [](int) { return QByteArray(); });
         QVERIFY(rig.read());
         QCOMPARE(rig.page.log_model()->rowCount(), 2);
@@ -530,9 +538,7 @@ private slots:
     void empty_archive()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        rig.maker_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
         QVERIFY(rig.read());
         QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
         QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
@@ -543,11 +549,9 @@ private slots:
     void empty_and_dropped_records()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 100, 4, 0), [](int i) {
+        rig.maker_archive(13, archive_info(13, 100, 4, 0), [](int i) {
             if (i == 3)
-                return QByteArray();                  // empty tunnel answer
+                return QByteArray(); // empty tunnel answer
             if (i == 2)
                 return QByteArray::fromHex("4300000000"); // unknown kind, too short
             return archive_record(i, day0 + uint(i) * 86400u, {});
@@ -565,7 +569,9 @@ private slots:
     void unexpected_archive_answers_data()
     {
         QTest::addColumn<QByteArray>("info");
-        QTest::newRow("list layout") << QByteArray::fromHex("EF0F0D10006400010002" "0E20012C00030004" "0000");
+        QTest::newRow("list layout") << QByteArray::fromHex("EF0F0D10006400010002"
+                                                            "0E20012C00030004"
+                                                            "0000");
         QTest::newRow("15 bytes") << archive_info(13, 100, 5, 0).left(15);
         QTest::newRow("another command") << QByteArray::fromHex("EF11") + archive_info(13, 100, 5, 0).mid(2);
         QTest::newRow("head beyond 4096") << archive_info(13, 5000, 4097, 0);
@@ -575,9 +581,7 @@ private slots:
     {
         QFETCH(QByteArray, info);
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, info, [](int i) { return archive_record(i, day0, {}); });
+        rig.maker_archive(13, info, [](int i) { return archive_record(i, day0, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
         QCOMPARE(rig.prompt.shown.size(), 1);
@@ -588,13 +592,30 @@ private slots:
         QVERIFY(rig.combo()->isEnabled());
     }
 
+    // A load-profile read that ends in its daily phase leaves nothing for the next read: an
+    // empty billing archive then shows the no-data box, not the load profile.
+    void aborted_daily_phase_is_not_carried_over()
+    {
+        Rig rig;
+        rig.maker_archive(15, archive_info(15, 100, 1, 0), [](int i) { return archive_record(i, day0, {}); });
+        rig.link.answer_tunnel(archive_info_command(14),
+                               ScriptedLink::Answer::value(archive_info(14, 100, 1, 0).left(15)));
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1); // unexpected answer
+        rig.prompt.clear();
+        rig.choose(13);
+        rig.script_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+        QCOMPARE(rig.page.log_model()->rowCount(), 0);
+    }
+
     // 4096 slots: index 4095 is the last the request carries.
     void largest_ring_is_read()
     {
         Rig rig;
-        rig.meter(true, 6, 1);
-        rig.choose(13);
-        rig.script_archive(13, archive_info(13, 4096, 1, 4094), [](int i) { return archive_record(i, day0, {}); });
+        rig.maker_archive(13, archive_info(13, 4096, 1, 4094),
+                          [](int i) { return archive_record(i, day0, {}); });
         QVERIFY(rig.read());
         QCOMPARE(rig.sent(), (QStringList{"EF0F0D", "EF100D0000", "EF100DFFF0"}));
     }
