@@ -18,6 +18,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "journals/widget_log_event.h"
 #include "profiles/widget_log.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ void MainWindow::create_pages()
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);
-    wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
+    wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);

@@ -34,6 +34,7 @@ class SettingsWgt;
 class widget_about;
 class widget_info;
 class widget_log;
+class widget_log_event;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -190,7 +191,7 @@ private:
     PlaceholderPage *wgt_power_data_1f = nullptr;
     PlaceholderPage *wgt_tarifs = nullptr;
     widget_log *wgt_log = nullptr;
-    PlaceholderPage *wgt_log_event = nullptr;
+    widget_log_event *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
