@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "common/maker_archive.h"
 #include "common/prompt.h"
+#include "common/request_error_box.h"
 #include "journals/column_hider_all_event_table.h"
 #include "journals/fixed_journal_models.h"
 #include "journals/journal_export.h"
@@ -332,13 +333,6 @@ void widget_log_event::reset_journal_labels()
         labels[size_t(j)]->setText(journal_titles.value(j));
 }
 
-void widget_log_event::show_request_error(const QString &obis, int code, const QString &text)
-{
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"),
-                      QStringLiteral("Error: ") + text + QStringLiteral("\n") + tr("Код ошибки: ")
-                          + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
-}
-
 void widget_log_event::slot_read_log_event()
 {
     emit signal_stop_keep_alive();
@@ -399,7 +393,7 @@ void widget_log_event::request_error_occured(std::string obis, DLMS_ERROR_CODE e
     if (!reading)
         return;
     stop_reading();
-    show_request_error(QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
+    show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
 }
 
 void widget_log_event::no_answer_from_meter()
@@ -491,7 +485,7 @@ void widget_log_event::dispatch_tavro4_answer(const QByteArray &answer)
 void widget_log_event::unexpected_answer()
 {
     stop_reading();
-    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA, QStringLiteral("unexpected answer"));
+    show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA, QStringLiteral("unexpected answer"));
 }
 
 void widget_log_event::parse_archive_header(const QByteArray &answer)

@@ -109,7 +109,6 @@ private:
     void reset_journal_labels();
     void clear_index_queue() { index_queue.clear(); }
     void clear_request_queue() { request_queue.clear(); }
-    void show_request_error(const QString &obis, int code, const QString &text);
 
     // The maker's protocol.
     void start_maker_read();

@@ -19,23 +19,9 @@ namespace {
 // Connects, identifies, then reads the chosen journals on the journal tab.
 widget_log_event *read_journals(WindowRig &rig, int log)
 {
-    if (!connect_and_read(rig))
-        return nullptr;
-    MainWindow &w = *rig.window;
-    // The serial-number check before the read gets its answer before any repeat: a repeat's
-    // late answer would reach the page as the answer of its first request.
-    MainWindowWaits waits = w.waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    auto *page = w.findChild<widget_log_event *>();
-    w.meter_tabs().setCurrentWidget(page);
-    page->journal_combo()->setCurrentIndex(page->journal_combo()->findData(QVariant::fromValue(Logs(log))));
-    QSignalSpy done(page, &widget_log_event::signal_disable_tab_kn);
-    w.slot_action_read_data();
-    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
-        return nullptr;
-    QTest::qWait(50); // the window handles the end of the read
-    return page;
+    return read_on_tab<widget_log_event>(rig, [log](widget_log_event &page) {
+        page.journal_combo()->setCurrentIndex(page.journal_combo()->findData(QVariant::fromValue(Logs(log))));
+    });
 }
 
 } // namespace

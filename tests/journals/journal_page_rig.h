@@ -7,8 +7,7 @@
 #include "common/cosem_date_time.h"
 #include "common/scripted_prompt.h"
 #include "journals/widget_log_event.h"
-#include "tests/support/fakes/scripted_link.h"
-#include "tests/support/maker_archive_answers.h"
+#include "tests/support/fakes/page_link.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -76,17 +75,7 @@ struct Rig
     Rig()
     {
         link.set_tmr_wait_answer_interval(5);
-        const auto q = Qt::QueuedConnection;
-        QObject::connect(&page, &widget_log_event::signal_write_data_via_PDU, &link,
-                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
-        QObject::connect(&page, &widget_log_event::signal_write_data_via_tavro4, &link,
-                         qOverload<Info_Requesting_Data, QVariant>(&ScriptedLink::slot_tavro4_to_device), q);
-        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page,
-                         &widget_log_event::data_from_meter_recieved, q);
-        QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page,
-                         &widget_log_event::slot_log_event_empty_arr, q);
-        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page, &widget_log_event::no_answer_from_meter);
-        QObject::connect(&link, &ScriptedLink::error_request, &page, &widget_log_event::request_error_occured, q);
+        wire_page_to_link(page, link);
     }
 
     void meter(bool maker, int major, int minor)
@@ -118,23 +107,7 @@ struct Rig
         return out;
     }
 
-    // Each request as text: the tunnel command in hex, or the id with its entry map.
-    QStringList sent() const
-    {
-        QStringList out;
-        for (const ScriptedLink::Request &r : link.requests()) {
-            if (r.tunnel) {
-                out << QString::fromLatin1(r.command.toHex().toUpper());
-                continue;
-            }
-            QString s = QString::number(int(r.info));
-            const QVariantMap m = r.data.toMap();
-            if (m.contains("from_row_index"))
-                s += QStringLiteral(" %1+%2").arg(m.value("from_row_index").toInt()).arg(m.value("count_rows").toInt());
-            out << s;
-        }
-        return out;
-    }
+    QStringList sent() const { return sent_requests(link); }
 
     // A DLMS journal of n entries; each entries request gives count_rows entries from its first.
     void script_journal(int journal, uint n, bool from_one = true)
@@ -157,14 +130,7 @@ struct Rig
     // record gives the empty tunnel answer).
     void script_archive(int archive, const QByteArray &info, std::function<QByteArray(int)> record)
     {
-        link.answer_tunnel(archive_info_command(uint8_t(archive)), ScriptedLink::Answer::value(info));
-        link.answer_tunnel(
-            QByteArray::fromHex("EF10") + char(archive),
-            [record](const ScriptedLink::Request &r) {
-                const QByteArray a = record(requested_index(r.command));
-                return a.isEmpty() ? ScriptedLink::Answer::empty_tunnel() : ScriptedLink::Answer::value(a);
-            },
-            true);
+        ::script_archive(link, archive, info, std::move(record));
     }
     // Archive a with `head` records 0..head-1, no wrap.
     void script_simple_archive(int archive, int head)
