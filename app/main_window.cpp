@@ -40,6 +40,12 @@ static void init_app_resources()
 }
 
 namespace {
+// A page whose folder is not in the program yet: its read steps are skipped.
+bool is_absent(const QWidget *page)
+{
+    return qobject_cast<const PlaceholderPage *>(page) != nullptr;
+}
+
 // Ends the near-connection period of a meter reached through the v5 radio modem.
 const QByteArray cmd_disable_near_connection = QByteArray::fromHex("EF02");
 } // namespace
@@ -464,6 +470,11 @@ void MainWindow::continue_reading_after_serial_check()
         slot_progress_bar_value_changed(0);
     read_state = 0;
     const int tab = tabMeter.currentIndex();
+    if ((tab == TAB_PROFILES || tab == TAB_JOURNALS) && is_absent(tabMeter.currentWidget())) {
+        // No page to read it and to release the tabs afterwards.
+        slot_disable_tabMeter_kn(false, tab);
+        return;
+    }
     if (tab == TAB_PROFILES || tab == TAB_JOURNALS) {
         lock_unless_locked(tab);
         state_label->setText(tr("Считывание..."));
@@ -495,6 +506,11 @@ void MainWindow::start_reading_current_tab()
     }
     emit signal_timer_disconnect_stop();
     state_label->setText(tr("Готов"));
+    if (is_absent(tabMeter.currentWidget())) {
+        // No page to read it and to release the tabs afterwards.
+        slot_disable_tabMeter_kn(false, tabMeter.currentIndex());
+        return;
+    }
 
     switch (tabMeter.currentIndex()) {
     case TAB_INFO:

@@ -392,7 +392,9 @@ struct MainWindowWiring
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
              }},
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
@@ -434,7 +436,9 @@ struct MainWindowWiring
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_meter_phase_build_Types_determined,
+                                         w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
              }},
             {"I55", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
@@ -443,13 +447,17 @@ struct MainWindowWiring
             {"I56", Qt::QueuedConnection,
              "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_time_from_meter_determined, w.wgt_log, &widget_log::set_date_time_from_meter, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_time_from_meter_determined,
+                                         w.wgt_log, &widget_log::set_date_time_from_meter, t);
              }},
             {"I57", Qt::QueuedConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "wgt_log.set_power_profile_interval",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_interval_power_profile_determined, w.wgt_log, &widget_log::set_power_profile_interval, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_interval_power_profile_determined,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
              }},
             {"I58", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
@@ -735,7 +743,9 @@ struct MainWindowWiring
             {"W42", Qt::QueuedConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_log, &widget_log::set_meter_serial_number, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_log,
+                                         &widget_log::set_meter_serial_number, t);
              }},
             {"W43", Qt::QueuedConnection,
              "meter_password_controller.signal_timer_disconnect_start > "
@@ -761,7 +771,9 @@ struct MainWindowWiring
             {"W48", Qt::QueuedConnection,
              "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start, w.connection_controller, &ConnectionController::timer_disconnect_start, t);
+                 return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
              }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
@@ -785,7 +797,8 @@ struct MainWindowWiring
              }},
             {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log, &widget_log::slot_disconnect, t);
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log,
+                                         &widget_log::slot_disconnect, t);
              }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -821,7 +834,8 @@ struct MainWindowWiring
              nullptr},
             {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log, &widget_log::slot_read_log, t);
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log,
+                                         &widget_log::slot_read_log, t);
              }},
             {"W65", Qt::QueuedConnection,
              "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event",
@@ -868,7 +882,9 @@ struct MainWindowWiring
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log, &widget_log::slot_log_event_empty_arr, t);
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log,
+                                         &widget_log::slot_log_event_empty_arr, t);
              }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
@@ -891,7 +907,8 @@ struct MainWindowWiring
             {"W83", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_log, &widget_log::no_answer_from_meter, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log, &widget_log::no_answer_from_meter, t);
              }},
             {"W84", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
@@ -925,8 +942,11 @@ struct MainWindowWiring
             {"W93", Qt::QueuedConnection,
              "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU, w.gurux_controller,
-                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
              }},
             {"W94", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
@@ -953,8 +973,9 @@ struct MainWindowWiring
             {"W99", Qt::QueuedConnection,
              "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller,
-                                         qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+                 return QObject::connect(
+                     w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W100", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
@@ -991,7 +1012,8 @@ struct MainWindowWiring
             {"W108", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_log, &widget_log::data_from_meter_recieved, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log, &widget_log::data_from_meter_recieved, t);
              }},
             {"W109", Qt::QueuedConnection,
              "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
@@ -1012,7 +1034,8 @@ struct MainWindowWiring
             {"W114", Qt::QueuedConnection,
              "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller, &ConnectionController::btnConnectToDeviceClicked, t);
+                 return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W115", Qt::QueuedConnection,
              "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
@@ -1076,7 +1099,8 @@ struct MainWindowWiring
             {"W132", Qt::QueuedConnection,
              "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed, w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+                 return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
              }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
@@ -1118,7 +1142,8 @@ struct MainWindowWiring
              "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
             {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log, &widget_log::slot_stop_read_log, t);
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log,
+                                         &widget_log::slot_stop_read_log, t);
              }},
             {"W147", Qt::QueuedConnection,
              "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event",
@@ -1137,7 +1162,8 @@ struct MainWindowWiring
             {"W152", Qt::QueuedConnection,
              "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+                 return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W153", Qt::QueuedConnection,
              "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
@@ -1241,7 +1267,8 @@ struct MainWindowWiring
              "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
             {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log, &widget_log::request_error_occured, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log,
+                                         &widget_log::request_error_occured, t);
              }},
             {"W180", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_log_event.request_error_occured",
@@ -1252,7 +1279,8 @@ struct MainWindowWiring
             {"W181", Qt::QueuedConnection,
              "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log, &widget_log::part_frame_recieved, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log,
+                                         &widget_log::part_frame_recieved, t);
              }},
             {"W182", Qt::QueuedConnection,
              "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
@@ -1304,7 +1332,8 @@ struct MainWindowWiring
              "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
             {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_log, &widget_log::set_meter_detected, t);
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log, &widget_log::set_meter_detected, t);
              }},
             {"W201", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",

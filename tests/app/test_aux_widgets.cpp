@@ -50,6 +50,8 @@ void TestAuxWidgets::about_window()
     QVERIFY(about.findChild<QLabel *>("label_site")->openExternalLinks());
 
     about.show();
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        about.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/about.png");
     QTest::keyClick(&about, Qt::Key_A); // ignored
     QVERIFY(about.isVisible());
     QTest::keyClick(&about, Qt::Key_Escape);

@@ -269,6 +269,8 @@ void TestSettings::signals_of_load_and_ok()
     QSignalSpy suggest(&s, &SettingsWgt::is_suggest_firmware_changed);
 
     s.show_widget();
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        s.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/settings.png");
     QCOMPARE(auto_login.count(), 1);
     QCOMPARE(log.count(), 1);
     QCOMPARE(log.last().at(0).toBool(), true);
