@@ -8,6 +8,6 @@ void show_request_error_box(QWidget *parent, const QString &obis, int code, cons
 {
     prompt().critical(parent, QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ"),
                       QStringLiteral("Error: ") + text + QStringLiteral("\n")
-                          + QCoreApplication::translate("RequestError", "Код ошибки: ") + QString::number(code)
-                          + QStringLiteral("\nOBIS: ") + obis);
+                          + QCoreApplication::translate("RequestError", "Код ошибки: ")
+                          + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
 }

@@ -30,8 +30,8 @@ namespace {
 const QString tunnel_obis = QStringLiteral("0.0.96.1.254.255");
 
 // Archive-info commands of journals 1 to 10.
-const char *const logs_commands[] = {"EF0F00", "EF0F01", "EF0F02", "EF0F03", "EF0F04",
-                                     "EF0F05", "EF0F06", "EF0F07", "EF0F08", "EF0F09"};
+const char *const logs_commands[]
+    = {"EF0F00", "EF0F01", "EF0F02", "EF0F03", "EF0F04", "EF0F05", "EF0F06", "EF0F07", "EF0F08", "EF0F09"};
 
 // The four DLMS requests of journal n start at 198 + 4(n - 1): entries in use, profile
 // entries, entries by number, capture objects.
@@ -91,9 +91,10 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
 {
     qRegisterMetaType<Logs>("Logs");
 
-    maker_models = {new TModel_U(this),      new TModel_I(this),   new TModel_rele(this), new TModel_prog(this),
-                    new TModel_ext(this),    new TModel_com(this), new TModel_access(this),
-                    new TModel_diagnos(this), new TModel_tg_pow(this), new TModel_Quality(this)};
+    maker_models = {new TModel_U(this),      new TModel_I(this),       new TModel_rele(this),
+                    new TModel_prog(this),   new TModel_ext(this),     new TModel_com(this),
+                    new TModel_access(this), new TModel_diagnos(this), new TModel_tg_pow(this),
+                    new TModel_Quality(this)};
     for (int j = 1; j <= 10; ++j)
         spodes_models[size_t(j - 1)] = new SpodesEventLogModel(j, this);
     model_time_correction = new TModel_TimeCorrection(LOGS_TIME_CORRECTION, this);
@@ -170,8 +171,7 @@ Logs widget_log_event::combo_log() const
     return Logs(combo->currentData().toInt());
 }
 
-template <typename F>
-void widget_log_event::for_each_model(F f) const
+template <typename F> void widget_log_event::for_each_model(F f) const
 {
     for (CommonTableModel *m : maker_models)
         f(m);
@@ -388,12 +388,14 @@ void widget_log_event::data_from_meter_recieved(QVariant data)
         send_next_request();
 }
 
-void widget_log_event::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string)
+void widget_log_event::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                             std::string error_string)
 {
     if (!reading)
         return;
     stop_reading();
-    show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
+    show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code),
+                           QString::fromStdString(error_string));
 }
 
 void widget_log_event::no_answer_from_meter()
@@ -485,7 +487,8 @@ void widget_log_event::dispatch_tavro4_answer(const QByteArray &answer)
 void widget_log_event::unexpected_answer()
 {
     stop_reading();
-    show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA, QStringLiteral("unexpected answer"));
+    show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
+                           QStringLiteral("unexpected answer"));
 }
 
 void widget_log_event::parse_archive_header(const QByteArray &answer)

@@ -94,8 +94,7 @@ private:
     bool dlms_journals_supported() const { return version.is_above(7, 5); }
     Logs combo_log() const;
     CommonTableModel *shown_model(int journal) const;
-    template <typename F>
-    void for_each_model(F f) const;
+    template <typename F> void for_each_model(F f) const;
 
     void send_request(Info_Requesting_Data id, const QVariant &data);
     void request_data_first(const QByteArray &command);

@@ -113,8 +113,8 @@ struct Rig
     void script_journal(int journal, uint n, bool from_one = true)
     {
         link.answer(capture_objects_id(journal),
-                    ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "0.0.96.11.0.255", "0.0.96.8.0.255",
-                                                             "0.0.96.11.9.255"}));
+                    ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "0.0.96.11.0.255",
+                                                             "0.0.96.8.0.255", "0.0.96.11.9.255"}));
         link.answer(entries_in_use_id(journal), ScriptedLink::Answer::value(n));
         link.answer(entries_id(journal), [from_one](const ScriptedLink::Request &r) {
             const QVariantMap m = r.data.toMap();
@@ -136,8 +136,9 @@ struct Rig
     void script_simple_archive(int archive, int head)
     {
         const int size = archive == 0 ? 9 : archive == 3 ? 6 : archive == 5 ? 7 : 5;
-        script_archive(archive, archive_info(archive, 100, head, 0),
-                       [archive, size](int i) { return journal_record(archive, i, archive_time(archive * 10 + i), size); });
+        script_archive(archive, archive_info(archive, 100, head, 0), [archive, size](int i) {
+            return journal_record(archive, i, archive_time(archive * 10 + i), size);
+        });
     }
 };
 

@@ -13,8 +13,15 @@ QByteArray header(int archive)
 }
 
 // Two voltage entries: 09:00:00 event 5, 230.00 V / 240.00 V; 09:00:30 event 7, 190.00 V / 180.00 V.
-const QByteArray voltage_answer = header(0) + QByteArray::fromHex("6631F6B0" "05" "59D8" "5DC0"
-                                                                  "6631F6CE" "07" "4A38" "4650");
+const QByteArray voltage_answer = header(0)
+                                  + QByteArray::fromHex("6631F6B0"
+                                                        "05"
+                                                        "59D8"
+                                                        "5DC0"
+                                                        "6631F6CE"
+                                                        "07"
+                                                        "4A38"
+                                                        "4650");
 } // namespace
 
 class TestJournalRecord : public QObject

@@ -25,7 +25,8 @@ using Answer = ScriptedLink::Answer;
 // The requests of one DLMS journal of n entries.
 QStringList dlms_requests(int journal, int n, bool maker)
 {
-    QStringList out{QString::number(capture_objects_id(journal)), QString::number(entries_in_use_id(journal))};
+    QStringList out{QString::number(capture_objects_id(journal)),
+                    QString::number(entries_in_use_id(journal))};
     for (int i = 0; i < n; ++i)
         out << QStringLiteral("%1 %2+%3").arg(entries_id(journal)).arg(maker ? i : i + 1).arg(maker ? 2 : 1);
     return out;
@@ -193,7 +194,8 @@ private slots:
         QTest::addColumn<QList<int>>("progress");
         QTest::newRow("3, 0") << 3 << 0 << 100 << QList<int>{2, 1, 0} << QList<int>{1, 34, 67, 100, 100};
         QTest::newRow("wrapped") << 5 << 9 << 12 << QList<int>{4, 3, 2, 1, 0, 11, 10} << QList<int>();
-        QTest::newRow("head above last") << 9 << 5 << 12 << QList<int>{8, 7, 6, 5, 4, 3, 2, 1, 0} << QList<int>();
+        QTest::newRow("head above last")
+            << 9 << 5 << 12 << QList<int>{8, 7, 6, 5, 4, 3, 2, 1, 0} << QList<int>();
         QTest::newRow("nothing below the head") << 0 << 11 << 12 << QList<int>{} << QList<int>{100};
     }
     void archive_queue()
@@ -240,11 +242,11 @@ private slots:
             rig.meter(true, 7, 6);
             rig.choose(2);
             int asked = 0;
-            rig.script_archive(1, archive_info(1, 100, 3, 0), [&](int i) {
-                return journal_record(1, i, archive_time(i), 5);
-            });
+            rig.script_archive(1, archive_info(1, 100, 3, 0),
+                               [&](int i) { return journal_record(1, i, archive_time(i), 5); });
             rig.link.answer_tunnel(archive_record_request(1, 1), [&](const ScriptedLink::Request &) {
-                return ++asked == 1 ? Answer::no_answer() : Answer::value(journal_record(1, 1, archive_time(1), 5));
+                return ++asked == 1 ? Answer::no_answer()
+                                    : Answer::value(journal_record(1, 1, archive_time(1), 5));
             });
             rig.page.slot_read_log_event();
             QVERIFY(QTest::qWaitFor([&] { return rig.reconnect.size() == 1; }, 5000));
@@ -252,7 +254,8 @@ private slots:
             QVERIFY(rig.disable.isEmpty());
             QVERIFY(!rig.combo()->isEnabled());
             QVERIFY(rig.read());
-            QCOMPARE(rig.sent(), (QStringList{"EF0F01", "EF10010020", "EF10010010", "EF10010010", "EF10010000"}));
+            QCOMPARE(rig.sent(),
+                     (QStringList{"EF0F01", "EF10010020", "EF10010010", "EF10010010", "EF10010000"}));
             QCOMPARE(rows(rig.page.maker_model(2)), 3);
             QCOMPARE(rig.progress_values().last(), 100);
         }
@@ -359,7 +362,9 @@ private slots:
         // Journals 11 to 13 are offered from 7.6 on.
         auto *list = qobject_cast<QListView *>(rig.combo()->view());
         QVERIFY(list);
-        auto hidden = [&](int log) { return list->isRowHidden(rig.combo()->findData(QVariant::fromValue(Logs(log)))); };
+        auto hidden = [&](int log) {
+            return list->isRowHidden(rig.combo()->findData(QVariant::fromValue(Logs(log))));
+        };
         QVERIFY(!hidden(11) && !hidden(12) && !hidden(13));
         rig.page.set_version_communication_soft({7, 5});
         QVERIFY(hidden(11) && hidden(12) && hidden(13) && !hidden(10));
@@ -379,7 +384,10 @@ private slots:
     void unusable_archive_answers_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("list form") << QByteArray::fromHex("EF0F" "0009006400000003" "0105006400000001" "0205006400000002");
+        QTest::newRow("list form") << QByteArray::fromHex("EF0F"
+                                                          "0009006400000003"
+                                                          "0105006400000001"
+                                                          "0205006400000002");
         QTest::newRow("list form, 20 bytes") << archive_info(0, 100, 3, 0) + QByteArray(4, '\0');
         QTest::newRow("EF then not 0F") << QByteArray::fromHex("EF11001E00640000000300000000000000");
         QTest::newRow("15 bytes") << archive_info(0, 100, 3, 0).left(15);

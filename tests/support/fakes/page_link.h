@@ -10,17 +10,18 @@
 #include <QVariantMap>
 #include <functional>
 
-template <typename Page>
-void wire_page_to_link(Page &page, ScriptedLink &link)
+template <typename Page> void wire_page_to_link(Page &page, ScriptedLink &link)
 {
     const auto q = Qt::QueuedConnection;
-    QObject::connect(&page, &Page::signal_write_data_via_PDU, &link,
-                     qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
+    QObject::connect(
+        &page, &Page::signal_write_data_via_PDU, &link,
+        qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
     QObject::connect(&page, &Page::signal_write_data_via_tavro4, &link,
                      qOverload<Info_Requesting_Data, QVariant>(&ScriptedLink::slot_tavro4_to_device), q);
-    QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page, &Page::data_from_meter_recieved, q);
-    QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page, &Page::slot_log_event_empty_arr,
+    QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page, &Page::data_from_meter_recieved,
                      q);
+    QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page,
+                     &Page::slot_log_event_empty_arr, q);
     QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page, &Page::no_answer_from_meter);
     QObject::connect(&link, &ScriptedLink::error_request, &page, &Page::request_error_occured, q);
 }
@@ -38,7 +39,9 @@ inline QStringList sent_requests(const ScriptedLink &link)
         QString s = QString::number(int(r.info));
         const QVariantMap m = r.data.toMap();
         if (m.contains("from_row_index"))
-            s += QStringLiteral(" %1+%2").arg(m.value("from_row_index").toInt()).arg(m.value("count_rows").toInt());
+            s += QStringLiteral(" %1+%2")
+                     .arg(m.value("from_row_index").toInt())
+                     .arg(m.value("count_rows").toInt());
         else if (m.contains("from"))
             s += QStringLiteral(" range");
         out << s;
