@@ -17,8 +17,8 @@
 #include "connection/serial_port_watcher.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
-#include "pages/info/widget_info.h"
 #include "journals/widget_log_event.h"
+#include "pages/info/widget_info.h"
 #include "profiles/widget_log.h"
 
 #include <QAction>

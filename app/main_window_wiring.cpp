@@ -7,8 +7,8 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
-#include "pages/info/widget_info.h"
 #include "journals/widget_log_event.h"
+#include "pages/info/widget_info.h"
 #include "profiles/widget_log.h"
 
 #include <QTimer>
@@ -400,8 +400,10 @@ struct MainWindowWiring
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_log_event,
-                                         &widget_log_event::set_version_communication_soft, t);
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log_event, &widget_log_event::set_version_communication_soft,
+                                         t);
              }},
             {"I49", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
@@ -778,7 +780,8 @@ struct MainWindowWiring
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start, w.connection_controller,
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start,
+                                         w.connection_controller,
                                          &ConnectionController::timer_disconnect_start, t);
              }},
             {"W50", Qt::QueuedConnection,
@@ -870,14 +873,15 @@ struct MainWindowWiring
             {"W73", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_log_event,
-                                         &widget_log_event::data_from_meter_recieved, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log_event, &widget_log_event::data_from_meter_recieved, t);
              }},
             {"W74", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log_event,
-                                         &widget_log_event::slot_log_event_empty_arr, t);
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_log_event, &widget_log_event::slot_log_event_empty_arr, t);
              }},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
@@ -913,8 +917,8 @@ struct MainWindowWiring
             {"W84", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_log_event,
-                                         &widget_log_event::no_answer_from_meter, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
              }},
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
@@ -931,8 +935,8 @@ struct MainWindowWiring
             {"W91", Qt::QueuedConnection,
              "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive, w.gurux_controller,
-                                         &GuruxController::stop_keep_alive, t);
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
              }},
             {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -951,8 +955,11 @@ struct MainWindowWiring
             {"W94", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU, w.gurux_controller,
-                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
              }},
             {"W95", Qt::QueuedConnection,
              "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
@@ -980,8 +987,9 @@ struct MainWindowWiring
             {"W100", Qt::QueuedConnection,
              "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
-                                         qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+                 return QObject::connect(
+                     w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W101", Qt::QueuedConnection,
              "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
@@ -1040,7 +1048,8 @@ struct MainWindowWiring
             {"W115", Qt::QueuedConnection,
              "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect, w.connection_controller,
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect,
+                                         w.connection_controller,
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W116", Qt::QueuedConnection,
@@ -1105,7 +1114,8 @@ struct MainWindowWiring
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_progress_bar_value_changed, w.main_window,
+                 return QObject::connect(w.wgt_log_event,
+                                         &widget_log_event::signal_progress_bar_value_changed, w.main_window,
                                          &MainWindow::slot_progress_bar_value_changed, t);
              }},
             {"W134", Qt::QueuedConnection,
@@ -1168,8 +1178,8 @@ struct MainWindowWiring
             {"W153", Qt::QueuedConnection,
              "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn, w.main_window,
-                                         &MainWindow::slot_disable_tabMeter_kn, t);
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W154", Qt::QueuedConnection,
              "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
@@ -1338,8 +1348,8 @@ struct MainWindowWiring
             {"W201", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_log_event,
-                                         &widget_log_event::set_meter_detected, t);
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log_event, &widget_log_event::set_meter_detected, t);
              }},
             {"W202", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
