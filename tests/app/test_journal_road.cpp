@@ -75,6 +75,14 @@ private slots:
         QCOMPARE(w.progress(), 100);
         QVERIFY(!w.is_tabs_locked());
         QVERIFY(page->journal_combo()->isEnabled());
+
+        // Shown together: the merged table with its column boxes, the rows kept.
+        page->journal_combo()->setCurrentIndex(
+            page->journal_combo()->findData(QVariant::fromValue(LOGS_ALL_TOGETHER)));
+        QVERIFY(page->merged_view()->isVisible());
+        QVERIFY(!page->journal_view(1)->isVisible());
+        QCOMPARE(total->rowCount(), 20);
+        save_shot(w, "journals-merged.png");
     }
 
     void foreign_journal_2()
