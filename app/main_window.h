@@ -24,11 +24,13 @@ class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
+class MeterKeyStore;
 class PlaceholderPage;
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class RemoteDisplayWidget;
 class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
@@ -89,6 +91,8 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
+    MeterKeyStore *meter_key_store() const { return meter_keys; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -196,7 +200,8 @@ private:
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
-    PlaceholderPage *remote_display_wgt = nullptr;
+    RemoteDisplayWidget *remote_display_wgt = nullptr;
+    MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
     PlaceholderPage *lumo_module_wgt = nullptr;
