@@ -4,6 +4,7 @@
 #include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "display/log.h"
+#include "display/point_size.h"
 #include "display/meter_key_store.h"
 #include "display/remote_display_scanner.h"
 
@@ -42,12 +43,6 @@ public:
     }
 };
 
-void set_point_size(QWidget *w)
-{
-    QFont font = w->font();
-    font.setPointSize(10);
-    w->setFont(font);
-}
 
 const std::deque<int> full_read{DISPLAY_AT_GET_ID, DISPLAY_AT_GET_SERVER_ID, DISPLAY_AT_GET_SERVER_KEY};
 
@@ -72,7 +67,7 @@ RemoteDisplayWidget::RemoteDisplayWidget(MeterKeyStore *keys, QWidget *parent)
 {
     for (QWidget *w : {static_cast<QWidget *>(serial_number), static_cast<QWidget *>(bound_number),
                        static_cast<QWidget *>(btn_read), static_cast<QWidget *>(btn_write)})
-        set_point_size(w);
+        set_point_size_10(w);
     serial_number->setReadOnly(true);
     bound_number->setReadOnly(true);
     chooser->setEditable(true);

@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "common/prompt.h"
 #include "display/log.h"
+#include "display/point_size.h"
 #include "display/meter_key_store.h"
 #include "display/remote_display_scanner.h"
 #include "display/t_model_found_meters.h"
@@ -21,13 +22,6 @@
 
 namespace {
 const char *const title_info = QT_TRANSLATE_NOOP("WidgetDisplayScanner", "Информация");
-
-void set_point_size(QWidget *w)
-{
-    QFont font = w->font();
-    font.setPointSize(10);
-    w->setFont(font);
-}
 } // namespace
 
 WidgetDisplayScanner::WidgetDisplayScanner(MeterKeyStore *keys, QWidget *parent)
@@ -49,7 +43,7 @@ WidgetDisplayScanner::WidgetDisplayScanner(MeterKeyStore *keys, QWidget *parent)
     setFixedSize(640, 600);
 
     for (QPushButton *b : {btn_start, btn_stop, btn_clear, btn_bind})
-        set_point_size(b);
+        set_point_size_10(b);
     connect(btn_start, &QPushButton::clicked, this, &WidgetDisplayScanner::btnStartScanClicked);
     connect(btn_stop, &QPushButton::clicked, this, &WidgetDisplayScanner::btnStopScanClicked);
     connect(btn_clear, &QPushButton::clicked, this, &WidgetDisplayScanner::btnClearClicked);
@@ -67,7 +61,7 @@ WidgetDisplayScanner::WidgetDisplayScanner(MeterKeyStore *keys, QWidget *parent)
     status_bar->showMessage(tr("Поиск остановлен"));
 
     auto *label = new QLabel(tr("Найденные ПУ"));
-    set_point_size(label);
+    set_point_size_10(label);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btn_start);
     buttons->addWidget(btn_stop);
@@ -122,12 +116,9 @@ void WidgetDisplayScanner::btnStartScanClicked()
 
 void WidgetDisplayScanner::stop_search()
 {
-    btn_bind->setEnabled(true);
-    btn_start->setEnabled(true);
-    btn_stop->setEnabled(false);
+    set_searching(false);
     if (display_scanner)
         display_scanner->stop_scan();
-    status_bar->showMessage(tr("Поиск остановлен"));
 }
 
 void WidgetDisplayScanner::btnStopScanClicked()
