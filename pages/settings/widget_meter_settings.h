@@ -98,6 +98,8 @@ public:
     std::deque<WritingDataItem> &makers_write_queue() { return current_writing_data; }
     std::deque<SpodesWritingItem> &dlms_write_queue() { return writing_queue_for_spodes1; }
     int progress() const { return count_bar; }
+    // Sets and shows the progress (the payload builders start their writes with it).
+    void start_progress(int value);
     int current_progress_step() const { return progress_step; }
     void set_reboot_after_writing(bool on) { reboot_after_writing = on; }
     bool is_page_exchange_running() const { return page_exchange_running; }
@@ -218,7 +220,6 @@ private:
     void ensure_page(int page);
     void remove_page(int page);
     int current_page() const;
-    void start_progress(int value);
     void send_spodes_head();
     void button_read(bool makers_only, int start_progress_value, int page);
     void queue_reads_for_page(int page);
