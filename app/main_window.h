@@ -25,6 +25,7 @@ class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
 class PlaceholderPage;
+class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -184,7 +185,7 @@ private:
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
-    PlaceholderPage *wgt_meter_settings = nullptr;
+    widget_meter_settings *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
     PlaceholderPage *wgt_tarifs = nullptr;

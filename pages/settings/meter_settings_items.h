@@ -1,12 +1,15 @@
 #pragma once
 
-// Entries of the settings page's read queue and of its two write queues.
+// Entries of the settings page's read queue and of its two write queues. In their own namespace:
+// the password controller has a write entry of the same name.
 
 #include "common/types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>
 #include <QVariant>
+
+namespace meter_settings {
 
 struct RequestItem
 {
@@ -37,3 +40,5 @@ struct SpodesWritingItem
     Request_Types request_type = REQUEST_WRITE;
     Info_Requesting_Data info = Info_Requesting_Data(0);
 };
+
+} // namespace meter_settings

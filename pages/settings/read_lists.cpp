@@ -190,9 +190,9 @@ ReadListMode read_list_mode(int page, bool meter_detected)
     return ReadListMode::replace;
 }
 
-std::vector<RequestItem> read_list(int page, const ReadListContext &context)
+std::vector<meter_settings::RequestItem> read_list(int page, const ReadListContext &context)
 {
-    std::vector<RequestItem> items;
+    std::vector<meter_settings::RequestItem> items;
     for (const ReadRow &row : read_rows) {
         if (row.page != page)
             continue;

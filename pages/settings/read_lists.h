@@ -25,4 +25,4 @@ enum class ReadListMode {
 
 ReadListMode read_list_mode(int page, bool meter_detected);
 // The requests of the group in the order they are read.
-std::vector<RequestItem> read_list(int page, const ReadListContext &context);
+std::vector<meter_settings::RequestItem> read_list(int page, const ReadListContext &context);

@@ -49,6 +49,10 @@ class widget_meter_settings : public QWidget
     Q_OBJECT
 
 public:
+    using RequestItem = meter_settings::RequestItem;
+    using WritingDataItem = meter_settings::WritingDataItem;
+    using SpodesWritingItem = meter_settings::SpodesWritingItem;
+
     enum Page {
         PAGE_PULSE_OUTPUTS = 0,
         PAGE_LUMO = 1,

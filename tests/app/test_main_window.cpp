@@ -259,8 +259,8 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     emit w.link()->signal_data_from_device(QVariant(QStringLiteral("3030")));
     QCOMPARE(spy.receivers, QStringList()); // nothing inside the emission
     QCoreApplication::processEvents();
-    QCOMPARE(spy.receivers.mid(0, 3),
-             QStringList({"DataInfoController", "MeterPasswordController", "MainWindow"}));
+    QCOMPARE(spy.receivers.mid(0, 4), QStringList({"DataInfoController", "MeterPasswordController",
+                                                   "widget_meter_settings", "MainWindow"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()

@@ -379,7 +379,7 @@ void TestMeterSettingsPage::makers_writes_in_turn()
     rig.link.answer_tunnel(QByteArray::fromHex("EF0C"), Answer::value(QByteArray::fromHex("EF0C00")), true);
     rig.page.start_progress(0);
     rig.progress.clear();
-    const WritingDataItem head = queue.front();
+    const widget_meter_settings::WritingDataItem head = queue.front();
     rig.page.send_data(head.info, head.request_type, head.data, head.through_tavro4);
     QTRY_VERIFY(queue.empty() && !rig.progress.isEmpty() && rig.progress_values().last() == 100);
     QCOMPARE(rig.sent(), (QStringList{"T EF0C01", "T EF0C02", "T EF0C03"}));
