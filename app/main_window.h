@@ -87,6 +87,7 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
