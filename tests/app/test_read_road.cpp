@@ -9,6 +9,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 #include "tests/support/pty_pair.h"
@@ -68,13 +69,6 @@ struct TcpMeter
         return reply.trimmed() == "meter-sim: ok";
     }
 };
-
-void save_shot(MainWindow &w, const QString &name)
-{
-    const QByteArray dir = qgetenv("SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
 
 // Connects through the panel and waits for the first read to end.
 bool connect_and_read(WindowRig &rig)
@@ -239,10 +233,7 @@ void TestReadRoad::later_read_checks_the_serial_number()
 
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
     QSignalSpy disconnected(&w, &MainWindow::signal_disconnect);
-    QAction *read = nullptr;
-    for (QAction *a : w.findChildren<QAction *>())
-        if (a->text() == QStringLiteral("Считать данные со счетчика (CTRL+R)"))
-            read = a;
+    QAction *read = window_action(w, QStringLiteral("Считать данные со счетчика (CTRL+R)"));
     QVERIFY(read && read->isEnabled());
     if (tab < 0) {
         read->trigger();
@@ -254,10 +245,11 @@ void TestReadRoad::later_read_checks_the_serial_number()
         w.meter_tabs().setCurrentIndex(tab);
         QCOMPARE(reconnects.count(), 1);
         if (!changed) {
-            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty() && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
+            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty()
+                                         && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
                                      read_timeout_ms);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов") &&
-                                         !w.is_serial_check_pending() && w.link()->keep_alive_active(),
+            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов")
+                                         && !w.is_serial_check_pending() && w.link()->keep_alive_active(),
                                      read_timeout_ms);
             QCOMPARE(w.meter_tabs().currentIndex(), tab);
             QCOMPARE(cleared.count(), 0);
