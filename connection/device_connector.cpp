@@ -8,6 +8,7 @@
 #include "connection/log.h"
 
 #include <QDebug>
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
 #include <QVector>
@@ -51,6 +52,26 @@ DeviceConnector::~DeviceConnector()
 {
     password.fill('\0');
     service_password.fill('\0');
+}
+
+void DeviceConnector::dispose()
+{
+    dispose_requested = true;
+    if (nested_waits == 0)
+        deleteLater();
+}
+
+bool DeviceConnector::run_nested_wait(QEventLoop &loop)
+{
+    if (dispose_requested)
+        return false;
+    ++nested_waits;
+    loop.exec();
+    --nested_waits;
+    // Posted from the level of the outermost wait's caller, so it runs after that returns.
+    if (nested_waits == 0 && dispose_requested)
+        deleteLater();
+    return true;
 }
 
 void DeviceConnector::set_passwords(const QByteArray &pass, const QByteArray &service_pass)
@@ -117,6 +138,16 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
     const QString hex = exchange_log_hex(data);
     qCDebug(lc_connection).noquote().nospace()
         << stamp << " " << text << ":" << (hex_to_debug ? hex : QString::fromUtf8(data));
+    append_transport_log(QStringLiteral("exchange.log"),
+                         stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
+}
+
+void DeviceConnector::log_exchange_hex(const QString &hex, const QString &text)
+{
+    if (!log_exchange_on)
+        return;
+    const QString stamp = transport_log_stamp();
+    qCDebug(lc_connection).noquote().nospace() << stamp << " " << text << ":" << hex;
     append_transport_log(QStringLiteral("exchange.log"),
                          stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
 }

@@ -148,8 +148,7 @@ void TestController::types_not_built_make_nothing()
     for (int type = 0; type <= 13; ++type)
         QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
     Rig r;
-    r.controller->set_connector_maker(CONNECTION_VAVOZ4_TYPE2_GROUP, {});
-    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
+    r.choose(CONNECTION_NETWORK_SERVER);
     r.controller->connect_to_meter();
     QVERIFY(!r.controller->meter());
     QVERIFY(r.prompts.shown.isEmpty());
@@ -318,15 +317,18 @@ void TestController::load_replaces_queue()
 {
     Rig r;
     r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
-    r.script.attempt_time_ms = 10;
+    // Meter 1 is put aside while meter 2's attempt runs; the attempt is long enough for the
+    // wait below to see it even on a loaded machine.
+    r.script.attempt_time_ms = 300;
     r.script.silent = {1, 2};
     ConnectionMeterParams p;
     p.connect_attempts_number = 5;
     r.controller->set_connection_params(p);
     r.controller->load_meter_numbers({1, 2, 3});
     r.controller->connect_to_meter();
-    QTRY_VERIFY(!r.controller->failed().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(r.script.connected.contains(2), 20000);
     r.controller->stop_timer_disconnect();
+    QVERIFY(!r.controller->failed().empty());
     // A list confirmed again is queued once, and the meters put aside are forgotten.
     r.controller->load_meter_numbers({1, 2, 3});
     QCOMPARE(r.controller->pending(), (std::deque<uint32_t>{1, 2, 3}));
