@@ -9,6 +9,7 @@
 #include "pages/info/widget_info.h"
 #include "pages/settings/meter_rebooter_wgt.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 #include "tests/support/log_capture.h"
@@ -80,6 +81,24 @@ bool identified(WindowRig &rig)
         read_timeout_ms);
 }
 
+// A traced meter and the window connected to it, identification done.
+struct Session
+{
+    TracedMeter meter;
+    WindowRig rig;
+    bool ready = false;
+
+    explicit Session(const char *fixture_name) : meter(fixture_name)
+    {
+        if (meter.port <= 0)
+            return;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        ready = identified(rig);
+    }
+    MainWindow &window() { return *rig.window; }
+    widget_meter_settings &page() { return *rig.window->settings_page(); }
+};
+
 int row_of(widget_meter_settings &page, int page_index)
 {
     for (int row = 0; row < page.pages_list()->count(); ++row)
@@ -112,13 +131,11 @@ private slots:
 
 void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
 {
-    TracedMeter meter("foreign.fixture");
-    QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-    QVERIFY(identified(rig));
-    MainWindow &w = *rig.window;
-    widget_meter_settings &page = *w.settings_page();
+    Session session("foreign.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
     QVERIFY(settings_tab_read(w));
 
     const int before = meter.trace().size();
@@ -131,6 +148,8 @@ void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
     QVERIFY2(gets[1].startsWith("GET 23 0.1.22.0.0.255 9"), qPrintable(gets[1]));
     QVERIFY(meter.lines_with("0.0.96.1.254.255", before).isEmpty());
     // Inputs back on: the read buttons of the pages.
+    w.resize(1400, 900);
+    save_shot(w, "settings-spodes-foreign.png");
     QVERIFY(page.display_page()->read_enabled_1f());
     QVERIFY(page.modules_page()->read_button_enabled());
     QVERIFY(w.meter_tabs().isEnabled());
@@ -140,13 +159,11 @@ void TestSettingsRoad::clock_correction_through_the_tunnel()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
     LogCapture log;
-    TracedMeter meter("maker-7.6.fixture");
-    QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-    QVERIFY(identified(rig));
-    MainWindow &w = *rig.window;
-    widget_meter_settings &page = *w.settings_page();
+    Session session("maker-7.6.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
     // Right after connecting the maker's meter reads nothing on a group switch; the tab's
     // read takes the chosen group.
     const int before = meter.trace().size();
@@ -167,13 +184,11 @@ void TestSettingsRoad::clock_correction_through_the_tunnel()
 
 void TestSettingsRoad::reboot_reopens_the_connection_panel()
 {
-    TracedMeter meter("maker-7.6.fixture");
-    QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-    QVERIFY(identified(rig));
-    MainWindow &w = *rig.window;
-    widget_meter_settings &page = *w.settings_page();
+    Session session("maker-7.6.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    WindowRig &rig = session.rig;
+    widget_meter_settings &page = session.page();
     page.set_reboot_wait_ms(100);
     QVERIFY(rig.panel().isHidden());
     rig.prompts.answer_question(QMessageBox::Ok);
