@@ -218,6 +218,9 @@ public slots:
     void data_from_meter_recieved(QVariant data);
 
 private:
+    // Tests set the pending-write markers that the payload builders set in the program.
+    friend struct SettingsPageTestAccess;
+
     void build_pages();
     void wire_pages();
     void update_page_list();

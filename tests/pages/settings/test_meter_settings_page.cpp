@@ -54,6 +54,22 @@ void confirm_makers_writes(Info_Requesting_Data kind)
 
 } // namespace
 
+struct SettingsPageTestAccess
+{
+    enum Marker { antenna, lumo_state, connection_mode, factory_reset, display_frequency };
+    static void set(widget_meter_settings &page, Marker marker)
+    {
+        switch (marker) {
+        case antenna: page.antenna_writing = true; break;
+        case lumo_state: page.lumo_state_change_pending = true; break;
+        case connection_mode: page.connection_mode_change_pending = true; break;
+        case factory_reset: page.factory_reset_pending = true; break;
+        case display_frequency: page.external_display_frequency_written = true; break;
+        }
+    }
+};
+Q_DECLARE_METATYPE(SettingsPageTestAccess::Marker)
+
 
 class TestMeterSettingsPage : public QObject
 {
@@ -83,6 +99,8 @@ private slots:
     void no_answer();
     void empty_answers_data();
     void empty_answers();
+    void empty_answer_with_a_pending_write_data();
+    void empty_answer_with_a_pending_write();
     void stop_and_late_answer();
     void disconnect_resets();
     void empty_read_list_leaves_requesting_clear();
@@ -498,6 +516,67 @@ void TestMeterSettingsPage::empty_answers()
     QCOMPARE(rig.sent(), sent);
 }
 
+void TestMeterSettingsPage::empty_answer_with_a_pending_write_data()
+{
+    using A = SettingsPageTestAccess;
+    QTest::addColumn<A::Marker>("marker");
+    QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<int>("mode_now");        // the radio page's current and remembered mode
+    QTest::addColumn<int>("mode_remembered");
+    QTest::addColumn<int>("mode_commands_left");
+    QTest::addColumn<QStringList>("sent_after"); // what the page sends after the empty answer
+    QTest::addColumn<int>("lumo_signals");       // the radio page's read and mode signals
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("antenna written: read it back")
+        << A::antenna << ver(7, 6) << 130 << 0 << 0 << QStringList{"T EF4405FFFFFF000000"} << 0 << false;
+    QTest::newRow("sending state: the radio page reads it again")
+        << A::lumo_state << ver(7, 6) << 130 << 0 << 0 << QStringList{} << 1 << false;
+    QTest::newRow("mode change: the next mode command")
+        << A::connection_mode << ver(7, 6) << 130 << 0 << 2 << QStringList{} << 1 << false;
+    QTest::newRow("mode change to standard from 2: reboot")
+        << A::connection_mode << ver(7, 6) << 210 << 2 << 0 << QStringList{"T DA16F9B2"} << 0 << false;
+    QTest::newRow("mode change from 6.4: read the mode")
+        << A::connection_mode << ver(6, 4) << 130 << 1 << 0 << QStringList{"T EF4400FFFFFFFFFFFF"} << 0 << false;
+    QTest::newRow("mode change below 6.4: read the speed")
+        << A::connection_mode << ver(6, 3) << 130 << 2 << 0 << QStringList{"T EF4400FFFFFF000000"} << 0 << false;
+    QTest::newRow("factory reset: reconnect")
+        << A::factory_reset << ver(7, 6) << 130 << 0 << 0 << QStringList{} << 0 << true;
+    QTest::newRow("display frequency written: read it back")
+        << A::display_frequency << ver(5, 11) << 130 << 0 << 0 << QStringList{"T EF44110000000000"} << 0 << false;
+}
+
+void TestMeterSettingsPage::empty_answer_with_a_pending_write()
+{
+    QFETCH(SettingsPageTestAccess::Marker, marker);
+    QFETCH(Version_Communication_Soft, version);
+    QFETCH(int, mode_now);
+    QFETCH(int, mode_remembered);
+    QFETCH(int, mode_commands_left);
+    QFETCH(QStringList, sent_after);
+    QFETCH(int, lumo_signals);
+    QFETCH(bool, reconnect);
+    SettingsPageRig rig;
+    rig.identify(version, true);
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    lumo.set_current_mode_v64(uint8_t(mode_now));
+    lumo.set_remembered_mode_v64(mode_remembered);
+    QList<QByteArray> commands;
+    for (int i = 0; i < mode_commands_left; ++i)
+        commands << QByteArray::fromHex("EF4401");
+    lumo.set_connection_mode_commands(commands);
+    QSignalSpy lumo_reads(&lumo, &Widget_Lumo_Settings::signal_request_sendingDataToLumoState);
+    QSignalSpy lumo_modes(&lumo, &Widget_Lumo_Settings::signal_write_connection_mode_param);
+    SettingsPageTestAccess::set(rig.page, marker);
+    // The write the marker stands for, answered without payload.
+    rig.link.answer_next(Answer::empty_tunnel());
+    rig.page.makers_write_queue().push_back({QByteArray::fromHex("EF4401"), REQUEST_WRITE, true, antenna_type});
+    rig.page.send_data(antenna_type, REQUEST_WRITE, QByteArray::fromHex("EF4401"), true);
+    QTest::qWait(120);
+    QCOMPARE(rig.sent().mid(1), sent_after);
+    QCOMPARE(lumo_reads.count() + lumo_modes.count(), lumo_signals);
+    QCOMPARE(rig.reconnects.count(), reconnect ? 1 : 0);
+}
+
 void TestMeterSettingsPage::stop_and_late_answer()
 {
     SettingsPageRig rig;
@@ -527,6 +606,8 @@ void TestMeterSettingsPage::disconnect_resets()
     rig.page.makers_write_queue().push_back({QByteArray::fromHex("EF0C01"), REQUEST_WRITE, true, time_correction});
     rig.page.dlms_write_queue().push_back({0, QVariant(1), REQUEST_WRITE, meter_time_zone});
     rig.page.set_reboot_after_writing(true);
+    // A stale read left in the queue must not be sent by the switch to row 0.
+    rig.page.read_queue().push_back({meter_system_time, false});
     rig.page.slot_disconnect();
     QCOMPARE(rig.page.pages_list()->currentRow(), 0);
     QCOMPARE(rig.page.pages()->currentIndex(), 0);
