@@ -19,6 +19,8 @@
 #include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,6 +98,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wire("W203", "W211");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
+    wgt_tarifs->set_OptimizeExchange(optimize_exchange);
     meter_password_controller.set_OptimizeExchange(optimize_exchange);
     device_connector_wgt->set_module_device_enabled(is_authorized);
     slot_show_widget_connect();
@@ -224,12 +227,12 @@ void MainWindow::create_status_bar()
 void MainWindow::create_pages()
 {
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
-    wgt_tarifs = new PlaceholderPage(QStringLiteral("wgt_tarifs"), this);
+    wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
     wgt_meter_settings = new widget_meter_settings(this);
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
-    wgt_log = new PlaceholderPage(QStringLiteral("wgt_log"), this);
+    wgt_log = new widget_log(this);
     wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);

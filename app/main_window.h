@@ -34,6 +34,8 @@ class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_log;
+class widget_tarifs;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -189,8 +191,8 @@ private:
     widget_meter_settings *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
-    PlaceholderPage *wgt_tarifs = nullptr;
-    PlaceholderPage *wgt_log = nullptr;
+    widget_tarifs *wgt_tarifs = nullptr;
+    widget_log *wgt_log = nullptr;
     PlaceholderPage *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
