@@ -9,9 +9,7 @@
 #include "pages/info/widget_info.h"
 #include "pages/settings/meter_rebooter_wgt.h"
 #include "pages/settings/widget_meter_settings.h"
-#include "tests/app/screenshot.h"
-#include "tests/app/window_rig.h"
-#include "tests/meter_sim/meter_process.h"
+#include "tests/app/meter_road.h"
 #include "tests/support/log_capture.h"
 
 #include <QFile>
@@ -24,28 +22,21 @@
 #include <QtTest>
 
 namespace {
-constexpr int read_timeout_ms = 20000;
 
+// A meter-sim child whose trace the test reads back.
 struct TracedMeter
 {
     QTemporaryDir dir;
-    QProcess process;
-    int port = 0;
+    TcpMeter meter;
 
     explicit TracedMeter(const char *fixture_name)
+        : meter(fixture_name, QStringList{"--trace", dir.filePath("trace.txt")})
     {
-        const QString line = meter_sim::startMeter(
-            process, QStringList{"--tcp", "0", "--fixture",
-                                 QStringLiteral(METER_SIM_FIXTURE_DIR "/") + QString::fromLatin1(fixture_name),
-                                 "--trace", trace_path()});
-        if (line.startsWith("tcp 127.0.0.1:"))
-            port = line.mid(14).toInt();
     }
-    ~TracedMeter() { meter_sim::stop(process); }
-    QString trace_path() const { return dir.filePath("trace.txt"); }
+    int port() const { return meter.port; }
     QStringList trace() const
     {
-        QFile f(trace_path());
+        QFile f(dir.filePath("trace.txt"));
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
             return {};
         return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -62,25 +53,6 @@ struct TracedMeter
     }
 };
 
-bool identified(WindowRig &rig)
-{
-    MainWindow &w = rig.open();
-    // The serial-number check of a tab's read must not repeat its request while the meter is
-    // still answering: a second answer would reach the settings page's first read.
-    MainWindowWaits waits = short_waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    w.show();
-    rig.connect_button().click();
-    return QTest::qWaitFor(
-        [&] {
-            auto *serial = w.info_page()->findChild<QLineEdit *>("le_meter_serial_number");
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                   && serial && !serial->text().isEmpty();
-        },
-        read_timeout_ms);
-}
-
 // A traced meter and the window connected to it, identification done.
 struct Session
 {
@@ -90,10 +62,17 @@ struct Session
 
     explicit Session(const char *fixture_name) : meter(fixture_name)
     {
-        if (meter.port <= 0)
+        if (meter.port() <= 0)
             return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        ready = identified(rig);
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 32, "12345678");
+        ready = connect_and_read(rig);
+        // The serial-number check of a tab's read must not repeat its request while the meter
+        // is still answering: a second answer would reach the settings page's first read.
+        if (ready) {
+            MainWindowWaits waits = short_waits();
+            waits.serial_retry_ms = 5000;
+            rig.window->set_waits(waits);
+        }
     }
     MainWindow &window() { return *rig.window; }
     widget_meter_settings &page() { return *rig.window->settings_page(); }

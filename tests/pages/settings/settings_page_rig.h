@@ -109,6 +109,12 @@ struct SettingsPageRig
         return out;
     }
 
+    // The exchange ended: the tabs were given back (progress can pass 100 on long lists).
+    bool finished() const
+    {
+        return !tabs.isEmpty() && tabs.last() == QList<QVariant>{false, 1} && !page.is_requesting();
+    }
+
     QList<int> progress_values() const
     {
         QList<int> out;

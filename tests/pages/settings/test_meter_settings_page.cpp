@@ -319,8 +319,9 @@ void TestMeterSettingsPage::read_lists()
     QCOMPARE(rig.page.pages()->currentIndex(), page);
     rig.answer_everything();
     rig.progress.clear();
+    rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
-    QTRY_VERIFY(!rig.progress.isEmpty() && rig.progress_values().last() == 100);
+    QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.sent(), sent);
     QVERIFY(!rig.page.is_requesting());
     // Every tunnel read goes to the link as the tunnel object.
@@ -506,11 +507,12 @@ void TestMeterSettingsPage::empty_answers()
     rig.answer_everything();
     rig.link.answer_tunnel(QByteArray::fromHex("EF48"), Answer::empty_tunnel());
     rig.link.answer_tunnel(QByteArray::fromHex("EF0C"), Answer::empty_tunnel());
+    rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
     if (reconnect) {
         QTRY_COMPARE(rig.reconnects.count(), 1);
     } else {
-        QTRY_VERIFY(!rig.progress.isEmpty() && rig.progress_values().last() == 100);
+        QTRY_VERIFY(rig.finished());
         QVERIFY(rig.reconnects.isEmpty());
     }
     QCOMPARE(rig.sent(), sent);
@@ -571,10 +573,12 @@ void TestMeterSettingsPage::empty_answer_with_a_pending_write()
     rig.link.answer_next(Answer::empty_tunnel());
     rig.page.makers_write_queue().push_back({QByteArray::fromHex("EF4401"), REQUEST_WRITE, true, antenna_type});
     rig.page.send_data(antenna_type, REQUEST_WRITE, QByteArray::fromHex("EF4401"), true);
-    QTest::qWait(120);
+    // Each row's branch does one thing: wait for it, then the others stay undone.
+    QTRY_COMPARE(rig.sent().mid(1), sent_after);
+    QTRY_COMPARE(lumo_reads.count() + lumo_modes.count(), lumo_signals);
+    QTRY_COMPARE(rig.reconnects.count(), reconnect ? 1 : 0);
     QCOMPARE(rig.sent().mid(1), sent_after);
     QCOMPARE(lumo_reads.count() + lumo_modes.count(), lumo_signals);
-    QCOMPARE(rig.reconnects.count(), reconnect ? 1 : 0);
 }
 
 void TestMeterSettingsPage::stop_and_late_answer()
@@ -705,8 +709,9 @@ void TestMeterSettingsPage::module_answer_log_hides_passwords()
     rig.choose_quietly(widget_meter_settings::PAGE_MODULES);
     rig.link.answer_tunnel(QByteArray::fromHex("EF46"), Answer::value(QByteArray("\xEF\x46secret-apn-password")));
     rig.link.answer_tunnel(QByteArray::fromHex("EF47"), Answer::value(QByteArray::fromHex("EF4701")));
+    rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
-    QTRY_VERIFY(!rig.progress.isEmpty() && rig.progress_values().last() == 100);
+    QTRY_VERIFY(rig.finished());
     QVERIFY(log.contains("DATA FROM METER RECIEVED: EF 46 ********"));
     QVERIFY(log.contains("DATA FROM METER RECIEVED: EF 47 01"));
     for (const QString &line : log.lines())
