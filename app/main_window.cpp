@@ -17,6 +17,7 @@
 #include "connection/serial_port_watcher.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -233,7 +234,7 @@ void MainWindow::create_pages()
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);
-    wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
+    wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);

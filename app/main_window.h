@@ -36,6 +36,7 @@ class widget_about;
 class widget_info;
 class widget_log;
 class widget_tarifs;
+class widget_log_event;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -193,7 +194,7 @@ private:
     PlaceholderPage *wgt_power_data_1f = nullptr;
     widget_tarifs *wgt_tarifs = nullptr;
     widget_log *wgt_log = nullptr;
-    PlaceholderPage *wgt_log_event = nullptr;
+    widget_log_event *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;

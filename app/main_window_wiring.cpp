@@ -7,6 +7,7 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -409,7 +410,12 @@ struct MainWindowWiring
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log_event, &widget_log_event::set_version_communication_soft,
+                                         t);
+             }},
             {"I49", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_info.set_version_communication_soft",
@@ -807,7 +813,11 @@ struct MainWindowWiring
              }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W50", Qt::QueuedConnection,
              "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
@@ -831,7 +841,10 @@ struct MainWindowWiring
                                          &widget_log::slot_disconnect, t);
              }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log_event,
+                                         &widget_log_event::slot_disconnect, t);
+             }},
             {"W56", Qt::QueuedConnection,
              "main_window.signal_disconnect > connection_controller.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -874,7 +887,11 @@ struct MainWindowWiring
                                          &widget_log::slot_read_log, t);
              }},
             {"W65", Qt::QueuedConnection,
-             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
+             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log_event, w.wgt_log_event,
+                                         &widget_log_event::slot_read_log_event, t);
+             }},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              nullptr},
@@ -907,10 +924,18 @@ struct MainWindowWiring
                                          &MeterPasswordController::data_from_meter_recieved, t);
              }},
             {"W73", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log_event, &widget_log_event::data_from_meter_recieved, t);
+             }},
             {"W74", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_log_event, &widget_log_event::slot_log_event_empty_arr, t);
+             }},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -957,7 +982,11 @@ struct MainWindowWiring
                                          w.wgt_log, &widget_log::no_answer_from_meter, t);
              }},
             {"W84", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
+             }},
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
             {"W86", Qt::QueuedConnection,
@@ -981,7 +1010,11 @@ struct MainWindowWiring
                                          w.gurux_controller, &GuruxController::stop_keep_alive, t);
              }},
             {"W91", Qt::QueuedConnection,
-             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
@@ -997,7 +1030,14 @@ struct MainWindowWiring
                                          t);
              }},
             {"W94", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W95", Qt::QueuedConnection,
              "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1037,7 +1077,12 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W100", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W101", Qt::QueuedConnection,
              "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1104,7 +1149,12 @@ struct MainWindowWiring
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W115", Qt::QueuedConnection,
-             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W116", Qt::QueuedConnection,
              "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W117", Qt::QueuedConnection,
@@ -1175,7 +1225,11 @@ struct MainWindowWiring
              }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event,
+                                         &widget_log_event::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W134", Qt::QueuedConnection,
              "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
             {"W135", Qt::AutoConnection,
@@ -1218,7 +1272,11 @@ struct MainWindowWiring
                                          &widget_log::slot_stop_read_log, t);
              }},
             {"W147", Qt::QueuedConnection,
-             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
+             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log_event,
+                                         &widget_log_event::slot_stop_read_log_event, t);
+             }},
             {"W148", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disable_tab_kn, w.main_window,
@@ -1241,7 +1299,11 @@ struct MainWindowWiring
                                          &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W153", Qt::QueuedConnection,
-             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W154", Qt::QueuedConnection,
              "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1384,7 +1446,11 @@ struct MainWindowWiring
                                          &widget_log::request_error_occured, t);
              }},
             {"W180", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_log_event.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log_event,
+                                         &widget_log_event::request_error_occured, t);
+             }},
             {"W181", Qt::QueuedConnection,
              "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1452,7 +1518,11 @@ struct MainWindowWiring
                                          w.wgt_log, &widget_log::set_meter_detected, t);
              }},
             {"W201", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log_event, &widget_log_event::set_meter_detected, t);
+             }},
             {"W202", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
             {"W203", Qt::AutoConnection,
