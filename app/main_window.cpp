@@ -15,6 +15,9 @@
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
 #include "connection/serial_port_watcher.h"
+#include "display/meter_key_store.h"
+#include "display/remote_display_widget.h"
+#include "display/widget_display_scanner.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "journals/widget_log_event.h"
@@ -69,6 +72,9 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
 
     gurux_controller = new GuruxController(this);
     device_connector_wgt = new DeviceConnectorWgt;
+    // The controller makes its meter search window at once; the window takes its keys here.
+    meter_keys = new MeterKeyStore(this);
+    set_display_scanner_maker([keys = meter_keys] { return new WidgetDisplayScanner(keys); });
     connection_controller = new ConnectionController(device_connector_wgt, this);
     wire("W1", "W2");
 
@@ -77,6 +83,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
                         "данного типа соединения это может потребовать больше времени."));
 
     settings_wgt = new SettingsWgt;
+    meter_keys->set_coder(&settings_wgt->coder());
     // What used to be built into the panel comes from the settings store.
     device_connector_wgt->set_service_passwords(settings_wgt->service_passwords());
     wgt_about = new widget_about;
@@ -125,6 +132,8 @@ MainWindow::~MainWindow()
             child->disconnect(this);
     delete device_connector_wgt;
     delete wgt_about;
+    meter_keys->set_coder(nullptr);
+    set_display_scanner_maker({});
     delete settings_wgt;
 }
 
@@ -238,7 +247,7 @@ void MainWindow::create_pages()
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);
-    remote_display_wgt = new PlaceholderPage(QStringLiteral("remote_display_wgt"), this);
+    remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
     km470_wgt = new PlaceholderPage(QStringLiteral("km470_wgt"), this);

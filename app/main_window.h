@@ -24,12 +24,14 @@ class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
+class MeterKeyStore;
 class PlaceholderPage;
 class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class RemoteDisplayWidget;
 class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
@@ -91,6 +93,8 @@ public:
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
     widget_meter_settings *settings_page() const { return wgt_meter_settings; }
+    RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
+    MeterKeyStore *meter_key_store() const { return meter_keys; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -198,7 +202,8 @@ private:
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
-    PlaceholderPage *remote_display_wgt = nullptr;
+    RemoteDisplayWidget *remote_display_wgt = nullptr;
+    MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
     PlaceholderPage *lumo_module_wgt = nullptr;

@@ -5,6 +5,7 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
+#include "display/remote_display_widget.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "journals/widget_log_event.h"
@@ -683,9 +684,16 @@ struct MainWindowWiring
              nullptr},
             {"W17", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::data_from_display_read, t);
+             }},
             {"W18", Qt::AutoConnection,
-             "connection_controller.display_connected > remote_display_wgt.read_display_info", nullptr},
+             "connection_controller.display_connected > remote_display_wgt.read_display_info",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_connected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::read_display_info, t);
+             }},
             {"W19", Qt::AutoConnection,
              "connection_controller.display_connected > main_window.show_remote_display_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -705,7 +713,11 @@ struct MainWindowWiring
             {"W23", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read", nullptr},
             {"W24", Qt::AutoConnection,
-             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected", nullptr},
+             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_disconnected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::display_disconnected, t);
+             }},
             {"W25", Qt::AutoConnection,
              "connection_controller.display_disconnected > main_window.show_empty_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -725,7 +737,11 @@ struct MainWindowWiring
             {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
              nullptr},
             {"W30", Qt::AutoConnection,
-             "remote_display_wgt.request_display_data > connection_controller.request_display_data", nullptr},
+             "remote_display_wgt.request_display_data > connection_controller.request_display_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.remote_display_wgt, &RemoteDisplayWidget::request_display_data,
+                                         w.connection_controller, &ConnectionController::request_display_data, t);
+             }},
             {"W31", Qt::AutoConnection,
              "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
             {"W32", Qt::AutoConnection,

@@ -5,6 +5,7 @@
 #include "common/crc.h"
 #include "common/frame_masking.h"
 
+#include "connection/at_commands.h"
 #include "connection/log.h"
 
 #include <QDebug>
@@ -113,6 +114,9 @@ QString exchange_log_hex(const QByteArray &data)
         return QString();
     QVector<bool> mask(data.size(), false);
     mask_password_commands(data, mask);
+    const QVector<bool> key_mask = display_key_mask(data);
+    for (int i = 0; i < mask.size(); ++i)
+        mask[i] = mask[i] || key_mask[i];
     QString out;
     out.reserve(data.size() * 2);
     for (int i = 0; i < pairs.size(); ++i)
