@@ -24,6 +24,7 @@ class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
+class LumoModuleWgt;
 class PlaceholderPage;
 class QLabel;
 class QProgressBar;
@@ -199,7 +200,7 @@ private:
     PlaceholderPage *remote_display_wgt = nullptr;
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
-    PlaceholderPage *lumo_module_wgt = nullptr;
+    LumoModuleWgt *lumo_module_wgt = nullptr;
     PlaceholderPage *wgt_update_fw_module = nullptr;
     QProgressBar *progress_bar = nullptr;
     QToolBar *tool_bar = nullptr;
