@@ -6,6 +6,7 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
 #include "modules/lumo_module_wgt.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rabbit/test_broker.h"
@@ -138,6 +139,7 @@ private slots:
                 baud = c;
         QVERIFY(baud);
         QCOMPARE(baud->currentData().toUInt(), 4800u); // shown as it is
+        save_shot(w, "lumo_module_page.png");
 
         // Address and flags changed: EF 88, EF 8A, the message, then the reboot.
         QSpinBox *address = nullptr;
