@@ -139,6 +139,7 @@ private slots:
                 baud = c;
         QVERIFY(baud);
         QCOMPARE(baud->currentData().toUInt(), 4800u); // shown as it is
+        w.resize(900, 600);
         save_shot(w, "lumo_module_page.png");
 
         // Address and flags changed: EF 88, EF 8A, the message, then the reboot.
