@@ -1,5 +1,6 @@
 #include "modules/lumo_module_wgt.h"
 
+#include "common/combo_box.h"
 #include "common/constants.h"
 #include "common/cp1251.h"
 #include "common/prompt.h"
@@ -35,16 +36,6 @@ bool is_reply(const QByteArray &data)
         return false;
     const int first = byte_at(data, 0);
     return first == 0xED || first == 0xEE || first == 0xEF;
-}
-
-// Selects the item carrying value; false (and nothing changed) when none does.
-bool select_by_data(QComboBox *combo, int value)
-{
-    const int index = combo->findData(value);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    return true;
 }
 
 } // namespace
@@ -152,7 +143,8 @@ QByteArray LumoModuleWgt::meter_password_frame() const
 QByteArray LumoModuleWgt::meter_address_frame() const
 {
     const int address = address_spin->value();
-    return lumo_module_commands.value(LUMO_METER_ADDRESS) + char((address >> 8) & 0xFF) + char(address & 0xFF);
+    return lumo_module_commands.value(LUMO_METER_ADDRESS) + char((address >> 8) & 0xFF)
+           + char(address & 0xFF);
 }
 
 QByteArray LumoModuleWgt::rs485_settings_frame() const
@@ -164,7 +156,8 @@ QByteArray LumoModuleWgt::rs485_settings_frame() const
 
 QByteArray LumoModuleWgt::module_flags_frame() const
 {
-    const int flags = (time_sync_check->isChecked() ? 1 : 0) | (table_read_mode_combo->currentData().toInt() << 1);
+    const int flags
+        = (time_sync_check->isChecked() ? 1 : 0) | (table_read_mode_combo->currentData().toInt() << 1);
     return lumo_module_commands.value(LUMO_MODULE_FLAGS) + char(flags);
 }
 
@@ -234,7 +227,8 @@ bool LumoModuleWgt::check_password()
         return false;
     }
     if (bytes.size() > password_field_size) {
-        prompt().critical(this, tr("Пароль слишком длинный."), tr("Пароль не может быть больше 16 символов."));
+        prompt().critical(this, tr("Пароль слишком длинный."),
+                          tr("Пароль не может быть больше 16 символов."));
         return false;
     }
     return true;
@@ -287,13 +281,20 @@ void LumoModuleWgt::write_all()
     start_exchange();
 }
 
+void LumoModuleWgt::start_single_write(int command, const QByteArray &frame, bool reboot)
+{
+    queue(command, frame);
+    write_pending = true;
+    if (reboot)
+        reboot_pending = true;
+    start_exchange();
+}
+
 void LumoModuleWgt::write_work_mode()
 {
     emit set_text_info(tr("Запись настроек..."));
     requests.clear();
-    queue(LUMO_WORK_MODE, work_mode_frame());
-    write_pending = true;
-    start_exchange();
+    start_single_write(LUMO_WORK_MODE, work_mode_frame(), false);
 }
 
 void LumoModuleWgt::write_meter_password()
@@ -302,47 +303,34 @@ void LumoModuleWgt::write_meter_password()
     if (!check_password())
         return;
     emit set_text_info(tr("Запись настроек..."));
-    queue(LUMO_METER_PASSWORD, meter_password_frame());
-    write_pending = true;
-    reboot_pending = true;
-    start_exchange();
+    start_single_write(LUMO_METER_PASSWORD, meter_password_frame(), true);
 }
 
 void LumoModuleWgt::write_meter_address()
 {
     requests.clear();
-    queue(LUMO_METER_ADDRESS, meter_address_frame());
-    write_pending = true;
-    reboot_pending = true;
-    start_exchange();
+    start_single_write(LUMO_METER_ADDRESS, meter_address_frame(), true);
 }
 
 void LumoModuleWgt::write_rs485_settings()
 {
     emit set_text_info(tr("Запись настроек..."));
     requests.clear();
-    queue(LUMO_RS485_SETTINGS, rs485_settings_frame());
-    write_pending = true;
-    reboot_pending = true;
-    start_exchange();
+    start_single_write(LUMO_RS485_SETTINGS, rs485_settings_frame(), true);
 }
 
 void LumoModuleWgt::write_enable_module_parameters()
 {
     emit set_text_info(tr("Запись настроек..."));
     requests.clear();
-    queue(LUMO_MODULE_FLAGS, module_flags_frame());
-    write_pending = true;
-    start_exchange();
+    start_single_write(LUMO_MODULE_FLAGS, module_flags_frame(), false);
 }
 
 void LumoModuleWgt::write_attempts_count_send_day_profile()
 {
     emit set_text_info(tr("Запись настроек..."));
     requests.clear();
-    queue(LUMO_DAY_PROFILE_ATTEMPTS, attempts_frame());
-    write_pending = true;
-    start_exchange();
+    start_single_write(LUMO_DAY_PROFILE_ATTEMPTS, attempts_frame(), false);
 }
 
 // --- replies ---

@@ -64,6 +64,8 @@ private:
     void queue(int command, const QByteArray &frame);
     void queue_read(int command) { queue(command, lumo_module_commands.value(command)); }
     void start_exchange();
+    // Queues one write; the exchange then ends with the message, and with a reboot if asked.
+    void start_single_write(int command, const QByteArray &frame, bool reboot);
     void advance();
     bool check_password();
     void apply_reply(int command, const QByteArray &data);

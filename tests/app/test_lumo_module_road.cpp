@@ -183,7 +183,8 @@ private slots:
         QVERIFY(log_text.contains("Send to Lumo-module"));
         QVERIFY(log_text.contains("|ef23****")); // the reply with the password, masked
         QVERIFY(log_text.contains("|ed00****")); // and the one without the echo
-        const QStringList secrets{QString::fromLatin1(meter_password), QString::fromLatin1(meter_password.toHex()),
+        const QStringList secrets{QString::fromLatin1(meter_password),
+                                  QString::fromLatin1(meter_password.toHex()),
                                   QString::fromLatin1(meter_password.toHex().toUpper())};
         for (const QStringList &lines : {captured.lines(), log_lines})
             for (const QString &line : lines)

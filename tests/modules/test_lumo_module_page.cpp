@@ -21,13 +21,16 @@ namespace {
 // Replies of a module in Tavro4 mode, at 9600 baud without parity, password "pass".
 struct ModuleReplies
 {
-    QByteArray info = hex("ef0600000017" "00bc614e" "00000000"); // version 1.7, number 12345678
+    QByteArray info = hex("ef0600000017"
+                          "00bc614e"
+                          "00000000"); // version 1.7, number 12345678
     QByteArray work_mode = hex("ef8901");
     QByteArray password = hex("ef23") + QByteArray("pass") + QByteArray(12, '\0');
     QByteArray address = hex("ef880010");
     QByteArray rs485 = hex("ef8b050000");
     QByteArray flags = hex("ef8a00");
-    QByteArray attempts = hex("ed406050110211" "03");
+    QByteArray attempts = hex("ed406050110211"
+                              "03");
 
     QList<QByteArray> in_read_order() const
     {
@@ -157,12 +160,18 @@ private slots:
         const std::vector<Case> cases{
             {"module information", [](ModuleReplies &) {},
              [](LumoModuleWgt &p) {
-                 return p.module_number_label->text() == "12345678" && p.firmware_version_label->text() == "1.7";
+                 return p.module_number_label->text() == "12345678"
+                        && p.firmware_version_label->text() == "1.7";
              }},
             {"version 2.3, number 123456",
-             [](ModuleReplies &r) { r.info = hex("ef0600000023" "0001e240" "00000000"); },
+             [](ModuleReplies &r) {
+                 r.info = hex("ef0600000023"
+                              "0001e240"
+                              "00000000");
+             },
              [](LumoModuleWgt &p) {
-                 return p.firmware_version_label->text() == "2.3" && p.module_number_label->text() == "123456";
+                 return p.firmware_version_label->text() == "2.3"
+                        && p.module_number_label->text() == "123456";
              }},
             {"module information of 13 bytes shows nothing",
              [](ModuleReplies &r) { r.info = r.info.left(13); },
@@ -173,11 +182,14 @@ private slots:
             {"address 01 80", [](ModuleReplies &r) { r.address = hex("ef880180"); },
              [](LumoModuleWgt &p) { return p.address_spin->value() == 384 && p.read_address == 384; }},
             {"work mode transparent", [](ModuleReplies &r) { r.work_mode = hex("ef8900"); },
-             [](LumoModuleWgt &p) { return p.work_mode_combo->currentData().toInt() == 0 && p.read_work_mode == 0; }},
+             [](LumoModuleWgt &p) {
+                 return p.work_mode_combo->currentData().toInt() == 0 && p.read_work_mode == 0;
+             }},
             {"RS-485 4800, odd, 1.5", [](ModuleReplies &r) { r.rs485 = hex("ef8b040101"); },
              [](LumoModuleWgt &p) {
                  return p.baudrate_chooser->baudrate() == 4800 && p.read_baud_code == 4
-                        && p.parity_combo->currentText() == "OddParity" && p.stop_bits_combo->currentText() == "1.5";
+                        && p.parity_combo->currentText() == "OddParity"
+                        && p.stop_bits_combo->currentText() == "1.5";
              }},
             {"RS-485 codes outside the tables", [](ModuleReplies &r) { r.rs485 = hex("ef8b0a0703"); },
              [](LumoModuleWgt &p) {
@@ -194,7 +206,9 @@ private slots:
              [](LumoModuleWgt &p) { return p.attempts_spin->value() == 0; }},
             {"Cyrillic password read back unchanged",
              [](ModuleReplies &r) { r.password = hex("ef23") + to_cp1251("Пароль") + QByteArray(10, '\0'); },
-             [](LumoModuleWgt &p) { return p.password_edit->text() == "Пароль" && p.read_password == "Пароль"; }},
+             [](LumoModuleWgt &p) {
+                 return p.password_edit->text() == "Пароль" && p.read_password == "Пароль";
+             }},
             {"password reply without zeros",
              [](ModuleReplies &r) { r.password = hex("ee23") + QByteArray("abc"); },
              [](LumoModuleWgt &p) { return p.password_edit->text() == "abc"; }},
@@ -203,7 +217,9 @@ private slots:
                  r.address = hex("ed000102");
                  r.flags = hex("ee0001");
              },
-             [](LumoModuleWgt &p) { return p.address_spin->value() == 258 && p.time_sync_check->isChecked(); }},
+             [](LumoModuleWgt &p) {
+                 return p.address_spin->value() == 258 && p.time_sync_check->isChecked();
+             }},
         };
         for (const Case &c : cases) {
             cleanup();
@@ -278,9 +294,9 @@ private slots:
         page->attempts_spin->setValue(4);
         page->write_all();
         answer_all();
-        QCOMPARE(frames(*sent),
-                 (QList<QByteArray>{hex("ef23") + to_cp1251("новый") + QByteArray(11, '\0'), hex("ef881234"),
-                                    hex("ef8b050200"), hex("ef8a02"), hex("ed40605011021104"), hex("da16f9b2")}));
+        QCOMPARE(frames(*sent), (QList<QByteArray>{hex("ef23") + to_cp1251("новый") + QByteArray(11, '\0'),
+                                                   hex("ef881234"), hex("ef8b050200"), hex("ef8a02"),
+                                                   hex("ed40605011021104"), hex("da16f9b2")}));
         QCOMPARE(ints(*progress).mid(0, 6), (QList<int>{0, 20, 40, 60, 80, 100}));
     }
 
@@ -315,17 +331,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("frame"); // empty: refused
         QTest::addColumn<QString>("box");
-        QTest::newRow("16 characters") << QString("0123456789abcdef") << hex("ef23") + QByteArray("0123456789abcdef")
-                                       << QString();
-        QTest::newRow("3 characters") << QString("abc") << hex("ef23") + QByteArray("abc") + QByteArray(13, '\0')
-                                      << QString();
+        QTest::newRow("16 characters")
+            << QString("0123456789abcdef") << hex("ef23") + QByteArray("0123456789abcdef") << QString();
+        QTest::newRow("3 characters")
+            << QString("abc") << hex("ef23") + QByteArray("abc") + QByteArray(13, '\0') << QString();
         QTest::newRow("16 Cyrillic") << QString("ЖЖЖЖЖЖЖЖжжжжжжжж")
                                      << hex("ef23") + to_cp1251("ЖЖЖЖЖЖЖЖжжжжжжжж") << QString();
         QTest::newRow("17 characters") << QString("0123456789abcdefg") << QByteArray()
                                        << QString("Пароль не может быть больше 16 символов.");
         QTest::newRow("empty") << QString() << QByteArray() << QString("Пароль не может быть пустым.");
-        QTest::newRow("outside Windows-1251") << QString("pass✓") << QByteArray()
-                                              << QString("Пароль может содержать только символы кодировки Windows-1251.");
+        QTest::newRow("outside Windows-1251")
+            << QString("pass✓") << QByteArray()
+            << QString("Пароль может содержать только символы кодировки Windows-1251.");
     }
     void passwords()
     {
@@ -356,7 +373,10 @@ private slots:
         page->data_recieved(hex("ef0600")); // nothing pending
         QCOMPARE(sent->count(), 0);
         page->read_all();
-        for (const QByteArray &reply : {hex("ec0600000017" "00bc614e" "00000000"), QByteArray(), hex("7e"), hex("d3ef")})
+        for (const QByteArray &reply : {hex("ec0600000017"
+                                            "00bc614e"
+                                            "00000000"),
+                                        QByteArray(), hex("7e"), hex("d3ef")})
             page->data_recieved(reply);
         QCOMPARE(sent->count(), 1);
         QCOMPARE(page->requests.size(), 7);
@@ -404,13 +424,13 @@ private slots:
         QTest::addColumn<bool>("reboot");
         QTest::addColumn<bool>("info_text");
         QTest::newRow("work mode") << "write_work_mode" << hex("ef8901") << false << true;
-        QTest::newRow("password") << "write_meter_password" << hex("ef23") + QByteArray("pass") + QByteArray(12, '\0')
-                                  << true << true;
+        QTest::newRow("password") << "write_meter_password"
+                                  << hex("ef23") + QByteArray("pass") + QByteArray(12, '\0') << true << true;
         QTest::newRow("address") << "write_meter_address" << hex("ef880010") << true << false;
         QTest::newRow("RS-485") << "write_rs485_settings" << hex("ef8b050000") << true << true;
         QTest::newRow("flags") << "write_enable_module_parameters" << hex("ef8a00") << false << true;
-        QTest::newRow("retries") << "write_attempts_count_send_day_profile" << hex("ed40605011021103") << false
-                                 << true;
+        QTest::newRow("retries") << "write_attempts_count_send_day_profile" << hex("ed40605011021103")
+                                 << false << true;
     }
     void single_setting_writes()
     {

@@ -49,17 +49,28 @@ struct ScriptedModule
     bool set(const QString &name, const QString &value)
     {
         const uint v = value.toUInt(nullptr, 0);
-        if (name == "number") number = v;
-        else if (name == "version") version = uint8_t(v);
-        else if (name == "mode") mode = uint8_t(v);
-        else if (name == "password") password = QByteArray::fromHex(value.toLatin1());
-        else if (name == "address") address = uint16_t(v);
-        else if (name == "baud") baud_code = uint8_t(v);
-        else if (name == "parity") parity = uint8_t(v);
-        else if (name == "stop") stop_bits = uint8_t(v);
-        else if (name == "flags") flags = uint8_t(v);
-        else if (name == "attempts") attempts = uint8_t(v);
-        else return false;
+        if (name == "number")
+            number = v;
+        else if (name == "version")
+            version = uint8_t(v);
+        else if (name == "mode")
+            mode = uint8_t(v);
+        else if (name == "password")
+            password = QByteArray::fromHex(value.toLatin1());
+        else if (name == "address")
+            address = uint16_t(v);
+        else if (name == "baud")
+            baud_code = uint8_t(v);
+        else if (name == "parity")
+            parity = uint8_t(v);
+        else if (name == "stop")
+            stop_bits = uint8_t(v);
+        else if (name == "flags")
+            flags = uint8_t(v);
+        else if (name == "attempts")
+            attempts = uint8_t(v);
+        else
+            return false;
         return true;
     }
 
