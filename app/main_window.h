@@ -26,6 +26,7 @@ class DeviceConnectorWgt;
 class GuruxController;
 class LumoModuleWgt;
 class PlaceholderPage;
+class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -90,6 +91,7 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -188,7 +190,7 @@ private:
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
-    PlaceholderPage *wgt_meter_settings = nullptr;
+    widget_meter_settings *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
     widget_tarifs *wgt_tarifs = nullptr;
