@@ -21,6 +21,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "journals/widget_log_event.h"
+#include "modules/lumo_module_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -256,7 +257,7 @@ void MainWindow::create_pages()
     tab_zul.addTab(km470_wgt, tr("Модем ЗУЛ-1"));
     tab_zul.addTab(update_zul_wgt, tr("Обновление прошивки ЗУЛ-1"));
 
-    lumo_module_wgt = new PlaceholderPage(QStringLiteral("lumo_module_wgt"), this);
+    lumo_module_wgt = new LumoModuleWgt(this);
     tab_lumo_module.addTab(lumo_module_wgt, lumo_module_caption);
     wgt_update_fw_module = new PlaceholderPage(QStringLiteral("wgt_update_fw_module"), this);
     wgt_update_fw_module->set_tab_index(1);

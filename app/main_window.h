@@ -25,6 +25,7 @@ class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
 class MeterKeyStore;
+class LumoModuleWgt;
 class PlaceholderPage;
 class widget_meter_settings;
 class QLabel;
@@ -206,7 +207,7 @@ private:
     MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
-    PlaceholderPage *lumo_module_wgt = nullptr;
+    LumoModuleWgt *lumo_module_wgt = nullptr;
     PlaceholderPage *wgt_update_fw_module = nullptr;
     QProgressBar *progress_bar = nullptr;
     QToolBar *tool_bar = nullptr;

@@ -9,6 +9,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "journals/widget_log_event.h"
+#include "modules/lumo_module_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -745,13 +746,21 @@ struct MainWindowWiring
             {"W31", Qt::AutoConnection,
              "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
             {"W32", Qt::AutoConnection,
-             "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved", nullptr},
+             "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.lumo_module_wgt, &LumoModuleWgt::data_recieved, t);
+             }},
             {"W33", Qt::QueuedConnection,
              "connection_controller.packet_delivered_to_device_via_lumo > "
              "wgt_update_fw_module.packet_delivered_to_device_via_lumo",
              nullptr},
             {"W34", Qt::AutoConnection,
-             "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data", nullptr},
+             "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::send_data, w.connection_controller,
+                                         &ConnectionController::request_lumo_module_data, t);
+             }},
             {"W35", Qt::AutoConnection,
              "connection_controller.lumo_module_connected > main_window.show_lumo_module_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -760,7 +769,12 @@ struct MainWindowWiring
                                          &MainWindow::show_lumo_module_widget, t);
              }},
             {"W36", Qt::AutoConnection,
-             "connection_controller.lumo_module_disconnected > lumo_module_wgt.module_disconnected", nullptr},
+             "connection_controller.lumo_module_disconnected > lumo_module_wgt.module_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_disconnected, w.lumo_module_wgt,
+                                         &LumoModuleWgt::module_disconnected, t);
+             }},
             {"W37", Qt::AutoConnection,
              "connection_controller.lumo_module_disconnected > main_window.set_first_tab_lumo_module",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -769,7 +783,10 @@ struct MainWindowWiring
                                          &MainWindow::set_first_tab_lumo_module, t);
              }},
             {"W38", Qt::AutoConnection, "lumo_module_wgt.set_text_info > main_window.set_text_to_info_action",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::set_text_info, w.main_window,
+                                         &MainWindow::set_text_to_info_action, t);
+             }},
             {"W39", Qt::QueuedConnection,
              "connection_controller.signal_pseudo_HDLC_TAVRO4_from_device > "
              "wgt_update_fw.data_from_meter_recieved",
@@ -1253,9 +1270,17 @@ struct MainWindowWiring
             {"W136", Qt::AutoConnection,
              "km470_wgt.start_zul_fw_update_on_user_answer > main_window.ZUL_update_on_user_answer", nullptr},
             {"W137", Qt::QueuedConnection,
-             "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
+             "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::progress_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W138", Qt::QueuedConnection,
-             "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
+             "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::signal_disable_tab, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W139", Qt::QueuedConnection,
              "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
              [](MainWindow &w, Qt::ConnectionType t) {
