@@ -3,6 +3,7 @@
 #include "common/meta_types.h"
 #include "connection/meta_types.h"
 #include "dlms/meta_types.h"
+#include "pages/settings/meta_types.h"
 #include "tariffs/meta_types.h"
 
 void register_meta_types()
@@ -11,4 +12,5 @@ void register_meta_types()
     register_dlms_meta_types();
     register_connection_meta_types();
     register_tariffs_meta_types();
+    register_pages_settings_meta_types();
 }

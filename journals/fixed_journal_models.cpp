@@ -48,10 +48,10 @@ QVariant FixedColumnJournalModel::data(const QModelIndex &index, int role) const
     if (!is_cell(*this, index))
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const auto &row = rows.at(index.row());
-        if (index.column() == 1)
-            return journal_date_time_text(row.value(1).toDateTime());
-        return row.value(index.column());
+        const QVariant value = rows.at(index.row()).value(index.column());
+        if (columns_[index.column()].key == Key::DateTime)
+            return journal_date_time_text(value.toDateTime());
+        return value;
     }
     if (role == Qt::ForegroundRole && data_enabled)
         return QBrush(Qt::black);

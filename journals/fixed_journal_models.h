@@ -15,7 +15,8 @@ struct FixedJournalColumn
     JournalSortKey key;
 };
 
-// What the two share: fixed titles, read-only cells, time column 1 and a sort key per column.
+// What they share: fixed titles, read-only cells and a sort key per column; the columns
+// that sort by time show their date-times as text.
 class FixedColumnJournalModel : public SpodesEventLogModel
 {
 public:

@@ -68,6 +68,11 @@ Key key_of(const QVariant &cell, JournalSortKey kind)
             key.value = cell.toInt();
         }
         break;
+    case JournalSortKey::MapValue: {
+        const QVariantMap map = cell.toMap();
+        key.value = map.isEmpty() ? cell.toUInt() : map.first().toUInt();
+        break;
+    }
     case JournalSortKey::None: break;
     }
     return key;

@@ -39,6 +39,7 @@ enum class JournalSortKey {
     DateTime, // the cell as a date-time, or as its "dd.MM.yyyy hh:mm:ss" text; invalid first
     TimeText, // the cell's text read as a date-time when it is one; other cells by the
               // integer rule, before every date-time
+    MapValue, // the only value of a one-entry map cell as unsigned; any other cell as UInt
 };
 
 extern const QString journal_date_time_format; // "dd.MM.yyyy hh:mm:ss"

@@ -9,43 +9,6 @@
 
 #include <memory>
 
-namespace {
-QVariantMap record(uint ts, int event, uint index = 1, uint timework = 100)
-{
-    return {{"ts", ts},   {"event", event},           {"index", index}, {"timework", timework},
-            {"work", 7u}, {"obis", "0.0.99.98.0.255"}};
-}
-
-uint utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return uint(QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
-}
-
-QVariant ext(std::initializer_list<std::pair<const char *, int>> values)
-{
-    QMap<OBIS, QVariant> map;
-    for (const auto &v : values)
-        map.insert(obis_from_string(QString::fromLatin1(v.first)), v.second);
-    return QVariant::fromValue(map);
-}
-
-std::unique_ptr<MakerJournalModel> make_model(int journal)
-{
-    switch (journal) {
-    case 1: return std::make_unique<TModel_U>();
-    case 2: return std::make_unique<TModel_I>();
-    case 3: return std::make_unique<TModel_rele>();
-    case 4: return std::make_unique<TModel_prog>();
-    case 5: return std::make_unique<TModel_ext>();
-    case 6: return std::make_unique<TModel_com>();
-    case 7: return std::make_unique<TModel_access>();
-    case 8: return std::make_unique<TModel_diagnos>();
-    case 9: return std::make_unique<TModel_tg_pow>();
-    default: return std::make_unique<TModel_Quality>();
-    }
-}
-} // namespace
-
 class TestJournalModels : public QObject
 {
     Q_OBJECT

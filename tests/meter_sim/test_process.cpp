@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -322,7 +323,12 @@ void TestProcess::noFreeFileHandle() {
   const long used = cpuTicks(meter.processId()) - start;
   QVERIFY2(used < 30, qPrintable(QString("%1 ticks of CPU in one second").arg(used)));
   for (int fd : held) ::close(fd);
-  QTest::qWait(100);
+  // The handles come free once the meter has seen the closes and its accept back-off (at most
+  // 1 s) has run out; on a loaded machine (the sanitizer run) that can take more than one try.
+  QElapsedTimer waited;
+  waited.start();
+  while (Connection(port, 16, "").d->associate() != 0)
+    QVERIFY2(waited.elapsed() < 15000, "the meter never accepted again");
   served(port);
   stop(meter);
 }

@@ -1,0 +1,366 @@
+#include "journals/journal_export.h"
+
+#include "common/constants.h"
+#include "journals/journal_rows.h"
+#include "journals/logs.h"
+#include "journals/total_events_model.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+#include <initializer_list>
+
+namespace {
+using Rows = QList<QHash<int, QVariant>>;
+
+enum class Kind {
+    Int,
+    UInt,
+    Text,
+    TimeText, // a date-time as "dd.MM.yyyy hh:mm:ss"
+    VoltageText, // a number as its shortest text of at most 5 significant digits
+};
+
+struct SheetColumn
+{
+    const char *title; // written as it stands
+    Kind kind;
+};
+
+struct ColumnWidth
+{
+    int first;
+    int last;
+    double width;
+};
+
+QVariant sheet_value(const QVariant &cell, Kind kind)
+{
+    switch (kind) {
+    case Kind::Int: return cell.toInt();
+    case Kind::UInt: return cell.toUInt();
+    case Kind::Text: return cell.toString();
+    case Kind::TimeText: return journal_date_time_text(cell.toDateTime());
+    case Kind::VoltageText: return QString::number(cell.toDouble(), 'g', 5);
+    }
+    return QVariant();
+}
+
+// Sheet column c holds model column c - 1.
+void write_journal_sheet(Workbook &book, const Rows &rows, int journal, const char *sheet_name,
+                         std::initializer_list<SheetColumn> columns,
+                         std::initializer_list<ColumnWidth> widths)
+{
+    for (const ColumnWidth &w : widths)
+        for (int c = w.first; c <= w.last; ++c)
+            book.set_column_width(c, w.width);
+    book.write(1, 1, journal_titles.value(journal - 1));
+    int column = 1;
+    for (const SheetColumn &c : columns)
+        book.write(3, column++, QString::fromUtf8(c.title));
+    for (int k = 0; k < rows.size(); ++k) {
+        const QHash<int, QVariant> &row = rows.at(k);
+        column = 1;
+        for (const SheetColumn &c : columns) {
+            book.write(4 + k, column, sheet_value(row.value(column - 1), c.kind));
+            ++column;
+        }
+    }
+    book.rename_sheet(QStringLiteral("Sheet1"), QString::fromLatin1(sheet_name));
+}
+
+const SheetColumn number_title{"№ п/п", Kind::Int};
+const SheetColumn index_title{"Индекс записи в архиве", Kind::Int};
+const SheetColumn work_title{"Время работы (сек)", Kind::UInt};
+// The time is already text in the tables of the maker's protocol.
+const SheetColumn time_title{"Время", Kind::Text};
+const SheetColumn event_title{"Событие", Kind::Text};
+
+void write_maker_sheet(Workbook &book, const Rows &rows, int journal, const char *sheet_name)
+{
+    write_journal_sheet(book, rows, journal, sheet_name,
+                        {number_title, index_title, work_title, time_title, event_title},
+                        {{2, 3, 20}, {4, 5, 50}});
+}
+
+void write_u(Workbook &book, const Rows &rows)
+{
+    write_journal_sheet(book, rows, LOGS_U, "U",
+                        {number_title,
+                         index_title,
+                         work_title,
+                         time_title,
+                         event_title,
+                         {"Напряжение в момент формирования события (В)", Kind::VoltageText},
+                         {"Достигнутый максимум/минимум", Kind::VoltageText}},
+                        {{2, 3, 20}, {4, 7, 50}});
+}
+
+void write_time_correction(Workbook &book, const Rows &rows)
+{
+    write_journal_sheet(book, rows, LOGS_TIME_CORRECTION, "Time correction",
+                        {number_title,
+                         {"Новое время", Kind::TimeText},
+                         {"Старое время", Kind::TimeText},
+                         {"Время работы ПУ(сек)", Kind::UInt}},
+                        {{2, 3, 40}, {4, 4, 30}});
+}
+
+void write_blocking_relay(Workbook &book, const Rows &rows)
+{
+    write_journal_sheet(book, rows, LOGS_BLOCKING_RELAY, "Blocking relay statuses",
+                        {number_title,
+                         {"Время ПУ", Kind::TimeText},
+                         {"Статус блокиратора реле нагрузки", Kind::Text},
+                         {"Время работы ПУ(сек)", Kind::UInt}},
+                        {{2, 3, 40}, {4, 4, 30}});
+}
+
+void write_quality_for_period(Workbook &book, const Rows &rows)
+{
+    write_journal_sheet(book, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
+                        {number_title,
+                         {"Дата и время захвата", Kind::TimeText},
+                         {"Время работы ПУ(сек)", Kind::UInt},
+                         {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Kind::UInt},
+                         {"Количество перенапряжений\nза расчетный период", Kind::UInt}},
+                        {{2, 5, 40}});
+}
+
+const char *const all_events_titles[] = {
+    QT_TRANSLATE_NOOP("JournalExport", "Индекс записи в архиве"),
+    QT_TRANSLATE_NOOP("JournalExport", "Время работы ПУ (сек)"),
+    QT_TRANSLATE_NOOP("JournalExport", "Время ПУ"),
+    QT_TRANSLATE_NOOP("JournalExport", "Напряжение в момент формирования события (В)"),
+    QT_TRANSLATE_NOOP("JournalExport", "Достигнутый максимум/минимум"),
+    QT_TRANSLATE_NOOP("JournalExport", "События U"),
+    QT_TRANSLATE_NOOP("JournalExport", "События I"),
+    QT_TRANSLATE_NOOP("JournalExport", "События вкл/выкл ПУ, реле нагрузки"),
+    QT_TRANSLATE_NOOP("JournalExport", "События программирования параметров ПУ"),
+    QT_TRANSLATE_NOOP("JournalExport", "События внешних воздействий"),
+    QT_TRANSLATE_NOOP("JournalExport", "Коммуникационные события"),
+    QT_TRANSLATE_NOOP("JournalExport", "События контроля доступа"),
+    QT_TRANSLATE_NOOP("JournalExport", "Журнал самодиагностики"),
+    QT_TRANSLATE_NOOP("JournalExport", "Превышение реактивной мощности (tg сети)"),
+    QT_TRANSLATE_NOOP("JournalExport", "Параметры качества сети"),
+    QT_TRANSLATE_NOOP("JournalExport", "Журнал коррекций времени\nНовое время"),
+    QT_TRANSLATE_NOOP("JournalExport", "Журнал коррекций времени\nСтарое время"),
+    QT_TRANSLATE_NOOP("JournalExport", "Контроль блокиратора\nреле нагрузки"),
+    QT_TRANSLATE_NOOP("JournalExport", "Качество за отчетный период\nДата и время захвата"),
+    QT_TRANSLATE_NOOP("JournalExport", "Качество за отчетный период\nСуммарное время отклонения "
+                                       "напряжения\nза расчетный период (сек)"),
+    QT_TRANSLATE_NOOP("JournalExport", "Качество за отчетный период\nКоличество перенапряжений "
+                                       "за отчетный период"),
+};
+constexpr int all_events_columns = int(sizeof all_events_titles / sizeof *all_events_titles);
+
+void write_all_events(Workbook &book, const Rows &rows)
+{
+    book.set_column_width(1, 30);
+    for (int c = 2; c <= all_events_columns; ++c)
+        book.set_column_width(c, 50);
+    book.write(1, 1, QCoreApplication::translate("JournalExport", "Все журналы событий"));
+    for (int c = 1; c <= all_events_columns; ++c)
+        book.write(3, c, QCoreApplication::translate("JournalExport", all_events_titles[c - 1]));
+    for (int k = 0; k < rows.size(); ++k)
+        for (int c = 1; c <= all_events_columns; ++c)
+            book.write(4 + k, c, all_events_cell(rows.at(k), c));
+    book.rename_sheet(QStringLiteral("Sheet1"), QStringLiteral("all events"));
+}
+
+// Journals 1 to 13, each on the current sheet.
+void write_one_journal(Workbook &book, int journal, const Rows &rows)
+{
+    switch (journal) {
+    case LOGS_U: write_u(book, rows); break;
+    case LOGS_I: write_maker_sheet(book, rows, journal, "I"); break;
+    case LOGS_RELE: write_maker_sheet(book, rows, journal, "rele"); break;
+    case LOGS_PROG: write_maker_sheet(book, rows, journal, "prog"); break;
+    case LOGS_EXT: write_maker_sheet(book, rows, journal, "ext"); break;
+    case LOGS_COM: write_maker_sheet(book, rows, journal, "com"); break;
+    case LOGS_ACCESS: write_maker_sheet(book, rows, journal, "access"); break;
+    case LOGS_DIAGNOS: write_maker_sheet(book, rows, journal, "diagnos"); break;
+    case LOGS_TG_POW: write_maker_sheet(book, rows, journal, "tg_pow"); break;
+    case LOGS_QUALITY: write_maker_sheet(book, rows, journal, "quality"); break;
+    case LOGS_TIME_CORRECTION: write_time_correction(book, rows); break;
+    case LOGS_BLOCKING_RELAY: write_blocking_relay(book, rows); break;
+    case LOGS_QUALITY_FOR_PERIOD: write_quality_for_period(book, rows); break;
+    default: break;
+    }
+}
+
+// Sheet names when every journal has a sheet of its own.
+const char *const separate_sheet_names[] = {
+    nullptr,
+    "U",
+    "I",
+    "rele",
+    "prog",
+    "ext",
+    "com",
+    "access",
+    "diagnos",
+    "tg_pow",
+    "quality",
+    "time_correction",
+    "blocking_relay",
+    "quality_for_period",
+};
+
+Rows rows_of(const CommonTableModel *model)
+{
+    return model ? model->get_rows() : Rows();
+}
+} // namespace
+
+QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
+{
+    const QVariantMap index = row.value(TModel_TotalEvents::COL_INDEX).toMap();
+    const uint journal = index.isEmpty() ? 0 : index.firstKey().toUInt();
+    auto text = [&](int column) { return row.value(column).toString(); };
+    auto time = [&](int column) { return journal_date_time_text(row.value(column).toDateTime()); };
+    switch (sheet_column) {
+    case 1: return index.isEmpty() ? 0u : index.first().toUInt();
+    case 2: return row.value(TModel_TotalEvents::COL_TIMEWORK).toUInt();
+    case 3: return time(TModel_TotalEvents::COL_TIME);
+    default: break;
+    }
+    switch (journal) {
+    case LOGS_U:
+        // Whole volts; "-----" (nothing reached) reads as 0.
+        if (sheet_column == 4)
+            return qRound(row.value(TModel_TotalEvents::COL_VOLTAGE).toDouble());
+        if (sheet_column == 5)
+            return qRound(row.value(TModel_TotalEvents::COL_VOLTAGE_REACHED).toDouble());
+        if (sheet_column == 6)
+            return text(TModel_TotalEvents::COL_EVENTS_U);
+        break;
+    case LOGS_I:
+    case LOGS_RELE:
+    case LOGS_PROG:
+    case LOGS_EXT:
+    case LOGS_COM:
+    case LOGS_ACCESS:
+    case LOGS_DIAGNOS:
+    case LOGS_TG_POW:
+    case LOGS_QUALITY:
+        if (sheet_column == int(journal) + 5)
+            return text(int(journal) + 4);
+        break;
+    case LOGS_TIME_CORRECTION:
+        if (sheet_column == 16)
+            return time(TModel_TotalEvents::COL_NEW_TIME);
+        if (sheet_column == 17)
+            return time(TModel_TotalEvents::COL_OLD_TIME);
+        break;
+    case LOGS_BLOCKING_RELAY:
+        if (sheet_column == 18)
+            return text(TModel_TotalEvents::COL_BLOCKING_RELAY);
+        break;
+    case LOGS_QUALITY_FOR_PERIOD:
+        if (sheet_column == 19)
+            return time(TModel_TotalEvents::COL_CAPTURE_TIME);
+        if (sheet_column == 20)
+            return row.value(TModel_TotalEvents::COL_DEVIATION_TIME).toUInt();
+        if (sheet_column == 21)
+            return row.value(TModel_TotalEvents::COL_OVERVOLTAGES).toUInt();
+        break;
+    default: break;
+    }
+    return QVariant();
+}
+
+void write_sheet_U(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_U, model.get_rows());
+}
+
+void write_sheet_I(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_I, model.get_rows());
+}
+
+void write_sheet_rele(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_RELE, model.get_rows());
+}
+
+void write_sheet_prog(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_PROG, model.get_rows());
+}
+
+void write_sheet_ext(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_EXT, model.get_rows());
+}
+
+void write_sheet_com(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_COM, model.get_rows());
+}
+
+void write_sheet_access(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_ACCESS, model.get_rows());
+}
+
+void write_sheet_diagnos(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_DIAGNOS, model.get_rows());
+}
+
+void write_sheet_tg_pow(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_TG_POW, model.get_rows());
+}
+
+void write_sheet_quality(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_QUALITY, model.get_rows());
+}
+
+void write_sheet_time_correction(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_TIME_CORRECTION, model.get_rows());
+}
+
+void write_sheet_blocking_relay(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_BLOCKING_RELAY, model.get_rows());
+}
+
+void write_sheet_quality_for_period(Workbook &book, const CommonTableModel &model)
+{
+    write_one_journal(book, LOGS_QUALITY_FOR_PERIOD, model.get_rows());
+}
+
+void write_sheet_all_events(Workbook &book, const CommonTableModel &model)
+{
+    write_all_events(book, model.get_rows());
+}
+
+void write_journal_sheets(Workbook &book, int log, const JournalTables &tables)
+{
+    if (log >= LOGS_U && log <= LOGS_QUALITY_FOR_PERIOD) {
+        write_one_journal(book, log, rows_of(tables[size_t(log)]));
+    } else if (log == LOGS_ALL_SEPARATE) {
+        // The first writer renames "Sheet1" to "U"; the later ones find no "Sheet1".
+        for (int journal = LOGS_U; journal <= LOGS_QUALITY_FOR_PERIOD; ++journal) {
+            if (journal != LOGS_U)
+                book.add_sheet(QString::fromLatin1(separate_sheet_names[journal]));
+            write_one_journal(book, journal, rows_of(tables[size_t(journal)]));
+        }
+    } else if (log == LOGS_ALL_TOGETHER) {
+        write_all_events(book, rows_of(tables[LOGS_ALL_TOGETHER]));
+    }
+}
+
+bool save_journal_workbook(const QString &file_name, int log, const JournalTables &tables)
+{
+    if (file_name.isEmpty())
+        return false;
+    Workbook book;
+    write_journal_sheets(book, log, tables);
+    return book.save(file_name);
+}

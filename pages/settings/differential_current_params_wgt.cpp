@@ -1,0 +1,93 @@
+#include "pages/settings/differential_current_params_wgt.h"
+
+#include "pages/settings/form_style.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+DifferentialCurrentParamsWgt::DifferentialCurrentParamsWgt(QWidget *parent) : QWidget(parent)
+{
+    line_current = new QLineEdit(this);
+    line_current->setReadOnly(true);
+    line_current->setObjectName(QStringLiteral("line_current"));
+    line_percent_current = new QLineEdit(this);
+    line_percent_current->setReadOnly(true);
+    line_percent_current->setObjectName(QStringLiteral("line_percent_current"));
+    spin_percent_threshold = new QSpinBox(this);
+    spin_percent_threshold->setRange(0, 100);
+    spin_percent_threshold->setObjectName(QStringLiteral("spin_percent_threshold"));
+    spin_percent_threshold_by_time = new QSpinBox(this);
+    spin_percent_threshold_by_time->setRange(1, 3600);
+    spin_percent_threshold_by_time->setObjectName(QStringLiteral("spin_percent_threshold_by_time"));
+    btn_write = new QPushButton(tr("Записать"), this);
+    btn_write->setObjectName(QStringLiteral("btn_write"));
+    connect(btn_write, &QPushButton::clicked, this, &DifferentialCurrentParamsWgt::write_diff_current_params);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(make_title_label(tr("Дифференциальный ток"), this), 0, 0, 1, 3);
+    grid->addWidget(new QLabel(tr("Дифференциальный ток, текущее значение (мА)"), this), 1, 0);
+    grid->addWidget(line_current, 1, 1);
+    grid->addWidget(new QLabel(tr("Дифференциальный ток, % от величины наибольшего тока. "
+                                  "Текущее значение (%)"),
+                               this),
+                    2, 0);
+    grid->addWidget(line_percent_current, 2, 1);
+    // Not translated: the note stays in Russian.
+    grid->addWidget(new QLabel(QStringLiteral("Может принимать большие значения при малых "
+                                              "величинах фазного тока"),
+                               this),
+                    2, 2);
+    grid->addWidget(new QLabel(tr("Дифференциальный ток, % от величины наибольшего тока. "
+                                  "Пороговое значение (%)"),
+                               this),
+                    3, 0);
+    grid->addWidget(spin_percent_threshold, 3, 1);
+    grid->addWidget(new QLabel(tr("Дифференциальный ток, % от величины наибольшего тока. "
+                                  "Пороговое значение по времени (сек)"),
+                               this),
+                    4, 0);
+    grid->addWidget(spin_percent_threshold_by_time, 4, 1);
+    grid->addWidget(btn_write, 5, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
+}
+
+void DifferentialCurrentParamsWgt::set_current_value(int milliamperes)
+{
+    line_current->setText(QString::number(milliamperes));
+}
+
+void DifferentialCurrentParamsWgt::set_percent_current_value(int percent)
+{
+    line_percent_current->setText(QString::number(percent));
+}
+
+void DifferentialCurrentParamsWgt::set_percent_threshold(int percent)
+{
+    spin_percent_threshold->setValue(percent);
+}
+
+void DifferentialCurrentParamsWgt::set_percent_threshold_by_time(int seconds)
+{
+    spin_percent_threshold_by_time->setValue(seconds);
+}
+
+int DifferentialCurrentParamsWgt::percent_threshold() const
+{
+    return spin_percent_threshold->value();
+}
+
+int DifferentialCurrentParamsWgt::percent_threshold_by_time() const
+{
+    return spin_percent_threshold_by_time->value();
+}
+
+void DifferentialCurrentParamsWgt::set_write_enabled(bool enabled)
+{
+    btn_write->setEnabled(enabled);
+    spin_percent_threshold->setReadOnly(!enabled);
+    spin_percent_threshold_by_time->setReadOnly(!enabled);
+}

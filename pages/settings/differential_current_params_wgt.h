@@ -1,0 +1,35 @@
+#pragma once
+
+// Differential current: the present values (read-only) and the percent and time thresholds,
+// written together.
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class DifferentialCurrentParamsWgt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DifferentialCurrentParamsWgt(QWidget *parent = nullptr);
+
+    void set_current_value(int milliamperes);
+    void set_percent_current_value(int percent);
+    void set_percent_threshold(int percent);
+    void set_percent_threshold_by_time(int seconds);
+    int percent_threshold() const;
+    int percent_threshold_by_time() const;
+    void set_write_enabled(bool enabled);
+
+signals:
+    void write_diff_current_params();
+
+private:
+    QLineEdit *line_current;
+    QLineEdit *line_percent_current;
+    QSpinBox *spin_percent_threshold;
+    QSpinBox *spin_percent_threshold_by_time;
+    QPushButton *btn_write;
+};

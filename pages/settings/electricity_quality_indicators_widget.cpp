@@ -1,0 +1,232 @@
+#include "pages/settings/electricity_quality_indicators_widget.h"
+
+#include "pages/settings/form_style.h"
+#include "pages/settings/log.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const int MATCHED_VOLTAGE_DEFAULT = 230;
+
+QSpinBox *make_spin(int minimum, int maximum, const char *name, QWidget *parent)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setRange(minimum, maximum);
+    spin->setObjectName(QString::fromLatin1(name));
+    return spin;
+}
+
+QLineEdit *make_result_line(const char *name, QWidget *parent)
+{
+    auto *line = new QLineEdit(parent);
+    line->setReadOnly(true);
+    line->setAlignment(Qt::AlignRight);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setMinimumWidth(line->sizeHint().width() + 30);
+    return line;
+}
+} // namespace
+
+ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *parent) : QWidget(parent)
+{
+    spin_matched_voltage = make_spin(5, 500, "spin_matched_voltage", this);
+    spin_power_interrupt = make_spin(0, 325, "spin_power_interrupt", this);
+    spin_overvoltage = make_spin(15, 325, "spin_overvoltage", this);
+    spin_low_voltage = make_spin(30, 325, "spin_low_voltage", this);
+    spin_over_tg = new QDoubleSpinBox(this);
+    spin_over_tg->setRange(0.1, 1000);
+    spin_over_tg->setSingleStep(0.1);
+    spin_over_tg->setDecimals(2);
+    spin_over_tg->setObjectName(QStringLiteral("spin_over_tg"));
+    spin_nonsymmetry = make_spin(0, 100, "spin_nonsymmetry", this);
+    line_total_deviation = make_result_line("line_total_deviation", this);
+    line_overvoltage_count = make_result_line("line_overvoltage_count", this);
+
+    auto *grid = new QGridLayout;
+    const QString captions[] = {
+        tr("Согласованное напряжение (В)"),
+        tr("Пороговое напряжение для фиксации перерыва питания (В)"),
+        tr("Порог для фиксации перенапряжения (В)"),
+        tr("Порог для фиксации провала напряжения (В)"),
+        tr("Порог для фиксации превышения тангенса нагрузки"),
+        tr("Порог для фиксации коэффициента несимметрии напряжений (%)"),
+        tr("Суммарное время отклонения напряжения за расчётный период (сек)"),
+        tr("Количество перенапряжений за расчётный период"),
+    };
+    QWidget *const values[]
+        = {spin_matched_voltage, spin_power_interrupt, spin_overvoltage,     spin_low_voltage,
+           spin_over_tg,         spin_nonsymmetry,     line_total_deviation, line_overvoltage_count};
+    using Signal = void (ElectricityQualityIndicatorsWidget::*)();
+    const Signal signals_of_rows[] = {
+        &ElectricityQualityIndicatorsWidget::write_matched_voltage,
+        &ElectricityQualityIndicatorsWidget::write_ThresholdVoltageForFixingPowerInterrut,
+        &ElectricityQualityIndicatorsWidget::write_ThreasholdFixingOvervoltage,
+        &ElectricityQualityIndicatorsWidget::write_ThresholdFixingLowVoltage,
+        &ElectricityQualityIndicatorsWidget::write_ThresholdFixingOverTg,
+        &ElectricityQualityIndicatorsWidget::write_ThresholdFixingKoeffNonsymmetricVoltages,
+    };
+    for (int row = 0; row < 8; ++row) {
+        QLabel *caption = make_caption_label(captions[row], this);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(values[row], row, 1);
+        if (row < 6) {
+            auto *button = new QPushButton(tr("Записать"), this);
+            button->setObjectName(QStringLiteral("btn_write_%1").arg(row));
+            connect(button, &QPushButton::clicked, this, signals_of_rows[row]);
+            grid->addWidget(button, row, 2);
+            write_buttons << button;
+            rows[row] = {caption, values[row], button};
+        }
+    }
+    grid->setColumnStretch(3, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(make_title_label(tr("Показатели качества электроэнергии"), this));
+    layout->addLayout(grid);
+    layout->addStretch();
+}
+
+void ElectricityQualityIndicatorsWidget::set_matched_voltage(uint16_t raw)
+{
+    const int volts = raw / 100;
+    spin_matched_voltage->setValue(volts < 5 || volts > 500 ? MATCHED_VOLTAGE_DEFAULT : volts);
+}
+
+int ElectricityQualityIndicatorsWidget::matched_voltage_raw() const
+{
+    return spin_matched_voltage->value() * 100;
+}
+
+void ElectricityQualityIndicatorsWidget::store_factor(Factor which, float factor)
+{
+    // Every getter divides by the factor.
+    if (factor == 0.0f || !std::isfinite(factor)) {
+        qCWarning(lc_pages_settings) << "scale factor" << factor << "refused for threshold" << int(which)
+                                     << "- keeping" << factors[which];
+        return;
+    }
+    factors[which] = factor;
+}
+
+void ElectricityQualityIndicatorsWidget::set_power_interrupt_scaler(float factor)
+{
+    store_factor(POWER_INTERRUPT, factor);
+}
+
+void ElectricityQualityIndicatorsWidget::set_overvoltage_scaler(float factor)
+{
+    store_factor(OVERVOLTAGE, factor);
+}
+
+void ElectricityQualityIndicatorsWidget::set_low_voltage_scaler(float factor)
+{
+    store_factor(LOW_VOLTAGE, factor);
+}
+
+void ElectricityQualityIndicatorsWidget::set_over_tg_scaler(float factor)
+{
+    store_factor(OVER_TG, factor);
+}
+
+namespace {
+// Truncated toward zero; the box limits the result to its range.
+int scaled(uint16_t raw, float factor)
+{
+    const double v = std::trunc(double(raw) * double(factor));
+    return int(qBound(-2147483647.0, v, 2147483647.0));
+}
+} // namespace
+
+void ElectricityQualityIndicatorsWidget::set_power_interrupt_threshold(uint16_t raw)
+{
+    spin_power_interrupt->setValue(scaled(raw, factors[POWER_INTERRUPT]));
+}
+
+void ElectricityQualityIndicatorsWidget::set_overvoltage_threshold(uint16_t raw)
+{
+    spin_overvoltage->setValue(scaled(raw, factors[OVERVOLTAGE]));
+}
+
+void ElectricityQualityIndicatorsWidget::set_low_voltage_threshold(uint16_t raw)
+{
+    spin_low_voltage->setValue(scaled(raw, factors[LOW_VOLTAGE]));
+}
+
+double ElectricityQualityIndicatorsWidget::power_interrupt_threshold() const
+{
+    return spin_power_interrupt->value() / double(factors[POWER_INTERRUPT]);
+}
+
+double ElectricityQualityIndicatorsWidget::overvoltage_threshold() const
+{
+    return spin_overvoltage->value() / double(factors[OVERVOLTAGE]);
+}
+
+int ElectricityQualityIndicatorsWidget::low_voltage_threshold() const
+{
+    return int(std::trunc(spin_low_voltage->value() / double(factors[LOW_VOLTAGE])));
+}
+
+void ElectricityQualityIndicatorsWidget::set_over_tg_threshold(float raw)
+{
+    spin_over_tg->setValue(double(raw) * double(factors[OVER_TG]));
+}
+
+float ElectricityQualityIndicatorsWidget::over_tg_threshold() const
+{
+    return float(spin_over_tg->value() / double(factors[OVER_TG]));
+}
+
+void ElectricityQualityIndicatorsWidget::set_nonsymmetry_threshold(uint16_t percent)
+{
+    spin_nonsymmetry->setValue(percent);
+}
+
+int ElectricityQualityIndicatorsWidget::nonsymmetry_threshold() const
+{
+    return spin_nonsymmetry->value();
+}
+
+void ElectricityQualityIndicatorsWidget::set_total_deviation_time(uint32_t seconds)
+{
+    line_total_deviation->setText(QString::number(seconds));
+}
+
+void ElectricityQualityIndicatorsWidget::set_overvoltage_count(uint32_t count)
+{
+    line_overvoltage_count->setText(QString::number(count));
+}
+
+void ElectricityQualityIndicatorsWidget::set_meter_type(Meter_type type)
+{
+    meter_type = type;
+}
+
+void ElectricityQualityIndicatorsWidget::set_matched_voltage_visible(bool visible)
+{
+    set_widgets_visible(rows[0], visible);
+}
+
+void ElectricityQualityIndicatorsWidget::set_thresholds_visible(bool visible)
+{
+    for (int row = 1; row <= 4; ++row)
+        set_widgets_visible(rows[row], visible);
+    set_widgets_visible(rows[5], visible && meter_type == METER_TYPE_3PH);
+}
+
+void ElectricityQualityIndicatorsWidget::set_write_enabled(bool enabled)
+{
+    for (QPushButton *button : qAsConst(write_buttons))
+        button->setEnabled(enabled);
+    for (QAbstractSpinBox *spin : std::initializer_list<QAbstractSpinBox *>{
+             spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_over_tg,
+             spin_nonsymmetry})
+        spin->setReadOnly(!enabled);
+}

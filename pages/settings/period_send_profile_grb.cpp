@@ -1,0 +1,58 @@
+#include "pages/settings/period_send_profile_grb.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+
+PeriodSendProfileGrb::PeriodSendProfileGrb(QWidget *parent)
+    : QGroupBox(tr("Период отправки профиля мгновенных значений, сек"), parent)
+{
+    setCheckable(true);
+    setChecked(true);
+    spin_period = new QSpinBox(this);
+    spin_period->setRange(1, 65535);
+    spin_period->setSingleStep(1);
+    spin_period->setMinimumWidth(100);
+    spin_period->setObjectName(QStringLiteral("spin_period"));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(spin_period);
+    connect(this, &QGroupBox::toggled, this, &PeriodSendProfileGrb::checked_group_box);
+}
+
+void PeriodSendProfileGrb::set_send_interval(int seconds)
+{
+    spin_period->setValue(seconds);
+    set_send_enabled(seconds != 0);
+}
+
+void PeriodSendProfileGrb::set_send_enabled(bool enabled)
+{
+    const bool was_blocked = blockSignals(true);
+    setChecked(enabled);
+    blockSignals(was_blocked);
+    spin_period->setEnabled(enabled);
+}
+
+int PeriodSendProfileGrb::send_interval()
+{
+    if (!isChecked())
+        return 0;
+    if (spin_period->cleanText().isEmpty())
+        spin_period->setValue(spin_period->minimum());
+    return spin_period->value();
+}
+
+void PeriodSendProfileGrb::set_read_only(bool read_only)
+{
+    spin_period->setReadOnly(read_only);
+}
+
+void PeriodSendProfileGrb::checked_group_box(bool state)
+{
+    spin_period->setEnabled(state);
+    if (state) {
+        // The user is about to type a new period.
+        spin_period->setFocus(Qt::OtherFocusReason);
+        spin_period->clear();
+    }
+}

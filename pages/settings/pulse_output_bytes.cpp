@@ -1,0 +1,44 @@
+#include "pages/settings/pulse_output_bytes.h"
+
+#include "pages/settings/form_style.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+QLineEdit *make_pulse_number_field(const char *name, QWidget *parent)
+{
+    auto *line = new QLineEdit(parent);
+    line->setFont(caption_font());
+    line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+    line->setObjectName(QString::fromLatin1(name));
+    return line;
+}
+
+uint32_t pulse_field_number(const QLineEdit *field)
+{
+    bool ok = false;
+    const uint value = field->text().toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+void append_le16(QByteArray &bytes, uint32_t value)
+{
+    bytes.append(char(value & 0xFF));
+    bytes.append(char((value >> 8) & 0xFF));
+}
+
+uint16_t read_le16(const QByteArray &bytes, int at)
+{
+    return uint16_t(uint8_t(bytes.at(at)) | uint8_t(bytes.at(at + 1)) << 8);
+}
+
+void select_pulse_mode(QComboBox *list, int mode)
+{
+    list->setCurrentIndex(list->findData(mode));
+}
+
+uint8_t pulse_mode_byte(const QComboBox *list)
+{
+    return uint8_t(list->currentData().toInt());
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// Pieces of the EF 17 pulse-output command both forms build and read.
+
+#include <QByteArray>
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class QString;
+class QWidget;
+
+const char PULSE_OUTPUTS_FAMILY = char(0xEF);
+const char PULSE_OUTPUTS_COMMAND = 0x17;
+
+// A digits-only number field in the caption font.
+QLineEdit *make_pulse_number_field(const char *name, QWidget *parent);
+// Decimal unsigned 32-bit; empty or too large gives 0.
+uint32_t pulse_field_number(const QLineEdit *field);
+void append_le16(QByteArray &bytes, uint32_t value);
+uint16_t read_le16(const QByteArray &bytes, int at);
+// The entry whose value is mode; none leaves the list without a current entry.
+void select_pulse_mode(QComboBox *list, int mode);
+uint8_t pulse_mode_byte(const QComboBox *list);

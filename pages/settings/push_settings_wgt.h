@@ -1,0 +1,37 @@
+#pragma once
+
+// Destination of the meter's push messages: server IP address and port.
+
+#include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class PushSettingsWgt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PushSettingsWgt(QWidget *parent = nullptr);
+
+    void set_server_ip(const QString &ip);
+    void set_server_port(uint16_t port);
+    // The digits and dots typed, without the unfilled places of the mask.
+    QString server_ip() const;
+    int server_port() const;
+    void set_write_enabled(bool enabled);
+
+public slots:
+    // Sends the push whose number the clicked button carries in its "type" property.
+    void btn_send_push_clicked();
+
+signals:
+    void write_push_settings();
+    void send_push(uint8_t push_num);
+
+private:
+    QLineEdit *line_ip;
+    QSpinBox *spin_port;
+    QPushButton *btn_write;
+};
