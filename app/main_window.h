@@ -8,6 +8,7 @@
 #include "common/types.h"
 #include "dlms/meter_password_controller.h"
 #include "dlms/request_catalogue.h"
+#include "firmware/db_fw_controller.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -32,6 +33,7 @@ class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_update_fw;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -85,6 +87,9 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_update_fw *firmware_page() const { return wgt_update_fw; }
+    widget_update_fw *module_firmware_page() const { return wgt_update_fw_module; }
+    bool is_fw_update_accepted() const { return fw_update_accepted; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -154,6 +159,12 @@ public slots:
     // Password errors.
     void slot_error_password(ErrorPasswordTypes et);
 
+    // Firmware offer after the identification read, and the firmware tab's service passwords.
+    void check_update_firmware();
+    void set_using_service_password_update_fw(bool is_use);
+    void set_using_service_password_update_fw_rarer_measurer(bool is_use);
+    void enable_update_widget(bool enable);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -179,6 +190,22 @@ private:
     int serial_retry_interval() const;
     void wait_events(int ms);
 
+    // Firmware offer: 0 updates at once, 1 offers.
+    int firmware_update_mode();
+    void start_package_update_immediately(const QString &major_text);
+    void offer_package_update(const QString &major_text);
+    void start_database_update_immediately();
+    void offer_database_update();
+    QString find_firmware_image(const Meter_Phase_Build_Types &meter) const;
+    bool ask_firmware_update(const Version_Communication_Soft &current, const Version_Communication_Soft &offered);
+    // The common start of an update: up to the tab switch; the caller emits the start.
+    void start_firmware_update_steps();
+    // Extracts the first package entry with the prefix into "updates"; its name, or empty.
+    QString extract_from_package(const QString &prefix, int *error);
+    void damaged_package_box(const QString &text, int error);
+    QString package_prefix(const QString &major_text) const;
+    void emit_database_image(int db_result);
+
     MainWindowWaits waits_;
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
@@ -189,14 +216,14 @@ private:
     PlaceholderPage *wgt_tarifs = nullptr;
     PlaceholderPage *wgt_log = nullptr;
     PlaceholderPage *wgt_log_event = nullptr;
-    PlaceholderPage *wgt_update_fw = nullptr;
+    widget_update_fw *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
     PlaceholderPage *remote_display_wgt = nullptr;
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
     PlaceholderPage *lumo_module_wgt = nullptr;
-    PlaceholderPage *wgt_update_fw_module = nullptr;
+    widget_update_fw *wgt_update_fw_module = nullptr;
     QProgressBar *progress_bar = nullptr;
     QToolBar *tool_bar = nullptr;
     DataInfoController *data_info_controller = nullptr;
@@ -237,6 +264,8 @@ private:
     QMessageBox info_box;
     bool stop_for_lumov5 = false;
     bool fw_update_accepted = false;
+    DB_FW_Controller db_fw_controller;
+    int db_check_result = 2; // of the last firmware check
     bool is_authorized = false;
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;

@@ -7,6 +7,7 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "firmware/widget_update_fw.h"
 #include "pages/info/widget_info.h"
 
 #include <QTimer>
@@ -85,12 +86,36 @@ struct MainWindowWiring
         {"P3", Qt::AutoConnection, "update_zul_wgt.fw_file_choosed > km470_wgt.update_fw_file_choosed", nullptr},
         {"P4", Qt::AutoConnection, "km470_wgt.sgn_enable_update_fw_button > main_window.enable_fw_zul_tab", nullptr},
         {"P5", Qt::AutoConnection, "settings_wgt.is_suggest_firmware_changed > km470_wgt.set_offer_fw_update", nullptr},
-        {"P6", Qt::AutoConnection, "wgt_update_fw_module.signal_write_data_to_tavro4_pseudo_hdlc > connection_controller.request_lumo_module_data", nullptr},
-        {"P7", Qt::QueuedConnection, "connection_controller.data_from_display_recieved > wgt_update_fw_module.data_from_meter_recieved_byte_array", nullptr},
-        {"P8", Qt::QueuedConnection, "wgt_update_fw_module.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
-        {"P9", Qt::QueuedConnection, "wgt_update_fw_module.signal_disconnect > connection_controller.slot_disconnect", nullptr},
-        {"P10", Qt::QueuedConnection, "connection_controller.signal_disconnect > wgt_update_fw_module.slot_disconnect", nullptr},
-        {"P11", Qt::QueuedConnection, "connection_controller.lumo_module_disconnected > wgt_update_fw_module.slot_disconnect", nullptr},
+        {"P6", Qt::AutoConnection, "wgt_update_fw_module.signal_write_data_to_tavro4_pseudo_hdlc > connection_controller.request_lumo_module_data",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw_module, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc, w.connection_controller,
+                                     &ConnectionController::request_lumo_module_data, t);
+         }},
+        {"P7", Qt::QueuedConnection, "connection_controller.data_from_display_recieved > wgt_update_fw_module.data_from_meter_recieved_byte_array",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved, w.wgt_update_fw_module,
+                                     &widget_update_fw::data_from_meter_recieved_byte_array, t);
+         }},
+        {"P8", Qt::QueuedConnection, "wgt_update_fw_module.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw_module, &widget_update_fw::signal_disable_tab_kn, w.main_window,
+                                     &MainWindow::slot_disable_tabMeter_kn, t);
+         }},
+        {"P9", Qt::QueuedConnection, "wgt_update_fw_module.signal_disconnect > connection_controller.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw_module, &widget_update_fw::signal_disconnect, w.connection_controller,
+                                     &ConnectionController::slot_disconnect, t);
+         }},
+        {"P10", Qt::QueuedConnection, "connection_controller.signal_disconnect > wgt_update_fw_module.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect, w.wgt_update_fw_module,
+                                     &widget_update_fw::slot_disconnect, t);
+         }},
+        {"P11", Qt::QueuedConnection, "connection_controller.lumo_module_disconnected > wgt_update_fw_module.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_disconnected, w.wgt_update_fw_module,
+                                     &widget_update_fw::slot_disconnect, t);
+         }},
         {"P12", Qt::QueuedConnection, "connection_controller.lumo_module_disconnected > main_window.slot_action_disconnect",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_disconnected, w.main_window,
@@ -162,7 +187,11 @@ struct MainWindowWiring
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_end_of_read, w.connection_controller,
                                      &ConnectionController::connect_next_meter, t);
          }},
-        {"I13", Qt::QueuedConnection, "data_info_controller.signal_end_of_read > main_window.check_update_firmware", nullptr},
+        {"I13", Qt::QueuedConnection, "data_info_controller.signal_end_of_read > main_window.check_update_firmware",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_end_of_read, w.main_window,
+                                     &MainWindow::check_update_firmware, t);
+         }},
         {"I14", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > data_info_controller.data_tavro4_recieved_empty_arr",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.data_info_controller,
@@ -203,7 +232,11 @@ struct MainWindowWiring
                                      &widget_info::set_serial_number_from_meter, t);
          }},
         {"I37", Qt::DirectConnection, "data_info_controller.signal_serial_number_recieved > wgt_meter_settings.set_meter_number", nullptr},
-        {"I38", Qt::DirectConnection, "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number", nullptr},
+        {"I38", Qt::DirectConnection, "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_update_fw,
+                                     &widget_update_fw::set_meter_number, t);
+         }},
         {"I39", Qt::DirectConnection, "data_info_controller.signal_version_metrologic_soft_recieved > wgt_info.set_version_metrologic_soft",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_metrologic_soft_recieved, w.wgt_info,
@@ -214,9 +247,17 @@ struct MainWindowWiring
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_info,
                                      &widget_info::set_version_communication_soft_raw, t);
          }},
-        {"I41", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > wgt_update_fw.set_version_communication_soft_raw", nullptr},
+        {"I41", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > wgt_update_fw.set_version_communication_soft_raw",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_update_fw,
+                                     &widget_update_fw::set_version_communication_soft_raw, t);
+         }},
         {"I42", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > wgt_meter_settings.set_version_communication_soft_raw", nullptr},
-        {"I43", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > db_fw_controller.set_version_communication_soft_raw", nullptr},
+        {"I43", Qt::DirectConnection, "data_info_controller.signal_version_communication_soft_determined_raw > db_fw_controller.set_version_communication_soft_raw",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, &w.db_fw_controller,
+                                     &DB_FW_Controller::set_version_communication_soft_raw, t);
+         }},
         {"I44", Qt::QueuedConnection, "data_info_controller.signal_type_phase_meter_determined > main_window.slot_type_phase_meter_determined",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.main_window,
@@ -244,7 +285,11 @@ struct MainWindowWiring
         {"I52", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_meter_settings.set_phase_and_build_type_meter", nullptr},
         {"I53", Qt::QueuedConnection, "data_info_controller.signal_type_phase_meter_determined > wgt_meter_settings.type_phase_meter_determined", nullptr},
         {"I54", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_log.set_phase_and_build_type_meter", nullptr},
-        {"I55", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_update_fw.set_phase_and_build_type_meter", nullptr},
+        {"I55", Qt::QueuedConnection, "data_info_controller.signal_meter_phase_build_Types_determined > wgt_update_fw.set_phase_and_build_type_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_update_fw,
+                                     &widget_update_fw::set_phase_and_build_type_meter, t);
+         }},
         {"I56", Qt::QueuedConnection, "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter", nullptr},
         {"I57", Qt::QueuedConnection, "data_info_controller.signal_interval_power_profile_determined > wgt_log.set_power_profile_interval", nullptr},
         {"I58", Qt::DirectConnection, "data_info_controller.signal_coeff_transform_current_recieved > wgt_info.set_coeff_transform_current",
@@ -333,7 +378,11 @@ struct MainWindowWiring
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_write_data_via_tavro4, w.gurux_controller,
                                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
          }},
-        {"I76", Qt::DirectConnection, "data_info_controller.signal_crc_bootloader > wgt_update_fw.set_crc_bootloader", nullptr},
+        {"I76", Qt::DirectConnection, "data_info_controller.signal_crc_bootloader > wgt_update_fw.set_crc_bootloader",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::signal_crc_bootloader, w.wgt_update_fw,
+                                     &widget_update_fw::set_crc_bootloader, t);
+         }},
         {"I77", Qt::DirectConnection, "data_info_controller.signal_lumo_parameters_recieved > wgt_info.set_lumo_parameters",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_lumo_parameters_recieved, w.wgt_info,
@@ -404,7 +453,11 @@ struct MainWindowWiring
         {"W30", Qt::AutoConnection, "remote_display_wgt.request_display_data > connection_controller.request_display_data", nullptr},
         {"W31", Qt::AutoConnection, "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
         {"W32", Qt::AutoConnection, "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved", nullptr},
-        {"W33", Qt::QueuedConnection, "connection_controller.packet_delivered_to_device_via_lumo > wgt_update_fw_module.packet_delivered_to_device_via_lumo", nullptr},
+        {"W33", Qt::QueuedConnection, "connection_controller.packet_delivered_to_device_via_lumo > wgt_update_fw_module.packet_delivered_to_device_via_lumo",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::packet_delivered_to_device_via_lumo, w.wgt_update_fw_module,
+                                     &widget_update_fw::packet_delivered_to_device_via_lumo, t);
+         }},
         {"W34", Qt::AutoConnection, "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data", nullptr},
         {"W35", Qt::AutoConnection, "connection_controller.lumo_module_connected > main_window.show_lumo_module_widget",
          [](MainWindow &w, Qt::ConnectionType t) {
@@ -418,8 +471,16 @@ struct MainWindowWiring
                                      &MainWindow::set_first_tab_lumo_module, t);
          }},
         {"W38", Qt::AutoConnection, "lumo_module_wgt.set_text_info > main_window.set_text_to_info_action", nullptr},
-        {"W39", Qt::QueuedConnection, "connection_controller.signal_pseudo_HDLC_TAVRO4_from_device > wgt_update_fw.data_from_meter_recieved", nullptr},
-        {"W40", Qt::QueuedConnection, "wgt_update_fw.signal_write_data_to_tavro4_pseudo_hdlc > connection_controller.send_TAVRO4_pseudo_HDLC_to_device", nullptr},
+        {"W39", Qt::QueuedConnection, "connection_controller.signal_pseudo_HDLC_TAVRO4_from_device > wgt_update_fw.data_from_meter_recieved",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::signal_pseudo_HDLC_TAVRO4_from_device, w.wgt_update_fw,
+                                     &widget_update_fw::data_from_meter_recieved, t);
+         }},
+        {"W40", Qt::QueuedConnection, "wgt_update_fw.signal_write_data_to_tavro4_pseudo_hdlc > connection_controller.send_TAVRO4_pseudo_HDLC_to_device",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc, w.connection_controller,
+                                     &ConnectionController::send_TAVRO4_pseudo_HDLC_to_device, t);
+         }},
         {"W41", Qt::QueuedConnection, "data_info_controller.signal_serial_number_recieved > main_window.slot_serial_number_recieved",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.main_window,
@@ -437,9 +498,17 @@ struct MainWindowWiring
         {"W47", Qt::QueuedConnection, "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W48", Qt::QueuedConnection, "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
         {"W49", Qt::QueuedConnection, "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
-        {"W50", Qt::QueuedConnection, "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+        {"W50", Qt::QueuedConnection, "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_timer_disconnect_start, w.connection_controller,
+                                     &ConnectionController::timer_disconnect_start, t);
+         }},
         {"W51", Qt::QueuedConnection, "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
-        {"W52", Qt::AutoConnection, "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files", nullptr},
+        {"W52", Qt::AutoConnection, "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::last_path_update_fw_file_changed, w.settings_wgt,
+                                     &SettingsWgt::set_last_path_to_fw_files, t);
+         }},
         {"W53", Qt::QueuedConnection, "connection_controller.signal_disconnect > main_window.slot_action_disconnect",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect, w.main_window,
@@ -485,14 +554,22 @@ struct MainWindowWiring
         {"W75", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr", nullptr},
         {"W76", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr", nullptr},
         {"W77", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr", nullptr},
-        {"W78", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_update_fw.slot_read_empty_data_tavro4", nullptr},
+        {"W78", Qt::QueuedConnection, "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_update_fw.slot_read_empty_data_tavro4",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_update_fw,
+                                     &widget_update_fw::slot_read_empty_data_tavro4, t);
+         }},
         {"W79", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
         {"W80", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
         {"W81", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
         {"W82", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
         {"W83", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
         {"W84", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
-        {"W85", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
+        {"W85", Qt::AutoConnection, "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_update_fw,
+                                     &widget_update_fw::no_answer_from_meter, t);
+         }},
         {"W86", Qt::QueuedConnection, "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W87", Qt::QueuedConnection, "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
         {"W88", Qt::QueuedConnection, "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
@@ -543,10 +620,26 @@ struct MainWindowWiring
         {"W113", Qt::QueuedConnection, "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W114", Qt::QueuedConnection, "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
         {"W115", Qt::QueuedConnection, "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
-        {"W116", Qt::QueuedConnection, "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
-        {"W117", Qt::QueuedConnection, "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
-        {"W118", Qt::QueuedConnection, "wgt_update_fw.signal_disconnect_socket > connection_controller.slot_disconnect_socket", nullptr},
-        {"W119", Qt::QueuedConnection, "wgt_update_fw.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+        {"W116", Qt::QueuedConnection, "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_reconnect, w.connection_controller,
+                                     &ConnectionController::btnConnectToDeviceClicked, t);
+         }},
+        {"W117", Qt::QueuedConnection, "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_connect_socket, w.connection_controller,
+                                     &ConnectionController::slot_connect_socket_tcp, t);
+         }},
+        {"W118", Qt::QueuedConnection, "wgt_update_fw.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disconnect_socket, w.connection_controller,
+                                     &ConnectionController::slot_disconnect_socket, t);
+         }},
+        {"W119", Qt::QueuedConnection, "wgt_update_fw.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_stop_keep_alive, w.gurux_controller,
+                                     &GuruxController::stop_keep_alive, t);
+         }},
         {"W120", Qt::QueuedConnection, "meter_password_controller.stop_keep_alive > gurux_controller.stop_keep_alive",
          [](MainWindow &w, Qt::ConnectionType t) {
              return QObject::connect(&w.meter_password_controller, &MeterPasswordController::stop_keep_alive, w.gurux_controller,
@@ -585,10 +678,26 @@ struct MainWindowWiring
              return QObject::connect(w.gurux_controller, &GuruxController::state_changed, w.main_window,
                                      &MainWindow::state_meter_changed, t);
          }},
-        {"W142", Qt::QueuedConnection, "connection_controller.signal_disconnect > wgt_update_fw.slot_disconnect", nullptr},
-        {"W143", Qt::QueuedConnection, "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect", nullptr},
-        {"W144", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved", nullptr},
-        {"W145", Qt::QueuedConnection, "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+        {"W142", Qt::QueuedConnection, "connection_controller.signal_disconnect > wgt_update_fw.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect, w.wgt_update_fw,
+                                     &widget_update_fw::slot_disconnect, t);
+         }},
+        {"W143", Qt::QueuedConnection, "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disconnect, w.connection_controller,
+                                     &ConnectionController::slot_disconnect, t);
+         }},
+        {"W144", Qt::QueuedConnection, "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_update_fw,
+                                     &widget_update_fw::data_from_meter_recieved, t);
+         }},
+        {"W145", Qt::QueuedConnection, "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_write_data_via_tavro4, w.gurux_controller,
+                                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+         }},
         {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log", nullptr},
         {"W147", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
         {"W148", Qt::QueuedConnection, "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
@@ -634,8 +743,16 @@ struct MainWindowWiring
          }},
         {"W169", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password2_changed > wgt_power_data_1f.set_using_service_password2", nullptr},
         {"W170", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password2_changed > wgt_power_data_3f.set_using_service_password2", nullptr},
-        {"W171", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_changed > main_window.set_using_service_password_update_fw", nullptr},
-        {"W172", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_rarer_measurer_changed > main_window.set_using_service_password_update_fw_rarer_measurer", nullptr},
+        {"W171", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_changed > main_window.set_using_service_password_update_fw",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password_update_fw_changed, w.main_window,
+                                     &MainWindow::set_using_service_password_update_fw, t);
+         }},
+        {"W172", Qt::QueuedConnection, "device_connector_wgt.signal_using_service_password_update_fw_rarer_measurer_changed > main_window.set_using_service_password_update_fw_rarer_measurer",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password_update_fw_rarer_measurer_changed, w.main_window,
+                                     &MainWindow::set_using_service_password_update_fw_rarer_measurer, t);
+         }},
         {"W173", Qt::QueuedConnection, "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
         {"W174", Qt::QueuedConnection, "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done", nullptr},
         {"W175", Qt::QueuedConnection, "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done", nullptr},
@@ -655,10 +772,26 @@ struct MainWindowWiring
              return QObject::connect(w.gurux_controller, &GuruxController::method_request_done, &w.meter_password_controller,
                                      &MeterPasswordController::method_request_spodes_done, t);
          }},
-        {"W184", Qt::QueuedConnection, "wgt_update_fw.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
-        {"W185", Qt::QueuedConnection, "wgt_update_fw.send_text_to_statusbar > main_window.set_text_to_info_action", nullptr},
-        {"W186", Qt::QueuedConnection, "main_window.signal_start_fw_update > wgt_update_fw.update_fw_emmidiatley", nullptr},
-        {"W187", Qt::QueuedConnection, "main_window.start_differencial_fw_update > wgt_update_fw.update_fw_differencial", nullptr},
+        {"W184", Qt::QueuedConnection, "wgt_update_fw.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disable_tab_kn, w.main_window,
+                                     &MainWindow::slot_disable_tabMeter_kn, t);
+         }},
+        {"W185", Qt::QueuedConnection, "wgt_update_fw.send_text_to_statusbar > main_window.set_text_to_info_action",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.wgt_update_fw, &widget_update_fw::send_text_to_statusbar, w.main_window,
+                                     &MainWindow::set_text_to_info_action, t);
+         }},
+        {"W186", Qt::QueuedConnection, "main_window.signal_start_fw_update > wgt_update_fw.update_fw_emmidiatley",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::signal_start_fw_update, w.wgt_update_fw,
+                                     &widget_update_fw::update_fw_emmidiatley, t);
+         }},
+        {"W187", Qt::QueuedConnection, "main_window.start_differencial_fw_update > wgt_update_fw.update_fw_differencial",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.main_window, &MainWindow::start_differencial_fw_update, w.wgt_update_fw,
+                                     &widget_update_fw::update_fw_differencial, t);
+         }},
         {"W188", Qt::AutoConnection, "authorizer.authorized > main_window.slot_authorized", nullptr},
         {"W189", Qt::AutoConnection, "authorizer.logout_successfully > main_window.slot_logout", nullptr},
         {"W190", Qt::AutoConnection, "authorizer.wrong_password > main_window.wrong_password_on_authorize", nullptr},
@@ -677,7 +810,11 @@ struct MainWindowWiring
         {"W199", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
         {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected", nullptr},
         {"W201", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
-        {"W202", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
+        {"W202", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected",
+         [](MainWindow &w, Qt::ConnectionType t) {
+             return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_update_fw,
+                                     &widget_update_fw::set_meter_detected, t);
+         }},
         {"W203", Qt::AutoConnection, "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox", nullptr},
         {"W204", Qt::AutoConnection, "login_dialog.is_autologin_param_changed > settings_wgt.set_auto_login", nullptr},
         {"W205", Qt::AutoConnection, "login_dialog.request_saved_params_to_login > main_window.request_server_login_params", nullptr},
