@@ -114,8 +114,6 @@ MainWindow::~MainWindow()
                            static_cast<QObject *>(data_info_controller)})
         if (child)
             child->disconnect(this);
-    connection_controller->disconnect(&meter_password_controller);
-    gurux_controller->disconnect(&meter_password_controller);
     delete device_connector_wgt;
     delete wgt_about;
     delete settings_wgt;

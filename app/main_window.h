@@ -7,6 +7,7 @@
 #include "common/error_password_types.h"
 #include "common/types.h"
 #include "dlms/meter_password_controller.h"
+#include "firmware/db_fw_controller.h"
 #include "dlms/request_catalogue.h"
 #include "firmware/db_fw_controller.h"
 
@@ -274,6 +275,7 @@ private:
     DeviceConnectorWgt *device_connector_wgt = nullptr;
     GuruxController *gurux_controller = nullptr;
     bool is_orvenn_meter = false;
+    DB_FW_Controller db_fw_controller;
     SerialPortWatcher *serial_port_watcher = nullptr;
     bool closing = false;
     // Counts serial-number checks, so that an arming left from an abandoned one is dropped.
