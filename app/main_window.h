@@ -7,7 +7,6 @@
 #include "common/error_password_types.h"
 #include "common/types.h"
 #include "dlms/meter_password_controller.h"
-#include "firmware/db_fw_controller.h"
 #include "dlms/request_catalogue.h"
 #include "firmware/db_fw_controller.h"
 
@@ -48,6 +47,17 @@ enum MeterTab {
     TAB_JOURNALS = 6,
     TAB_FIRMWARE = 7,
     METER_TAB_COUNT = 8,
+};
+
+// What the firmware offer after reading knows of the meter and the connection.
+struct FirmwareOfferMeter
+{
+    bool is_orvenn_meter = false;
+    CONNECTION_TYPE connection_type = CONNECTION_NONE;
+    uint32_t client_address = 0;
+    Version_Communication_Soft version;
+    Meter_Phase_Build_Types phase_build;
+    int module_type = 0;
 };
 
 // The waits of the main window, settable so that tests need not sit through them.
@@ -162,6 +172,8 @@ public slots:
 
     // Firmware offer after the identification read, and the firmware tab's service passwords.
     void check_update_firmware();
+    // The same check for a given meter; the slot passes the identification reader's.
+    void check_update_firmware_for(const FirmwareOfferMeter &meter);
     void set_using_service_password_update_fw(bool is_use);
     void set_using_service_password_update_fw_rarer_measurer(bool is_use);
     void enable_update_widget(bool enable);
@@ -265,8 +277,8 @@ private:
     QMessageBox info_box;
     bool stop_for_lumov5 = false;
     bool fw_update_accepted = false;
-    DB_FW_Controller db_fw_controller;
     int db_check_result = 2; // of the last firmware check
+    FirmwareOfferMeter offer_meter;
     bool is_authorized = false;
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;

@@ -43,16 +43,29 @@ QString updates_folder_path()
 
 void MainWindow::check_update_firmware()
 {
-    if (!data_info_controller->is_orvenn_meter())
+    FirmwareOfferMeter meter;
+    meter.is_orvenn_meter = data_info_controller->is_orvenn_meter();
+    meter.connection_type = connection_type;
+    meter.client_address = uint32_t(device_connector_wgt->client_address());
+    meter.version = offer_meter.version;
+    meter.phase_build = offer_meter.phase_build;
+    meter.module_type = offer_meter.module_type;
+    check_update_firmware_for(meter);
+}
+
+void MainWindow::check_update_firmware_for(const FirmwareOfferMeter &meter)
+{
+    offer_meter = meter;
+    if (!meter.is_orvenn_meter)
         return;
-    switch (connection_type) {
+    switch (meter.connection_type) {
     case CONNECTION_NONE:
     case CONNECTION_VAVOZ4_TYPE2:
     case CONNECTION_VAVOZ4_TYPE2_GROUP:
     case CONNECTION_NETWORK_SERVER: return;
     default: break;
     }
-    const Version_Communication_Soft version = data_info_controller->communication_soft_version();
+    const Version_Communication_Soft version = meter.version;
     if (version.major <= 3)
         return;
     // Images of meters 4.x carry the major 5 in their names.
@@ -75,14 +88,14 @@ void MainWindow::check_update_firmware()
 
 int MainWindow::firmware_update_mode()
 {
-    const Version_Communication_Soft v = data_info_controller->communication_soft_version();
-    const bool high = uint32_t(device_connector_wgt->client_address()) == high_level_client_address;
+    const Version_Communication_Soft v = offer_meter.version;
+    const bool high = offer_meter.client_address == high_level_client_address;
     const int M = v.major;
     const int m = v.minor;
     if (!high)
         return 1;
     const bool logged = M < 5 || (M == 5 && m <= 10)
-                        || (M == 6 && m >= 0 && m <= 6 && data_info_controller->module_type() > 2);
+                        || (M == 6 && m >= 0 && m <= 6 && offer_meter.module_type > 2);
     const bool silent = M == 8 && m >= 0 && m <= 2;
     if (!logged && !silent)
         return 1;
@@ -109,7 +122,7 @@ void MainWindow::start_firmware_update_steps()
 
 QString MainWindow::package_prefix(const QString &major_text) const
 {
-    const Meter_Phase_Build_Types meter = data_info_controller->phase_build_types();
+    const Meter_Phase_Build_Types meter = offer_meter.phase_build;
     return phase_build_file_prefix(QStringLiteral("tl"), meter.phase, meter.build) + major_text;
 }
 
@@ -132,7 +145,7 @@ void MainWindow::start_package_update_immediately(const QString &major_text)
 {
     int error = 0;
     if (!extract_from_package(package_prefix(major_text), &error).isEmpty()) {
-        const QString path = find_firmware_image(data_info_controller->phase_build_types());
+        const QString path = find_firmware_image(offer_meter.phase_build);
         if (!path.isEmpty()) {
             start_firmware_update_steps();
             emit signal_start_fw_update(path, false);
@@ -153,14 +166,14 @@ void MainWindow::offer_package_update(const QString &major_text)
             damaged_package_box(tr("Файл с прошивкой поврежден. "), error);
         return;
     }
-    const QString path = find_firmware_image(data_info_controller->phase_build_types());
+    const QString path = find_firmware_image(offer_meter.phase_build);
     if (path.isEmpty())
         return;
     const QString file = QFileInfo(path).fileName();
     const QString from_tl = file.mid(qMax(0, file.indexOf(QStringLiteral("tl"))));
     const Version_Communication_Soft offered =
         version_from_compact_string(from_tl.section(QLatin1Char('_'), 0, 0).mid(4));
-    const Version_Communication_Soft current = data_info_controller->communication_soft_version();
+    const Version_Communication_Soft current = offer_meter.version;
     if (offered > current && ask_firmware_update(current, offered)) {
         start_firmware_update_steps();
         emit signal_start_fw_update(path, true);
@@ -223,7 +236,7 @@ void MainWindow::offer_database_update()
     const DatabaseImage db = database_image(db_fw_controller.get_new_fw_fname());
     int error = 0;
     const QString name = db.prefix.isEmpty() ? QString() : extract_from_package(db.prefix, &error);
-    const Version_Communication_Soft current = data_info_controller->communication_soft_version();
+    const Version_Communication_Soft current = offer_meter.version;
     if (!name.isEmpty() && !(package_entry_version(name) < db.version)) {
         const Version_Communication_Soft package = package_entry_version(name);
         if (package > current && ask_firmware_update(current, package)) {
@@ -266,7 +279,8 @@ bool MainWindow::ask_firmware_update(const Version_Communication_Soft &current,
     if (prompt().question(nullptr, tr("Обновление прошивки ПУ"), text) != QMessageBox::Yes)
         return false;
     const Version_Communication_Soft v75{7, 5};
-    if (version_communication_soft.major == 7 && version_communication_soft.minor <= 5 && offered > v75)
+    const Version_Communication_Soft meter = offer_meter.version;
+    if (meter.major == 7 && meter.minor <= 5 && offered > v75)
         return prompt().question(nullptr, tr("Внимание"),
                                  tr("Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет "
                                     "произведена очистка архивных данных профилей мощности и журналов событий. "
