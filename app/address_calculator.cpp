@@ -12,8 +12,11 @@
 #include <QPushButton>
 
 AddressCalculator::AddressCalculator(QWidget *parent)
-    : QWidget(parent), meter_number_edit(new QLineEdit), address_edit(new QLineEdit),
-      clear_button(new QPushButton(tr("Очистить"))), copy_button(new QPushButton(tr("Копировать")))
+    : QWidget(parent),
+      meter_number_edit(new QLineEdit),
+      address_edit(new QLineEdit),
+      clear_button(new QPushButton(tr("Очистить"))),
+      copy_button(new QPushButton(tr("Копировать")))
 {
     setWindowTitle(tr("Калькулятор адреса"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);

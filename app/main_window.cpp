@@ -46,8 +46,8 @@ const QByteArray cmd_disable_near_connection = QByteArray::fromHex("EF02");
 std::string MainWindow::executable_name(const QString &application_file_path)
 {
     const QString file = QFileInfo(application_file_path).fileName();
-    return (file.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive).value(0) +
-            QStringLiteral(".exe"))
+    return (file.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive).value(0)
+            + QStringLiteral(".exe"))
         .toStdString();
 }
 
@@ -109,9 +109,9 @@ MainWindow::~MainWindow()
 {
     // The children the base class deletes later must not call back into a window whose
     // members are gone.
-    for (QObject *child : {static_cast<QObject *>(connection_controller),
-                           static_cast<QObject *>(gurux_controller),
-                           static_cast<QObject *>(data_info_controller)})
+    for (QObject *child :
+         {static_cast<QObject *>(connection_controller), static_cast<QObject *>(gurux_controller),
+          static_cast<QObject *>(data_info_controller)})
         if (child)
             child->disconnect(this);
     delete device_connector_wgt;
@@ -125,9 +125,18 @@ void MainWindow::set_waits(const MainWindowWaits &w)
     serial_port_watcher->set_interval(w.port_watch_ms);
 }
 
-QString MainWindow::state_text() const { return state_label->text(); }
-QString MainWindow::user_text() const { return user_label->text(); }
-int MainWindow::progress() const { return progress_bar->value(); }
+QString MainWindow::state_text() const
+{
+    return state_label->text();
+}
+QString MainWindow::user_text() const
+{
+    return user_label->text();
+}
+int MainWindow::progress() const
+{
+    return progress_bar->value();
+}
 
 // --- frame ---
 
@@ -290,7 +299,8 @@ void MainWindow::slot_show_widget_connect()
     ConnectionMeterParams params = settings_wgt->connection_meter_parameters();
     // The network server needs a login: without automatic login and before any login in this
     // run the optical port is offered instead.
-    if (!settings_wgt->is_auto_login() && params.connection_type == CONNECTION_NETWORK_SERVER && !is_authorized)
+    if (!settings_wgt->is_auto_login() && params.connection_type == CONNECTION_NETWORK_SERVER
+        && !is_authorized)
         params.connection_type = CONNECTION_OPTICAL;
     connection_controller->set_connection_params(params);
     device_connector_wgt->apply_connection_params(params);
@@ -331,9 +341,9 @@ void MainWindow::slot_begin_auth_to_meter()
         info_box_shown = true;
         info_box.show();
         tool_bar_hint_label->setText(tr("Для данного типа соединения считывание данных во вкладке "
-                                        "происходит по кнопке ") +
-                                     QLatin1Char('"') + tr("Считать данные со счетчика") +
-                                     QLatin1Char('"') + QLatin1Char('.'));
+                                        "происходит по кнопке ")
+                                     + QLatin1Char('"') + tr("Считать данные со счетчика") + QLatin1Char('"')
+                                     + QLatin1Char('.'));
     }
 }
 
@@ -428,11 +438,13 @@ void MainWindow::slot_control_serial_number(QVariant sn_data)
     const QByteArray answer = QByteArray::fromHex(sn_data.toString().toLatin1());
     if (answer == session_serial_number) {
         if (tab_changed) {
-            qCDebug(lc_app) << "SERIAL NUMBER OK1 change_tab=" << "true";
+            qCDebug(lc_app) << "SERIAL NUMBER OK1 change_tab="
+                            << "true";
             tab_changed = false;
             start_reading_current_tab();
         } else {
-            qCDebug(lc_app) << "SERIAL NUMBER OK2! change_tab=" << "false";
+            qCDebug(lc_app) << "SERIAL NUMBER OK2! change_tab="
+                            << "false";
             continue_reading_after_serial_check();
         }
         return;
@@ -472,10 +484,10 @@ void MainWindow::lock_unless_locked(int tab)
 
 void MainWindow::start_reading_current_tab()
 {
-    const bool busy = wgt_log->is_reading() || data_info_controller->transmitt() ||
-                      wgt_power_data_3f->is_reading() || wgt_power_data_1f->is_reading() ||
-                      wgt_meter_settings->is_requesting() || wgt_tarifs->is_reading() ||
-                      wgt_log_event->is_reading();
+    const bool busy = wgt_log->is_reading() || data_info_controller->transmitt()
+                      || wgt_power_data_3f->is_reading() || wgt_power_data_1f->is_reading()
+                      || wgt_meter_settings->is_requesting() || wgt_tarifs->is_reading()
+                      || wgt_log_event->is_reading();
     if (busy) {
         slot_progress_bar_value_changed(0);
         emit signal_stop_read_log();
@@ -524,8 +536,7 @@ void MainWindow::start_reading_current_tab()
         slot_disable_tabMeter_kn(wgt_update_fw->is_firmwaring(), TAB_FIRMWARE);
         wgt_update_fw->proceed_firmwaring();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -764,13 +775,34 @@ void MainWindow::km470_disconnected()
     slot_progress_bar_value_changed(0);
 }
 
-void MainWindow::set_OptimizeExchange(bool is_optimize) { optimize_exchange = is_optimize; }
-void MainWindow::set_version_communication_soft(Version_Communication_Soft ver) { version_communication_soft = ver; }
-void MainWindow::set_meter_detected(bool is_orvenn_meter_) { is_orvenn_meter = is_orvenn_meter_; }
-void MainWindow::slot_type_phase_meter_determined(Meter_type type) { meter_phase_type = type; }
-void MainWindow::set_text_to_info_action(QString text) { state_label->setText(text); }
-void MainWindow::enable_button_stop_reading(bool enable) { action_stop_reading->setEnabled(enable); }
-void MainWindow::enable_fw_zul_tab(bool enable) { tab_zul.setTabEnabled(1, enable); }
+void MainWindow::set_OptimizeExchange(bool is_optimize)
+{
+    optimize_exchange = is_optimize;
+}
+void MainWindow::set_version_communication_soft(Version_Communication_Soft ver)
+{
+    version_communication_soft = ver;
+}
+void MainWindow::set_meter_detected(bool is_orvenn_meter_)
+{
+    is_orvenn_meter = is_orvenn_meter_;
+}
+void MainWindow::slot_type_phase_meter_determined(Meter_type type)
+{
+    meter_phase_type = type;
+}
+void MainWindow::set_text_to_info_action(QString text)
+{
+    state_label->setText(text);
+}
+void MainWindow::enable_button_stop_reading(bool enable)
+{
+    action_stop_reading->setEnabled(enable);
+}
+void MainWindow::enable_fw_zul_tab(bool enable)
+{
+    tab_zul.setTabEnabled(1, enable);
+}
 
 void MainWindow::ZUL_update_fw_start_stop(bool is_fw_started)
 {
@@ -778,8 +810,14 @@ void MainWindow::ZUL_update_fw_start_stop(bool is_fw_started)
     tab_zul.setTabEnabled(0, !is_fw_started);
 }
 
-void MainWindow::set_first_tab_zul() { tab_zul.setCurrentIndex(0); }
-void MainWindow::set_first_tab_lumo_module() { tab_lumo_module.setCurrentIndex(0); }
+void MainWindow::set_first_tab_zul()
+{
+    tab_zul.setCurrentIndex(0);
+}
+void MainWindow::set_first_tab_lumo_module()
+{
+    tab_lumo_module.setCurrentIndex(0);
+}
 
 void MainWindow::show_remote_display_widget()
 {
@@ -800,7 +838,10 @@ void MainWindow::show_lumo_module_widget()
     lumo_module_wgt->read_all();
 }
 
-void MainWindow::show_empty_widget() { stacked_pages->setCurrentIndex(0); }
+void MainWindow::show_empty_widget()
+{
+    stacked_pages->setCurrentIndex(0);
+}
 
 // --- password errors ---
 

@@ -18,10 +18,10 @@ struct WiringRow
 {
     using Connect = QMetaObject::Connection (*)(MainWindow &window, Qt::ConnectionType type);
 
-    const char *id;          // "W53", "P7", "I12"
+    const char *id; // "W53", "P7", "I12"
     Qt::ConnectionType type; // as the row says: auto, direct or queued
-    const char *what;        // "sender.signal > receiver.slot", field names of the window
-    Connect connect;         // nullptr while one end is absent
+    const char *what; // "sender.signal > receiver.slot", field names of the window
+    Connect connect; // nullptr while one end is absent
 };
 
 const std::vector<WiringRow> &main_window_wiring();

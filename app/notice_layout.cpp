@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPushButton *build_notice(QDialog &dialog, const QStringList &lines, const QString &button_text,
-                          bool centred, bool large_font)
+QPushButton *build_notice(QDialog &dialog, const QStringList &lines, const QString &button_text, bool centred,
+                          bool large_font)
 {
     auto *layout = new QVBoxLayout(&dialog);
     layout->setObjectName(QStringLiteral("verticalLayout"));

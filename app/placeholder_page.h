@@ -21,15 +21,15 @@ public:
     bool is_meter_rebooting() const { return false; }
 
     // Commands of the main window's own slots.
-    void slot_stop_reading() {}
-    void slot_stop_read_log() {}
-    void slot_stop_read_log_event() {}
-    void slot_show_widget_pulse() {}
-    void proceed_firmwaring() {}
-    void read_all() {}
-    void set_tab_index(int) {}
-    void set_last_path_update_fw_file(const QString &) {}
-    void set_offer_fw_update(bool) {}
-    void set_tcp_mode(bool) {}
-    void enable_update_fw_button(bool) {}
+    void slot_stop_reading() { }
+    void slot_stop_read_log() { }
+    void slot_stop_read_log_event() { }
+    void slot_show_widget_pulse() { }
+    void proceed_firmwaring() { }
+    void read_all() { }
+    void set_tab_index(int) { }
+    void set_last_path_update_fw_file(const QString &) { }
+    void set_offer_fw_update(bool) { }
+    void set_tcp_mode(bool) { }
+    void enable_update_fw_button(bool) { }
 };

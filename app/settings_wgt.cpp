@@ -43,15 +43,18 @@ QVBoxLayout *column(std::initializer_list<QWidget *> widgets)
 } // namespace
 
 SettingsWgt::SettingsWgt(QWidget *parent)
-    : QWidget(parent), params_coder(std::make_unique<UserLoginParamsCoder>()),
+    : QWidget(parent),
+      params_coder(std::make_unique<UserLoginParamsCoder>()),
       service_password_list(DeviceConnectorWgt::default_service_passwords()),
       show_auth_box(new QCheckBox(tr("Показывать окно авторизации при запуске"))),
       auto_update_box(new QCheckBox(tr("Автоматически проверять и обновлять ПО при логине пользователя"))),
       suggest_firmware_box(new QCheckBox(tr("Предлагать обновление прошивки при ее наличии"))),
       save_passwords_box(new QCheckBox(tr("Сохранять пароли для подключения к счетчику"))),
-      optimize_box(new QCheckBox(tr("Оптимизация обмена"))), attempts_box(new QSpinBox),
+      optimize_box(new QCheckBox(tr("Оптимизация обмена"))),
+      attempts_box(new QSpinBox),
       log_to_file_box(new QCheckBox(tr("Сохранять лог обмена в файл"))),
-      cancel_button(new QPushButton(tr("Отмена"))), ok_button(new QPushButton(tr("OK")))
+      cancel_button(new QPushButton(tr("Отмена"))),
+      ok_button(new QPushButton(tr("OK")))
 {
     connection.device_type = 0;
     connection.connection_type = 0;
@@ -106,22 +109,40 @@ SettingsWgt::SettingsWgt(QWidget *parent)
 
 SettingsWgt::~SettingsWgt() = default;
 
-bool SettingsWgt::is_show_authorization_window() const { return show_auth_box->isChecked(); }
-bool SettingsWgt::is_auto_update_enabled() const { return auto_update_box->isChecked(); }
-bool SettingsWgt::is_suggest_firmware() const { return suggest_firmware_box->isChecked(); }
-bool SettingsWgt::is_save_passwords_for_meter() const { return save_passwords_box->isChecked(); }
-bool SettingsWgt::is_log_to_file() const { return log_to_file_box->isChecked(); }
-bool SettingsWgt::is_optimize_exchange() const { return optimize_box->isChecked(); }
+bool SettingsWgt::is_show_authorization_window() const
+{
+    return show_auth_box->isChecked();
+}
+bool SettingsWgt::is_auto_update_enabled() const
+{
+    return auto_update_box->isChecked();
+}
+bool SettingsWgt::is_suggest_firmware() const
+{
+    return suggest_firmware_box->isChecked();
+}
+bool SettingsWgt::is_save_passwords_for_meter() const
+{
+    return save_passwords_box->isChecked();
+}
+bool SettingsWgt::is_log_to_file() const
+{
+    return log_to_file_box->isChecked();
+}
+bool SettingsWgt::is_optimize_exchange() const
+{
+    return optimize_box->isChecked();
+}
 
 // The coder's texts are deployment values: read when the store has them, never written, since
 // keeping them beside the values they protect would add nothing.
 void SettingsWgt::load_security()
 {
     settings.beginGroup(group_security);
-    const QString key_text =
-        settings.value(QStringLiteral("CoderKeyText"), UserLoginParamsCoder::default_key_text()).toString();
-    const QString iv_text =
-        settings.value(QStringLiteral("CoderIvText"), UserLoginParamsCoder::default_iv_text()).toString();
+    const QString key_text
+        = settings.value(QStringLiteral("CoderKeyText"), UserLoginParamsCoder::default_key_text()).toString();
+    const QString iv_text
+        = settings.value(QStringLiteral("CoderIvText"), UserLoginParamsCoder::default_iv_text()).toString();
     params_coder = std::make_unique<UserLoginParamsCoder>(key_text, iv_text);
     const QStringList defaults = DeviceConnectorWgt::default_service_passwords();
     service_password_list.clear();
@@ -167,8 +188,8 @@ void SettingsWgt::load_settings()
     connection.device_type = int32_t(settings.value(QStringLiteral("DeviceTypes")).toUInt());
     connection.connection_type = int32_t(settings.value(QStringLiteral("ConnectionType"), 4).toUInt());
     connection.is_no_address = settings.value(QStringLiteral("IsNoAddress"), true).toBool();
-    connection.server_addr_physical =
-        uint16_t(settings.value(QStringLiteral("ServerAddrPhysical"), 0).toUInt());
+    connection.server_addr_physical
+        = uint16_t(settings.value(QStringLiteral("ServerAddrPhysical"), 0).toUInt());
     if (connection.is_no_address && connection.server_addr_physical != 0)
         connection.server_addr_physical = 0;
     save_passwords_box->setChecked(settings.value(QStringLiteral("SavePasswordsForMeter"), false).toBool());
@@ -179,8 +200,8 @@ void SettingsWgt::load_settings()
     connection.parity = uint16_t(settings.value(QStringLiteral("parity"), 0).toUInt());
     if (save_passwords_box->isChecked()) {
         connection.password = params_coder->decode(settings.value(QStringLiteral("Password")).toByteArray());
-        connection.service_password =
-            params_coder->decode(settings.value(QStringLiteral("ServicePassword")).toByteArray());
+        connection.service_password
+            = params_coder->decode(settings.value(QStringLiteral("ServicePassword")).toByteArray());
     }
     stored_optimize_exchange = settings.value(QStringLiteral("OptimizeExchange"), true).toBool();
     optimize_box->setChecked(stored_optimize_exchange);
@@ -231,7 +252,8 @@ void SettingsWgt::save_settings()
     settings.setValue(QStringLiteral("parity"), int(connection.parity));
     if (save_passwords_box->isChecked()) {
         settings.setValue(QStringLiteral("Password"), params_coder->encode(connection.password));
-        settings.setValue(QStringLiteral("ServicePassword"), params_coder->encode(connection.service_password));
+        settings.setValue(QStringLiteral("ServicePassword"),
+                          params_coder->encode(connection.service_password));
     }
     stored_optimize_exchange = optimize_box->isChecked();
     settings.setValue(QStringLiteral("OptimizeExchange"), stored_optimize_exchange);

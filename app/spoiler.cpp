@@ -54,7 +54,8 @@ void Spoiler::set_content_layout(QLayout &content_layout)
         a->setStartValue(collapsed_height);
         a->setEndValue(collapsed_height + content_height);
     }
-    auto *last = static_cast<QPropertyAnimation *>(toggle_animation.animationAt(toggle_animation.animationCount() - 1));
+    auto *last = static_cast<QPropertyAnimation *>(
+        toggle_animation.animationAt(toggle_animation.animationCount() - 1));
     last->setDuration(animation_duration);
     last->setStartValue(0);
     last->setEndValue(content_height);

@@ -13,7 +13,8 @@ class Spoiler : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Spoiler(const QString &title = QString(), int animation_duration = 300, QWidget *parent = nullptr);
+    explicit Spoiler(const QString &title = QString(), int animation_duration = 300,
+                     QWidget *parent = nullptr);
 
     void set_content_layout(QLayout &content_layout);
 

@@ -33,12 +33,13 @@ QLabel *make_label(QWidget *parent, const char *name, const QRect &geometry)
 QString widget_about::version_text()
 {
     // __DATE__ is "Mmm dd yyyy" in the C locale.
-    const QDate date = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    const QDate date
+        = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     const QTime time = QTime::fromString(QString::fromLatin1(__TIME__), QStringLiteral("hh:mm:ss"));
-    return tr("Версия: ") + QStringLiteral(CONFIGURATOR_VERSION) + QLatin1Char(' ') +
-           QStringLiteral(CONFIGURATOR_BUILD_ID) + QStringLiteral(" Build: ") +
-           date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-           time.toString(QStringLiteral("hh:mm"));
+    return tr("Версия: ") + QStringLiteral(CONFIGURATOR_VERSION) + QLatin1Char(' ')
+           + QStringLiteral(CONFIGURATOR_BUILD_ID) + QStringLiteral(" Build: ")
+           + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+           + time.toString(QStringLiteral("hh:mm"));
 }
 
 widget_about::widget_about(QWidget *parent) : QWidget(parent)
@@ -61,10 +62,10 @@ widget_about::widget_about(QWidget *parent) : QWidget(parent)
     labelDeveloper->setText(tr("Разработчик: ООО ") + QStringLiteral("\"Орвенн\""));
     label_site = make_label(this, "label_site", {30, 80, 241, 20});
     label_site->setTextFormat(Qt::RichText);
-    label_site->setText(tr("Сайт: ") +
-                        QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: underline; "
-                                       "color:#0000ff;\">%1</span></a>")
-                            .arg(QStringLiteral(CONFIGURATOR_SITE)));
+    label_site->setText(tr("Сайт: ")
+                        + QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: underline; "
+                                         "color:#0000ff;\">%1</span></a>")
+                              .arg(QStringLiteral(CONFIGURATOR_SITE)));
     label_site->setOpenExternalLinks(true);
     label_support_mail = make_label(this, "label_support_mail", {30, 100, 201, 16});
     label_support_mail->setText(tr("Поддержка: ") + QStringLiteral(CONFIGURATOR_SUPPORT_MAIL));

@@ -156,8 +156,8 @@ void widget_info::build_form()
     le_metrological_soft_version = value("le_metrological_soft_version", 7);
     label("label_31", tr("Статистика полученных пакетов"), 7, 4);
 
-    lblChecksum_non_metr_vpo =
-        label("lblChecksum_non_metr_vpo", tr("Контрольная сумма не метрологического ПО"), 8, 0);
+    lblChecksum_non_metr_vpo
+        = label("lblChecksum_non_metr_vpo", tr("Контрольная сумма не метрологического ПО"), 8, 0);
     leObisChecksumNONMetrVPO = edit("leObisChecksumNONMetrVPO", 8, 2, tr("0.0.96.1.128.255"));
     leObisChecksumNONMetrVPO->setReadOnly(false);
     leChecksumNonMetrologicalVPO = value("leChecksumNonMetrologicalVPO", 8);
@@ -306,9 +306,18 @@ void widget_info::set_version_communication_soft_raw(QByteArray ver)
         ->setText(upper_text_of_bytes(ver));
 }
 
-void widget_info::set_coeff_transform_current(QString c) { le_koeff_transform_current->setText(c); }
-void widget_info::set_coeff_transform_voltage(QString c) { le_koeff_transform_voltage->setText(c); }
-void widget_info::set_date_of_manufacture(QString c) { le_date_of_manufacture->setText(c); }
+void widget_info::set_coeff_transform_current(QString c)
+{
+    le_koeff_transform_current->setText(c);
+}
+void widget_info::set_coeff_transform_voltage(QString c)
+{
+    le_koeff_transform_voltage->setText(c);
+}
+void widget_info::set_date_of_manufacture(QString c)
+{
+    le_date_of_manufacture->setText(c);
+}
 
 void widget_info::set_meter_date_time(QDateTime dt)
 {
@@ -316,16 +325,46 @@ void widget_info::set_meter_date_time(QDateTime dt)
     le_time->setText(dt.toString(QStringLiteral("HH:mm:ss")));
 }
 
-void widget_info::set_meter_date_time_deviation(QString d) { le_deviation_minutes->setText(d); }
-void widget_info::set_active_power(QString ap) { le_active_power->setText(ap); }
-void widget_info::set_amperage(QString a) { le_current_A->setText(a); }
-void widget_info::set_active_total_energy(QString te) { le_active_total_energy->setText(te); }
-void widget_info::set_active_energy_T1(QString t) { le_active_energy_t1->setText(t); }
-void widget_info::set_active_energy_T2(QString t) { le_active_energy_t2->setText(t); }
-void widget_info::set_active_energy_T3(QString t) { le_active_energy_t3->setText(t); }
-void widget_info::set_active_energy_T4(QString t) { le_active_energy_t4->setText(t); }
-void widget_info::set_reactive_energy_import(QString rei) { le_reactive_energy_import->setText(rei); }
-void widget_info::set_reactive_energy_export(QString ree) { le_reactive_energy_export->setText(ree); }
+void widget_info::set_meter_date_time_deviation(QString d)
+{
+    le_deviation_minutes->setText(d);
+}
+void widget_info::set_active_power(QString ap)
+{
+    le_active_power->setText(ap);
+}
+void widget_info::set_amperage(QString a)
+{
+    le_current_A->setText(a);
+}
+void widget_info::set_active_total_energy(QString te)
+{
+    le_active_total_energy->setText(te);
+}
+void widget_info::set_active_energy_T1(QString t)
+{
+    le_active_energy_t1->setText(t);
+}
+void widget_info::set_active_energy_T2(QString t)
+{
+    le_active_energy_t2->setText(t);
+}
+void widget_info::set_active_energy_T3(QString t)
+{
+    le_active_energy_t3->setText(t);
+}
+void widget_info::set_active_energy_T4(QString t)
+{
+    le_active_energy_t4->setText(t);
+}
+void widget_info::set_reactive_energy_import(QString rei)
+{
+    le_reactive_energy_import->setText(rei);
+}
+void widget_info::set_reactive_energy_export(QString ree)
+{
+    le_reactive_energy_export->setText(ree);
+}
 
 void widget_info::set_interval_power_profile(uint16_t interval_minutes)
 {
@@ -353,8 +392,8 @@ void widget_info::set_spodes_version(Version_Communication_Soft spodes_ver)
     // A major with bit 15 set comes from meters of the second edition.
     if (spodes_version.major < 0)
         spodes_version.major = 2;
-    leSPODES_Version->setText(two_digits(spodes_version.major) + QLatin1Char('.') +
-                              two_digits(spodes_version.minor));
+    leSPODES_Version->setText(two_digits(spodes_version.major) + QLatin1Char('.')
+                              + two_digits(spodes_version.minor));
 }
 
 void widget_info::change_names(bool is_new_names)

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QtTest>
 
 class TestAuxWidgets : public QObject
@@ -45,7 +45,8 @@ void TestAuxWidgets::about_window()
         QStringLiteral("^Версия: \\d+\\.\\d+\\.\\d+ .* Build: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"));
     QVERIFY2(version.match(about.findChild<QLabel *>("labelVersion")->text()).hasMatch(),
              qPrintable(about.findChild<QLabel *>("labelVersion")->text()));
-    QCOMPARE(about.findChild<QLabel *>("labelDeveloper")->text(), QStringLiteral("Разработчик: ООО \"Орвенн\""));
+    QCOMPARE(about.findChild<QLabel *>("labelDeveloper")->text(),
+             QStringLiteral("Разработчик: ООО \"Орвенн\""));
     QVERIFY(about.findChild<QLabel *>("label_site")->openExternalLinks());
 
     about.show();
@@ -62,11 +63,16 @@ void TestAuxWidgets::address_calculator_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("address");
-    QTest::newRow("1") << "1" << "17";
-    QTest::newRow("16364") << "16364" << "16380";
-    QTest::newRow("16365") << "16365" << "16";
-    QTest::newRow("100000") << "100000" << "1826";
-    QTest::newRow("largest") << "2147459999" << "11985";
+    QTest::newRow("1") << "1"
+                       << "17";
+    QTest::newRow("16364") << "16364"
+                           << "16380";
+    QTest::newRow("16365") << "16365"
+                           << "16";
+    QTest::newRow("100000") << "100000"
+                            << "1826";
+    QTest::newRow("largest") << "2147459999"
+                             << "11985";
 }
 
 void TestAuxWidgets::address_calculator()

@@ -21,8 +21,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +107,13 @@ void TestMainWindow::frame_at_start()
     QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
     QCOMPARE(w.minimumSize(), QSize(450, 450));
 
-    struct Expected { const char *text; const char *shortcut; bool icon; bool enabled; };
+    struct Expected
+    {
+        const char *text;
+        const char *shortcut;
+        bool icon;
+        bool enabled;
+    };
     const Expected actions[] = {
         {"Выход", "Ctrl+X", false, true},
         {"О программе", "", false, true},
@@ -151,8 +157,9 @@ void TestMainWindow::frame_at_start()
     QCOMPARE(w.pages()->widget(1), &w.meter_tabs());
     QVERIFY(!w.meter_tabs().isEnabled());
     QCOMPARE(w.meter_tabs().currentIndex(), 0);
-    const QStringList titles = {"Информация", "Настройки", "Мгновенные показания 3ф", "Мгновенные показания 1ф",
-                                "Тарифное расписание", "Профили", "Журналы событий", "Обновление ПО счетчика"};
+    const QStringList titles
+        = {"Информация",          "Настройки", "Мгновенные показания 3ф", "Мгновенные показания 1ф",
+           "Тарифное расписание", "Профили",   "Журналы событий",         "Обновление ПО счетчика"};
     QCOMPARE(w.meter_tabs().count(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(w.meter_tabs().tabText(i), titles[i]);
@@ -184,10 +191,14 @@ void TestMainWindow::executable_name_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("exe") << "/opt/c/tool.exe" << "tool.exe";
-    QTest::newRow("two dots") << "/opt/c/tool.v2.exe" << "tool.exe";
-    QTest::newRow("no dot") << "/usr/bin/configurator" << "configurator.exe";
-    QTest::newRow("dot first") << "/opt/.hidden" << ".exe";
+    QTest::newRow("exe") << "/opt/c/tool.exe"
+                         << "tool.exe";
+    QTest::newRow("two dots") << "/opt/c/tool.v2.exe"
+                              << "tool.exe";
+    QTest::newRow("no dot") << "/usr/bin/configurator"
+                            << "configurator.exe";
+    QTest::newRow("dot first") << "/opt/.hidden"
+                               << ".exe";
 }
 
 void TestMainWindow::executable_name()
@@ -499,9 +510,8 @@ void TestMainWindow::second_close_while_closing_is_ignored()
     rig.store_connection(CONNECTION_LUMOV5, QString(), 0, 32, "12345678");
     MainWindow &w = rig.open();
     ScriptedConnector::Script script;
-    w.connections()->set_connector_maker(CONNECTION_LUMOV5, [&script](const DeviceConnectorWgt &) {
-        return new ScriptedConnector(script);
-    });
+    w.connections()->set_connector_maker(
+        CONNECTION_LUMOV5, [&script](const DeviceConnectorWgt &) { return new ScriptedConnector(script); });
     w.connections()->set_disconnect_waits(1, 1);
     QCOMPARE(int(rig.panel().connection_type()), int(CONNECTION_LUMOV5));
     w.show();
@@ -538,8 +548,14 @@ void TestMainWindow::port_lists_follow_the_ports()
     MainWindow &w = rig.open();
     auto lists = rig.panel().findChildren<ComPortViewerWgt *>();
     QVERIFY(lists.size() >= 2);
-    auto *serial = rig.panel().findChild<RadioBtnSerial *>()->findChild<ComPortViewerWgt *>()->findChild<QComboBox *>();
-    auto *usb = rig.panel().findChild<RadioBtnUSB_Modem *>()->findChild<ComPortViewerWgt *>()->findChild<QComboBox *>();
+    auto *serial = rig.panel()
+                       .findChild<RadioBtnSerial *>()
+                       ->findChild<ComPortViewerWgt *>()
+                       ->findChild<QComboBox *>();
+    auto *usb = rig.panel()
+                    .findChild<RadioBtnUSB_Modem *>()
+                    ->findChild<ComPortViewerWgt *>()
+                    ->findChild<QComboBox *>();
     QCOMPARE(serial->findData(pty.ends[0]), -1);
 
     // The pty is there: the enumerator lists it, the watcher sees it come.

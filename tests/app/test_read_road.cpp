@@ -84,8 +84,8 @@ bool connect_and_read(WindowRig &rig)
     rig.connect_button().click();
     return QTest::qWaitFor(
         [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt() &&
-                   !field(w, "le_meter_serial_number").isEmpty();
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
         },
         read_timeout_ms);
 }
@@ -100,6 +100,7 @@ private slots:
     void identification_over_pty();
     void later_read_checks_the_serial_number_data();
     void later_read_checks_the_serial_number();
+    void disconnect_on_request_and_close();
     void wrong_low_password();
     void inactivity_time_out();
 };
@@ -114,9 +115,15 @@ void TestReadRoad::identification_over_tcp_data()
     QTest::addColumn<bool>("checksum");
     // 6.1 and 7.6 lie either side of the radio gate (above 6.2), 7.6 and 7.8 either side of the
     // checksum gate (above 7.6); 7.8 reports the manufacturer code in place of its version.
-    QTest::newRow("6.1") << "maker-6.1.fixture" << "000000061001" << "2.0.6.1" << false << false << false;
-    QTest::newRow("7.6") << "maker-7.6.fixture" << "000000076001" << "2.0.7.6" << false << true << false;
-    QTest::newRow("7.8") << "maker-7.8.fixture" << "000000078001" << "2.0.7.8" << true << true << true;
+    QTest::newRow("6.1") << "maker-6.1.fixture"
+                         << "000000061001"
+                         << "2.0.6.1" << false << false << false;
+    QTest::newRow("7.6") << "maker-7.6.fixture"
+                         << "000000076001"
+                         << "2.0.7.6" << false << true << false;
+    QTest::newRow("7.8") << "maker-7.8.fixture"
+                         << "000000078001"
+                         << "2.0.7.8" << true << true << true;
 }
 
 void TestReadRoad::identification_over_tcp()
@@ -192,8 +199,8 @@ void TestReadRoad::identification_over_pty()
     if (!pty.ok())
         QSKIP("socat is not available");
     QProcess sim;
-    QCOMPARE(meter_sim::startMeter(sim, {"--serial", pty.ends[1], "--baud", "9600", "--fixture",
-                                         fixture("maker-7.6.fixture")}),
+    QCOMPARE(meter_sim::startMeter(
+                 sim, {"--serial", pty.ends[1], "--baud", "9600", "--fixture", fixture("maker-7.6.fixture")}),
              "serial " + pty.ends[1]);
     WindowRig rig;
     rig.ports.ports = {FakeSerialPorts::port(pty.ends[0])};
@@ -236,8 +243,8 @@ void TestReadRoad::later_read_checks_the_serial_number()
 
     if (!changed) {
         QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") &&
-                                     !w.identification_reader()->transmitt(),
+        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
+                                     && !w.identification_reader()->transmitt(),
                                  read_timeout_ms);
         QCOMPARE(field(w, "le_meter_serial_number"), "000000076001");
         QCOMPARE(disconnected.count(), 0);
@@ -254,6 +261,33 @@ void TestReadRoad::later_read_checks_the_serial_number()
     QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
     QCOMPARE(field(w, "le_meter_serial_number"), "");
     QVERIFY(!w.connections()->is_connected());
+}
+
+void TestReadRoad::disconnect_on_request_and_close()
+{
+    TcpMeter meter("maker-7.6.fixture");
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    QVERIFY(connect_and_read(rig));
+    MainWindow &w = *rig.window;
+    QVERIFY(rig.connect_button().isChecked());
+    rig.connect_button().click(); // the panel's toggle, now "disconnect"
+    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 5000);
+    QVERIFY(!w.meter_tabs().isEnabled());
+    QCOMPARE(w.pages()->currentIndex(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
+    QVERIFY(!w.link()->keep_alive_active());
+    QTRY_COMPARE(field(w, "le_meter_serial_number"), ""); // the page hears it queued
+    QVERIFY(rig.notices.shown.isEmpty());
+
+    // Connected again, then the window closes: the connection goes with it.
+    rig.connect_button().click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.connections()->is_connected() && w.state_text() == QStringLiteral("Готов"),
+                             read_timeout_ms);
+    QVERIFY(w.close());
+    QVERIFY(!w.connections()->is_connected());
+    QVERIFY(!rig.connect_button().isChecked());
 }
 
 void TestReadRoad::wrong_low_password()

@@ -24,8 +24,13 @@ bool hidden(widget_info &w, const char *name)
     auto *widget = w.findChild<QWidget *>(QString::fromLatin1(name));
     return widget->isHidden();
 }
-const char *const radio_fields[] = {"leHwType", "leFreqRange", "le_total_send_packets", "le_delivered",
-                                    "le_not_delivered", "le_total_recieved_packets", "le_avr_snr_transmit",
+const char *const radio_fields[] = {"leHwType",
+                                    "leFreqRange",
+                                    "le_total_send_packets",
+                                    "le_delivered",
+                                    "le_not_delivered",
+                                    "le_total_recieved_packets",
+                                    "le_avr_snr_transmit",
                                     "le_avr_snr_recieve"};
 } // namespace
 
@@ -62,7 +67,8 @@ void TestWidgetInfo::starts_empty()
     }
     QCOMPARE(values, 32);
     QCOMPARE(text(w, "lineEdit_13"), QStringLiteral("0.0.96.1.0.255"));
-    QCOMPARE(w.findChild<QLabel *>("lbl96_1_3")->text(), QStringLiteral("Номер версии ПО (идентификационный номер)"));
+    QCOMPARE(w.findChild<QLabel *>("lbl96_1_3")->text(),
+             QStringLiteral("Номер версии ПО (идентификационный номер)"));
     QVERIFY(!hidden(w, "le_ver_comm_soft_spodes4"));
     QVERIFY(hidden(w, "leChecksumNonMetrologicalVPO"));
     for (const char *name : radio_fields)
@@ -76,10 +82,14 @@ void TestWidgetInfo::byte_texts_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("nul inside") << QByteArray("abc\0xyz", 7) << "ABC" << "abc";
-    QTest::newRow("empty") << QByteArray() << "" << "";
-    QTest::newRow("leading nul") << QByteArray("\0abc", 4) << "" << "";
-    QTest::newRow("latin-1") << QByteArray("\xe9z") << QString::fromLatin1("\xe9Z") << QString::fromLatin1("\xe9z");
+    QTest::newRow("nul inside") << QByteArray("abc\0xyz", 7) << "ABC"
+                                << "abc";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "";
+    QTest::newRow("leading nul") << QByteArray("\0abc", 4) << ""
+                                 << "";
+    QTest::newRow("latin-1") << QByteArray("\xe9z") << QString::fromLatin1("\xe9Z")
+                             << QString::fromLatin1("\xe9z");
 }
 
 void TestWidgetInfo::byte_texts()
@@ -152,7 +162,8 @@ void TestWidgetInfo::version_gates()
     w.set_version_communication_soft({int16_t(major), int16_t(minor)});
     for (const char *name : radio_fields)
         QCOMPARE(field(w, name)->isEnabled(), radio);
-    for (const char *name : {"lblChecksum_non_metr_vpo", "leObisChecksumNONMetrVPO", "leChecksumNonMetrologicalVPO"})
+    for (const char *name :
+         {"lblChecksum_non_metr_vpo", "leObisChecksumNONMetrVPO", "leChecksumNonMetrologicalVPO"})
         QCOMPARE(!hidden(w, name), checksum);
 }
 
@@ -162,16 +173,26 @@ void TestWidgetInfo::software_names_data()
     QTest::addColumn<QByteArray>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("row7");
-    QTest::newRow("A455") << QByteArray("3-2") << QByteArray("A455") << "ТАЛМИР 1" << "A455";
-    QTest::newRow("53E8") << QByteArray("1") << QByteArray("53E8") << "ТАЛМИР 3" << "53E8";
-    QTest::newRow("53E9 single") << QByteArray("1-2-100") << QByteArray("53E9") << "ТАЛМИР 1M" << "53E9";
-    QTest::newRow("53E9 three") << QByteArray("3-2-100") << QByteArray("53E9") << "ТАЛМИР 3M" << "53E9";
-    QTest::newRow("53E9 M") << QByteArray("M1") << QByteArray("53E9") << "ТАЛМИР 3M" << "53E9";
-    QTest::newRow("53E9 blank") << QByteArray(" 1") << QByteArray("53E9") << "ТАЛМИР 3M" << "53E9";
-    QTest::newRow("53E9 no type") << QByteArray() << QByteArray("53E9") << "keep" << "53E9";
-    QTest::newRow("53E9 other") << QByteArray("7") << QByteArray("53E9") << "keep" << "53E9";
-    QTest::newRow("lower case") << QByteArray("1") << QByteArray("a455") << "keep" << "A455";
-    QTest::newRow("with nul") << QByteArray("1") << QByteArray("A455\0", 5) << "keep" << "A455";
+    QTest::newRow("A455") << QByteArray("3-2") << QByteArray("A455") << "ТАЛМИР 1"
+                          << "A455";
+    QTest::newRow("53E8") << QByteArray("1") << QByteArray("53E8") << "ТАЛМИР 3"
+                          << "53E8";
+    QTest::newRow("53E9 single") << QByteArray("1-2-100") << QByteArray("53E9") << "ТАЛМИР 1M"
+                                 << "53E9";
+    QTest::newRow("53E9 three") << QByteArray("3-2-100") << QByteArray("53E9") << "ТАЛМИР 3M"
+                                << "53E9";
+    QTest::newRow("53E9 M") << QByteArray("M1") << QByteArray("53E9") << "ТАЛМИР 3M"
+                            << "53E9";
+    QTest::newRow("53E9 blank") << QByteArray(" 1") << QByteArray("53E9") << "ТАЛМИР 3M"
+                                << "53E9";
+    QTest::newRow("53E9 no type") << QByteArray() << QByteArray("53E9") << "keep"
+                                  << "53E9";
+    QTest::newRow("53E9 other") << QByteArray("7") << QByteArray("53E9") << "keep"
+                                << "53E9";
+    QTest::newRow("lower case") << QByteArray("1") << QByteArray("a455") << "keep"
+                                << "A455";
+    QTest::newRow("with nul") << QByteArray("1") << QByteArray("A455\0", 5) << "keep"
+                              << "A455";
 }
 
 void TestWidgetInfo::software_names()
