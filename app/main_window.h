@@ -210,7 +210,8 @@ private:
     void start_database_update_immediately();
     void offer_database_update();
     QString find_firmware_image(const Meter_Phase_Build_Types &meter) const;
-    bool ask_firmware_update(const Version_Communication_Soft &current, const Version_Communication_Soft &offered);
+    bool ask_firmware_update(const Version_Communication_Soft &current,
+                             const Version_Communication_Soft &offered);
     // The common start of an update: up to the tab switch; the caller emits the start.
     void start_firmware_update_steps();
     // Extracts the first package entry with the prefix into "updates"; its name, or empty.

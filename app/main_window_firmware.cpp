@@ -1,8 +1,8 @@
 // The main window's firmware offer after the identification read, and the firmware tab's
 // service-password slots.
 
-#include "app/main_window.h"
 #include "app/log.h"
+#include "app/main_window.h"
 #include "app/settings_wgt.h"
 #include "common/app_folder.h"
 #include "common/clock.h"
@@ -94,8 +94,8 @@ int MainWindow::firmware_update_mode()
     const int m = v.minor;
     if (!high)
         return 1;
-    const bool logged = M < 5 || (M == 5 && m <= 10)
-                        || (M == 6 && m >= 0 && m <= 6 && offer_meter.module_type > 2);
+    const bool logged
+        = M < 5 || (M == 5 && m <= 10) || (M == 6 && m >= 0 && m <= 6 && offer_meter.module_type > 2);
     const bool silent = M == 8 && m >= 0 && m <= 2;
     if (!logged && !silent)
         return 1;
@@ -104,7 +104,8 @@ int MainWindow::firmware_update_mode()
         if (log.open(QIODevice::Append | QIODevice::Text)) {
             const QString line = app_clock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
                                  + QStringLiteral(" Call update_fw_immediately. Current fw version: ")
-                                 + QString::number(M) + QLatin1Char('.') + QString::number(m) + QLatin1Char('\n');
+                                 + QString::number(M) + QLatin1Char('.') + QString::number(m)
+                                 + QLatin1Char('\n');
             log.write(line.toUtf8());
         }
     }
@@ -138,7 +139,8 @@ QString MainWindow::extract_from_package(const QString &prefix, int *error)
 
 void MainWindow::damaged_package_box(const QString &text, int error)
 {
-    prompt().warning(nullptr, tr("Ошибка файла прошивок"), text + tr("Код ошибки: ") + QString::number(error));
+    prompt().warning(nullptr, tr("Ошибка файла прошивок"),
+                     text + tr("Код ошибки: ") + QString::number(error));
 }
 
 void MainWindow::start_package_update_immediately(const QString &major_text)
@@ -171,8 +173,8 @@ void MainWindow::offer_package_update(const QString &major_text)
         return;
     const QString file = QFileInfo(path).fileName();
     const QString from_tl = file.mid(qMax(0, file.indexOf(QStringLiteral("tl"))));
-    const Version_Communication_Soft offered =
-        version_from_compact_string(from_tl.section(QLatin1Char('_'), 0, 0).mid(4));
+    const Version_Communication_Soft offered
+        = version_from_compact_string(from_tl.section(QLatin1Char('_'), 0, 0).mid(4));
     const Version_Communication_Soft current = offer_meter.version;
     if (offered > current && ask_firmware_update(current, offered)) {
         start_firmware_update_steps();
@@ -198,8 +200,8 @@ DatabaseImage database_image(const QString &new_path)
     if (parts.size() < 2)
         return out;
     const QString digits = parts.first().mid(2);
-    const QString full = digits.left(1) + QLatin1Char('.') + digits.mid(1, 1) + QLatin1Char('.') + digits.mid(2, 1)
-                         + QLatin1Char('.') + digits.mid(3);
+    const QString full = digits.left(1) + QLatin1Char('.') + digits.mid(1, 1) + QLatin1Char('.')
+                         + digits.mid(2, 1) + QLatin1Char('.') + digits.mid(3);
     out.version = version_from_full_string(full.toLatin1());
     out.prefix = parts.first().left(5);
     return out;
@@ -210,8 +212,8 @@ DatabaseImage database_image(const QString &new_path)
 void MainWindow::emit_database_image(int db_result)
 {
     if (db_result == 0)
-        emit start_differencial_fw_update(db_fw_controller.get_old_fw_fname(), db_fw_controller.get_new_fw_fname(),
-                                          false);
+        emit start_differencial_fw_update(db_fw_controller.get_old_fw_fname(),
+                                          db_fw_controller.get_new_fw_fname(), false);
     else
         emit signal_start_fw_update(db_fw_controller.get_new_fw_fname(), false);
 }
@@ -281,10 +283,11 @@ bool MainWindow::ask_firmware_update(const Version_Communication_Soft &current,
     const Version_Communication_Soft v75{7, 5};
     const Version_Communication_Soft meter = offer_meter.version;
     if (meter.major == 7 && meter.minor <= 5 && offered > v75)
-        return prompt().question(nullptr, tr("Внимание"),
-                                 tr("Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет "
-                                    "произведена очистка архивных данных профилей мощности и журналов событий. "
-                                    "Обновить?"))
+        return prompt().question(
+                   nullptr, tr("Внимание"),
+                   tr("Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет "
+                      "произведена очистка архивных данных профилей мощности и журналов событий. "
+                      "Обновить?"))
                != QMessageBox::No;
     return true;
 }

@@ -48,7 +48,8 @@ widget_update_fw::widget_update_fw(int mode, QWidget *parent) : QWidget(parent)
         cmbChooseFwType->setCurrentIndex(3);
     }
 
-    connect(pushButton_file_fw_update, &QPushButton::clicked, this, &widget_update_fw::btn_file_fw_update_clicked);
+    connect(pushButton_file_fw_update, &QPushButton::clicked, this,
+            &widget_update_fw::btn_file_fw_update_clicked);
     connect(btnBootloader, &QPushButton::clicked, this, &widget_update_fw::btn_bootloader_update_clicked);
 
     pushButton_auto_update->hide();
@@ -132,7 +133,8 @@ void widget_update_fw::wire_conversation()
             &widget_update_fw::reconnect_box_then_disconnect);
     connect(&conv, &FwUpdateConversation::delayed_restart_requested, &tmr_delayed_start,
             qOverload<>(&QTimer::start));
-    connect(&conv, &FwUpdateConversation::updates_folder_removal_requested, this, [] { remove_updates_folder(); });
+    connect(&conv, &FwUpdateConversation::updates_folder_removal_requested, this,
+            [] { remove_updates_folder(); });
 }
 
 Firmware_Target widget_update_fw::target() const
@@ -145,10 +147,11 @@ Firmware_Target widget_update_fw::target() const
 void widget_update_fw::add_log_line(const QString &text, bool error)
 {
     // File paths and device bytes end up in the text: it is shown, never interpreted.
-    const QString line = QStringLiteral("<span style=\"font-family:%1; color:%2;\">%3 %4</span>")
-                             .arg(textBrowser_log->font().family().toHtmlEscaped(),
-                                  error ? QStringLiteral("#ff0000") : QStringLiteral("#000000"),
-                                  app_clock().now().toString(QStringLiteral("hh:mm:ss")), text.toHtmlEscaped());
+    const QString line
+        = QStringLiteral("<span style=\"font-family:%1; color:%2;\">%3 %4</span>")
+              .arg(textBrowser_log->font().family().toHtmlEscaped(),
+                   error ? QStringLiteral("#ff0000") : QStringLiteral("#000000"),
+                   app_clock().now().toString(QStringLiteral("hh:mm:ss")), text.toHtmlEscaped());
     textBrowser_log->append(line);
     QScrollBar *bar = textBrowser_log->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -323,7 +326,9 @@ void widget_update_fw::btn_file_fw_update_clicked()
         const QString path = prompt().open_file_name(
             nullptr,
             radio ? QStringLiteral("Выбор прошивки модуля Lumo") : QStringLiteral("Выбор прошивки счетчика"),
-            folder, radio ? QStringLiteral("fw-files (*.bin)") : QStringLiteral("fw-files (*.bin);;2bin-files (*.2bin)"));
+            folder,
+            radio ? QStringLiteral("fw-files (*.bin)")
+                  : QStringLiteral("fw-files (*.bin);;2bin-files (*.2bin)"));
         if (path.isEmpty())
             return;
         current_path = path;
@@ -341,12 +346,14 @@ void widget_update_fw::btn_file_fw_update_clicked()
 void widget_update_fw::btn_bootloader_update_clicked()
 {
     conv.set_image_queue({});
-    const QString path = prompt().open_file_name(nullptr, QStringLiteral("Выбор прошивки бутлоадера ПУ"),
-                                                 application_dir_path(), QStringLiteral("bootloader (*.btr)"));
+    const QString path
+        = prompt().open_file_name(nullptr, QStringLiteral("Выбор прошивки бутлоадера ПУ"),
+                                  application_dir_path(), QStringLiteral("bootloader (*.btr)"));
     if (path.isEmpty())
         return;
     if (!bootloader_needed()) {
-        prompt().information(nullptr, QStringLiteral("Информация"), QStringLiteral("Прошивка бутлоадера не требуется"));
+        prompt().information(nullptr, QStringLiteral("Информация"),
+                             QStringLiteral("Прошивка бутлоадера не требуется"));
         return;
     }
     conv.set_image_queue({path});
@@ -411,7 +418,8 @@ void widget_update_fw::proceed_firmwaring()
             break;
         }
         add_log_line(QStringLiteral("Продолжение прошивки после реконнекта"));
-        if (conv.last_sent() == QByteArray::fromHex("EF30") || conv.last_sent() == QByteArray::fromHex("EF32")) {
+        if (conv.last_sent() == QByteArray::fromHex("EF30")
+            || conv.last_sent() == QByteArray::fromHex("EF32")) {
             add_log_line(QStringLiteral("Отправка ") + hex_text(conv.last_sent()));
             no_answers = 0;
             conv.send_via_tunnel(conv.last_sent());

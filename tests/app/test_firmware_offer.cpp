@@ -60,7 +60,10 @@ struct OfferRig : WindowRig
     QString path(const QString &name) const { return folder_dir.filePath(name); }
     QString updates(const QString &name) const { return QDir(path("updates")).absolutePath() + '/' + name; }
     bool package(const Entries &entries) const { return write_zip(path("updates.dat"), entries); }
-    bool database(const QList<FwDbRow> &rows) const { return write_firmware_database(path("updates.db3"), rows); }
+    bool database(const QList<FwDbRow> &rows) const
+    {
+        return write_firmware_database(path("updates.db3"), rows);
+    }
     int questions() const { return prompts.count(ScriptedPrompt::Kind::Question); }
     bool updates_folder() const { return QDir(path("updates")).exists(); }
     // The meter's raw version as the identification reader reports it.
@@ -88,20 +91,34 @@ private slots:
         QTest::addColumn<QString>("expected"); // "at once", "offer", "nothing"
         QTest::addColumn<bool>("logged");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("5.10 high level") << 11 << true << 48 << 5 << 10 << 0 << "at once" << true << "tl13599_a.bin";
-        QTest::newRow("5.11 high level") << 11 << true << 48 << 5 << 11 << 0 << "offer" << false << "tl13599_a.bin";
-        QTest::newRow("5.3 low level") << 11 << true << 16 << 5 << 3 << 0 << "offer" << false << "tl13599_a.bin";
-        QTest::newRow("4.2 matches major 5") << 4 << true << 48 << 4 << 2 << 0 << "at once" << true << "tl13599_a.bin";
-        QTest::newRow("6.6 module 3") << 11 << true << 48 << 6 << 6 << 3 << "at once" << true << "tl13699_a.bin";
-        QTest::newRow("6.6 module 2") << 11 << true << 48 << 6 << 6 << 2 << "offer" << false << "tl13699_a.bin";
-        QTest::newRow("6.7 module 3") << 11 << true << 48 << 6 << 7 << 3 << "offer" << false << "tl13699_a.bin";
-        QTest::newRow("8.2 high level") << 11 << true << 48 << 8 << 2 << 0 << "at once" << false << "tl13899_a.bin";
-        QTest::newRow("8.3 high level") << 11 << true << 48 << 8 << 3 << 0 << "offer" << false << "tl13899_a.bin";
-        QTest::newRow("network server") << 12 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
-        QTest::newRow("radio modem type 2") << 1 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
-        QTest::newRow("its meter list") << 2 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
-        QTest::newRow("foreign meter") << 11 << false << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
-        QTest::newRow("version 3.x") << 11 << true << 48 << 3 << 9 << 0 << "nothing" << false << "tl13399_a.bin";
+        QTest::newRow("5.10 high level")
+            << 11 << true << 48 << 5 << 10 << 0 << "at once" << true << "tl13599_a.bin";
+        QTest::newRow("5.11 high level")
+            << 11 << true << 48 << 5 << 11 << 0 << "offer" << false << "tl13599_a.bin";
+        QTest::newRow("5.3 low level")
+            << 11 << true << 16 << 5 << 3 << 0 << "offer" << false << "tl13599_a.bin";
+        QTest::newRow("4.2 matches major 5")
+            << 4 << true << 48 << 4 << 2 << 0 << "at once" << true << "tl13599_a.bin";
+        QTest::newRow("6.6 module 3")
+            << 11 << true << 48 << 6 << 6 << 3 << "at once" << true << "tl13699_a.bin";
+        QTest::newRow("6.6 module 2")
+            << 11 << true << 48 << 6 << 6 << 2 << "offer" << false << "tl13699_a.bin";
+        QTest::newRow("6.7 module 3")
+            << 11 << true << 48 << 6 << 7 << 3 << "offer" << false << "tl13699_a.bin";
+        QTest::newRow("8.2 high level")
+            << 11 << true << 48 << 8 << 2 << 0 << "at once" << false << "tl13899_a.bin";
+        QTest::newRow("8.3 high level")
+            << 11 << true << 48 << 8 << 3 << 0 << "offer" << false << "tl13899_a.bin";
+        QTest::newRow("network server")
+            << 12 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
+        QTest::newRow("radio modem type 2")
+            << 1 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
+        QTest::newRow("its meter list")
+            << 2 << true << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
+        QTest::newRow("foreign meter")
+            << 11 << false << 48 << 5 << 10 << 0 << "nothing" << false << "tl13599_a.bin";
+        QTest::newRow("version 3.x") << 11 << true << 48 << 3 << 9 << 0 << "nothing" << false
+                                     << "tl13399_a.bin";
     }
     void at_once_or_offered()
     {
@@ -125,9 +142,11 @@ private slots:
         const QStringList log = file_lines(rig.path("log_check_update.txt"));
         QCOMPARE(log.size(), logged ? 1 : 0);
         if (logged)
-            QCOMPARE(log.first(), QStringLiteral("04.03.2024 05:06:07 Call update_fw_immediately. Current fw version: %1.%2")
-                                      .arg(major)
-                                      .arg(minor));
+            QCOMPARE(
+                log.first(),
+                QStringLiteral("04.03.2024 05:06:07 Call update_fw_immediately. Current fw version: %1.%2")
+                    .arg(major)
+                    .arg(minor));
         if (expected == "nothing") {
             QCOMPARE(rig.starts->size(), 0);
             QCOMPARE(rig.questions(), 0);
@@ -160,8 +179,10 @@ private slots:
         QTest::addColumn<bool>("started");
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
-        QTest::newRow("7.5 to 7.6 asks twice") << 5 << 7 << "tl1376_a.bin" << QList<int>{yes, yes} << 2 << true;
-        QTest::newRow("7.5 to 7.6, no to the second") << 5 << 7 << "tl1376_a.bin" << QList<int>{yes, no} << 2 << false;
+        QTest::newRow("7.5 to 7.6 asks twice")
+            << 5 << 7 << "tl1376_a.bin" << QList<int>{yes, yes} << 2 << true;
+        QTest::newRow("7.5 to 7.6, no to the second")
+            << 5 << 7 << "tl1376_a.bin" << QList<int>{yes, no} << 2 << false;
         QTest::newRow("7.6 to 7.8 asks once") << 6 << 7 << "tl1378_a.bin" << QList<int>{yes} << 1 << true;
         QTest::newRow("no") << 6 << 7 << "tl1378_a.bin" << QList<int>{no} << 1 << false;
         QTest::newRow("7.5 to 7.5 asks nothing") << 5 << 7 << "tl1375_a.bin" << QList<int>{} << 0 << false;
@@ -183,15 +204,17 @@ private slots:
         w.check_update_firmware_for(meter(current));
         QCOMPARE(rig.questions(), questions);
         if (questions > 0)
-            QCOMPARE(rig.prompts.shown.first().text,
-                     QStringLiteral("Доступна новая прошивка ПУ версии 7.%1. Текущая версия: %2.%3. Обновить?")
-                         .arg(entry.mid(5, 1))
-                         .arg(major)
-                         .arg(minor));
+            QCOMPARE(
+                rig.prompts.shown.first().text,
+                QStringLiteral("Доступна новая прошивка ПУ версии 7.%1. Текущая версия: %2.%3. Обновить?")
+                    .arg(entry.mid(5, 1))
+                    .arg(major)
+                    .arg(minor));
         if (questions > 1) {
             QCOMPARE(rig.prompts.shown.at(1).title, QStringLiteral("Внимание"));
-            QVERIFY(rig.prompts.shown.at(1).text.startsWith("Внимание! При обновлении ВПО с более низкой версии до "
-                                                            "версии 7.6 и выше"));
+            QVERIFY(rig.prompts.shown.at(1).text.startsWith(
+                "Внимание! При обновлении ВПО с более низкой версии до "
+                "версии 7.6 и выше"));
         }
         QCOMPARE(rig.starts->size(), started ? 1 : 0);
         if (started)
@@ -244,22 +267,23 @@ private slots:
         QTest::addColumn<bool>("agreed");
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
-        QTest::newRow("at once, the pair") << QByteArray("1.3.5.10") << 48 << Entries{} << QList<int>{}
-                                           << "differential" << false;
-        QTest::newRow("at once, package 7.8 not older") << QByteArray("1.3.5.10") << 48
-                                                        << Entries{{"tl1378_p.bin", "pkg"}} << QList<int>{} << "package"
-                                                        << false;
-        QTest::newRow("at once, newer image only") << QByteArray("1.3.5.9") << 48 << Entries{} << QList<int>{}
-                                                   << "new image" << false;
-        QTest::newRow("offer, package 7.8 preferred") << QByteArray("1.3.7.0") << 16
-                                                      << Entries{{"tl1378_p.bin", "pkg"}} << QList<int>{yes, yes}
-                                                      << "package" << true;
-        QTest::newRow("offer, package 7.4 loses") << QByteArray("1.3.7.0") << 16 << Entries{{"tl1374_p.bin", "pkg"}}
-                                                  << QList<int>{yes, yes} << "differential" << false;
-        QTest::newRow("offer, 6.9 to 7.6 asks once") << QByteArray("1.3.6.9") << 16 << Entries{} << QList<int>{yes}
-                                                     << "differential" << false;
-        QTest::newRow("offer declined") << QByteArray("1.3.7.0") << 16 << Entries{} << QList<int>{no} << "none"
-                                        << false;
+        QTest::newRow("at once, the pair")
+            << QByteArray("1.3.5.10") << 48 << Entries{} << QList<int>{} << "differential" << false;
+        QTest::newRow("at once, package 7.8 not older")
+            << QByteArray("1.3.5.10") << 48 << Entries{{"tl1378_p.bin", "pkg"}} << QList<int>{} << "package"
+            << false;
+        QTest::newRow("at once, newer image only")
+            << QByteArray("1.3.5.9") << 48 << Entries{} << QList<int>{} << "new image" << false;
+        QTest::newRow("offer, package 7.8 preferred")
+            << QByteArray("1.3.7.0") << 16 << Entries{{"tl1378_p.bin", "pkg"}} << QList<int>{yes, yes}
+            << "package" << true;
+        QTest::newRow("offer, package 7.4 loses")
+            << QByteArray("1.3.7.0") << 16 << Entries{{"tl1374_p.bin", "pkg"}} << QList<int>{yes, yes}
+            << "differential" << false;
+        QTest::newRow("offer, 6.9 to 7.6 asks once")
+            << QByteArray("1.3.6.9") << 16 << Entries{} << QList<int>{yes} << "differential" << false;
+        QTest::newRow("offer declined")
+            << QByteArray("1.3.7.0") << 16 << Entries{} << QList<int>{no} << "none" << false;
     }
     void database_offers()
     {

@@ -356,7 +356,7 @@ void TestSettings::service_passwords_and_coder_texts()
 void TestSettings::bootloader_constant_has_no_default_data()
 {
     QTest::addColumn<QVariant>("stored"); // invalid: the key is absent
-    QTest::addColumn<int>("constant");    // -1: unset
+    QTest::addColumn<int>("constant"); // -1: unset
     QTest::newRow("absent") << QVariant() << -1;
     QTest::newRow("hexadecimal") << QVariant(QStringLiteral("0x5AA5")) << 0x5AA5;
     QTest::newRow("decimal") << QVariant(QStringLiteral("4660")) << 0x1234;

@@ -44,22 +44,30 @@ public:
                              queue({true, int(id), v.toByteArray()});
                          });
         QObject::connect(&page, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc,
-                         [this](const QByteArray &b) { queue({false, 0, b}); });
+                         [this](const QByteArray &b) {
+                             queue({false, 0, b});
+                         });
         QObject::connect(&page, &widget_update_fw::signal_disable_tab_kn, [this](bool on, int tab) {
             events.append(QStringLiteral("%1 %2").arg(on ? "lock" : "unlock").arg(tab));
         });
-        QObject::connect(&page, &widget_update_fw::signal_reconnect, [this](bool) { events.append("reconnect"); });
-        QObject::connect(&page, &widget_update_fw::signal_stop_keep_alive, [this] { events.append("stop keep-alive"); });
+        QObject::connect(&page, &widget_update_fw::signal_reconnect,
+                         [this](bool) { events.append("reconnect"); });
+        QObject::connect(&page, &widget_update_fw::signal_stop_keep_alive,
+                         [this] { events.append("stop keep-alive"); });
         QObject::connect(&page, &widget_update_fw::signal_timer_disconnect_start,
                          [this](int ms) { events.append(QStringLiteral("disconnect in %1").arg(ms)); });
         QObject::connect(&page, &widget_update_fw::last_path_update_fw_file_changed,
                          [this](const QString &f) { events.append("folder " + f); });
         // The connection controller closes the line and tells the page (queued in the window).
-        QObject::connect(&page, &widget_update_fw::signal_disconnect, &page, [this] {
-            events.append("disconnect");
-            page.slot_disconnect();
-        }, Qt::QueuedConnection);
-        QObject::connect(progress(), &QProgressBar::valueChanged, [this](int p) { progress_values.append(p); });
+        QObject::connect(
+            &page, &widget_update_fw::signal_disconnect, &page,
+            [this] {
+                events.append("disconnect");
+                page.slot_disconnect();
+            },
+            Qt::QueuedConnection);
+        QObject::connect(progress(), &QProgressBar::valueChanged,
+                         [this](int p) { progress_values.append(p); });
     }
 
     void queue(const SentPacket &p)
@@ -78,7 +86,9 @@ public:
                 page.data_from_meter_recieved(QVariant(from_bytes(r.bytes)));
             break;
         case ReplyKind::Empty: page.slot_read_empty_data_tavro4(); break;
-        case ReplyKind::Delivered: page.packet_delivered_to_device_via_lumo(7, p.bytes, QStringLiteral("dl")); break;
+        case ReplyKind::Delivered:
+            page.packet_delivered_to_device_via_lumo(7, p.bytes, QStringLiteral("dl"));
+            break;
         case ReplyKind::Silence: break;
         }
     }
@@ -100,7 +110,8 @@ public:
     QStringList log() const
     {
         QStringList out;
-        const QStringList lines = page.findChild<QTextBrowser *>("textBrowser_log")->toPlainText().split('\n');
+        const QStringList lines
+            = page.findChild<QTextBrowser *>("textBrowser_log")->toPlainText().split('\n');
         for (const QString &l : lines)
             if (!l.isEmpty())
                 out.append(l.mid(9));
@@ -188,13 +199,14 @@ private slots:
         QCOMPARE(rig.device.restarts(), 1);
         QCOMPARE(rig.sent.first().bytes, hex("D6143C0000"));
         QCOMPARE(rig.sent.first().request_id, 280);
-        QCOMPARE(rig.log(), QStringList({"Выберите файл с прошивкой для счетчика",
-                                         "Загрузка обновления прошивки с помощью Talmirfix", "Выбран файл: " + path,
-                                         "Запрос заголовка", "Заголовок отсутствует", "Сброс индекса обновлений",
-                                         "Очистка области для обновлений", "Запись заголовка прошивки", "Прошивка...",
-                                         "Запись завершающего блока", "Проверка совпадения контрольной суммы",
-                                         "Проверка совпадения контрольной суммы и перезапуск устройства",
-                                         "Применение прошивки, перезапуск устройства"}));
+        QCOMPARE(rig.log(),
+                 QStringList({"Выберите файл с прошивкой для счетчика",
+                              "Загрузка обновления прошивки с помощью Talmirfix", "Выбран файл: " + path,
+                              "Запрос заголовка", "Заголовок отсутствует", "Сброс индекса обновлений",
+                              "Очистка области для обновлений", "Запись заголовка прошивки", "Прошивка...",
+                              "Запись завершающего блока", "Проверка совпадения контрольной суммы",
+                              "Проверка совпадения контрольной суммы и перезапуск устройства",
+                              "Применение прошивки, перезапуск устройства"}));
         QCOMPARE(rig.progress_values.mid(0, 5), QList<int>({25, 50, 74, 99, 100}));
         QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Переподключение"));
         QTRY_VERIFY(rig.events.contains("disconnect"));
@@ -323,9 +335,10 @@ private slots:
         QVERIFY(!QDir(rig.folder.filePath("a.b")).exists());
         rig.run();
         QCOMPARE(from_bytes(rig.device.written_image()), new_image);
-        QCOMPARE(rig.log().mid(1, 2), QStringList({"Загрузка дифференцированного обновления прошивки с помощью "
-                                                   "Talmirfix",
-                                                   "Выбран файл: " + archive}));
+        QCOMPARE(rig.log().mid(1, 2),
+                 QStringList({"Загрузка дифференцированного обновления прошивки с помощью "
+                              "Talmirfix",
+                              "Выбран файл: " + archive}));
         QCOMPARE(rig.progress_values.contains(100), true);
         QTRY_VERIFY(rig.events.contains("disconnect"));
     }
@@ -334,10 +347,11 @@ private slots:
     {
         QTest::addColumn<Entries>("entries");
         QTest::addColumn<QString>("text");
-        QTest::newRow("three images") << Entries{{"tl3712_a.bin", "1"}, {"tl3713_b.bin", "2"}, {"tl3714_c.bin", "3"}}
-                                      << "Неверное количествой файлов прошивок в *.2bin-файле ";
-        QTest::newRow("fifth character not a digit")
-            << Entries{{"tl37x2_a.bin", "1"}, {"tl3713_b.bin", "2"}} << "Неизвестная версия прошивки в *.2bin-файле ";
+        QTest::newRow("three images")
+            << Entries{{"tl3712_a.bin", "1"}, {"tl3713_b.bin", "2"}, {"tl3714_c.bin", "3"}}
+            << "Неверное количествой файлов прошивок в *.2bin-файле ";
+        QTest::newRow("fifth character not a digit") << Entries{{"tl37x2_a.bin", "1"}, {"tl3713_b.bin", "2"}}
+                                                     << "Неизвестная версия прошивки в *.2bin-файле ";
         QTest::newRow("one image") << Entries{{"tl3712_a.bin", "1"}}
                                    << "Неверное количествой файлов прошивок в *.2bin-файле ";
     }
@@ -371,7 +385,8 @@ private slots:
         QFile f(own);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("own preset"));
-        QCOMPARE(QDir(rig.folder.filePath("meter_display_presets")).entryList(QDir::Files), QStringList({"tl3712_a.bin"}));
+        QCOMPARE(QDir(rig.folder.filePath("meter_display_presets")).entryList(QDir::Files),
+                 QStringList({"tl3712_a.bin"}));
     }
 
     void offered_image_waits_for_proceed_data()
@@ -380,13 +395,14 @@ private slots:
         QTest::addColumn<bool>("agreed");
         QTest::addColumn<QString>("notice"); // empty: none
         QTest::newRow("agreed") << QByteArray("1.3.7.9") << true << QString();
-        QTest::newRow("7.9 long notice") << QByteArray("1.3.7.9") << false
-                                         << "Требуется обновление программного обеспечения ПУ с целью приведения в "
-                                            "соответствие требованиям минимального функционала (ПП РФ №890). Не "
-                                            "отключать сетевое питание ПУ и не прерывать процесс обновления до "
-                                            "автоматического рестарта ПУ.";
-        QTest::newRow("8.0 short notice") << QByteArray("1.3.8.0") << false
-                                          << "Требуется обновление программного обеспечения ПУ.";
+        QTest::newRow("7.9 long notice")
+            << QByteArray("1.3.7.9") << false
+            << "Требуется обновление программного обеспечения ПУ с целью приведения в "
+               "соответствие требованиям минимального функционала (ПП РФ №890). Не "
+               "отключать сетевое питание ПУ и не прерывать процесс обновления до "
+               "автоматического рестарта ПУ.";
+        QTest::newRow("8.0 short notice")
+            << QByteArray("1.3.8.0") << false << "Требуется обновление программного обеспечения ПУ.";
     }
     void offered_image_waits_for_proceed()
     {
@@ -431,8 +447,9 @@ private slots:
         rig.page.update_fw_differencial(old_path, new_path, true);
         QVERIFY(rig.page.is_firmwaring());
         QVERIFY(rig.sent.isEmpty());
-        QCOMPARE(rig.log().mid(1), QStringList({"Выбран файл из БД: " + old_path, "Выбран файл из БД: " + new_path,
-                                                "Загрузка дифференцированного обновления прошивки с помощью Talmirfix"}));
+        QCOMPARE(rig.log().mid(1),
+                 QStringList({"Выбран файл из БД: " + old_path, "Выбран файл из БД: " + new_path,
+                              "Загрузка дифференцированного обновления прошивки с помощью Talmirfix"}));
         QVERIFY(!QFile::exists(old_path));
         QVERIFY(!QDir(rig.folder.filePath("updates")).exists());
         // A reconnect before the list started sends nothing either.
@@ -450,7 +467,8 @@ private slots:
     void database_pair_that_cannot_be_read()
     {
         PageRig rig;
-        rig.page.update_fw_differencial(rig.folder.filePath("none_old.bin"), rig.folder.filePath("none_new.bin"), false);
+        rig.page.update_fw_differencial(rig.folder.filePath("none_old.bin"),
+                                        rig.folder.filePath("none_new.bin"), false);
         QVERIFY(!rig.page.is_firmwaring());
         QCOMPARE(rig.log().last(), "Ошибка при загрузке дифференциальной прошивки. Файлы: "
                                        + rig.folder.filePath("none_old.bin") + ", "
