@@ -47,9 +47,9 @@ void MainWindow::check_update_firmware()
     meter.is_orvenn_meter = data_info_controller->is_orvenn_meter();
     meter.connection_type = connection_type;
     meter.client_address = uint32_t(device_connector_wgt->client_address());
-    meter.version = offer_meter.version;
-    meter.phase_build = offer_meter.phase_build;
-    meter.module_type = offer_meter.module_type;
+    meter.version = data_info_controller->communication_soft_version();
+    meter.phase_build = data_info_controller->phase_build_types();
+    meter.module_type = data_info_controller->module_type();
     check_update_firmware_for(meter);
 }
 
