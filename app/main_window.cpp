@@ -18,7 +18,10 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,6 +42,12 @@ static void init_app_resources()
 }
 
 namespace {
+// A page whose folder is not in the program yet: its read steps are skipped.
+bool is_absent(const QWidget *page)
+{
+    return qobject_cast<const PlaceholderPage *>(page) != nullptr;
+}
+
 // Ends the near-connection period of a meter reached through the v5 radio modem.
 const QByteArray cmd_disable_near_connection = QByteArray::fromHex("EF02");
 } // namespace
@@ -91,6 +100,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wire("W203", "W211");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
+    wgt_tarifs->set_OptimizeExchange(optimize_exchange);
     meter_password_controller.set_OptimizeExchange(optimize_exchange);
     device_connector_wgt->set_module_device_enabled(is_authorized);
     slot_show_widget_connect();
@@ -219,13 +229,13 @@ void MainWindow::create_status_bar()
 void MainWindow::create_pages()
 {
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
-    wgt_tarifs = new PlaceholderPage(QStringLiteral("wgt_tarifs"), this);
+    wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
     wgt_meter_settings = new PlaceholderPage(QStringLiteral("wgt_meter_settings"), this);
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
-    wgt_log = new PlaceholderPage(QStringLiteral("wgt_log"), this);
-    wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
+    wgt_log = new widget_log(this);
+    wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new widget_update_fw(0, this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);
@@ -464,6 +474,11 @@ void MainWindow::continue_reading_after_serial_check()
         slot_progress_bar_value_changed(0);
     read_state = 0;
     const int tab = tabMeter.currentIndex();
+    if ((tab == TAB_PROFILES || tab == TAB_JOURNALS) && is_absent(tabMeter.currentWidget())) {
+        // No page to read it and to release the tabs afterwards.
+        slot_disable_tabMeter_kn(false, tab);
+        return;
+    }
     if (tab == TAB_PROFILES || tab == TAB_JOURNALS) {
         lock_unless_locked(tab);
         state_label->setText(tr("Считывание..."));
@@ -495,6 +510,11 @@ void MainWindow::start_reading_current_tab()
     }
     emit signal_timer_disconnect_stop();
     state_label->setText(tr("Готов"));
+    if (is_absent(tabMeter.currentWidget())) {
+        // No page to read it and to release the tabs afterwards.
+        slot_disable_tabMeter_kn(false, tabMeter.currentIndex());
+        return;
+    }
 
     switch (tabMeter.currentIndex()) {
     case TAB_INFO:

@@ -33,6 +33,9 @@ class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_log;
+class widget_tarifs;
+class widget_log_event;
 class widget_update_fw;
 struct MainWindowWiring;
 
@@ -227,9 +230,9 @@ private:
     PlaceholderPage *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
-    PlaceholderPage *wgt_tarifs = nullptr;
-    PlaceholderPage *wgt_log = nullptr;
-    PlaceholderPage *wgt_log_event = nullptr;
+    widget_tarifs *wgt_tarifs = nullptr;
+    widget_log *wgt_log = nullptr;
+    widget_log_event *wgt_log_event = nullptr;
     widget_update_fw *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;

@@ -1,6 +1,6 @@
-#include "app/main_window_wiring.h"
-
 #include "app/main_window.h"
+
+#include "app/main_window_wiring.h"
 #include "app/settings_wgt.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
@@ -8,7 +8,10 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QTimer>
 
@@ -428,11 +431,20 @@ struct MainWindowWiring
             {"I47", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
+             }},
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log_event, &widget_log_event::set_version_communication_soft,
+                                         t);
+             }},
             {"I49", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_info.set_version_communication_soft",
@@ -444,7 +456,11 @@ struct MainWindowWiring
             {"I50", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_tarifs.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_tarifs, &widget_tarifs::set_version_communication_soft, t);
+             }},
             {"I51", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "meter_password_controller.set_version_communication_soft",
@@ -465,7 +481,11 @@ struct MainWindowWiring
             {"I54", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_meter_phase_build_Types_determined,
+                                         w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
+             }},
             {"I55", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_update_fw.set_phase_and_build_type_meter",
@@ -476,11 +496,19 @@ struct MainWindowWiring
              }},
             {"I56", Qt::QueuedConnection,
              "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_time_from_meter_determined,
+                                         w.wgt_log, &widget_log::set_date_time_from_meter, t);
+             }},
             {"I57", Qt::QueuedConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_interval_power_profile_determined,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"I58", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
              "wgt_info.set_coeff_transform_current",
@@ -779,7 +807,12 @@ struct MainWindowWiring
                                          &MainWindow::slot_serial_number_recieved, t);
              }},
             {"W42", Qt::QueuedConnection,
-             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number", nullptr},
+             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_log,
+                                         &widget_log::set_meter_serial_number, t);
+             }},
             {"W43", Qt::QueuedConnection,
              "meter_password_controller.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
@@ -800,12 +833,25 @@ struct MainWindowWiring
              nullptr},
             {"W47", Qt::QueuedConnection,
              "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W48", Qt::QueuedConnection,
-             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W50", Qt::QueuedConnection,
              "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -827,9 +873,16 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
                                          w.main_window, &MainWindow::slot_action_disconnect, t);
              }},
-            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect", nullptr},
+            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log,
+                                         &widget_log::slot_disconnect, t);
+             }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log_event,
+                                         &widget_log_event::slot_disconnect, t);
+             }},
             {"W56", Qt::QueuedConnection,
              "main_window.signal_disconnect > connection_controller.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -848,7 +901,10 @@ struct MainWindowWiring
             {"W60", Qt::QueuedConnection,
              "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
             {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_tarifs,
+                                         &widget_tarifs::slot_disconnect, t);
+             }},
             {"W62", Qt::QueuedConnection,
              "main_window.signal_disconnect > gurux_controller.stop_wait_answer_timer",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -856,10 +912,21 @@ struct MainWindowWiring
                                          &GuruxController::stop_wait_answer_timer, t);
              }},
             {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs",
-             nullptr},
-            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_tarifs, w.wgt_tarifs,
+                                         &widget_tarifs::slot_read_tarifs, t);
+             }},
+            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log,
+                                         &widget_log::slot_read_log, t);
+             }},
             {"W65", Qt::QueuedConnection,
-             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
+             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log_event, w.wgt_log_event,
+                                         &widget_log_event::slot_read_log_event, t);
+             }},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              nullptr},
@@ -876,7 +943,11 @@ struct MainWindowWiring
              "wgt_power_data_1f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
              nullptr},
             {"W71", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_tarifs, &widget_tarifs::data_from_meter_recieved, t);
+             }},
             {"W72", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > meter_password_controller.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -885,19 +956,35 @@ struct MainWindowWiring
                                          &MeterPasswordController::data_from_meter_recieved, t);
              }},
             {"W73", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log_event, &widget_log_event::data_from_meter_recieved, t);
+             }},
             {"W74", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_log_event, &widget_log_event::slot_log_event_empty_arr, t);
+             }},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log,
+                                         &widget_log::slot_log_event_empty_arr, t);
+             }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
              nullptr},
             {"W77", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_tarifs,
+                                         &widget_tarifs::slot_log_event_empty_arr, t);
+             }},
             {"W78", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > "
              "wgt_update_fw.slot_read_empty_data_tavro4",
@@ -913,11 +1000,23 @@ struct MainWindowWiring
             {"W81", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
             {"W82", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_tarifs, &widget_tarifs::no_answer_from_meter, t);
+             }},
             {"W83", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log, &widget_log::no_answer_from_meter, t);
+             }},
             {"W84", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
+             }},
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -933,22 +1032,56 @@ struct MainWindowWiring
             {"W89", Qt::QueuedConnection,
              "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
             {"W90", Qt::QueuedConnection,
-             "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W91", Qt::QueuedConnection,
-             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
                                          &MainWindow::slot_no_keep_alive, t);
              }},
             {"W93", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W94", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W95", Qt::QueuedConnection,
-             "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W96", Qt::QueuedConnection,
-             "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_tarifs, &widget_tarifs::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W97", Qt::QueuedConnection,
              "meter_password_controller.signal_write_data_via_tavro4 > "
              "gurux_controller.slot_tavro4_to_device",
@@ -962,9 +1095,19 @@ struct MainWindowWiring
              "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              nullptr},
             {"W99", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W100", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W101", Qt::QueuedConnection,
              "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -992,7 +1135,11 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::slot_control_serial_number, t);
              }},
             {"W108", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log, &widget_log::data_from_meter_recieved, t);
+             }},
             {"W109", Qt::QueuedConnection,
              "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1008,11 +1155,25 @@ struct MainWindowWiring
             {"W112", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W113", Qt::QueuedConnection,
-             "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W114", Qt::QueuedConnection,
-             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W115", Qt::QueuedConnection,
-             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W116", Qt::QueuedConnection,
              "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1083,13 +1244,23 @@ struct MainWindowWiring
              nullptr},
             {"W131", Qt::QueuedConnection,
              "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W132", Qt::QueuedConnection,
              "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event,
+                                         &widget_log_event::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W134", Qt::QueuedConnection,
              "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
             {"W135", Qt::AutoConnection,
@@ -1140,9 +1311,16 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log,
+                                         &widget_log::slot_stop_read_log, t);
+             }},
             {"W147", Qt::QueuedConnection,
-             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
+             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log_event,
+                                         &widget_log_event::slot_stop_read_log_event, t);
+             }},
             {"W148", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W149", Qt::QueuedConnection,
@@ -1150,11 +1328,23 @@ struct MainWindowWiring
             {"W150", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W151", Qt::QueuedConnection,
-             "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W152", Qt::QueuedConnection,
-             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W153", Qt::QueuedConnection,
-             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W154", Qt::QueuedConnection,
              "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1179,10 +1369,19 @@ struct MainWindowWiring
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
              nullptr},
             {"W159", Qt::QueuedConnection,
-             "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type", nullptr},
+             "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt,
+                                         &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_tarifs,
+                                         &widget_tarifs::set_connection_type, t);
+             }},
             {"W160", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_tarifs.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_current_client_addr_changed,
+                                         w.wgt_tarifs, &widget_tarifs::set_client_addr, t);
+             }},
             {"W161", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr",
              nullptr},
@@ -1249,21 +1448,44 @@ struct MainWindowWiring
             {"W173", Qt::QueuedConnection,
              "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
             {"W174", Qt::QueuedConnection,
-             "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done", nullptr},
+             "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_tarifs,
+                                         &widget_tarifs::set_request_spodes_done, t);
+             }},
             {"W175", Qt::QueuedConnection,
-             "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done", nullptr},
+             "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done,
+                                         w.wgt_tarifs, &widget_tarifs::method_request_spodes_done, t);
+             }},
             {"W176", Qt::QueuedConnection,
              "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
             {"W177", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
             {"W178", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_tarifs.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_tarifs,
+                                         &widget_tarifs::request_error_occured, t);
+             }},
             {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log,
+                                         &widget_log::request_error_occured, t);
+             }},
             {"W180", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_log_event.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log_event,
+                                         &widget_log_event::request_error_occured, t);
+             }},
             {"W181", Qt::QueuedConnection,
-             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
+             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log,
+                                         &widget_log::part_frame_recieved, t);
+             }},
             {"W182", Qt::QueuedConnection,
              "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1327,11 +1549,22 @@ struct MainWindowWiring
             {"W198", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
             {"W199", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_tarifs, &widget_tarifs::set_meter_detected, t);
+             }},
             {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log, &widget_log::set_meter_detected, t);
+             }},
             {"W201", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log_event, &widget_log_event::set_meter_detected, t);
+             }},
             {"W202", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1347,7 +1580,11 @@ struct MainWindowWiring
             {"W206", Qt::AutoConnection, "login_dialog.accepted > main_window.login_dialog_accepted",
              nullptr},
             {"W207", Qt::AutoConnection,
-             "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange", nullptr},
+             "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed,
+                                         w.wgt_tarifs, &widget_tarifs::set_OptimizeExchange, t);
+             }},
             {"W208", Qt::AutoConnection,
              "settings_wgt.is_optimize_exchange_changed > meter_password_controller.set_OptimizeExchange",
              [](MainWindow &w, Qt::ConnectionType t) {

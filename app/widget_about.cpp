@@ -70,6 +70,10 @@ widget_about::widget_about(QWidget *parent) : QWidget(parent)
     label_support_mail = make_label(this, "label_support_mail", {30, 100, 201, 16});
     label_support_mail->setText(tr("Поддержка: ") + QStringLiteral(CONFIGURATOR_SUPPORT_MAIL));
 
+    // The form's widths suit the desktop's fonts; wider fonts must not cut the texts.
+    for (QLabel *l : {labelAppName, labelVersion, labelDeveloper, label_site, label_support_mail})
+        l->resize(qMax(l->width(), l->sizeHint().width()), l->height());
+
     setWindowTitle(tr("О программе"));
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
     setWindowModality(Qt::ApplicationModal);

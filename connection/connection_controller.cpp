@@ -4,6 +4,11 @@
 #include "connection/device_connector.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/display_scanner.h"
+#include "connection/display_serial_connector.h"
+#include "connection/km470_serial_connector.h"
+#include "connection/lumov5_connector.h"
+#include "connection/qlumo_connector.h"
+#include "connection/radio_fastdl_connector.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
 
@@ -50,7 +55,10 @@ ConnectionController::~ConnectionController()
                                             &km470_serial_connector, &display_connector, &meter_connector}) {
         if (*slot) {
             (*slot)->disconnect(this);
-            delete slot->data();
+            if ((*slot)->in_nested_wait())
+                (*slot)->dispose();
+            else
+                delete slot->data();
         }
     }
 }
@@ -125,8 +133,19 @@ QPointer<DeviceConnector> &ConnectionController::slot_pointer(Slot slot)
 
 DeviceConnector *ConnectionController::make_connector(int type)
 {
+    if (makers.contains(type))
+        return makers.value(type)(*panel);
     const QString port = panel->port_name();
     switch (type) {
+    case CONNECTION_VAVOZ4_TYPE2:
+    case CONNECTION_VAVOZ4_TYPE2_GROUP:
+        return new RadioFastDL_HDLC_Connector(port, 115200);
+    case CONNECTION_DISPLAY:
+        return new DisplaySerialConnector(port);
+    case CONNECTION_KM470_SERIAL:
+        return new KM470SerialConnector(port);
+    case CONNECTION_LUMOV5:
+        return new Lumov5_Serial_Connector(port);
     case CONNECTION_RS485:
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
@@ -140,10 +159,10 @@ DeviceConnector *ConnectionController::make_connector(int type)
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
     case CONNECTION_KM470_TCP: return new TCP_KM470_connector(panel->tcp_ip(), panel->tcp_port());
+    case CONNECTION_NETWORK_SERVER: return new QLumoConnector(server_conn_path, server_api_key);
+    case CONNECTION_LUMO_MODULE: return new LumoModuleConnector(server_conn_path, server_api_key);
     default: break;
     }
-    if (makers.contains(type))
-        return makers.value(type)(*panel);
     qCDebug(lc_connection).noquote() << "Connection type" << type << connection_type_name(type)
                                      << "is not available yet";
     if (type != CONNECTION_NONE && slot_of(type) != SLOT_NONE)
@@ -191,7 +210,7 @@ void ConnectionController::release(QPointer<DeviceConnector> &slot)
     disconnect(c, nullptr, panel, nullptr);
     c->disconnect_from_device();
     if (c)
-        c->deleteLater();
+        c->dispose();
 }
 
 uint32_t ConnectionController::meter_number_for_connect() const
@@ -234,8 +253,9 @@ void ConnectionController::connect_to_meter()
         if (type == CONNECTION_VAVOZ4_TYPE2 && meter_connector)
             qCDebug(lc_connection) << "radio_FASTDL_HDLC. Connecting to meter:" << panel->modem_id();
         if (type == CONNECTION_LUMOV5 && meter_connector) {
-            connect_by_name(meter_connector, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
-                            SLOT(set_display_work_mode(DisplayConnectorMode)));
+            // The modem is still transparent from the last connector: no AT dialogue.
+            if (display_work_mode == DISPLAY_MODE_TRANSPARENT)
+                QMetaObject::invokeMethod(meter_connector, "preset_work_mode", Q_ARG(int, DISPLAY_MODE_TRANSPARENT));
         }
     }
 
@@ -288,6 +308,9 @@ void ConnectionController::wire_meter(DeviceConnector *c)
             &ConnectionController::timer_disconnect_start);
     connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
     connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
+    // The v5 modem's link mode, remembered for the next connector.
+    connect_by_name(c, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
+                    SLOT(set_display_work_mode(DisplayConnectorMode)));
 }
 
 void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
@@ -390,7 +413,7 @@ void ConnectionController::disconnect_()
             if (meter_connector == c)
                 release(meter_connector);
             else if (c)
-                c->deleteLater();
+                c->dispose();
         }
         panel->set_using_service_password(false);
         panel->set_using_service_password2(false);
@@ -398,6 +421,10 @@ void ConnectionController::disconnect_()
         display_work_mode = DISPLAY_MODE_AT_COMMAND;
         retry_pass_count = 0;
     }
+    // Closed while still wired, so that the display and modem board pages hear of it.
+    for (QPointer<DeviceConnector> *slot : {&display_connector, &km470_serial_connector})
+        if (*slot)
+            (*slot)->disconnect_from_device();
     for (QPointer<DeviceConnector> *slot :
          {&display_connector, &km470_serial_connector, &km470_tcp_connector, &lumo_module_connector})
         release(*slot);

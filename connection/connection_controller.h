@@ -36,8 +36,8 @@ public:
 
     // Name of a connection type, for messages and the log.
     static QString connection_type_name(int type);
-    // Installs the maker of a type this folder does not build (the radio modems, the modem
-    // board over serial, the remote display, the network server); an empty maker removes it.
+    // Installs the maker of a type, which takes the place of the built-in one (tests put
+    // scripted connectors there); an empty maker removes it.
     void set_connector_maker(int type, ConnectorMaker maker);
     // The nested waits of a v5 USB radio modem's disconnect (1800 and 1500 ms).
     void set_disconnect_waits(int transparent_ms, int close_ms);

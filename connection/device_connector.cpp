@@ -8,6 +8,7 @@
 #include "connection/log.h"
 
 #include <QDebug>
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
 #include <QVector>
@@ -53,6 +54,26 @@ DeviceConnector::~DeviceConnector()
     service_password.fill('\0');
 }
 
+void DeviceConnector::dispose()
+{
+    dispose_requested = true;
+    if (nested_waits == 0)
+        deleteLater();
+}
+
+bool DeviceConnector::run_nested_wait(QEventLoop &loop)
+{
+    if (dispose_requested)
+        return false;
+    ++nested_waits;
+    loop.exec();
+    --nested_waits;
+    // Posted from the level of the outermost wait's caller, so it runs after that returns.
+    if (nested_waits == 0 && dispose_requested)
+        deleteLater();
+    return true;
+}
+
 void DeviceConnector::set_passwords(const QByteArray &pass, const QByteArray &service_pass)
 {
     password = pass;
@@ -82,6 +103,9 @@ QByteArray DeviceConnector::make_pseudo_hdlc_frame(const QByteArray &payload)
 
 QString exchange_log_hex(const QByteArray &data)
 {
+    // A frame through the network server carries the prefix 0xD3 before the HDLC frame.
+    if (data.size() > 4 && quint8(data[0]) == 0xD3 && quint8(data[1]) == 0x7E)
+        return QStringLiteral("d3") + exchange_log_hex(data.mid(1));
     const bool hdlc = data.size() > 3 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xA0;
     QStringList pairs = hdlc ? masked_frame_hex(data).split(QLatin1Char(' '))
                              : QString::fromLatin1(data.toHex(' ')).split(QLatin1Char(' '));
@@ -117,6 +141,16 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
     const QString hex = exchange_log_hex(data);
     qCDebug(lc_connection).noquote().nospace()
         << stamp << " " << text << ":" << (hex_to_debug ? hex : QString::fromUtf8(data));
+    append_transport_log(QStringLiteral("exchange.log"),
+                         stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
+}
+
+void DeviceConnector::log_exchange_hex(const QString &hex, const QString &text)
+{
+    if (!log_exchange_on)
+        return;
+    const QString stamp = transport_log_stamp();
+    qCDebug(lc_connection).noquote().nospace() << stamp << " " << text << ":" << hex;
     append_transport_log(QStringLiteral("exchange.log"),
                          stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
 }

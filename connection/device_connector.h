@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+class QEventLoop;
+
 class DeviceConnector : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ public:
     static QByteArray make_pseudo_hdlc_frame(const QByteArray &payload);
     // One line of "exchange.log" while logging is on; secrets in the data are masked.
     void log_exchange(const QByteArray &data, const QString &text, bool hex_to_debug);
+    // The same line for bytes a connector has already turned into masked hex.
+    void log_exchange_hex(const QString &hex, const QString &text);
+
+    // Deletes the connector later, but never while one of its own nested waits is on the
+    // stack: then once the outermost of them has returned.
+    void dispose();
+    bool in_nested_wait() const { return nested_waits > 0; }
 
 public slots:
     virtual void connect_to_device() = 0;
@@ -51,12 +60,21 @@ signals:
     void packet_delivered_to_device(uint modem_id, QByteArray payload, QString dl_tag);
 
 protected:
+    // Runs the loop until it quits. Once dispose() was asked for, it returns false at once
+    // and runs nothing, so a disposed connector starts no further wait.
+    bool run_nested_wait(QEventLoop &loop);
+    bool is_disposing() const { return dispose_requested; }
+
     uint32_t modem_id = 0;
     uint32_t client_address = 0;
     QByteArray password;
     QByteArray service_password;
     bool log_exchange_on = false;
     bool pseudo_hdlc_mode = false;
+
+private:
+    int nested_waits = 0;
+    bool dispose_requested = false;
 };
 
 // Lower-case hex of bytes for the exchange log, with the secrets of DLMS frames, of the

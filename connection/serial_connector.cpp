@@ -44,6 +44,25 @@ const SerialErrorText serial_error_texts[] = {
 
 } // namespace
 
+bool serial_error_description(QSerialPort::SerialPortError error, QString *name, QString *text)
+{
+    for (const SerialErrorText &row : serial_error_texts) {
+        if (row.kind == error) {
+            *name = QString::fromLatin1(row.name);
+            *text = SerialOpto_RS485_DongleConnector::tr(row.text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void log_serial_error(const QSerialPort &port, const QString &name)
+{
+    append_transport_log(QStringLiteral("error_serial.txt"),
+                         transport_log_stamp() + QStringLiteral(": ") + port.errorString()
+                             + QStringLiteral(" |") + name + QLatin1Char('\n'));
+}
+
 SerialOpto_RS485_DongleConnector::SerialOpto_RS485_DongleConnector(const QString &port_name, int baudrate,
                                                                    uint16_t parity, uint16_t stop_bits,
                                                                    QObject *parent)
@@ -69,6 +88,11 @@ void SerialOpto_RS485_DongleConnector::connect_to_device()
         return;
     }
     port->disconnect(this);
+    report_open_failure();
+}
+
+void SerialOpto_RS485_DongleConnector::report_open_failure()
+{
     prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
 }
 
@@ -138,12 +162,8 @@ void SerialOpto_RS485_DongleConnector::serial_error_occured(QSerialPort::SerialP
     if (error == QSerialPort::NoError)
         return;
     QString name, text;
-    for (const SerialErrorText &row : serial_error_texts) {
-        if (row.kind == error) {
-            name = QString::fromLatin1(row.name);
-            text = tr(row.text) + port->portName();
-        }
-    }
+    if (serial_error_description(error, &name, &text))
+        text += port->portName();
     qCDebug(lc_connection) << "serial error:"
                            << "serial->errorString():" << port->errorString() << "type:" << name;
     write_error_log(name);
@@ -156,9 +176,7 @@ void SerialOpto_RS485_DongleConnector::serial_error_occured(QSerialPort::SerialP
 
 void SerialOpto_RS485_DongleConnector::write_error_log(const QString &name)
 {
-    append_transport_log(QStringLiteral("error_serial.txt"), transport_log_stamp() + QStringLiteral(": ")
-                                                                 + port->errorString() + QStringLiteral(" |")
-                                                                 + name + QLatin1Char('\n'));
+    log_serial_error(*port, name);
 }
 
 int SerialOpto_RS485_DongleConnector::attempt_time_ms()

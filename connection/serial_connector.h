@@ -9,6 +9,13 @@
 
 #include <QSerialPort>
 
+// The kind name the serial error log writes ("QSerialPort::DeviceNotFoundError") and the
+// text shown to the user, to be followed by the port name; false for the kinds that show
+// and log nothing (no error, parity, framing, break condition, unknown codes).
+bool serial_error_description(QSerialPort::SerialPortError error, QString *name, QString *text);
+// One line of "error_serial.txt": stamp, the port's error text, the kind name.
+void log_serial_error(const QSerialPort &port, const QString &name);
+
 class SerialOpto_RS485_DongleConnector : public DeviceConnector
 {
     Q_OBJECT
@@ -33,6 +40,22 @@ public slots:
     void serial_error_occured(QSerialPort::SerialPortError error);
 
 protected:
+    // Opens the port read-write with `reader` in place of the frame reader; false after the
+    // box "Не могу открыть порт" when it cannot be opened.
+    template <class Derived>
+    bool open_port_with_reader(void (Derived::*reader)())
+    {
+        port->disconnect(this);
+        connect(port, &QSerialPort::readyRead, static_cast<Derived *>(this), reader);
+        connect(port, &QSerialPort::errorOccurred, this, &SerialOpto_RS485_DongleConnector::serial_error_occured);
+        if (port->open(QIODevice::ReadWrite))
+            return true;
+        port->disconnect(this);
+        report_open_failure();
+        return false;
+    }
+    void report_open_failure();
+
     QSerialPort *port;
     FrameReassembler rx_buffer;
 

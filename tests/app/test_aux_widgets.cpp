@@ -6,6 +6,7 @@
 #include "app/spoiler.h"
 #include "app/translation.h"
 #include "app/widget_about.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ void TestAuxWidgets::about_window()
     QVERIFY(about.findChild<QLabel *>("label_site")->openExternalLinks());
 
     about.show();
+    save_shot(about, "about.png");
     QTest::keyClick(&about, Qt::Key_A); // ignored
     QVERIFY(about.isVisible());
     QTest::keyClick(&about, Qt::Key_Escape);

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "firmware/widget_update_fw.h"
-#include "tests/app/meter_rig.h"
+#include "tests/app/meter_road.h"
 #include "tests/firmware/fw_test_support.h"
 
 #include <QPushButton>

@@ -14,6 +14,7 @@
 #include "dlms/gurux_controller.h"
 #include "dlms/meter_password_controller.h"
 #include "pages/info/widget_info.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/fakes/scripted_connector.h"
 #include "tests/support/pty_pair.h"
@@ -34,21 +35,6 @@
 #include <QtTest>
 
 namespace {
-QAction *action(MainWindow &w, const QString &text)
-{
-    for (QAction *a : w.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-void save_shot(QWidget &w, const QString &name)
-{
-    const QByteArray dir = qgetenv("SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
-
 // Records the receivers of queued calls, in delivery order.
 class QueuedCallSpy : public QObject
 {
@@ -125,7 +111,7 @@ void TestMainWindow::frame_at_start()
         {"Настройки", "", false, true},
     };
     for (const Expected &e : actions) {
-        QAction *a = action(w, QString::fromUtf8(e.text));
+        QAction *a = window_action(w, QString::fromUtf8(e.text));
         QVERIFY2(a, e.text);
         QCOMPARE(a->shortcut().toString(), QString::fromLatin1(e.shortcut));
         QCOMPARE(!a->icon().isNull(), e.icon);
@@ -181,7 +167,7 @@ void TestMainWindow::frame_at_start()
     save_shot(rig.panel(), "connection-panel.png");
 
     // The exit action closes the window.
-    QAction *exit = action(w, "Выход");
+    QAction *exit = window_action(w, "Выход");
     QCOMPARE(exit->shortcutContext(), Qt::WindowShortcut);
     exit->trigger();
     QVERIFY(!w.isVisible());
@@ -259,8 +245,9 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     emit w.link()->signal_data_from_device(QVariant(QStringLiteral("3030")));
     QCOMPARE(spy.receivers, QStringList()); // nothing inside the emission
     QCoreApplication::processEvents();
-    QCOMPARE(spy.receivers.mid(0, 3),
-             QStringList({"DataInfoController", "MeterPasswordController", "MainWindow"}));
+    QCOMPARE(spy.receivers.mid(0, 5),
+             QStringList({"DataInfoController", "widget_tarifs", "MeterPasswordController", "widget_log_event",
+                          "MainWindow"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()
@@ -455,9 +442,9 @@ void TestMainWindow::disconnect_resets_the_window()
     QVERIFY(w.serial_number().isEmpty());
     QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
     QCOMPARE(w.progress(), 0);
-    QVERIFY(!action(w, "Считать данные со счетчика (CTRL+R)")->isEnabled());
-    QVERIFY(action(w, "Остановить чтение счетчика (CTRL+D)")->isEnabled());
-    QVERIFY(action(w, "Авторизоваться на сервере (CTRL+W)")->isEnabled());
+    QVERIFY(!window_action(w, "Считать данные со счетчика (CTRL+R)")->isEnabled());
+    QVERIFY(window_action(w, "Остановить чтение счетчика (CTRL+D)")->isEnabled());
+    QVERIFY(window_action(w, "Авторизоваться на сервере (CTRL+W)")->isEnabled());
     QCoreApplication::processEvents(); // the page hears of it queued
     QVERIFY(w.info_page()->findChild<QLineEdit *>("le_active_power")->text().isEmpty());
 }

@@ -7,8 +7,12 @@
 #include "connection/connection_controller.h"
 #include "connection/tcp_connector.h"
 #include "dlms/data_info_controller.h"
+#include "dlms/gurux_controller.h"
 #include "pages/info/widget_info.h"
-#include "tests/app/meter_rig.h"
+#include "tests/app/meter_road.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/meter_sim/meter_process.h"
 #include "tests/support/pty_pair.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@ bool field_enabled(MainWindow &w, const char *name)
 {
     return w.info_page()->findChild<QWidget *>(QString::fromLatin1(name))->isEnabled();
 }
+
 } // namespace
 
 class TestReadRoad : public QObject
@@ -155,13 +160,17 @@ void TestReadRoad::identification_over_pty()
 void TestReadRoad::later_read_checks_the_serial_number_data()
 {
     QTest::addColumn<bool>("changed");
-    QTest::newRow("unchanged") << false;
-    QTest::newRow("changed") << true;
+    QTest::addColumn<int>("tab");
+    QTest::newRow("unchanged") << false << -1;
+    QTest::newRow("changed") << true << -1;
+    QTest::newRow("tab change, unchanged") << false << int(TAB_TARIFFS);
+    QTest::newRow("tab change, changed") << true << int(TAB_SETTINGS);
 }
 
 void TestReadRoad::later_read_checks_the_serial_number()
 {
     QFETCH(bool, changed);
+    QFETCH(int, tab);
     TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
     QVERIFY(meter.port > 0);
     WindowRig rig;
@@ -173,12 +182,31 @@ void TestReadRoad::later_read_checks_the_serial_number()
 
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
     QSignalSpy disconnected(&w, &MainWindow::signal_disconnect);
-    QAction *read = nullptr;
-    for (QAction *a : w.findChildren<QAction *>())
-        if (a->text() == QStringLiteral("Считать данные со счетчика (CTRL+R)"))
-            read = a;
+    QAction *read = window_action(w, QStringLiteral("Считать данные со счетчика (CTRL+R)"));
     QVERIFY(read && read->isEnabled());
-    read->trigger();
+    if (tab < 0) {
+        read->trigger();
+    } else {
+        // A tab change reads that tab after the check; its page is not in the program yet,
+        // so the tabs come back at once.
+        QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
+        QSignalSpy associated(w.link(), &GuruxController::state_changed);
+        w.meter_tabs().setCurrentIndex(tab);
+        QCOMPARE(reconnects.count(), 1);
+        if (!changed) {
+            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty()
+                                         && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
+                                     read_timeout_ms);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов")
+                                         && !w.is_serial_check_pending() && w.link()->keep_alive_active(),
+                                     read_timeout_ms);
+            QCOMPARE(w.meter_tabs().currentIndex(), tab);
+            QCOMPARE(cleared.count(), 0);
+            QCOMPARE(disconnected.count(), 0);
+            QVERIFY(w.link()->keep_alive_active());
+            return;
+        }
+    }
 
     if (!changed) {
         QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);

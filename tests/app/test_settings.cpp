@@ -3,6 +3,7 @@
 
 #include "app/settings_wgt.h"
 #include "connection/device_connector_wgt.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/settings_store.h"
 
 #include <QCheckBox>
@@ -271,6 +272,7 @@ void TestSettings::signals_of_load_and_ok()
     QSignalSpy suggest(&s, &SettingsWgt::is_suggest_firmware_changed);
 
     s.show_widget();
+    save_shot(s, "settings.png");
     QCOMPARE(auto_login.count(), 1);
     QCOMPARE(log.count(), 1);
     QCOMPARE(log.last().at(0).toBool(), true);

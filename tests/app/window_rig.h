@@ -12,9 +12,19 @@
 #include "tests/app/settings_store.h"
 #include "tests/support/fake_serial_ports.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
+
+// The window's action with that text.
+inline QAction *window_action(MainWindow &w, const QString &text)
+{
+    for (QAction *a : w.findChildren<QAction *>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
 
 inline MainWindowWaits short_waits()
 {

@@ -75,7 +75,7 @@ class TestController : public QObject
 private slots:
     void factory_data();
     void factory();
-    void types_not_built_make_nothing();
+    void every_type_makes_its_connector();
     void kept_tcp_connector();
     void invalid_address();
     void routing_and_pseudo_hdlc();
@@ -143,15 +143,17 @@ void TestController::factory()
     QCOMPARE(r.prompts.messages(), QStringList{"Не могу открыть порт ttyTEST0"});
 }
 
-void TestController::types_not_built_make_nothing()
+void TestController::every_type_makes_its_connector()
 {
-    for (int type = 0; type <= 13; ++type)
-        QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
+    // Every type has a name and a connector now; "none" makes nothing, silently, and plain TCP
+    // goes through the kept connector instead (kept_tcp_connector).
     Rig r;
-    r.controller->set_connector_maker(CONNECTION_VAVOZ4_TYPE2_GROUP, {});
-    r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
-    r.controller->connect_to_meter();
-    QVERIFY(!r.controller->meter());
+    for (int type = 0; type <= 13; ++type) {
+        QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
+        DeviceConnector *made = r.controller->make_connector(type);
+        QCOMPARE(made != nullptr, type != CONNECTION_NONE && type != CONNECTION_TCP);
+        delete made;
+    }
     QVERIFY(r.prompts.shown.isEmpty());
 }
 
@@ -318,15 +320,18 @@ void TestController::load_replaces_queue()
 {
     Rig r;
     r.choose(CONNECTION_VAVOZ4_TYPE2_GROUP);
-    r.script.attempt_time_ms = 10;
+    // Meter 1 is put aside while meter 2's attempt runs; the attempt is long enough for the
+    // wait below to see it even on a loaded machine.
+    r.script.attempt_time_ms = 300;
     r.script.silent = {1, 2};
     ConnectionMeterParams p;
     p.connect_attempts_number = 5;
     r.controller->set_connection_params(p);
     r.controller->load_meter_numbers({1, 2, 3});
     r.controller->connect_to_meter();
-    QTRY_VERIFY(!r.controller->failed().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(r.script.connected.contains(2), 20000);
     r.controller->stop_timer_disconnect();
+    QVERIFY(!r.controller->failed().empty());
     // A list confirmed again is queued once, and the meters put aside are forgotten.
     r.controller->load_meter_numbers({1, 2, 3});
     QCOMPARE(r.controller->pending(), (std::deque<uint32_t>{1, 2, 3}));

@@ -10,9 +10,8 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
-#include "tests/support/fake_serial_ports.h"
+#include "program_rig.h"
 #include "tests/support/pty_pair.h"
-#include "tests/support/reader_wiring.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,65 +47,6 @@ QString fixture(const QString &name)
 {
     return QStringLiteral(METER_SIM_FIXTURE_DIR "/") + name;
 }
-
-// The program's wiring of panel, controller, link and reader (queued where the main window
-// queues), with counts of the bytes that crossed the connector.
-struct Program
-{
-    QTemporaryDir dir;
-    ScopedAppFolder folder{dir.path()};
-    FakeSerialPorts ports;
-    ScriptedPrompt prompts;
-    DeviceConnectorWgt panel;
-    ConnectionController controller{&panel};
-    GuruxController link;
-    DataInfoController reader;
-    ReaderRecord record;
-    qint64 bytes_out = 0;
-    qint64 bytes_in = 0;
-
-    Program()
-    {
-        QObject::connect(&controller, &ConnectionController::signal_connect, &link,
-                         &GuruxController::slot_connect, Qt::QueuedConnection);
-        QObject::connect(&controller, &ConnectionController::signal_physical_server_address_changed, &link,
-                         &GuruxController::set_physical_address);
-        QObject::connect(&link, &GuruxController::signal_HDLC_to_device, &controller,
-                         &ConnectionController::slot_HDLC_to_device, Qt::QueuedConnection);
-        QObject::connect(&controller, &ConnectionController::signal_HDLC_from_device, &link,
-                         &GuruxController::data_from_meter_ready, Qt::QueuedConnection);
-        QObject::connect(&controller, &ConnectionController::error_occured, &link,
-                         &GuruxController::stop_wait_answer_timer, Qt::QueuedConnection);
-        QObject::connect(&link, &GuruxController::signal_HDLC_to_device,
-                         [this](const QByteArray &f) { bytes_out += f.size(); });
-        QObject::connect(&controller, &ConnectionController::signal_HDLC_from_device,
-                         [this](const QByteArray &f) { bytes_in += f.size(); });
-        QObject::connect(&link, &GuruxController::state_changed, &reader, [this](DLMSControllerStates s) {
-            if (s == DLMS_STATE_CONNECTED)
-                reader.begin_requests();
-        });
-        wire_reader_to_link(reader, link, record);
-    }
-
-    void choose(int type, const QString &port_or_ip, quint16 tcp_port = 0)
-    {
-        ConnectionMeterParams p;
-        p.connection_type = type;
-        p.client_addr = 32;
-        p.password = "12345678";
-        p.is_no_address = false;
-        p.server_addr_physical = 17;
-        p.ip = port_or_ip;
-        p.port = tcp_port;
-        p.rs485_baudrate = 9600;
-        p.parity = QSerialPort::EvenParity;
-        p.stop_bits = QSerialPort::TwoStop;
-        if (type != CONNECTION_TCP)
-            ports.ports = {FakeSerialPorts::port(port_or_ip)};
-        panel.update_com_ports();
-        panel.apply_connection_params(p);
-    }
-};
 
 } // namespace
 

@@ -44,3 +44,19 @@ public:
 private:
     QProcess socat;
 };
+
+// A scripted device on the far end of a pair; the connector under test opens near_end().
+template <class Peer>
+struct PeerOnPair
+{
+    PtyPair pair;
+    Peer peer;
+
+    template <class... Args>
+    explicit PeerOnPair(Args &&...args) : peer(pair.ok() ? pair.ends[0] : QString(), std::forward<Args>(args)...)
+    {
+    }
+    // False when socat is missing or the far end does not open.
+    bool ok() { return pair.ok() && peer.open(); }
+    QString near_end() const { return pair.ends.value(1); }
+};

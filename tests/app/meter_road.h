@@ -1,19 +1,22 @@
 #pragma once
 
-// meter-sim as a child process on loopback TCP for the window's tests, and the window's
-// connect-and-read from the connection panel (the tests that define METER_SIM_EXE).
+// The program against meter-sim over loopback TCP: a simulator child, the connect-and-identify
+// road through the connection panel, and screenshots for the tests that take them.
 
 #include "app/main_window.h"
 #include "dlms/data_info_controller.h"
 #include "pages/info/widget_info.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
-constexpr int read_timeout_ms = 20000;
+inline constexpr int read_timeout_ms = 20000;
 
 inline QString fixture(const char *name)
 {
@@ -51,13 +54,6 @@ struct TcpMeter
     }
 };
 
-inline void save_shot(QWidget &w, const QString &name)
-{
-    const QByteArray dir = qgetenv("SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
-}
-
 // Connects through the panel and waits for the first read to end.
 inline bool connect_and_read(WindowRig &rig)
 {
@@ -71,4 +67,29 @@ inline bool connect_and_read(WindowRig &rig)
                    && !field(w, "le_meter_serial_number").isEmpty();
         },
         read_timeout_ms);
+}
+
+// Connects and identifies, then, with the page's tab current and `choose` run on the page,
+// starts the read action and waits until the page has ended its read. Nullptr when either
+// does not happen in time.
+template <typename Page, typename Choose>
+Page *read_on_tab(WindowRig &rig, Choose choose)
+{
+    if (!connect_and_read(rig))
+        return nullptr;
+    MainWindow &w = *rig.window;
+    // The serial-number check before the read gets its answer before any repeat: a repeat's
+    // late answer would reach the page as the answer of its first request.
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    auto *page = w.findChild<Page *>();
+    w.meter_tabs().setCurrentWidget(page);
+    choose(*page);
+    QSignalSpy done(page, &Page::signal_disable_tab_kn);
+    w.slot_action_read_data();
+    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
+        return nullptr;
+    QTest::qWait(50); // the window handles the end of the read
+    return page;
 }

@@ -1,0 +1,270 @@
+#include "connection/display_serial_connector.h"
+
+#include "connection/at_commands.h"
+#include "connection/log.h"
+
+#include <QDebug>
+
+// --- the display page's connector ----------------------------------------------------------------
+
+DisplaySerialConnector::Timings &DisplaySerialConnector::timings()
+{
+    static Timings t;
+    return t;
+}
+
+DisplaySerialConnector::DisplaySerialConnector(const QString &port_name, QObject *parent)
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
+      answer_timer(new QTimer(this))
+{
+    answer_timer->setInterval(timings().answer_ms);
+    connect(answer_timer, &QTimer::timeout, this, &DisplaySerialConnector::tmr_wait_answer_timeout);
+    connect(this, &DeviceConnector::signal_disconnect, this, [this] { at_buffer.clear(); });
+}
+
+void DisplaySerialConnector::connect_to_device()
+{
+    if (!open_port_with_reader(&DisplaySerialConnector::serial_readyRead))
+        return;
+    at_buffer.clear();
+    sendAT();
+    emit display_connected();
+}
+
+void DisplaySerialConnector::disconnect_from_device()
+{
+    answer_timer->stop();
+    SerialOpto_RS485_DongleConnector::disconnect_from_device();
+}
+
+void DisplaySerialConnector::send_to_device(QByteArray data)
+{
+    if (!data.contains("AT+RESET"))
+        answer_timer->start();
+    SerialOpto_RS485_DongleConnector::send_to_device(data);
+}
+
+void DisplaySerialConnector::sendAT()
+{
+    send_to_device(display_at_commands.value(DISPLAY_AT_SYNCHRO));
+}
+
+void DisplaySerialConnector::serial_readyRead()
+{
+    answer_timer->stop();
+    at_buffer += port->readAll();
+    qCDebug(lc_connection) << "data_from_channel:" << at_buffer;
+    if (at_buffer.contains(at_ok_reply)) {
+        if (at_buffer.startsWith(at_echo_ok_reply))
+            at_buffer.remove(0, at_echo_ok_reply.size());
+        else if (at_buffer.startsWith(display_at_commands.value(DISPLAY_AT_SYNCHRO)))
+            at_buffer.remove(0, display_at_commands.value(DISPLAY_AT_SYNCHRO).size());
+        at_buffer.chop(at_ok_reply.size());
+        if (!at_buffer.isEmpty()) {
+            const QByteArray answer = at_buffer;
+            at_buffer.clear();
+            emit data_from_display_recieved(answer);
+        }
+    } else if (at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
+        qCDebug(lc_connection) << "data_from_channel on reset display:" << at_buffer;
+        at_buffer.clear();
+        QTimer::singleShot(timings().resync_ms, this, &DisplaySerialConnector::sendAT);
+    }
+}
+
+void DisplaySerialConnector::tmr_wait_answer_timeout()
+{
+    answer_timer->stop();
+    emit signal_timeout_disconnect_start(50);
+}
+
+// --- the meter scanner ---------------------------------------------------------------------------
+
+MeterScanner_Connector::Timings &MeterScanner_Connector::timings()
+{
+    static Timings t;
+    return t;
+}
+
+MeterScanner_Connector::MeterScanner_Connector(const QString &port_name, QObject *parent)
+    : SerialOpto_RS485_DongleConnector(port_name, 115200, QSerialPort::NoParity, QSerialPort::OneStop,
+                                       parent),
+      scan_timer(new QTimer(this)),
+      answer_timer(new QTimer(this))
+{
+    scan_timer->setInterval(timings().scan_ms);
+    answer_timer->setInterval(timings().answer_ms);
+    connect(scan_timer, &QTimer::timeout, this, &MeterScanner_Connector::tmr_scan_timeout);
+    connect(answer_timer, &QTimer::timeout, this, &MeterScanner_Connector::tmr_wait_answer_timeout);
+    connect(this, &DeviceConnector::signal_disconnect, this, [this] { at_buffer.clear(); });
+}
+
+MeterScanner_Connector::~MeterScanner_Connector()
+{
+    scan_timer->stop();
+    disconnect_from_device();
+}
+
+void MeterScanner_Connector::connect_to_device()
+{
+    qCDebug(lc_connection) << "MeterScanner_Connector::connect_to_device(). Connecting to device...";
+    if (open_port_with_reader(&MeterScanner_Connector::serial_readyRead))
+        at_buffer.clear();
+}
+
+void MeterScanner_Connector::disconnect_from_device()
+{
+    qCDebug(lc_connection) << "MeterScanner_Connector::disconnect_from_device(). Serial disconnected";
+    SerialOpto_RS485_DongleConnector::disconnect_from_device();
+}
+
+void MeterScanner_Connector::send_with_answer_timer(const QByteArray &bytes)
+{
+    if (!answer_timer->isActive() && current_state != DISABLING_SCANNER)
+        answer_timer->start();
+    send_to_device(bytes);
+}
+
+void MeterScanner_Connector::synchronize()
+{
+    current_state = SYNCHRONIZING;
+    const QByteArray command = display_at_commands.value(DISPLAY_AT_SYNCHRO);
+    qCDebug(lc_connection) << "MeterScanner_Connector::synchronize(). Sending synchro:" << command;
+    scan_timer->start();
+    send_with_answer_timer(command);
+}
+
+void MeterScanner_Connector::single_scan()
+{
+    if (current_state != SYNCHRONIZING)
+        return;
+    const QByteArray command = display_at_commands.value(DISPLAY_AT_GET_LAST_PACKET);
+    qCDebug(lc_connection) << "single_scan(). Sending GetLastRecievedDataPacket:" << command;
+    current_state = PREPARING_SCAN;
+    send_with_answer_timer(command);
+}
+
+void MeterScanner_Connector::enable_scanner_mode()
+{
+    current_state = ENABLING_SCANNER;
+    const QByteArray command = display_at_commands.value(DISPLAY_AT_SCANNER_ON);
+    qCDebug(lc_connection) << "Sending SwitchOnDisplayScannerMode:" << command;
+    scan_timer->start();
+    send_with_answer_timer(command);
+}
+
+void MeterScanner_Connector::disable_scanner_mode()
+{
+    current_state = DISABLING_SCANNER;
+    const QByteArray command = display_at_commands.value(DISPLAY_AT_SCANNER_OFF);
+    qCDebug(lc_connection) << "Sending SwitchOffDisplayScannerMode:" << command;
+    send_with_answer_timer(command);
+}
+
+void MeterScanner_Connector::start_scanning()
+{
+    if (scanner_started)
+        return;
+    qCDebug(lc_connection) << "Scanner started";
+    scan_timer->start();
+    scanner_started = true;
+    scan_step();
+}
+
+void MeterScanner_Connector::scan_step()
+{
+    if (!is_connected()) {
+        scan_timer->stop();
+        scanner_started = false;
+        current_state = STOPPED;
+        qCDebug(lc_connection) << "Can't scan meters. Serial not connected";
+        return;
+    }
+    current_state = SCANNING;
+    const QByteArray command = display_at_commands.value(DISPLAY_AT_GET_LAST_PACKET);
+    qCDebug(lc_connection) << "Scanning... Sending GetLastRecievedDataPacket:" << command;
+    send_with_answer_timer(command);
+}
+
+void MeterScanner_Connector::stop_scan()
+{
+    if (current_state == STOPPED)
+        return;
+    qCDebug(lc_connection) << "Begin stopping scanner...";
+    scan_timer->stop();
+    scanner_started = false;
+    disable_scanner_mode();
+}
+
+void MeterScanner_Connector::serial_readyRead()
+{
+    answer_timer->stop();
+    at_buffer += port->readAll();
+    const bool ok = at_buffer.contains(at_ok_reply);
+    if (ok && at_buffer.contains(at_echo_ok_reply)) {
+        qCDebug(lc_connection) << "Recieved AT OK";
+        at_buffer.clear();
+        single_scan();
+    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_ON))) {
+        qCDebug(lc_connection) << "Recieved answer:" << at_buffer;
+        at_buffer.clear();
+        start_scanning();
+    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_OFF))) {
+        current_state = STOPPED;
+        qCDebug(lc_connection) << "Scanner stopped";
+        at_buffer.clear();
+        emit sgn_scanner_stopped();
+    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
+        qCDebug(lc_connection) << "Reset. Recieved:" << at_buffer;
+        const QByteArray answer = at_buffer;
+        at_buffer.clear();
+        emit signal_read_data(answer);
+    } else if (ok) {
+        const bool preparing = current_state == PREPARING_SCAN;
+        qCDebug(lc_connection) << (preparing ? "Recieved on preparing to scan:"
+                                             : "MeterScanner_Connector. Recieved data:")
+                               << at_buffer;
+        QByteArray answer = at_buffer;
+        answer.chop(at_ok_reply.size());
+        at_buffer.clear();
+        emit signal_read_data(answer);
+        if (preparing)
+            enable_scanner_mode();
+    } else if (at_buffer.contains("AT_EMPTY_ERROR")) {
+        qCDebug(lc_connection) << "No meters. " << at_buffer;
+        at_buffer.clear();
+        if (current_state == PREPARING_SCAN)
+            enable_scanner_mode();
+    } else if (at_buffer.contains("AT_PARAM_ERROR\r\n")) {
+        qCDebug(lc_connection) << "UNKNOWN AT-COMMAND! Recieved:" << at_buffer;
+        at_buffer.clear();
+    }
+}
+
+void MeterScanner_Connector::tmr_scan_timeout()
+{
+    switch (current_state) {
+    case SYNCHRONIZING:
+        qCDebug(lc_connection) << "Timeout. Repeat synchronize";
+        synchronize();
+        break;
+    case ENABLING_SCANNER:
+        qCDebug(lc_connection) << "Timeout. Enable scanner mode";
+        enable_scanner_mode();
+        break;
+    case SCANNING: scan_step(); break;
+    case STOPPED:
+        qCDebug(lc_connection) << "Timeout. STATES::STOPPED. Stop scan";
+        scan_timer->stop();
+        break;
+    default: break;
+    }
+}
+
+void MeterScanner_Connector::tmr_wait_answer_timeout()
+{
+    answer_timer->stop();
+    if (current_state != DISABLING_SCANNER)
+        emit signal_timeout_disconnect_start(50);
+}

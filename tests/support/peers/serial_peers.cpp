@@ -1,0 +1,393 @@
+#include "tests/support/peers/serial_peers.h"
+
+namespace {
+
+constexpr quint8 start_byte = 0xDD;
+constexpr quint8 end_byte = 0xDE;
+constexpr quint8 escape_byte = 0xDF;
+
+void put_escaped(QByteArray &out, quint8 b)
+{
+    if (b >= start_byte && b <= escape_byte) {
+        out += char(escape_byte);
+        out += char(b ^ 0xFF);
+    } else {
+        out += char(b);
+    }
+}
+
+QByteArray id_bytes(quint32 id)
+{
+    QByteArray out;
+    out += char((id >> 16) & 0xFF);
+    out += char((id >> 8) & 0xFF);
+    out += char(id & 0xFF);
+    return out;
+}
+
+std::unique_ptr<meter_sim::SimPipe> make_meter(const std::string &fixture)
+{
+    auto pipe = std::make_unique<meter_sim::SimPipe>(meter_sim::namedFixture(fixture));
+    pipe->setDelayScale(0);
+    return pipe;
+}
+
+} // namespace
+
+// --- the line ------------------------------------------------------------------------------------
+
+SerialPeer::SerialPeer(const QString &port_name, QObject *parent) : QObject(parent)
+{
+    port.setPortName(port_name);
+    port.setBaudRate(115200);
+    out_timer.setSingleShot(true);
+    connect(&port, &QSerialPort::readyRead, this, &SerialPeer::read);
+    connect(&out_timer, &QTimer::timeout, this, &SerialPeer::next_chunk);
+}
+
+SerialPeer::~SerialPeer()
+{
+    port.disconnect(this);
+}
+
+bool SerialPeer::open()
+{
+    return port.open(QIODevice::ReadWrite);
+}
+
+void SerialPeer::send(const QByteArray &bytes, int delay_ms)
+{
+    if (silent)
+        return;
+    outgoing.enqueue({bytes, delay_ms});
+    if (!out_timer.isActive())
+        out_timer.start(outgoing.head().second);
+}
+
+void SerialPeer::next_chunk()
+{
+    if (outgoing.isEmpty())
+        return;
+    const QByteArray bytes = outgoing.dequeue().first;
+    if (port.isOpen()) {
+        port.write(bytes);
+        port.flush();
+    }
+    if (!outgoing.isEmpty())
+        out_timer.start(outgoing.head().second);
+}
+
+void SerialPeer::read()
+{
+    const QByteArray bytes = port.readAll();
+    received += bytes;
+    emit bytes_received(bytes);
+    on_bytes(bytes);
+}
+
+// --- the v4 dongle -------------------------------------------------------------------------------
+
+V4DonglePeer::V4DonglePeer(const QString &port_name, QObject *parent) : SerialPeer(port_name, parent)
+{
+    // Settings as a dongle leaves the works: 433 MHz, modem id 0x000001.
+    groups[0] = QByteArray::fromHex("00010203040506");
+    groups[1] = QByteArray::fromHex("010708");
+    groups[2] = QByteArray::fromHex("0209");
+    groups[3] = QByteArray::fromHex("0319CF0E40");
+    groups[4] = QByteArray::fromHex("0419CF0E40");
+    groups[5] = QByteArray::fromHex("050A0B0C");
+    groups[6] = QByteArray::fromHex("06000001");
+    groups[7] = QByteArray::fromHex("070D0180");
+}
+
+quint8 V4DonglePeer::crc8(const QByteArray &data)
+{
+    quint8 crc = 0;
+    for (char c : data) {
+        quint8 b = quint8(c);
+        for (int i = 0; i < 8; ++i) {
+            const bool mix = (crc ^ b) & 1;
+            crc >>= 1;
+            if (mix)
+                crc ^= 0x8C;
+            b >>= 1;
+        }
+    }
+    return crc;
+}
+
+QByteArray V4DonglePeer::frame(quint8 cmd, const QByteArray &data)
+{
+    QByteArray out;
+    out += char(start_byte);
+    out += char(cmd);
+    for (char c : data)
+        put_escaped(out, quint8(c));
+    put_escaped(out, crc8(data));
+    out += char(end_byte);
+    return out;
+}
+
+meter_sim::SimPipe &V4DonglePeer::add_meter(quint32 modem_id, const std::string &fixture)
+{
+    auto &slot = meters[modem_id];
+    slot = make_meter(fixture);
+    connect(slot.get(), &meter_sim::SimPipe::fromMeter, this,
+            [this, modem_id](const QByteArray &bytes) { from_meter(modem_id, bytes); });
+    return *slot;
+}
+
+meter_sim::SimPipe *V4DonglePeer::meter(quint32 modem_id)
+{
+    auto it = meters.find(modem_id);
+    return it == meters.end() ? nullptr : it->second.get();
+}
+
+quint32 V4DonglePeer::tuned_id() const
+{
+    const QByteArray g = groups.value(6);
+    return g.size() >= 4 ? (quint32(quint8(g[1])) << 16) | (quint32(quint8(g[2])) << 8) | quint8(g[3]) : 0;
+}
+
+void V4DonglePeer::on_bytes(const QByteArray &bytes)
+{
+    for (char ch : bytes) {
+        const quint8 c = quint8(ch);
+        switch (state) {
+        case 0:
+            if (c == start_byte) {
+                current = DongleFrame();
+                state = 1;
+            }
+            break;
+        case 1:
+            current.cmd = c;
+            state = 2;
+            break;
+        case 2:
+            if (c == escape_byte) {
+                state = 3;
+            } else if (c == end_byte) {
+                state = 0;
+                if (!current.data.isEmpty()) {
+                    const quint8 crc = quint8(current.data.back());
+                    current.data.chop(1);
+                    current.crc_ok = crc == crc8(current.data);
+                }
+                frames << current;
+                handle(current);
+            } else {
+                current.data += char(c);
+            }
+            break;
+        case 3:
+            current.data += char(c ^ 0xFF);
+            state = 2;
+            break;
+        }
+    }
+}
+
+void V4DonglePeer::handle(const DongleFrame &f)
+{
+    if (!f.crc_ok)
+        return;
+    if (f.cmd == 0x09) {
+        send(frame(0x09, identity));
+    } else if (f.cmd == 0x40 && f.data.size() == 1) {
+        QByteArray reply = groups.value(quint8(f.data[0]));
+        if (quint8(f.data[0]) == short_group)
+            reply.chop(1);
+        send(frame(0x40, reply));
+    } else if (f.cmd == 0x40 && f.data.size() == 8) {
+        writes << f.data;
+        const int g = quint8(f.data[0]) - 0x40;
+        const QByteArray old = groups.value(g);
+        groups[g] = char(g) + f.data.mid(1, qMax(0, old.size() - 1));
+        send(frame(0x40, QByteArray(1, '\0')));
+    } else if (f.cmd == 0x32 && !f.data.isEmpty() && quint8(f.data[0]) == 0xD3) {
+        const QByteArray payload = f.data.mid(1);
+        radio_sent << qMakePair(tuned_id(), payload);
+        send(frame(0x32, QByteArray(1, '\0'))); // accepted for sending
+        const bool pseudo = payload.size() > 1 && (quint8(payload[1]) & 0xF0) == 0xC0;
+        if (meter_sim::SimPipe *m = meter(tuned_id()); m && !pseudo)
+            m->toMeter(payload);
+    }
+}
+
+void V4DonglePeer::from_meter(quint32 id, const QByteArray &bytes)
+{
+    QByteArray &rx = meter_rx[id];
+    rx += bytes;
+    // One radio message per HDLC frame: a first packet and its continuations.
+    while (rx.size() >= 3 && quint8(rx[0]) == 0x7E) {
+        const int total = (((quint8(rx[1]) & 0x07) << 8) | quint8(rx[2])) + 2;
+        if (rx.size() < total)
+            return;
+        const QByteArray hdlc = rx.left(total);
+        rx.remove(0, total);
+        QByteArray message = char(0xD3) + hdlc;
+        QByteArray out;
+        bool first = true;
+        while (!message.isEmpty()) {
+            const QByteArray part = message.left(packet_size);
+            message.remove(0, part.size());
+            const QByteArray head = first ? char(0x00) + id_bytes(id) + QByteArray::fromHex("A080")
+                                          : char(0x00) + id_bytes(id) + char(0x20);
+            out += frame(0x10, head + part);
+            first = false;
+        }
+        send(out);
+    }
+    if (!rx.isEmpty() && quint8(rx[0]) != 0x7E)
+        rx.clear();
+}
+
+void V4DonglePeer::send_radio(quint32 modem_id, const QByteArray &payload)
+{
+    send(frame(0x10, char(0x00) + id_bytes(modem_id) + QByteArray::fromHex("A080") + payload));
+}
+
+// --- AT devices ----------------------------------------------------------------------------------
+
+void AtPeer::script(const QByteArray &command_start, const QList<QPair<QByteArray, int>> &chunks)
+{
+    scripted << qMakePair(command_start, chunks);
+}
+
+void AtPeer::on_bytes(const QByteArray &bytes)
+{
+    if (raw(bytes))
+        return;
+    line_buffer += bytes;
+    for (int end = line_buffer.indexOf("\r\n"); end >= 0; end = line_buffer.indexOf("\r\n")) {
+        const QByteArray line = line_buffer.left(end);
+        line_buffer.remove(0, end + 2);
+        if (line.isEmpty())
+            continue;
+        commands << QString::fromLatin1(line);
+        bool done = false;
+        for (int i = 0; i < scripted.size() && !done; ++i) {
+            if (!line.startsWith(scripted[i].first))
+                continue;
+            for (const auto &chunk : scripted[i].second)
+                send(chunk.first, chunk.second);
+            scripted.removeAt(i);
+            done = true;
+        }
+        if (!done)
+            answer(line);
+    }
+}
+
+ModemBoardPeer::ModemBoardPeer(const QString &port_name, QObject *parent) : AtPeer(port_name, parent)
+{
+    registers["9"] = "1";
+    registers["11"] = "internet.apn";
+}
+
+void ModemBoardPeer::answer(const QByteArray &line)
+{
+    const QByteArray echo = line + "\r\n";
+    if (line == "AT") {
+        send(echo + "\r\nOK\r\n");
+    } else if (line == "AT+RESET") {
+        ++resets;
+        send(echo);
+    } else if (line.startsWith("AT+USER.") && line.endsWith("=?")) {
+        const QByteArray reg = line.mid(8, line.size() - 10);
+        send(echo + registers.value(reg) + "\r\n\r\nOK\r\n");
+    } else if (line.startsWith("AT+USER.") && line.contains('=')) {
+        const int eq = line.indexOf('=');
+        registers[line.mid(8, eq - 8)] = line.mid(eq + 1);
+        send(echo + "\r\nOK\r\n");
+    } else {
+        send("AT_PARAM_ERROR\r\n");
+    }
+}
+
+RemoteDisplayPeer::RemoteDisplayPeer(const QString &port_name, QObject *parent)
+    : AtPeer(port_name, parent) { }
+
+void RemoteDisplayPeer::answer(const QByteArray &line)
+{
+    const QByteArray echo = line + "\r\n";
+    if (line == "AT") {
+        send(echo + "\r\nOK\r\n");
+    } else if (line == "AT+ID=?") {
+        send(echo + id + "\r\n\r\nOK\r\n");
+    } else if (line == "AT+RESET") {
+        ++resets;
+        send(echo);
+    } else if (line == "AT+USER.1=1" || line == "AT+USER.1=0") {
+        scanner_mode = line.endsWith('1');
+        send(echo + "\r\nOK\r\n");
+    } else if (line == "AT+RECEIVE=?") {
+        if (packets.isEmpty())
+            send(echo + "AT_EMPTY_ERROR\r\n");
+        else
+            send(echo + packets.dequeue() + "\r\nOK\r\n");
+    } else {
+        send("AT_PARAM_ERROR\r\n");
+    }
+}
+
+V5ModemPeer::V5ModemPeer(const QString &port_name, const QByteArray &escape_phrase, QObject *parent)
+    : AtPeer(port_name, parent), phrase(escape_phrase)
+{ }
+
+meter_sim::SimPipe &V5ModemPeer::add_meter(quint32 modem_id, const std::string &fixture)
+{
+    auto &slot = meters[modem_id];
+    slot = make_meter(fixture);
+    connect(slot.get(), &meter_sim::SimPipe::fromMeter, this, [this, modem_id](const QByteArray &bytes) {
+        if (transparent && modem_id == target_id)
+            send(bytes);
+    });
+    return *slot;
+}
+
+void V5ModemPeer::answer(const QByteArray &line)
+{
+    const QByteArray echo = line + "\r\n";
+    if (line == "AT") {
+        send(echo + "\r\nOK\r\n");
+    } else if (line == "AT+SR_MODE=2") {
+        send(echo + "\r\nOK\r\n");
+    } else if (line.startsWith("AT+SEND=")) {
+        const uint id = packet_ids.isEmpty() ? next_id++ : packet_ids.dequeue();
+        send(echo + QByteArray::number(id) + "\r\n\r\nOK\r\n");
+    } else if (line.startsWith("AT+SEND_STATUS.") && line.endsWith("=?")) {
+        const uint status = statuses.isEmpty() ? 3 : statuses.dequeue();
+        send(echo + QByteArray::number(status) + "\r\n\r\nOK\r\n");
+    } else if (line == "AT+USER.0=1") {
+        send(echo + "\r\nOK\r\n");
+        transparent = true;
+        transparent_tail.clear();
+    } else if (line == "AT+RESET") {
+        ++resets;
+    } else {
+        send("AT_PARAM_ERROR\r\n");
+    }
+}
+
+bool V5ModemPeer::raw(const QByteArray &bytes)
+{
+    if (!transparent)
+        return false;
+    transparent_tail += bytes;
+    const int at = transparent_tail.indexOf(phrase);
+    if (at >= 0) {
+        transparent = false;
+        ++escapes;
+        line_buffer = transparent_tail.mid(at + phrase.size());
+        transparent_tail.clear();
+        send(phrase + "\r\n");
+        return true;
+    }
+    transparent_tail = transparent_tail.right(phrase.size());
+    auto it = meters.find(target_id);
+    if (it != meters.end())
+        it->second->toMeter(bytes);
+    return true;
+}
