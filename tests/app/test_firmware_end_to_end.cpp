@@ -61,22 +61,37 @@ class TestFirmwareEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    void talmirfix_update_from_the_firmware_tab_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("lost_answer");
+        QTest::newRow("to the restart") << 700 << false;
+        // The meter takes a block but its answer is lost: the page reconnects and sends the
+        // block again, which the device answers again.
+        QTest::newRow("resumed after a lost answer") << 40000 << true;
+    }
     void talmirfix_update_from_the_firmware_tab()
     {
-        TcpMeter meter("maker-7.6.fixture", {"--firmware", "--keep-state"});
+        QFETCH(int, size);
+        QFETCH(bool, lost_answer);
+        TcpMeter meter("maker-7.6.fixture", {"--firmware", "--keep-state", "--control"});
         QVERIFY(meter.port > 0);
         WindowRig rig;
         rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
         const QString image = rig.folder_dir.filePath("tl1377_new.bin");
-        QVERIFY(write_file(image, patterned(700, 3)));
+        QVERIFY(write_file(image, patterned(size, 3)));
         QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
         MainWindow &w = *rig.window;
         widget_update_fw *page = w.firmware_page();
         PageLog log(page);
+        QSignalSpy reconnects(page, &widget_update_fw::signal_reconnect);
 
         w.set_using_service_password_update_fw(true);
         QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
         w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        // The link's answer time, short for the test.
+        w.link()->set_tmr_wait_answer_interval(300);
         auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
         QVERIFY(button->isEnabled());
         rig.prompts.answer_file_name(image);
@@ -84,8 +99,16 @@ private slots:
         QVERIFY(page->is_firmwaring());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
         save_shot(w, "firmware-tab-during-update.png");
+        if (lost_answer) {
+            QVERIFY(meter.command("mute"));
+            QTRY_COMPARE_WITH_TIMEOUT(reconnects.size(), 1, update_timeout_ms);
+            QVERIFY(meter.command("speak"));
+        }
 
-        QTRY_VERIFY_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), update_timeout_ms);
+        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+                                  update_timeout_ms);
+        if (lost_answer)
+            QVERIFY(log.contains("Повторная отправка блока данных с помощью Talmirfix."));
         QVERIFY(log.contains("Проверка совпадения контрольной суммы"));
         QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
         QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
@@ -93,39 +116,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
         QVERIFY(!page->is_firmwaring());
         QVERIFY(!w.is_tabs_locked());
-    }
-
-    void talmirfix_update_resumes_after_a_missing_answer()
-    {
-        TcpMeter meter("maker-7.6.fixture", {"--firmware", "--keep-state", "--control"});
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        const QString image = rig.folder_dir.filePath("tl1377_new.bin");
-        QVERIFY(write_file(image, patterned(40000, 5)));
-        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
-        MainWindow &w = *rig.window;
-        widget_update_fw *page = w.firmware_page();
-        PageLog log(page);
-        QSignalSpy reconnects(page, &widget_update_fw::signal_reconnect);
-        w.set_using_service_password_update_fw(true);
-        QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
-        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
-        // The link's answer time, short for the test.
-        w.link()->set_tmr_wait_answer_interval(300);
-        rig.prompts.answer_file_name(image);
-        page->findChild<QPushButton *>("pushButton_file_fw_update")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
-        // The meter takes the next block but its answer is lost: the page reconnects and sends
-        // the block again, which the device answers again.
-        QVERIFY(meter.command("mute"));
-        QTRY_COMPARE_WITH_TIMEOUT(reconnects.size(), 1, update_timeout_ms);
-        QVERIFY(meter.command("speak"));
-        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
-                                  update_timeout_ms);
-        QVERIFY(log.contains("Повторная отправка блока данных с помощью Talmirfix."));
-        QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
     }
 
     void database_offer_after_reading_runs_a_differential_update()
