@@ -20,6 +20,7 @@
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
 
@@ -231,7 +232,7 @@ void MainWindow::create_pages()
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
     wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
-    wgt_meter_settings = new PlaceholderPage(QStringLiteral("wgt_meter_settings"), this);
+    wgt_meter_settings = new widget_meter_settings(this);
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);

@@ -25,6 +25,7 @@ class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
 class PlaceholderPage;
+class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -101,6 +102,7 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     widget_update_fw *firmware_page() const { return wgt_update_fw; }
     widget_update_fw *module_firmware_page() const { return wgt_update_fw_module; }
     bool is_fw_update_accepted() const { return fw_update_accepted; }
@@ -227,7 +229,7 @@ private:
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
-    PlaceholderPage *wgt_meter_settings = nullptr;
+    widget_meter_settings *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
     widget_tarifs *wgt_tarifs = nullptr;

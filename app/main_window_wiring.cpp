@@ -10,6 +10,7 @@
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
 
@@ -361,7 +362,10 @@ struct MainWindowWiring
              }},
             {"I37", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_meter_settings.set_meter_number",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_number, t);
+             }},
             {"I38", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -398,7 +402,10 @@ struct MainWindowWiring
             {"I42", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "wgt_meter_settings.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft_raw, t);
+             }},
             {"I43", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "db_fw_controller.set_version_communication_soft_raw",
@@ -427,7 +434,10 @@ struct MainWindowWiring
             {"I46", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_meter_settings.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft, t);
+             }},
             {"I47", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
@@ -473,11 +483,17 @@ struct MainWindowWiring
             {"I52", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_meter_settings.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_phase_and_build_type_meter, t);
+             }},
             {"I53", Qt::QueuedConnection,
              "data_info_controller.signal_type_phase_meter_determined > "
              "wgt_meter_settings.type_phase_meter_determined",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::type_phase_meter_determined, t);
+             }},
             {"I54", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
@@ -622,7 +638,10 @@ struct MainWindowWiring
              }},
             {"I73", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_meter_settings.set_version_spodes",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::spodes_version_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_spodes, t);
+             }},
             {"I74", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_info.set_spodes_version",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -691,7 +710,10 @@ struct MainWindowWiring
              }},
             {"I85", Qt::DirectConnection,
              "data_info_controller.freq_range_hw_type_recieved > wgt_meter_settings.set_freq_range_hw_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::freq_range_hw_type_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_freq_range_hw_type, t);
+             }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
              "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters", nullptr},
@@ -824,7 +846,10 @@ struct MainWindowWiring
             {"W44", Qt::QueuedConnection,
              "wgt_meter_settings.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W45", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
@@ -860,7 +885,10 @@ struct MainWindowWiring
                                          &ConnectionController::timer_disconnect_start, t);
              }},
             {"W51", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect, w.connection_controller,
+                                         &ConnectionController::slot_disconnect, t);
+             }},
             {"W52", Qt::AutoConnection,
              "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -899,7 +927,10 @@ struct MainWindowWiring
                                          &widget_info::slot_disconnect, t);
              }},
             {"W60", Qt::QueuedConnection,
-             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
+             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_disconnect, t);
+             }},
             {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_tarifs,
@@ -935,7 +966,10 @@ struct MainWindowWiring
              nullptr},
             {"W68", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W69", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
              nullptr},
@@ -977,7 +1011,10 @@ struct MainWindowWiring
              }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_empty_arr, t);
+             }},
             {"W77", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -994,7 +1031,10 @@ struct MainWindowWiring
                                          w.wgt_update_fw, &widget_update_fw::slot_read_empty_data_tavro4, t);
              }},
             {"W79", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_meter_settings,
+                                         &widget_meter_settings::no_answer_from_meter, t);
+             }},
             {"W80", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
             {"W81", Qt::AutoConnection,
@@ -1028,9 +1068,15 @@ struct MainWindowWiring
             {"W87", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
             {"W88", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_meter_settings::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W89", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_stop_keep_alive, w.gurux_controller,
+                                         &GuruxController::stop_keep_alive, t);
+             }},
             {"W90", Qt::QueuedConnection,
              "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1093,7 +1139,10 @@ struct MainWindowWiring
              }},
             {"W98", Qt::QueuedConnection,
              "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_data_via_tavro4, w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W99", Qt::QueuedConnection,
              "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1121,7 +1170,10 @@ struct MainWindowWiring
              "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass", nullptr},
             {"W104", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_meter_settings.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_meter_settings,
+                                         &widget_meter_settings::data_from_meter_recieved, t);
+             }},
             {"W105", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
              nullptr},
@@ -1149,7 +1201,10 @@ struct MainWindowWiring
              }},
             {"W110", Qt::QueuedConnection,
              "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W111", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W112", Qt::QueuedConnection,
@@ -1225,7 +1280,10 @@ struct MainWindowWiring
             {"W125", Qt::QueuedConnection,
              "main_window.signal_start_requesting_meter_settings > "
              "wgt_meter_settings.slot_start_requesting_meter_settings",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_requesting_meter_settings, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_start_requesting_meter_settings, t);
+             }},
             {"W126", Qt::QueuedConnection,
              "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata", nullptr},
             {"W127", Qt::QueuedConnection,
@@ -1233,7 +1291,10 @@ struct MainWindowWiring
             {"W128", Qt::QueuedConnection,
              "wgt_meter_settings.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W129", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
@@ -1273,7 +1334,11 @@ struct MainWindowWiring
              "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W139", Qt::QueuedConnection,
              "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings,
+                                         &widget_meter_settings::signal_interval_power_profile_changed,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"W140", Qt::QueuedConnection,
              "device_connector_wgt.signal_error_password > main_window.slot_error_password",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1322,7 +1387,10 @@ struct MainWindowWiring
                                          &widget_log_event::slot_stop_read_log_event, t);
              }},
             {"W148", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W149", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W150", Qt::QueuedConnection,
@@ -1367,7 +1435,10 @@ struct MainWindowWiring
              nullptr},
             {"W158", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_connection_type, t);
+             }},
             {"W159", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1384,7 +1455,10 @@ struct MainWindowWiring
              }},
             {"W161", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_client_addr, t);
+             }},
             {"W162", Qt::QueuedConnection,
              "connection_controller.signal_physical_server_address_changed > "
              "gurux_controller.set_physical_address",
@@ -1396,11 +1470,17 @@ struct MainWindowWiring
             {"W163", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_changed > "
              "wgt_meter_settings.set_using_service_password",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password, t);
+             }},
             {"W164", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_meter_settings.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password2, t);
+             }},
             {"W165", Qt::DirectConnection,
              "connection_controller.signal_disconnecting_on_lumov5 > main_window.stop_reading_for_lumov5",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1446,7 +1526,10 @@ struct MainWindowWiring
                      w.main_window, &MainWindow::set_using_service_password_update_fw_rarer_measurer, t);
              }},
             {"W173", Qt::QueuedConnection,
-             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
+             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_request_spodes_done, t);
+             }},
             {"W174", Qt::QueuedConnection,
              "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1460,9 +1543,15 @@ struct MainWindowWiring
                                          w.wgt_tarifs, &widget_tarifs::method_request_spodes_done, t);
              }},
             {"W176", Qt::QueuedConnection,
-             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
+             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::method_request_spodes_done, t);
+             }},
             {"W177", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_meter_settings,
+                                         &widget_meter_settings::request_error_occured, t);
+             }},
             {"W178", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_tarifs.request_error_occured",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1543,7 +1632,10 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::set_meter_detected, t);
              }},
             {"W196", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_detected, t);
+             }},
             {"W197", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
             {"W198", Qt::AutoConnection,

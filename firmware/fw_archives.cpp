@@ -6,15 +6,13 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextCodec>
-#include <minizip/unzip.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 
 namespace {
 
 constexpr int entry_failed = -1;
-constexpr int open_failed = -1000;
-// Entry names without the UTF-8 flag are in the DOS code page of the packing tools.
-constexpr unsigned long utf8_name_flag = 1u << 11;
 
 void warn(const char *format, int code)
 {
@@ -55,35 +53,27 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
     if (!QFileInfo(folder).isDir())
         destination.mkdir(base);
 
-    // minizip straight, the library libxlsxwriter writes with: QuaZip carries functions of
-    // the same names, and with both in one program one of them gets the other's.
-    unzFile zip = unzOpen64(QFile::encodeName(archive.fileName()).constData());
-    if (!zip) {
-        warn("Error: zip.open(): %d", open_failed);
-        *walk.error = open_failed;
+    QuaZip zip(archive.fileName());
+    if (!zip.open(QuaZip::mdUnzip)) {
+        warn("Error: zip.open(): %d", zip.getZipError());
+        *walk.error = zip.getZipError();
         return false;
     }
-    QTextCodec *dos = QTextCodec::codecForName("IBM866");
+    zip.setFileNameCodec("IBM866");
 
     bool success = false;
-    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
-        unz_file_info64 info;
-        QByteArray raw_name(4096, '\0');
-        int code = unzGetCurrentFileInfo64(zip, &info, raw_name.data(), uLong(raw_name.size()), nullptr, 0,
-                                           nullptr, 0);
-        if (code != UNZ_OK) {
-            *walk.error = code;
-            warn("Error: getCurrentFileInfo(): %d\n", code);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            *walk.error = zip.getZipError();
+            warn("Error: getCurrentFileInfo(): %d\n", zip.getZipError());
             continue;
         }
-        raw_name.truncate(int(qMin<uLong>(info.size_filename, uLong(raw_name.size()))));
-        const QString entry_name = (info.flag & utf8_name_flag) || !dos ? QString::fromUtf8(raw_name)
-                                                                        : dos->toUnicode(raw_name);
-        if (walk.prefix && !entry_name.startsWith(*walk.prefix))
+        if (walk.prefix && !info.name.startsWith(*walk.prefix))
             continue;
-        if (entry_name.endsWith(QLatin1Char('/')))
+        if (info.name.endsWith(QLatin1Char('/')))
             continue; // a folder entry
-        const QString name = plain_name(entry_name);
+        const QString name = plain_name(info.name);
         const QString path = QDir(folder).filePath(name);
         if (is_reserved_name(name)
             || QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
@@ -92,33 +82,38 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
             continue;
         }
 
-        code = unzOpenCurrentFile(zip);
-        if (code != UNZ_OK) {
-            *walk.error = code;
-            warn("Error: file.open(): %d", code);
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *walk.error = file.getZipError();
+            warn("Error: file.open(): %d", file.getZipError());
             continue;
         }
-        QByteArray content;
-        char buffer[16384];
-        int read = 0;
-        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            content.append(buffer, read);
-        const bool at_end = read == 0 && unzeof(zip) == 1;
-        code = unzCloseCurrentFile(zip); // checks the entry's CRC
-        if (read < 0 || code != UNZ_OK) {
-            *walk.error = read < 0 ? read : code;
-            warn("Error: file.close(): %d", *walk.error);
-            continue;
-        }
-        if (!at_end) {
-            warn("Error: read all but not EOF", 0);
-            if (walk.prefix)
-                *walk.error = UNZ_ERRNO;
+        if (file.getZipError() != UNZ_OK) {
+            *walk.error = file.getZipError();
+            warn("Error: file.getFileName(): %d", file.getZipError());
             continue;
         }
         // Written beside the target and renamed into place only once the entry checked out.
         QSaveFile out(path);
+        const QByteArray content = file.readAll();
         const bool written = out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        if (file.getZipError() != UNZ_OK) {
+            *walk.error = file.getZipError();
+            warn("Error: file.getFileName(): %d", file.getZipError());
+            continue;
+        }
+        if (!file.atEnd()) {
+            warn("Error: read all but not EOF", 0);
+            if (walk.prefix)
+                *walk.error = file.getZipError();
+            continue;
+        }
+        file.close();
+        if (file.getZipError() != UNZ_OK) {
+            *walk.error = file.getZipError();
+            warn("Error: file.close(): %d", file.getZipError());
+            continue;
+        }
         if (!written || !out.commit()) {
             *walk.error = entry_failed;
             warn("Error: write(): %d", int(out.error()));
@@ -131,10 +126,10 @@ bool extract(const QDir &destination, const QFile &archive, const Walk &walk)
         }
     }
 
-    const int closed = unzClose(zip);
-    if (closed != UNZ_OK) {
-        *walk.error = closed;
-        warn("Error: zip.close(): %d", closed);
+    zip.close();
+    if (zip.getZipError() != UNZ_OK) {
+        *walk.error = zip.getZipError();
+        warn("Error: zip.close(): %d", zip.getZipError());
         success = false;
     }
     return success;

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5sql5-sqlite
   qtconnectivity5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
-  libxlsxwriter-dev libminizip-dev librabbitmq-dev libssl-dev zlib1g-dev
+  libxlsxwriter-dev libquazip1-qt5-dev librabbitmq-dev libssl-dev zlib1g-dev
   libbenchmark-dev libgtest-dev
   # fuzzing (libFuzzer)
   clang libclang-rt-14-dev

@@ -74,30 +74,29 @@ int pump(std::deque<SentPacket> &outbox, fw_device::FirmwareDevice &device, Deli
     return sent;
 }
 
-#include <QTextCodec>
-#include <minizip/zip.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
-// A real ZIP archive with these entries, in this order; names are stored in `codec`; stored
-// entries are not compressed.
+// A real ZIP archive with these entries, in this order; names are stored in `codec`.
 inline bool write_zip(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
-                      const char *codec = "IBM866", bool stored = false)
+                      const char *codec = "IBM866")
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
+    QuaZip zip(path);
+    zip.setFileNameCodec(codec);
+    if (!zip.open(QuaZip::mdCreate))
         return false;
-    QTextCodec *names = QTextCodec::codecForName(codec);
-    bool ok = true;
     for (const auto &entry : entries) {
-        const QByteArray name = names ? names->fromUnicode(entry.first) : entry.first.toUtf8();
-        zip_fileinfo info = {};
-        ok = ok
-             && zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
-                    == ZIP_OK
-             && zipWriteInFileInZip(zip, entry.second.constData(), unsigned(entry.second.size())) == ZIP_OK
-             && zipCloseFileInZip(zip) == ZIP_OK;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)))
+            return false;
+        file.write(entry.second);
+        file.close();
+        if (file.getZipError() != UNZ_OK)
+            return false;
     }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
 }
 
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-// Firmware archives: real ZIP files written with minizip in a temporary application folder.
+// Firmware archives: real ZIP files written with QuaZip in a temporary application folder.
 
 #include "common/app_folder.h"
 #include "common/constants.h"
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <minizip/unzip.h>
 
 using Entries = QList<QPair<QString, QByteArray>>;
 
@@ -226,7 +225,17 @@ private slots:
         // A stored (uncompressed) entry whose data is changed after writing: its CRC fails when
         // the entry is closed.
         const QString archive = dir->filePath("pair.2bin");
-        QVERIFY(write_zip(archive, Entries{{"bad.bin", "PAYLOAD-PAYLOAD"}, {"good.bin", "fine"}}, "IBM866", true));
+        {
+            QuaZip z(archive);
+            QVERIFY(z.open(QuaZip::mdCreate));
+            for (const auto &e : Entries{{"bad.bin", "PAYLOAD-PAYLOAD"}, {"good.bin", "fine"}}) {
+                QuaZipFile f(&z);
+                QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, 0));
+                f.write(e.second);
+                f.close();
+            }
+            z.close();
+        }
         QFile raw(archive);
         QVERIFY(raw.open(QIODevice::ReadWrite));
         QByteArray bytes = raw.readAll();
