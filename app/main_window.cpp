@@ -20,6 +20,7 @@
 #include "display/widget_display_scanner.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "modules/lumo_module_wgt.h"
 #include "pages/info/widget_info.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     create_data_info_controller();
     setCentralWidget(stacked_pages);
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
+    wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
     wire("W203", "W211");
 
@@ -245,7 +247,7 @@ void MainWindow::create_pages()
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);
     wgt_log_event = new widget_log_event(this);
-    wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
+    wgt_update_fw = new widget_update_fw(0, this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);
     remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
@@ -259,7 +261,7 @@ void MainWindow::create_pages()
 
     lumo_module_wgt = new LumoModuleWgt(this);
     tab_lumo_module.addTab(lumo_module_wgt, lumo_module_caption);
-    wgt_update_fw_module = new PlaceholderPage(QStringLiteral("wgt_update_fw_module"), this);
+    wgt_update_fw_module = new widget_update_fw(int(Firmware_Target::radio_module), this);
     wgt_update_fw_module->set_tab_index(1);
     wire("P6", "P12");
     tab_lumo_module.addTab(wgt_update_fw_module, tr("Обновление ") + lumo_module_caption);
