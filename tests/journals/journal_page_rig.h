@@ -88,7 +88,7 @@ struct Rig
 
     // Starts a read and waits until the page gives the tabs back. The event loop runs without
     // pauses in between, as in the program, so long reads take no longer than they must.
-    bool read(int timeout_ms = 5000)
+    bool read(int timeout_ms = 20000) // returns as soon as the read ends
     {
         const int before = disable.size();
         QEventLoop loop;

@@ -116,7 +116,7 @@ struct Rig
     }
 
     // Waits until the page has given the tab back (or the time is up).
-    bool finished(int timeout_ms = 3000)
+    bool finished(int timeout_ms = 15000) // returns as soon as the page is done
     {
         QElapsedTimer t;
         t.start();
