@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <memory>
 
@@ -185,7 +186,9 @@ void update_http::check_and_update(QString app_name, handler_t handler)
     auto pass = std::make_shared<Pass>();
     pass->app_name = app_name;
     pass->handler = std::move(handler);
-    if (!QFileInfo(folder_).isWritable()) {
+    // Tried, not asked: the permission bits do not tell what this process may write.
+    QTemporaryFile probe(QDir(folder_).filePath(QStringLiteral("write_probe_XXXXXX.tmp")));
+    if (!probe.open()) {
         write_log(QStringLiteral("The program's folder cannot be written: ") + folder_);
         pass->handler(QStringLiteral("Can't write the program's folder - FAULT "), update_error);
         return;

@@ -32,6 +32,7 @@ public:
     void remove_tmp_files();
     void set_app_path(QStringView path) { app_path = path.toString(); }
     QString folder() const { return folder_; }
+    void set_folder(const QString &folder) { folder_ = folder; }
     void set_waits(const Waits &w) { waits = w; }
 
     void get_file_list(std::function<void(request, QStringList)> callback);
