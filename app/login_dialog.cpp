@@ -18,21 +18,21 @@ void Server_Login_Dialog::setupUi(QDialog *dialog)
     dialog->resize(369, 185);
     dialog->setMinimumSize(369, 185);
     dialog->setMaximumSize(369, 195);
-    dialog->setWindowTitle(QDialog::tr("Авторизация"));
+    dialog->setWindowTitle(Login_Dialog::tr("Авторизация"));
 
     auto *column = new QVBoxLayout(dialog);
     gridLayout = new QGridLayout;
-    label = new QLabel(QDialog::tr("Сервер Lumo"), dialog);
+    label = new QLabel(Login_Dialog::tr("Сервер Lumo"), dialog);
     lineEdit_server = new QLineEdit(dialog);
     lineEdit_server->setObjectName(QStringLiteral("lineEdit_server"));
     lineEdit_server->setEnabled(false);
-    chkCloudOrvenn = new QCheckBox(QDialog::tr("Облако Орвенн"), dialog);
+    chkCloudOrvenn = new QCheckBox(Login_Dialog::tr("Облако Орвенн"), dialog);
     chkCloudOrvenn->setObjectName(QStringLiteral("chkCloudOrvenn"));
     chkCloudOrvenn->setChecked(true);
-    label_2 = new QLabel(QDialog::tr("Логин"), dialog);
+    label_2 = new QLabel(Login_Dialog::tr("Логин"), dialog);
     lineEdit_login = new QLineEdit(dialog);
     lineEdit_login->setObjectName(QStringLiteral("lineEdit_login"));
-    label_3 = new QLabel(QDialog::tr("Пароль"), dialog);
+    label_3 = new QLabel(Login_Dialog::tr("Пароль"), dialog);
     lineEdit_pass = new QLineEdit(dialog);
     lineEdit_pass->setObjectName(QStringLiteral("lineEdit_pass"));
     gridLayout->addWidget(label, 0, 0);
@@ -44,12 +44,12 @@ void Server_Login_Dialog::setupUi(QDialog *dialog)
     gridLayout->addWidget(lineEdit_pass, 2, 1);
     column->addLayout(gridLayout);
 
-    chk_use_https = new QCheckBox(QDialog::tr("Использовать https"), dialog);
+    chk_use_https = new QCheckBox(Login_Dialog::tr("Использовать https"), dialog);
     chk_use_https->setObjectName(QStringLiteral("chk_use_https"));
     chk_use_https->setEnabled(false);
-    pushButton_auth = new QPushButton(QDialog::tr("Авторизоваться"), dialog);
+    pushButton_auth = new QPushButton(Login_Dialog::tr("Авторизоваться"), dialog);
     pushButton_auth->setObjectName(QStringLiteral("pushButton_auth"));
-    chk_auto_login = new QCheckBox(QDialog::tr("Авторизовываться автоматически"), dialog);
+    chk_auto_login = new QCheckBox(Login_Dialog::tr("Авторизовываться автоматически"), dialog);
     chk_auto_login->setObjectName(QStringLiteral("chk_auto_login"));
     column->addWidget(chk_use_https);
     column->addWidget(pushButton_auth);

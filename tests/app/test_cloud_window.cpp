@@ -7,6 +7,7 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "tests/app/cloud_rig.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 
 #include <QCheckBox>
@@ -181,6 +182,9 @@ private slots:
         Server_Login_Dialog &form = dialog.form();
         QVERIFY(dialog.is_auto_login());
         QVERIFY(!form.lineEdit_server->isEnabled());
+        dialog.show();
+        save_shot(dialog, "login_dialog.png");
+        dialog.hide();
         QCOMPARE(form.lineEdit_pass->echoMode(), QLineEdit::Password);
         // Unchecking the cloud clears the fields and unticks auto-login, not the stored flag.
         form.chkCloudOrvenn->setChecked(false);
