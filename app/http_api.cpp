@@ -53,12 +53,12 @@ void http_api::add_common_headers(QNetworkRequest &req, bool with_token) const
         req.setRawHeader("authorization", "bearer " + jwt_token);
 }
 
-QTimer *http_api::start_watchdog(QNetworkReply *reply) const
+QTimer *http_api::start_watchdog(QNetworkReply *reply, int ms) const
 {
     auto *timer = new QTimer;
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start(watchdog_ms);
+    timer->start(ms < 0 ? watchdog_ms : ms);
     return timer;
 }
 
@@ -81,32 +81,38 @@ void release(QNetworkReply *reply, QTimer *timer)
 }
 } // namespace
 
+void http_api::watch(QNetworkReply *reply, std::function<void(QNetworkReply *)> handler, int ms) const
+{
+    QTimer *timer = start_watchdog(reply, ms);
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, timer, handler = std::move(handler)]() {
+                         handler(reply);
+                         release(reply, timer);
+                     },
+                     Qt::DirectConnection);
+}
+
 void http_api::get_json_array(const QUrl &url, std::function<void(request, QJsonArray)> callback)
 {
     QNetworkRequest req(url);
     add_common_headers(req, true);
-    QNetworkReply *reply = network_manager.get(req);
-    QTimer *timer = start_watchdog(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, timer, callback = std::move(callback)]() {
-                         QJsonArray array = reply_to_json_array(reply->readAll());
-                         if (was_aborted(reply))
-                             array.append(QStringLiteral("http request timeout"));
-                         const QVariant status = status_of(reply);
-                         if (!status.isValid()) {
-                             array.append(QStringLiteral("http code"));
-                             array.append(QStringLiteral("invalid"));
-                             callback(request_failed, array);
-                         } else if (status.toInt() == 200) {
-                             callback(request_ok, array);
-                         } else {
-                             array.append(QStringLiteral("http code"));
-                             array.append(status.toInt());
-                             callback(request_failed, array);
-                         }
-                         release(reply, timer);
-                     },
-                     Qt::DirectConnection);
+    watch(network_manager.get(req), [callback = std::move(callback)](QNetworkReply *reply) {
+        QJsonArray array = reply_to_json_array(reply->readAll());
+        if (was_aborted(reply))
+            array.append(QStringLiteral("http request timeout"));
+        const QVariant status = status_of(reply);
+        if (!status.isValid()) {
+            array.append(QStringLiteral("http code"));
+            array.append(QStringLiteral("invalid"));
+            callback(request_failed, array);
+        } else if (status.toInt() == 200) {
+            callback(request_ok, array);
+        } else {
+            array.append(QStringLiteral("http code"));
+            array.append(status.toInt());
+            callback(request_failed, array);
+        }
+    });
 }
 
 void http_api::post_json(const QUrl &url, QByteArray body, std::function<void(request, QByteArray)> callback)
@@ -115,30 +121,23 @@ void http_api::post_json(const QUrl &url, QByteArray body, std::function<void(re
     add_common_headers(req, false);
     req.setRawHeader("Content-Type", "application/json");
     req.setRawHeader("Content-Length", QByteArray::number(body.size()));
-    QNetworkReply *reply = network_manager.post(req, body);
-    QTimer *timer = start_watchdog(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, timer, callback = std::move(callback)]() {
-                         const QVariant status = status_of(reply);
-                         if (was_aborted(reply))
-                             callback(request_failed, QByteArrayLiteral("http request timeout"));
-                         else if (status.isValid() && status.toInt() == 200)
-                             callback(request_ok, reply->readAll());
-                         else if (status.isValid())
-                             callback(request_failed,
-                                      reply->readAll() + " http code: " + QByteArray::number(status.toInt()));
-                         else
-                             callback(request_failed, reply->readAll() + " http code: invalid");
-                         release(reply, timer);
-                     },
-                     Qt::DirectConnection);
+    watch(network_manager.post(req, body), [callback = std::move(callback)](QNetworkReply *reply) {
+        const QVariant status = status_of(reply);
+        if (was_aborted(reply))
+            callback(request_failed, QByteArrayLiteral("http request timeout"));
+        else if (status.isValid() && status.toInt() == 200)
+            callback(request_ok, reply->readAll());
+        else if (status.isValid())
+            callback(request_failed, reply->readAll() + " http code: " + QByteArray::number(status.toInt()));
+        else
+            callback(request_failed, reply->readAll() + " http code: invalid");
+    });
 }
 
-namespace {
-void object_reply(QNetworkReply *reply, QTimer *timer, const std::function<void(request, QJsonObject)> &callback)
+void http_api::object_reply(QNetworkReply *reply, const std::function<void(request, QJsonObject)> &callback)
 {
-    QJsonObject object = http_api::reply_to_json_object(reply->readAll());
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    QJsonObject object = reply_to_json_object(reply->readAll());
+    if (was_aborted(reply))
         object[QStringLiteral("string")] = QStringLiteral("http request timeout");
     const QVariant status = status_of(reply);
     if (status.isValid() && status.toInt() == 200) {
@@ -148,19 +147,14 @@ void object_reply(QNetworkReply *reply, QTimer *timer, const std::function<void(
             status.isValid() ? QJsonValue(status.toInt()) : QJsonValue(QStringLiteral("invalid"));
         callback(request_failed, object);
     }
-    release(reply, timer);
 }
-} // namespace
 
 void http_api::get_json_object(const QUrl &url, std::function<void(request, QJsonObject)> callback)
 {
     QNetworkRequest req(url);
     add_common_headers(req, true);
-    QNetworkReply *reply = network_manager.get(req);
-    QTimer *timer = start_watchdog(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, timer, callback = std::move(callback)]() { object_reply(reply, timer, callback); },
-                     Qt::DirectConnection);
+    watch(network_manager.get(req),
+          [callback = std::move(callback)](QNetworkReply *reply) { object_reply(reply, callback); });
 }
 
 void http_api::post_binary(const QUrl &url, QByteArray body, std::function<void(request, QJsonObject)> callback)
@@ -169,9 +163,6 @@ void http_api::post_binary(const QUrl &url, QByteArray body, std::function<void(
     add_common_headers(req, true);
     req.setRawHeader("Content-Type", "application/octet-stream");
     req.setRawHeader("Content-Length", QByteArray::number(body.size()));
-    QNetworkReply *reply = network_manager.post(req, body);
-    QTimer *timer = start_watchdog(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, timer, callback = std::move(callback)]() { object_reply(reply, timer, callback); },
-                     Qt::DirectConnection);
+    watch(network_manager.post(req, body),
+          [callback = std::move(callback)](QNetworkReply *reply) { object_reply(reply, callback); });
 }

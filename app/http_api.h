@@ -53,8 +53,12 @@ protected:
     // The two product headers, then the bearer token when asked.
     void add_common_headers(QNetworkRequest &req, bool with_token) const;
     // A watchdog that aborts the reply; deleted by the reply's handler.
-    QTimer *start_watchdog(QNetworkReply *reply) const;
+    QTimer *start_watchdog(QNetworkReply *reply, int ms) const;
     static bool was_aborted(const QNetworkReply *reply);
+    // Starts the reply's watchdog and runs the handler when it finishes; then both are released.
+    // ms: the watchdog; -1 for watchdog_ms.
+    void watch(QNetworkReply *reply, std::function<void(QNetworkReply *)> handler, int ms = -1) const;
+    static void object_reply(QNetworkReply *reply, const std::function<void(request, QJsonObject)> &callback);
 
     QString base_url;
     QByteArray jwt_token;

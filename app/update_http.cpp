@@ -90,7 +90,7 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
     const QUrl url(base_url + path);
     if (url.scheme() != QLatin1String("https")) {
         write_log(QStringLiteral("Refused request over a connection that is not https: ") + url.toString());
-        QTimer::singleShot(0, [done]() { done(QVariant(), QByteArray()); });
+        QTimer::singleShot(0, &network_manager, [done]() { done(QVariant(), QByteArray()); });
         return;
     }
     QNetworkRequest req(url);
@@ -99,19 +99,11 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
     QSslConfiguration tls = req.sslConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     req.setSslConfiguration(tls);
-    QNetworkReply *reply = network_manager.get(req);
-    auto *timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    timer->start(watchdog);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, done]() {
+    watch(network_manager.get(req), [done](QNetworkReply *reply) {
         if (reply->error() != QNetworkReply::NoError)
             qCDebug(lc_app) << "Get file reply error:" << reply->errorString();
         done(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute), reply->readAll());
-        timer->stop();
-        timer->deleteLater();
-        reply->deleteLater();
-    });
+    }, watchdog);
 }
 
 void update_http::get_file_list(std::function<void(request, QStringList)> callback)

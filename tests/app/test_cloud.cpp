@@ -34,6 +34,15 @@ void write_file(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The endpoints with "cloud.test" as the built-in host, for the URL rules.
+struct CloudTestHost
+{
+    LocalEndpoints endpoints;
+    CloudEndpoints *previous;
+    CloudTestHost() : previous((endpoints.host = QStringLiteral("cloud.test"), CloudEndpointsSeam::install(&endpoints))) {}
+    ~CloudTestHost() { CloudEndpointsSeam::install(previous); }
+};
+
 // The signals of an Authorizer in the order they came.
 struct Outcomes : QObject
 {
@@ -138,14 +147,11 @@ private slots:
         QFETCH(QString, server);
         QFETCH(bool, https);
         QFETCH(QString, url);
-        LocalEndpoints endpoints;
-        endpoints.host = QStringLiteral("cloud.test");
-        CloudEndpoints *previous = CloudEndpointsSeam::install(&endpoints);
+        CloudTestHost host;
         login_http client(false);
         client.set_use_https(https);
         client.set_server(server);
         QCOMPARE(client.get_base_url(), url);
-        CloudEndpointsSeam::install(previous);
     }
 
     void logout_url_data()
@@ -166,15 +172,12 @@ private slots:
         QFETCH(QString, server);
         QFETCH(bool, https);
         QFETCH(QString, url);
-        LocalEndpoints endpoints;
-        endpoints.host = QStringLiteral("cloud.test");
-        CloudEndpoints *previous = CloudEndpointsSeam::install(&endpoints);
+        CloudTestHost host;
         login_http client(false);
         QVERIFY(client.logout_url().isEmpty());
         client.set_use_https(https);
         client.set_server(server);
         QCOMPARE(client.logout_url(), url);
-        CloudEndpointsSeam::install(previous);
     }
 
     void login_results_data()
