@@ -18,7 +18,9 @@
 #include "connection/serial_port_watcher.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
 
@@ -234,11 +236,11 @@ void MainWindow::create_pages()
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
     wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
-    wgt_meter_settings = new PlaceholderPage(QStringLiteral("wgt_meter_settings"), this);
+    wgt_meter_settings = new widget_meter_settings(this);
     wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);
-    wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
+    wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);

@@ -30,6 +30,7 @@ class DeviceConnectorWgt;
 class Login_Dialog;
 class GuruxController;
 class PlaceholderPage;
+class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -40,6 +41,7 @@ class widget_about;
 class widget_info;
 class widget_log;
 class widget_tarifs;
+class widget_log_event;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -93,6 +95,7 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -219,12 +222,12 @@ private:
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
-    PlaceholderPage *wgt_meter_settings = nullptr;
+    widget_meter_settings *wgt_meter_settings = nullptr;
     PlaceholderPage *wgt_power_data_3f = nullptr;
     PlaceholderPage *wgt_power_data_1f = nullptr;
     widget_tarifs *wgt_tarifs = nullptr;
     widget_log *wgt_log = nullptr;
-    PlaceholderPage *wgt_log_event = nullptr;
+    widget_log_event *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;

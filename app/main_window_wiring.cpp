@@ -8,7 +8,9 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/widget_info.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
 
@@ -332,7 +334,10 @@ struct MainWindowWiring
              }},
             {"I37", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_meter_settings.set_meter_number",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_number, t);
+             }},
             {"I38", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number", nullptr},
             {"I39", Qt::DirectConnection,
@@ -359,7 +364,10 @@ struct MainWindowWiring
             {"I42", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "wgt_meter_settings.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft_raw, t);
+             }},
             {"I43", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "db_fw_controller.set_version_communication_soft_raw",
@@ -388,7 +396,10 @@ struct MainWindowWiring
             {"I46", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_meter_settings.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft, t);
+             }},
             {"I47", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
@@ -400,7 +411,12 @@ struct MainWindowWiring
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log_event, &widget_log_event::set_version_communication_soft,
+                                         t);
+             }},
             {"I49", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_info.set_version_communication_soft",
@@ -429,11 +445,17 @@ struct MainWindowWiring
             {"I52", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_meter_settings.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_phase_and_build_type_meter, t);
+             }},
             {"I53", Qt::QueuedConnection,
              "data_info_controller.signal_type_phase_meter_determined > "
              "wgt_meter_settings.type_phase_meter_determined",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::type_phase_meter_determined, t);
+             }},
             {"I54", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
@@ -574,7 +596,10 @@ struct MainWindowWiring
              }},
             {"I73", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_meter_settings.set_version_spodes",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::spodes_version_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_spodes, t);
+             }},
             {"I74", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_info.set_spodes_version",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -639,7 +664,10 @@ struct MainWindowWiring
              }},
             {"I85", Qt::DirectConnection,
              "data_info_controller.freq_range_hw_type_recieved > wgt_meter_settings.set_freq_range_hw_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::freq_range_hw_type_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_freq_range_hw_type, t);
+             }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
              "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters", nullptr},
@@ -760,7 +788,10 @@ struct MainWindowWiring
             {"W44", Qt::QueuedConnection,
              "wgt_meter_settings.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W45", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
@@ -783,12 +814,19 @@ struct MainWindowWiring
              }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W50", Qt::QueuedConnection,
              "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
             {"W51", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect, w.connection_controller,
+                                         &ConnectionController::slot_disconnect, t);
+             }},
             {"W52", Qt::AutoConnection,
              "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
              nullptr},
@@ -804,7 +842,10 @@ struct MainWindowWiring
                                          &widget_log::slot_disconnect, t);
              }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log_event,
+                                         &widget_log_event::slot_disconnect, t);
+             }},
             {"W56", Qt::QueuedConnection,
              "main_window.signal_disconnect > connection_controller.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -821,7 +862,10 @@ struct MainWindowWiring
                                          &widget_info::slot_disconnect, t);
              }},
             {"W60", Qt::QueuedConnection,
-             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
+             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_disconnect, t);
+             }},
             {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_tarifs,
@@ -844,7 +888,11 @@ struct MainWindowWiring
                                          &widget_log::slot_read_log, t);
              }},
             {"W65", Qt::QueuedConnection,
-             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
+             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log_event, w.wgt_log_event,
+                                         &widget_log_event::slot_read_log_event, t);
+             }},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              nullptr},
@@ -853,7 +901,10 @@ struct MainWindowWiring
              nullptr},
             {"W68", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W69", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
              nullptr},
@@ -874,10 +925,18 @@ struct MainWindowWiring
                                          &MeterPasswordController::data_from_meter_recieved, t);
              }},
             {"W73", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log_event, &widget_log_event::data_from_meter_recieved, t);
+             }},
             {"W74", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_log_event, &widget_log_event::slot_log_event_empty_arr, t);
+             }},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -887,7 +946,10 @@ struct MainWindowWiring
              }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_empty_arr, t);
+             }},
             {"W77", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -900,7 +962,10 @@ struct MainWindowWiring
              "wgt_update_fw.slot_read_empty_data_tavro4",
              nullptr},
             {"W79", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_meter_settings,
+                                         &widget_meter_settings::no_answer_from_meter, t);
+             }},
             {"W80", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
             {"W81", Qt::AutoConnection,
@@ -918,7 +983,11 @@ struct MainWindowWiring
                                          w.wgt_log, &widget_log::no_answer_from_meter, t);
              }},
             {"W84", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
+             }},
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
             {"W86", Qt::QueuedConnection,
@@ -926,9 +995,15 @@ struct MainWindowWiring
             {"W87", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
             {"W88", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_meter_settings::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W89", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_stop_keep_alive, w.gurux_controller,
+                                         &GuruxController::stop_keep_alive, t);
+             }},
             {"W90", Qt::QueuedConnection,
              "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -936,7 +1011,11 @@ struct MainWindowWiring
                                          w.gurux_controller, &GuruxController::stop_keep_alive, t);
              }},
             {"W91", Qt::QueuedConnection,
-             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
@@ -952,7 +1031,14 @@ struct MainWindowWiring
                                          t);
              }},
             {"W94", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W95", Qt::QueuedConnection,
              "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -980,7 +1066,10 @@ struct MainWindowWiring
              }},
             {"W98", Qt::QueuedConnection,
              "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_data_via_tavro4, w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W99", Qt::QueuedConnection,
              "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -989,7 +1078,12 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W100", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W101", Qt::QueuedConnection,
              "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1003,7 +1097,10 @@ struct MainWindowWiring
              "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass", nullptr},
             {"W104", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_meter_settings.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_meter_settings,
+                                         &widget_meter_settings::data_from_meter_recieved, t);
+             }},
             {"W105", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
              nullptr},
@@ -1031,7 +1128,10 @@ struct MainWindowWiring
              }},
             {"W110", Qt::QueuedConnection,
              "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W111", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W112", Qt::QueuedConnection,
@@ -1050,7 +1150,12 @@ struct MainWindowWiring
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W115", Qt::QueuedConnection,
-             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W116", Qt::QueuedConnection,
              "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W117", Qt::QueuedConnection,
@@ -1084,7 +1189,10 @@ struct MainWindowWiring
             {"W125", Qt::QueuedConnection,
              "main_window.signal_start_requesting_meter_settings > "
              "wgt_meter_settings.slot_start_requesting_meter_settings",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_requesting_meter_settings, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_start_requesting_meter_settings, t);
+             }},
             {"W126", Qt::QueuedConnection,
              "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata", nullptr},
             {"W127", Qt::QueuedConnection,
@@ -1092,7 +1200,10 @@ struct MainWindowWiring
             {"W128", Qt::QueuedConnection,
              "wgt_meter_settings.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W129", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
@@ -1115,7 +1226,11 @@ struct MainWindowWiring
              }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event,
+                                         &widget_log_event::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W134", Qt::QueuedConnection,
              "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
             {"W135", Qt::AutoConnection,
@@ -1128,7 +1243,11 @@ struct MainWindowWiring
              "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W139", Qt::QueuedConnection,
              "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings,
+                                         &widget_meter_settings::signal_interval_power_profile_changed,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"W140", Qt::QueuedConnection,
              "device_connector_wgt.signal_error_password > main_window.slot_error_password",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1154,9 +1273,16 @@ struct MainWindowWiring
                                          &widget_log::slot_stop_read_log, t);
              }},
             {"W147", Qt::QueuedConnection,
-             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
+             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log_event,
+                                         &widget_log_event::slot_stop_read_log_event, t);
+             }},
             {"W148", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W149", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W150", Qt::QueuedConnection,
@@ -1174,7 +1300,11 @@ struct MainWindowWiring
                                          &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W153", Qt::QueuedConnection,
-             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W154", Qt::QueuedConnection,
              "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1197,7 +1327,10 @@ struct MainWindowWiring
              nullptr},
             {"W158", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_connection_type, t);
+             }},
             {"W159", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1214,7 +1347,10 @@ struct MainWindowWiring
              }},
             {"W161", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_client_addr, t);
+             }},
             {"W162", Qt::QueuedConnection,
              "connection_controller.signal_physical_server_address_changed > "
              "gurux_controller.set_physical_address",
@@ -1226,11 +1362,17 @@ struct MainWindowWiring
             {"W163", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_changed > "
              "wgt_meter_settings.set_using_service_password",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password, t);
+             }},
             {"W164", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_meter_settings.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password2, t);
+             }},
             {"W165", Qt::DirectConnection,
              "connection_controller.signal_disconnecting_on_lumov5 > main_window.stop_reading_for_lumov5",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1267,7 +1409,10 @@ struct MainWindowWiring
              "main_window.set_using_service_password_update_fw_rarer_measurer",
              nullptr},
             {"W173", Qt::QueuedConnection,
-             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
+             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_request_spodes_done, t);
+             }},
             {"W174", Qt::QueuedConnection,
              "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1281,9 +1426,15 @@ struct MainWindowWiring
                                          w.wgt_tarifs, &widget_tarifs::method_request_spodes_done, t);
              }},
             {"W176", Qt::QueuedConnection,
-             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
+             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::method_request_spodes_done, t);
+             }},
             {"W177", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_meter_settings,
+                                         &widget_meter_settings::request_error_occured, t);
+             }},
             {"W178", Qt::QueuedConnection,
              "gurux_controller.error_request > wgt_tarifs.request_error_occured",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1296,7 +1447,11 @@ struct MainWindowWiring
                                          &widget_log::request_error_occured, t);
              }},
             {"W180", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_log_event.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log_event,
+                                         &widget_log_event::request_error_occured, t);
+             }},
             {"W181", Qt::QueuedConnection,
              "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1374,7 +1529,10 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::set_meter_detected, t);
              }},
             {"W196", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_detected, t);
+             }},
             {"W197", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
             {"W198", Qt::AutoConnection,
@@ -1391,7 +1549,11 @@ struct MainWindowWiring
                                          w.wgt_log, &widget_log::set_meter_detected, t);
              }},
             {"W201", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log_event, &widget_log_event::set_meter_detected, t);
+             }},
             {"W202", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
             {"W203", Qt::AutoConnection,

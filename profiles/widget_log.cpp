@@ -2,6 +2,7 @@
 
 #include "common/maker_archive.h"
 #include "common/prompt.h"
+#include "common/request_error_box.h"
 #include "common/workbook.h"
 #include "profiles/archive_assembly.h"
 #include "profiles/log.h"
@@ -290,13 +291,6 @@ void widget_log::resize_columns()
     view->resizeColumnsToContents();
 }
 
-void widget_log::show_request_error(const QString &obis, int code, const QString &text)
-{
-    prompt().critical(this, tr("Ошибка запроса к ПУ"),
-                      QStringLiteral("Error: ") + text + QStringLiteral("\n") + tr("Код ошибки: ")
-                          + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
-}
-
 void widget_log::slot_read_log()
 {
     model_log->set_data_enabled(false);
@@ -544,7 +538,7 @@ void widget_log::request_error_occured(std::string obis, DLMS_ERROR_CODE error_c
     if (!reading)
         return;
     stop_reading();
-    show_request_error(QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
+    show_request_error_box(this, QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
 }
 
 void widget_log::set_meter_detected(bool orvenn)
@@ -620,7 +614,7 @@ void widget_log::dispatch_archive_answer(const QByteArray &answer)
 void widget_log::unexpected_answer()
 {
     stop_reading();
-    show_request_error(tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
+    show_request_error_box(this, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
                        QStringLiteral("unexpected answer"));
 }
 

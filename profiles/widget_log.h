@@ -94,7 +94,6 @@ private:
     void clear_index_queue() { index_queue.clear(); }
     void update_progress();
     void set_progress(int value);
-    void show_request_error(const QString &obis, int code, const QString &text);
     void resize_columns();
 
     // DLMS route.

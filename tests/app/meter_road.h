@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 inline constexpr int read_timeout_ms = 20000;
@@ -66,4 +67,29 @@ inline bool connect_and_read(WindowRig &rig)
                    && !field(w, "le_meter_serial_number").isEmpty();
         },
         read_timeout_ms);
+}
+
+// Connects and identifies, then, with the page's tab current and `choose` run on the page,
+// starts the read action and waits until the page has ended its read. Nullptr when either
+// does not happen in time.
+template <typename Page, typename Choose>
+Page *read_on_tab(WindowRig &rig, Choose choose)
+{
+    if (!connect_and_read(rig))
+        return nullptr;
+    MainWindow &w = *rig.window;
+    // The serial-number check before the read gets its answer before any repeat: a repeat's
+    // late answer would reach the page as the answer of its first request.
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    auto *page = w.findChild<Page *>();
+    w.meter_tabs().setCurrentWidget(page);
+    choose(*page);
+    QSignalSpy done(page, &Page::signal_disable_tab_kn);
+    w.slot_action_read_data();
+    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
+        return nullptr;
+    QTest::qWait(50); // the window handles the end of the read
+    return page;
 }

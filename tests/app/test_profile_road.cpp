@@ -28,28 +28,14 @@ QStringList column(const QAbstractItemModel *model, int c)
 // Connects, identifies, then reads the load profile on the profile tab.
 widget_log *read_load_profile(WindowRig &rig, int entries)
 {
-    if (!connect_and_read(rig))
-        return nullptr;
-    MainWindow &w = *rig.window;
-    // The serial-number check before the read gets its answer before any repeat: a repeat's
-    // late answer would reach the page as the answer of its first request.
-    MainWindowWaits waits = w.waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    auto *page = w.findChild<widget_log *>();
-    w.meter_tabs().setCurrentWidget(page);
-    auto *combo = page->findChild<QComboBox *>("combo_profile_type");
-    combo->setCurrentIndex(combo->findData(15u));
-    if (entries > 0) {
-        page->findChild<QRadioButton *>("radio_count")->setChecked(true);
-        page->findChild<QSpinBox *>("spin_count")->setValue(entries);
-    }
-    QSignalSpy done(page, &widget_log::signal_disable_tab_kn);
-    w.slot_action_read_data();
-    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
-        return nullptr;
-    QTest::qWait(50); // the window handles the end of the read
-    return page;
+    return read_on_tab<widget_log>(rig, [entries](widget_log &page) {
+        auto *combo = page.findChild<QComboBox *>("combo_profile_type");
+        combo->setCurrentIndex(combo->findData(15u));
+        if (entries > 0) {
+            page.findChild<QRadioButton *>("radio_count")->setChecked(true);
+            page.findChild<QSpinBox *>("spin_count")->setValue(entries);
+        }
+    });
 }
 
 QJsonObject saved_sheet(WindowRig &rig, widget_log *page, const QString &path)

@@ -8,7 +8,7 @@
 #include "common/maker_archive.h"
 #include "common/scripted_prompt.h"
 #include "profiles/widget_log.h"
-#include "tests/support/fakes/scripted_link.h"
+#include "tests/support/fakes/page_link.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -69,16 +69,6 @@ inline ScriptedLink::Answer entries_asked(const ScriptedLink::Request &r)
         entries(m.value("from_row_index").toInt(), m.value("count_rows").toInt()));
 }
 
-// Archive-info answer, short layout.
-inline QByteArray archive_info(int archive, int count_max, int head, int last)
-{
-    QByteArray a = QByteArray::fromHex("EF0F");
-    a.append(char(archive)).append(char(0x1E));
-    for (int v : {count_max, 0, head, last, 0, 0})
-        a.append(char(v >> 8)).append(char(v & 0xFF));
-    return a;
-}
-
 // Record answer: kind 42, the index, the time and values by OBIS text (D 3: a count;
 // otherwise thousandths).
 inline QByteArray archive_record(int index, uint ts, const std::map<QString, double> &values)
@@ -98,12 +88,6 @@ inline QByteArray archive_record(int index, uint ts, const std::map<QString, dou
     return r;
 }
 
-// Index of a record request (EF 10 aa ii i0).
-inline int requested_index(const QByteArray &command)
-{
-    return (uint8_t(command.at(3)) << 4) | (uint8_t(command.at(4)) >> 4);
-}
-
 struct Rig
 {
     ScriptedLink link;
@@ -117,21 +101,9 @@ struct Rig
     Rig()
     {
         link.set_tmr_wait_answer_interval(5);
-        const auto q = Qt::QueuedConnection;
-        QObject::connect(
-            &page, &widget_log::signal_write_data_via_PDU, &link,
-            qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&ScriptedLink::request_object), q);
-        QObject::connect(&page, &widget_log::signal_write_data_via_tavro4, &link,
-                         qOverload<Info_Requesting_Data, QVariant>(&ScriptedLink::slot_tavro4_to_device), q);
-        QObject::connect(&link, &ScriptedLink::signal_data_from_device, &page,
-                         &widget_log::data_from_meter_recieved, q);
-        QObject::connect(&link, &ScriptedLink::signal_tavro4_from_device_empty_arr, &page,
-                         &widget_log::slot_log_event_empty_arr, q);
-        QObject::connect(&link, &ScriptedLink::no_answer_from_meter, &page,
-                         &widget_log::no_answer_from_meter);
-        QObject::connect(&link, &ScriptedLink::error_request, &page, &widget_log::request_error_occured, q);
+        wire_page_to_link(page, link);
         QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved,
-                         q);
+                         Qt::QueuedConnection);
         page.set_meter_serial_number("012345678");
     }
 
@@ -165,27 +137,7 @@ struct Rig
     }
     int last_progress() const { return progress.isEmpty() ? -1 : progress.last().at(0).toInt(); }
 
-    // Each request as text: the tunnel command in hex, or the id with its data map.
-    QStringList sent() const
-    {
-        QStringList out;
-        for (const ScriptedLink::Request &r : link.requests()) {
-            if (r.tunnel) {
-                out << QString::fromLatin1(r.command.toHex().toUpper());
-                continue;
-            }
-            QString s = QString::number(int(r.info));
-            const QVariantMap m = r.data.toMap();
-            if (m.contains("from_row_index"))
-                s += QStringLiteral(" %1+%2")
-                         .arg(m.value("from_row_index").toInt())
-                         .arg(m.value("count_rows").toInt());
-            else if (m.contains("from"))
-                s += QStringLiteral(" range");
-            out << s;
-        }
-        return out;
-    }
+    QStringList sent() const { return sent_requests(link); }
 
     // A DLMS profile of n entries; the range read gives `in_range` entries.
     void script_profile(uint kind, int n, int in_range = 3)
@@ -209,14 +161,7 @@ struct Rig
     // An archive of the maker's protocol: its info answer and a record per index.
     void script_archive(int archive, const QByteArray &info, std::function<QByteArray(int)> record)
     {
-        link.answer_tunnel(archive_info_command(uint8_t(archive)), ScriptedLink::Answer::value(info));
-        link.answer_tunnel(
-            QByteArray::fromHex("EF10") + char(archive),
-            [record](const ScriptedLink::Request &r) {
-                const QByteArray a = record(requested_index(r.command));
-                return a.isEmpty() ? ScriptedLink::Answer::empty_tunnel() : ScriptedLink::Answer::value(a);
-            },
-            true);
+        ::script_archive(link, archive, info, std::move(record));
     }
 };
 
