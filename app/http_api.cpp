@@ -55,7 +55,8 @@ void http_api::add_common_headers(QNetworkRequest &req, bool with_token) const
 
 QTimer *http_api::start_watchdog(QNetworkReply *reply, int ms) const
 {
-    auto *timer = new QTimer;
+    // A child of the reply, so that a reply dropped unfinished takes its timer along.
+    auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start(ms < 0 ? watchdog_ms : ms);

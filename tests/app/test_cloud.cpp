@@ -560,6 +560,22 @@ private slots:
         QCOMPARE(second.states, QStringList{QString::number(update_http::update_error)});
     }
 
+    void update_watchdog_ends_the_pass()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        update_http updater(up.program_dir.path());
+        update_http::Waits waits;
+        waits.list_ms = 200;
+        updater.set_waits(waits);
+        QElapsedTimer t;
+        t.start();
+        up.run(updater);
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(t.elapsed() < 5000);
+    }
+
     void update_unwritable_folder_is_an_error()
     {
         CloudRig rig;

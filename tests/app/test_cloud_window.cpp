@@ -173,6 +173,23 @@ private slots:
         QVERIFY(!w.is_cloud_authorized());
     }
 
+    void untrusted_certificate_shows_the_ssl_box_then_not_available()
+    {
+        CloudRig cloud;
+        HttpsServer untrusted(test_certificates().untrusted_cert, test_certificates().untrusted_key);
+        QVERIFY(untrusted.start());
+        cloud.endpoints.host = untrusted.host_port();
+        WindowRig rig;
+        store_login(rig, true, "user", "pw", false);
+        MainWindow &w = rig.open();
+        w.Authorize();
+        QTRY_COMPARE(rig.prompts.messages().size(), 2);
+        QVERIFY(rig.prompts.messages()[0].startsWith("Ошибка SSL. Код: "));
+        QVERIFY(rig.prompts.messages()[0] != "Ошибка SSL. Код: 0");
+        QCOMPARE(rig.prompts.messages()[1], QStringLiteral("Сервер авторизации недоступен"));
+        QVERIFY(untrusted.requests().isEmpty());
+    }
+
     void login_dialog_boxes()
     {
         WindowRig rig;
