@@ -85,7 +85,10 @@ private slots:
         store_login(rig, auto_login, "user", password, show_window);
         MainWindow &w = rig.open();
         w.Authorize();
-        QTest::qWait(300);
+        if (logins)
+            QTRY_COMPARE_WITH_TIMEOUT(login_requests(cloud.server), logins, 10000);
+        else
+            QTest::qWait(300);
         QCOMPARE(login_requests(cloud.server), logins);
         QCOMPARE(cloud.probe.asked.size(), probes);
         QCOMPARE(rig.notices.shown.count("Login_Dialog"), show_window ? 1 : 0);
