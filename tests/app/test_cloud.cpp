@@ -502,6 +502,22 @@ private slots:
         QVERIFY(!QFile::exists(up.path("configurator.exe.tmp")));
     }
 
+    void update_failed_write_is_a_failure()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "old build");
+        // A folder in the way of the new executable's file.
+        QVERIFY(QDir(up.program_dir.path()).mkdir("configurator.exe.tmp"));
+        up.files = {{"configurator.exe", "new build"}};
+        up.list = "[\"configurator.exe\"]";
+        up.md5 = md5_of("new build");
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "update_error"}));
+        QVERIFY(up.log().contains("Can't save download file configurator.exe.tmp"));
+    }
+
     void update_path_names_refused()
     {
         CloudRig rig;
