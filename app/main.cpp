@@ -27,5 +27,7 @@ int main(int argc, char *argv[])
 
     MainWindow window(MainWindow::executable_name(QCoreApplication::applicationFilePath()));
     window.showMaximized();
+    // The start-up login, before the event loop.
+    window.Authorize();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "app/dialog_error_service_pass.h"
 #include "app/dialog_error_sn.h"
 #include "app/log.h"
+#include "app/login_dialog.h"
 #include "app/placeholder_page.h"
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
@@ -89,6 +90,8 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     // What used to be built into the panel comes from the settings store.
     device_connector_wgt->set_service_passwords(settings_wgt->service_passwords());
     wgt_about = new widget_about;
+    login_dialog = new Login_Dialog;
+    login_dialog->set_is_auto_login_checkbox(settings_wgt->is_auto_login());
 
     create_actions();
     create_menus();
@@ -133,7 +136,9 @@ MainWindow::~MainWindow()
           static_cast<QObject *>(data_info_controller)})
         if (child)
             child->disconnect(this);
+    authorizer.disconnect(this);
     delete device_connector_wgt;
+    delete login_dialog;
     delete wgt_about;
     meter_keys->set_coder(nullptr);
     set_display_scanner_maker({});
@@ -189,7 +194,8 @@ void MainWindow::create_actions()
     connect(action_connect, &QAction::triggered, this, &MainWindow::slot_show_widget_connect);
     connect(action_stop_reading, &QAction::triggered, this, &MainWindow::slot_action_stop_reading);
     connect(action_read_data, &QAction::triggered, this, &MainWindow::slot_action_read_data);
-    // The update check and the cloud login come with their own clients.
+    connect(action_check_updates, &QAction::triggered, this, &MainWindow::slot_update_application_triggered);
+    connect(action_authorize, &QAction::triggered, this, &MainWindow::execute_authorize_from_dialog);
 }
 
 void MainWindow::create_menus()
@@ -774,7 +780,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     closing = true;
     const bool live = connection_controller->is_connected();
-    // The log-out from the cloud service comes with its client.
+    // No answer of the log-out may reach the closing window.
+    authorizer.disconnect();
+    authorizer.logout();
     QThread::msleep(ulong(qMax(0, waits_.close_pause_ms)));
     connection_controller->slot_disconnect();
     if (connection_type == CONNECTION_LUMOV5 && live)

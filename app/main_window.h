@@ -4,6 +4,9 @@
 // table of main_window_wiring.cpp), and leads each exchange from the connection panel through
 // the association to the read of the tab in front of the user.
 
+#include "app/login_http.h"
+#include "app/jwt_rabbit_params.h"
+#include "app/update_http.h"
 #include "common/error_password_types.h"
 #include "common/types.h"
 #include "dlms/meter_password_controller.h"
@@ -12,6 +15,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QString>
@@ -23,6 +27,7 @@
 class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
+class Login_Dialog;
 class GuruxController;
 class MeterKeyStore;
 class LumoModuleWgt;
@@ -121,6 +126,13 @@ public:
     SerialPortWatcher *port_watcher() const { return serial_port_watcher; }
     const MeterPasswordController &password_controller() const { return meter_password_controller; }
     bool is_optimize_exchange() const { return optimize_exchange; }
+    Login_Dialog *login_window() const { return login_dialog; }
+    Authorizer &cloud_login() { return authorizer; }
+    update_http &self_updater() { return updater; }
+    bool is_cloud_authorized() const { return is_authorized; }
+    // The update pass's progress box while it is open, and the restart box once shown.
+    QMessageBox *update_progress_box() const { return update_box; }
+    QMessageBox *update_restart_box() const { return restart_box; }
 
 signals:
     void signal_timer_disconnect_stop();
@@ -187,6 +199,25 @@ public slots:
     void set_using_service_password_update_fw(bool is_use);
     void set_using_service_password_update_fw_rarer_measurer(bool is_use);
     void enable_update_widget(bool enable);
+    // Cloud login.
+    void Authorize();
+    void show_login_dialog();
+    void execute_authorize_from_dialog();
+    void wrong_password_on_authorize();
+    void login_dialog_accepted();
+    void request_server_login_params();
+    void slot_logout();
+    void authorize_server_not_availiable();
+    void no_jwt_token_from_server();
+    void ssl_error_on_authorize(int error_code);
+    void unknown_error_on_authorize(int status_code);
+    void slot_authorized(auth_conf auth, QByteArray jwt);
+    rabbit_params apply_rabbit_params_from_jwt(const QByteArray &jwt);
+
+    // Self-update.
+    void slot_update_application_triggered();
+    void handle_update_state(QString text, update_http::state state);
+    void restart_after_update();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -212,6 +243,7 @@ private:
     void lock_unless_locked(int tab);
     int serial_retry_interval() const;
     void wait_events(int ms);
+    void close_update_box();
 
     // Firmware offer: 0 updates at once, 1 offers.
     int firmware_update_mode();
@@ -292,6 +324,11 @@ private:
     int db_check_result = 2; // of the last firmware check
     FirmwareOfferMeter offer_meter;
     bool is_authorized = false;
+    Authorizer authorizer{true};
+    update_http updater;
+    Login_Dialog *login_dialog = nullptr;
+    QPointer<QMessageBox> update_box;
+    QPointer<QMessageBox> restart_box;
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;
     bool optimize_exchange = true;

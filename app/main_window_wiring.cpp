@@ -1,5 +1,6 @@
-#include "app/main_window.h"
+#include "app/login_dialog.h"
 
+#include "app/main_window.h"
 #include "app/main_window_wiring.h"
 #include "app/settings_wgt.h"
 #include "connection/connection_controller.h"
@@ -1654,18 +1655,48 @@ struct MainWindowWiring
                  return QObject::connect(w.main_window, &MainWindow::start_differencial_fw_update,
                                          w.wgt_update_fw, &widget_update_fw::update_fw_differencial, t);
              }},
-            {"W188", Qt::AutoConnection, "authorizer.authorized > main_window.slot_authorized", nullptr},
-            {"W189", Qt::AutoConnection, "authorizer.logout_successfully > main_window.slot_logout", nullptr},
+            {"W188", Qt::AutoConnection,
+             "authorizer.authorized > main_window.slot_authorized",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::authorized,
+                                         w.main_window, &MainWindow::slot_authorized, t);
+             }},
+            {"W189", Qt::AutoConnection,
+             "authorizer.logout_successfully > main_window.slot_logout",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::logout_successfully,
+                                         w.main_window, &MainWindow::slot_logout, t);
+             }},
             {"W190", Qt::AutoConnection,
-             "authorizer.wrong_password > main_window.wrong_password_on_authorize", nullptr},
+             "authorizer.wrong_password > main_window.wrong_password_on_authorize",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::wrong_password,
+                                         w.main_window, &MainWindow::wrong_password_on_authorize, t);
+             }},
             {"W191", Qt::AutoConnection,
-             "authorizer.server_not_available > main_window.authorize_server_not_availiable", nullptr},
+             "authorizer.server_not_available > main_window.authorize_server_not_availiable",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::server_not_available,
+                                         w.main_window, &MainWindow::authorize_server_not_availiable, t);
+             }},
             {"W192", Qt::AutoConnection,
-             "authorizer.no_jwt_token_from_server > main_window.no_jwt_token_from_server", nullptr},
-            {"W193", Qt::AutoConnection, "authorizer.unknown_error > main_window.unknown_error_on_authorize",
-             nullptr},
-            {"W194", Qt::AutoConnection, "authorizer.ssl_error > main_window.ssl_error_on_authorize",
-             nullptr},
+             "authorizer.no_jwt_token_from_server > main_window.no_jwt_token_from_server",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::no_jwt_token_from_server,
+                                         w.main_window, &MainWindow::no_jwt_token_from_server, t);
+             }},
+            {"W193", Qt::AutoConnection,
+             "authorizer.unknown_error > main_window.unknown_error_on_authorize",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::unknown_error,
+                                         w.main_window, &MainWindow::unknown_error_on_authorize, t);
+             }},
+            {"W194", Qt::AutoConnection,
+             "authorizer.ssl_error > main_window.ssl_error_on_authorize",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.authorizer, &Authorizer::ssl_error,
+                                         w.main_window, &MainWindow::ssl_error_on_authorize, t);
+             }},
             {"W195", Qt::AutoConnection,
              "data_info_controller.meter_detected > main_window.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1705,13 +1736,29 @@ struct MainWindowWiring
                                          w.wgt_update_fw, &widget_update_fw::set_meter_detected, t);
              }},
             {"W203", Qt::AutoConnection,
-             "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox", nullptr},
+             "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_auto_login_changed,
+                                         w.login_dialog, &Login_Dialog::set_is_auto_login_checkbox, t);
+             }},
             {"W204", Qt::AutoConnection,
-             "login_dialog.is_autologin_param_changed > settings_wgt.set_auto_login", nullptr},
+             "login_dialog.is_autologin_param_changed > settings_wgt.set_auto_login",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.login_dialog, &Login_Dialog::is_autologin_param_changed,
+                                         w.settings_wgt, &SettingsWgt::set_auto_login, t);
+             }},
             {"W205", Qt::AutoConnection,
-             "login_dialog.request_saved_params_to_login > main_window.request_server_login_params", nullptr},
-            {"W206", Qt::AutoConnection, "login_dialog.accepted > main_window.login_dialog_accepted",
-             nullptr},
+             "login_dialog.request_saved_params_to_login > main_window.request_server_login_params",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.login_dialog, &Login_Dialog::request_saved_params_to_login,
+                                         w.main_window, &MainWindow::request_server_login_params, t);
+             }},
+            {"W206", Qt::AutoConnection,
+             "login_dialog.accepted > main_window.login_dialog_accepted",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.login_dialog, &QDialog::accepted,
+                                         w.main_window, &MainWindow::login_dialog_accepted, t);
+             }},
             {"W207", Qt::AutoConnection,
              "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange",
              [](MainWindow &w, Qt::ConnectionType t) {

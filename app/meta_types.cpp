@@ -1,5 +1,7 @@
 #include "app/meta_types.h"
 
+#include "app/login_http.h"
+
 #include "common/meta_types.h"
 #include "connection/meta_types.h"
 #include "dlms/meta_types.h"
@@ -17,4 +19,5 @@ void register_meta_types()
     register_tariffs_meta_types();
     register_modules_meta_types();
     register_pages_settings_meta_types();
+    qRegisterMetaType<auth_conf>("auth_conf");
 }

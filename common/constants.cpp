@@ -5,6 +5,12 @@
 #ifndef CONFIGURATOR_AUTH_SERVER_HOST
 #define CONFIGURATOR_AUTH_SERVER_HOST "auth.example"
 #endif
+#ifndef CONFIGURATOR_COOKIE_DOMAIN
+#define CONFIGURATOR_COOKIE_DOMAIN ".auth.example"
+#endif
+#ifndef CONFIGURATOR_CLOUD_API_URL
+#define CONFIGURATOR_CLOUD_API_URL "https://api.auth.example/"
+#endif
 
 namespace {
 QString tr(const char *text)
@@ -15,6 +21,8 @@ QString tr(const char *text)
 
 const std::string manufacturer_id = "ORN";
 const std::string auth_server_host = CONFIGURATOR_AUTH_SERVER_HOST;
+const std::string cloud_cookie_domain = CONFIGURATOR_COOKIE_DOMAIN;
+const std::string cloud_api_base_url = CONFIGURATOR_CLOUD_API_URL;
 const std::string at_mode_passphrase = "kelpfrogmarblexq";
 
 const QString updates_dir_name = QStringLiteral("updates");

@@ -16,6 +16,10 @@ extern const std::string manufacturer_id;
 // Host of the cloud authentication service; a deployment setting (CMake option
 // CONFIGURATOR_AUTH_SERVER_HOST).
 extern const std::string auth_server_host;
+// Cookie domain of the cloud service (CMake option CONFIGURATOR_COOKIE_DOMAIN) and the base
+// address of its API and file service (CONFIGURATOR_CLOUD_API_URL); deployment settings.
+extern const std::string cloud_cookie_domain;
+extern const std::string cloud_api_base_url;
 // Escape phrase that returns the v5 USB radio modem to AT command mode.
 extern const std::string at_mode_passphrase;
 

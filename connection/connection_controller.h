@@ -63,6 +63,9 @@ public:
     uint16_t retry_passes() const { return retry_pass_count; }
     uint16_t max_attempts() const { return max_connect_attempts; }
     DisplayConnectorMode work_mode() const { return display_work_mode; }
+    // The network-server parameters of the last login.
+    QString rabbit_conn_path() const { return server_conn_path; }
+    QString rabbit_api_key() const { return server_api_key; }
 
 signals:
     void signal_connect(uint32_t client, QByteArray pass);

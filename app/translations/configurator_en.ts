@@ -253,6 +253,66 @@
         <source>Конфигуратор ТАЛМИР (SN </source>
         <translation>TALMIR Configurator (SN </translation>
     </message>
+    <message>
+        <source>Ошибка авторизации</source>
+        <translation>Login error</translation>
+    </message>
+    <message>
+        <source>Неверный пароль и/или логин</source>
+        <translation>Wrong password and/or login</translation>
+    </message>
+    <message>
+        <source>Сервер авторизации недоступен</source>
+        <translation>The login server is not available</translation>
+    </message>
+    <message>
+        <source>Ответ сервера не содержит JWT токен</source>
+        <translation>The server's answer holds no JWT token</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка. Код: </source>
+        <translation>Unknown error. Code: </translation>
+    </message>
+    <message>
+        <source>Ошибка SSL. Код: </source>
+        <translation>SSL error. Code: </translation>
+    </message>
+    <message>
+        <source>Пользователь</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>авторизован</source>
+        <translation>logged in</translation>
+    </message>
+    <message>
+        <source>Обновление</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Идёт проверка обновлений</source>
+        <translation>Checking for updates</translation>
+    </message>
+    <message>
+        <source>Идёт загрузка обновлений</source>
+        <translation>Downloading updates</translation>
+    </message>
+    <message>
+        <source>Ошибка обновления</source>
+        <translation>Update error</translation>
+    </message>
+    <message>
+        <source>Невозможно выполнить обновление</source>
+        <translation>The update cannot be done</translation>
+    </message>
+    <message>
+        <source>Пользователь не авторизован. Авторизируйтесь для возможности обновления</source>
+        <translation>No user is logged in. Log in to update</translation>
+    </message>
+    <message>
+        <source>Обновление выполнено.&#xa;Приложение будет перезапущено.</source>
+        <translation>The update is done.&#xa;The program will restart.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWgt</name>
@@ -581,6 +641,49 @@
     <message>
         <source>Наименование производителя</source>
         <translation>Manufacturer name</translation>
+    </message>
+</context>
+<context>
+    <name>Login_Dialog</name>
+    <message>
+        <source>Авторизация</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Сервер Lumo</source>
+        <translation>Lumo server</translation>
+    </message>
+    <message>
+        <source>Облако Орвенн</source>
+        <translation>Orvenn cloud</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Использовать https</source>
+        <translation>Use https</translation>
+    </message>
+    <message>
+        <source>Авторизоваться</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>Авторизовываться автоматически</source>
+        <translation>Log in automatically</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Поля логина и пароля не могут быть пустыми</source>
+        <translation>The login and password fields cannot be empty</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,102 @@
+#pragma once
+
+// The cloud service as the tests meet it: a local HTTPS server with certificates of a test CA
+// the program trusts, and the endpoints, the reachability probe and the process launcher
+// pointed at the test.
+
+#include "app/reachability_probe.h"
+#include "common/cloud_endpoints.h"
+#include "common/process_launcher.h"
+#include "tests/support/https_peer/https_server.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+inline TestCertificates &test_certificates()
+{
+    static TestCertificates certs;
+    return certs;
+}
+
+class LocalEndpoints : public CloudEndpoints
+{
+public:
+    QString host;
+    QString api;
+    QString cookies = QStringLiteral("127.0.0.1");
+    QString auth_host() const override { return host; }
+    QString cookie_domain() const override { return cookies; }
+    QString api_base_url() const override { return api; }
+};
+
+struct ScriptedProbe : ReachabilityProbe
+{
+    bool answer = true;
+    QStringList asked;
+    bool reachable(const QString &host, int) override
+    {
+        asked.append(host);
+        return answer;
+    }
+};
+
+struct RecordingLauncher : ProcessLauncher
+{
+    QStringList started;
+    bool start_detached(const QString &program, const QStringList &) override
+    {
+        started.append(program);
+        return true;
+    }
+};
+
+// One trusted server on 127.0.0.1, set as the built-in host and the API base.
+struct CloudRig
+{
+    HttpsServer server{test_certificates().server_cert, test_certificates().server_key};
+    LocalEndpoints endpoints;
+    ScriptedProbe probe;
+    RecordingLauncher launcher;
+    CloudEndpoints *previous_endpoints = nullptr;
+    ReachabilityProbe *previous_probe = nullptr;
+    ProcessLauncher *previous_launcher = nullptr;
+
+    CloudRig()
+    {
+        trust_test_ca(test_certificates().ca);
+        server.start();
+        endpoints.host = server.host_port();
+        endpoints.api = server.base();
+        previous_endpoints = CloudEndpointsSeam::install(&endpoints);
+        previous_probe = ReachabilityProbeSeam::install(&probe);
+        previous_launcher = ProcessLauncherSeam::install(&launcher);
+    }
+    ~CloudRig()
+    {
+        CloudEndpointsSeam::install(previous_endpoints);
+        ReachabilityProbeSeam::install(previous_probe);
+        ProcessLauncherSeam::install(previous_launcher);
+    }
+
+    // Answers every login with this status and body.
+    void answer_login(int status, const QByteArray &body)
+    {
+        server.set_handler([status, body](const HttpRequest &) { return HttpResponse{status, body, {}, false}; });
+    }
+};
+
+// A token whose payload carries these claims; the other two parts are dummies.
+inline QByteArray make_token(const QJsonObject &payload)
+{
+    const auto enc = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    return QByteArray("{\"alg\":\"HS256\"}").toBase64(enc) + '.'
+        + QJsonDocument(payload).toJson(QJsonDocument::Compact).toBase64(enc) + '.' + QByteArray("sig").toBase64(enc);
+}
+
+inline QString md5_of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}

@@ -1,0 +1,662 @@
+// The cloud clients against a local HTTPS server: login results, headers and body, the
+// untrusted certificate, logout, the HTTP API's replies and watchdog, the token's
+// network-server parameters, and the self-updater's passes.
+
+#include "app/http_api.h"
+#include "app/jwt_rabbit_params.h"
+#include "app/login_http.h"
+#include "app/update_http.h"
+#include "common/app_folder.h"
+#include "tests/app/cloud_rig.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/read_only_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString secret_password = QStringLiteral("Pa55-secret-word");
+
+QByteArray read_file(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The endpoints with "cloud.test" as the built-in host, for the URL rules.
+struct CloudTestHost
+{
+    LocalEndpoints endpoints;
+    CloudEndpoints *previous;
+    CloudTestHost() : previous((endpoints.host = QStringLiteral("cloud.test"), CloudEndpointsSeam::install(&endpoints))) {}
+    ~CloudTestHost() { CloudEndpointsSeam::install(previous); }
+};
+
+// The signals of an Authorizer in the order they came.
+struct Outcomes : QObject
+{
+    QStringList seen;
+    QByteArray token;
+    int code = -1;
+    explicit Outcomes(Authorizer &a)
+    {
+        connect(&a, &Authorizer::authorized, this, [this](auth_conf, QByteArray jwt) {
+            seen << "authorized";
+            token = jwt;
+        });
+        connect(&a, &Authorizer::wrong_password, this, [this]() { seen << "wrong_password"; });
+        connect(&a, &Authorizer::server_not_available, this, [this]() { seen << "server_not_available"; });
+        connect(&a, &Authorizer::ssl_error, this, [this](int c) {
+            seen << "ssl_error";
+            code = c;
+        });
+        connect(&a, &Authorizer::no_jwt_token_from_server, this, [this]() { seen << "no_jwt_token"; });
+        connect(&a, &Authorizer::logout_successfully, this, [this]() { seen << "logout"; });
+        connect(&a, &Authorizer::unknown_error, this, [this](int c) {
+            seen << "unknown_error";
+            code = c;
+        });
+    }
+};
+
+// One updater pass against the rig's server; the file service holds `files` (name -> bytes)
+// and answers the executable's MD5 with `md5`.
+struct UpdaterRig
+{
+    CloudRig &cloud;
+    QTemporaryDir program_dir;
+    QTemporaryDir data_dir;
+    ScopedAppFolder folder{data_dir.path()};
+    QMap<QString, QByteArray> files;
+    QByteArray list;
+    QString md5;
+    QStringList states;
+    bool ended = false;
+
+    explicit UpdaterRig(CloudRig &c) : cloud(c)
+    {
+        cloud.server.set_handler([this](const HttpRequest &r) {
+            const QByteArray prefix = "/update/talmir_configurator4/";
+            const QByteArray md5_prefix = "/update/md5/talmir_configurator4/";
+            if (r.target == "/update/ls/talmir_configurator4/")
+                return HttpResponse{200, list, {}, false};
+            if (r.target.startsWith(md5_prefix))
+                return HttpResponse{200, "{\"md5\":\"" + md5.toLatin1() + "\"}", {}, false};
+            const QString name = QString::fromUtf8(r.target.mid(prefix.size()));
+            if (r.target.startsWith(prefix) && files.contains(name))
+                return HttpResponse{200, files[name].toBase64(), {}, false};
+            return HttpResponse{404, {}, {}, false};
+        });
+    }
+    QString path(const QString &name) const { return QDir(program_dir.path()).filePath(name); }
+    QString log() const { return QString::fromUtf8(read_file(QDir(data_dir.path()).filePath("update.log"))); }
+
+    void run(update_http &updater)
+    {
+        updater.set_base_url(cloud.server.base());
+        updater.set_app_path(u"talmir_configurator4/");
+        updater.check_and_update(QStringLiteral("configurator.exe"), [this](QString, update_http::state s) {
+            static const char *names[] = {"up_to_date", "downloading", "restart_needed", "update_error", "step_ok"};
+            states << names[s];
+            ended = ended || s == update_http::up_to_date || s == update_http::update_error
+                || s == update_http::restart_needed;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QTest::qWait(50); // anything that would come after the closing state
+    }
+};
+} // namespace
+
+class TestCloud : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(test_certificates().ok(), "openssl could not make the test certificates");
+        QLoggingCategory::setFilterRules(QStringLiteral("configurator.*.debug=true"));
+    }
+
+    void login_url_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("built-in host, https off") << "cloud.test" << false << "https://cloud.test/?action=user-login";
+        QTest::newRow("text holding the host") << "http://cloud.test:81" << false
+                                               << "https://cloud.test/?action=user-login";
+        QTest::newRow("host:port, https") << "srv:8443" << true << "https://srv:8443/?action=user-login";
+        QTest::newRow("host:port, http") << "srv:8443" << false << "http://srv:8443/auth";
+        QTest::newRow("http:// with https set") << "http://host" << true << "https://host/?action=user-login";
+        QTest::newRow("https:// with https clear") << "https://host/" << false << "http://host/auth";
+    }
+    void login_url()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, https);
+        QFETCH(QString, url);
+        CloudTestHost host;
+        login_http client(false);
+        client.set_use_https(https);
+        client.set_server(server);
+        QCOMPARE(client.get_base_url(), url);
+    }
+
+    void logout_url_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("built-in host") << "cloud.test" << false << "https://cloud.test/?action=user-logout";
+        QTest::newRow("first label becomes auth") << "https://prod.domain.example" << true
+                                                  << "https://auth.domain.example/?action=user-logout";
+        QTest::newRow("http server") << "login.srv.example:8080" << false
+                                     << "http://auth.srv.example:8080/?action=user-logout";
+        QTest::newRow("host without a dot: the same server") << "srv:8443" << true
+                                                             << "https://srv:8443/?action=user-logout";
+    }
+    void logout_url()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, https);
+        QFETCH(QString, url);
+        CloudTestHost host;
+        login_http client(false);
+        QVERIFY(client.logout_url().isEmpty());
+        client.set_use_https(https);
+        client.set_server(server);
+        QCOMPARE(client.logout_url(), url);
+    }
+
+    void login_results_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("signals_seen");
+        QTest::addColumn<int>("code");
+        QTest::newRow("token") << 200 << QByteArray("{\"ORVENN_JWT\":\"tok.en.value\"}") << QStringList{"authorized"}
+                               << -1;
+        QTest::newRow("no token key") << 200 << QByteArray("{\"other\":1}") << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("plain text body") << 200 << QByteArray("hello") << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("302") << 302 << QByteArray() << QStringList{"wrong_password"} << -1;
+        QTest::newRow("401") << 401 << QByteArray("no") << QStringList{"wrong_password"} << -1;
+        QTest::newRow("500") << 500 << QByteArray() << QStringList{"unknown_error"} << 500;
+    }
+    void login_results()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, signals_seen);
+        QFETCH(int, code);
+        CloudRig rig;
+        rig.answer_login(status, body);
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_COMPARE(out.seen, signals_seen);
+        QCOMPARE(out.code, code);
+        QCOMPARE(authorizer.is_authorized(), status == 200 && signals_seen.first() == "authorized");
+        if (authorizer.is_authorized())
+            QCOMPARE(out.token, QByteArray("tok.en.value"));
+    }
+
+    void login_request_as_the_server_sees_it()
+    {
+        CloudRig rig;
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_COMPARE(out.seen, QStringList{"authorized"});
+        QCOMPARE(rig.server.requests().size(), 1);
+        const HttpRequest &r = rig.server.requests().first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.target, QByteArray("/?action=user-login"));
+        QCOMPARE(r.body, QByteArray("{\"login\":\"user\",\"password\":\"" + secret_password.toUtf8() + "\"}"));
+        QCOMPARE(r.header("User-Agent"), QByteArray("Talmir configurator"));
+        QCOMPARE(r.header("X-Custom-User-Agent"), QByteArray("Talmir configurator"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.header("x-requested-with"), QByteArray("XMLHttpRequest"));
+        QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
+        QVERIFY(r.header("authorization").isEmpty());
+        const QList<QByteArray> names = r.header_names();
+        QVERIFY(names.indexOf("User-Agent") < names.indexOf("X-Custom-User-Agent"));
+        QVERIFY(names.indexOf("X-Custom-User-Agent") < names.indexOf("Content-Type"));
+    }
+
+    void server_down_is_not_available()
+    {
+        CloudRig rig;
+        const QString host = rig.endpoints.host;
+        rig.server.close();
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, host);
+        QTRY_COMPARE(out.seen, QStringList{"server_not_available"});
+    }
+
+    void untrusted_certificate_reports_ssl_then_not_available()
+    {
+        CloudRig rig;
+        HttpsServer untrusted(test_certificates().untrusted_cert, test_certificates().untrusted_key);
+        QVERIFY(untrusted.start());
+        untrusted.set_handler([](const HttpRequest &) { return HttpResponse{200, "{\"ORVENN_JWT\":\"t\"}", {}, false}; });
+        rig.endpoints.host = untrusted.host_port();
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, untrusted.host_port());
+        QTRY_COMPARE(out.seen, (QStringList{"ssl_error", "server_not_available"}));
+        QVERIFY(out.code > 0);
+        QVERIFY(untrusted.requests().isEmpty());
+        QVERIFY(!authorizer.is_authorized());
+    }
+
+    void logout()
+    {
+        CloudRig rig;
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        // Before any login: nothing is sent, the signal still comes.
+        authorizer.logout();
+        QCOMPARE(out.seen, QStringList{"logout"});
+        QVERIFY(rig.server.requests().isEmpty());
+
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_VERIFY(authorizer.is_authorized());
+        rig.answer_login(401, QByteArray());
+        authorizer.logout();
+        QVERIFY(!authorizer.is_authorized());
+        const HttpRequest &r = rig.server.requests().last();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.target, QByteArray("/?action=user-logout"));
+        QCOMPARE(r.header("x-requested-with"), QByteArray("XMLHttpRequest"));
+        QVERIFY(r.header("Content-Length").isEmpty());
+    }
+
+    void logout_without_answer_returns_after_its_wait()
+    {
+        CloudRig rig;
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_VERIFY(authorizer.is_authorized());
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        authorizer.http_client().set_logout_wait_ms(300);
+        QElapsedTimer t;
+        t.start();
+        authorizer.logout();
+        QVERIFY(t.elapsed() >= 250 && t.elapsed() < 3000);
+        QVERIFY(authorizer.is_authorized());
+        QCOMPARE(out.seen.last(), QStringLiteral("logout"));
+    }
+
+    void reachability_goes_to_the_built_in_host()
+    {
+        CloudRig rig;
+        Authorizer authorizer(false);
+        rig.probe.answer = false;
+        QVERIFY(!authorizer.check_server_reachable());
+        rig.probe.answer = true;
+        QVERIFY(authorizer.check_server_reachable());
+        QCOMPARE(rig.probe.asked, (QStringList{rig.endpoints.host, rig.endpoints.host}));
+        // The real probe: a listening server answers, a closed port does not, within the bound.
+        TcpReachabilityProbe real;
+        QVERIFY(real.reachable(rig.server.host_port(), 3000));
+        const QString closed = rig.server.host_port();
+        rig.server.close();
+        QVERIFY(!real.reachable(closed, 3000));
+    }
+
+    void api_replies()
+    {
+        CloudRig rig;
+        http_api api;
+        api.set_jwt_token("the-token");
+        rig.server.set_handler([](const HttpRequest &r) {
+            if (r.target == "/404")
+                return HttpResponse{404, "missing", {}, false};
+            if (r.target == "/text")
+                return HttpResponse{200, QByteArray("plain\0tail", 10), {}, false};
+            if (r.target == "/array")
+                return HttpResponse{200, "[1,2]", {}, false};
+            if (r.target == "/object")
+                return HttpResponse{200, "{\"a\":1}", {}, false};
+            if (r.target == "/500")
+                return HttpResponse{500, "[7]", {}, false};
+            return HttpResponse{200, {}, {}, true};
+        });
+        const QString base = rig.server.base();
+        QList<QPair<request, QVariant>> got;
+        api.post_json(QUrl(base + "404"), "{}", [&](request r, QByteArray b) { got.append({r, b}); });
+        QTRY_COMPARE(got.size(), 1);
+        QCOMPARE(got[0].first, request_failed);
+        QCOMPARE(got[0].second.toByteArray(), QByteArray("missing http code: 404"));
+        QCOMPARE(rig.server.requests().last().header("authorization"), QByteArray());
+
+        api.get_json_object(QUrl(base + "text"), [&](request r, QJsonObject o) { got.append({r, o}); });
+        QTRY_COMPARE(got.size(), 2);
+        QCOMPARE(got[1].first, request_ok);
+        QCOMPARE(got[1].second.toJsonObject(), (QJsonObject{{"string", "plain"}}));
+        QCOMPARE(rig.server.requests().last().header("authorization"), QByteArray("bearer the-token"));
+
+        api.get_json_object(QUrl(base + "array"), [&](request r, QJsonObject o) { got.append({r, o}); });
+        QTRY_COMPARE(got.size(), 3);
+        QCOMPARE(got[2].second.toJsonObject(), QJsonObject());
+
+        api.get_json_array(QUrl(base + "500"), [&](request r, QJsonArray a) { got.append({r, a}); });
+        QTRY_COMPARE(got.size(), 4);
+        QCOMPARE(got[3].first, request_failed);
+        QCOMPARE(got[3].second.toJsonArray(), (QJsonArray{7, "http code", 500}));
+
+        api.get_json_array(QUrl(base + "object"), [&](request r, QJsonArray a) { got.append({r, a}); });
+        QTRY_COMPARE(got.size(), 5);
+        QCOMPARE(got[4].first, request_ok);
+        QCOMPARE(got[4].second.toJsonArray(), (QJsonArray{QJsonObject{{"a", 1}}}));
+
+        api.post_binary(QUrl(base + "object"), QByteArray(3, '\x01'), [&](request r, QJsonObject o) { got.append({r, o}); });
+        QTRY_COMPARE(got.size(), 6);
+        QCOMPARE(rig.server.requests().last().header("Content-Type"), QByteArray("application/octet-stream"));
+        QCOMPARE(rig.server.requests().last().body, QByteArray(3, '\x01'));
+    }
+
+    void api_watchdog()
+    {
+        CloudRig rig;
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        http_api api;
+        api.set_watchdog_ms(200);
+        QList<QPair<request, QVariant>> got;
+        api.post_json(QUrl(rig.server.base() + "x"), "{}", [&](request r, QByteArray b) { got.append({r, b}); });
+        api.get_json_object(QUrl(rig.server.base() + "y"), [&](request r, QJsonObject o) { got.append({r, o}); });
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, 5000);
+        QCOMPARE(got[0].first, request_failed);
+        QCOMPARE(got[0].second.toByteArray(), QByteArray("http request timeout"));
+        QCOMPARE(got[1].second.toJsonObject(),
+                 (QJsonObject{{"string", "http request timeout"}, {"http code", "invalid"}}));
+    }
+
+    void base_url()
+    {
+        http_api api;
+        api.set_base_url(QStringLiteral("api.example"));
+        QCOMPARE(api.get_base_url(), QStringLiteral("https://api.example/"));
+        api.set_base_url(QStringLiteral("http://api.example/"));
+        QCOMPARE(api.get_base_url(), QStringLiteral("http://api.example/"));
+    }
+
+    void jwt_params_data()
+    {
+        QTest::addColumn<QJsonObject>("payload");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("conn_path");
+        QTest::addColumn<QString>("api_key");
+        QTest::newRow("two keys") << QJsonObject{{"rabbit_guest_api_connection", "amqp://g:p@broker.example//"},
+                                                 {"apiKeys", QJsonArray{"k1", "k2"}}}
+                                  << "srv" << "amqp://g:p@broker.example//" << "k1,k2";
+        QTest::newRow("localhost, server with scheme and port")
+            << QJsonObject{{"rabbit_guest_api_connection", "amqp://g:p@localhost//"}} << "https://srv:8443"
+            << "amqp://g:p@srv//" << "";
+        QTest::newRow("localhost, plain server") << QJsonObject{{"rabbit_guest_api_connection", "amqp://g:p@localhost//"}}
+                                                 << "srv" << "amqp://g:p@srv//" << "";
+        QTest::newRow("no claim") << QJsonObject{{"sub", "x"}} << "srv" << "" << "";
+        // "??>" and "~~~" encode with the url-safe characters.
+        QTest::newRow("base64url characters")
+            << QJsonObject{{"rabbit_guest_api_connection", "amqp://u:??>~~~@h//"}, {"apiKeys", QJsonArray{"~~~??"}}}
+            << "srv" << "amqp://u:??>~~~@h//" << "~~~??";
+    }
+    void jwt_params()
+    {
+        QFETCH(QJsonObject, payload);
+        QFETCH(QString, server);
+        QFETCH(QString, conn_path);
+        QFETCH(QString, api_key);
+        const QByteArray token = make_token(payload);
+        if (QTest::currentDataTag() == QByteArray("base64url characters"))
+            QVERIFY(token.contains('-') || token.contains('_'));
+        const rabbit_params p = parse_jwt_rabbit_params(token, server);
+        QCOMPARE(p.conn_path, conn_path);
+        QCOMPARE(p.api_key, api_key);
+    }
+
+    void jwt_damaged_payload_gives_empty_params()
+    {
+        const auto enc = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+        const QByteArray token = "e30." + QByteArray("{\"rabbit_guest_api_connection\":").toBase64(enc) + ".x";
+        const rabbit_params p = parse_jwt_rabbit_params(token, "srv");
+        QVERIFY(p.conn_path.isEmpty());
+        QVERIFY(p.api_keys.isEmpty());
+    }
+
+    // Updater passes.
+    void update_up_to_date()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "current build");
+        up.list = "[\"configurator.exe\"]";
+        up.md5 = md5_of("current build").toUpper(); // the case of the answer does not matter
+        update_http updater(up.program_dir.path());
+        updater.set_jwt_token("tok");
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"step_ok", "up_to_date"}));
+        QCOMPARE(rig.server.requests().size(), 2);
+        QCOMPARE(rig.server.requests().first().header("authorization"), QByteArray("bearer tok"));
+        const QString log = up.log();
+        const QStringList expected{"file list downloaded. status code: 200", "md5 from server recieved: ",
+                                   "Hashes: current: ", "already up to date"};
+        int at = 0;
+        for (const QString &line : expected) {
+            at = log.indexOf(line, at);
+            QVERIFY2(at >= 0, qPrintable(line));
+        }
+    }
+
+    void update_new_files_downloaded_and_verified()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "old build");
+        write_file(up.path("lib.dll"), "old lib");
+        up.files = {{"configurator.exe", "new build"}, {"lib.dll", "new lib"}, {"data.bin", "data"}};
+        up.list = "[\"lib.dll\", \"configurator.exe\", \"data.bin\"]"; // blanks are fine in JSON
+        up.md5 = md5_of("new build");
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "step_ok", "restart_needed"}));
+        QCOMPARE(read_file(up.path("lib.dll")), QByteArray("new lib"));
+        QCOMPARE(read_file(up.path("data.bin")), QByteArray("data"));
+        QCOMPARE(read_file(up.path("configurator.exe.tmp")), QByteArray("new build"));
+        QCOMPARE(read_file(up.path("configurator.exe")), QByteArray("old build"));
+        // No MD5 is asked for the other files.
+        int md5_requests = 0;
+        for (const HttpRequest &r : rig.server.requests())
+            md5_requests += r.target.startsWith("/update/md5/");
+        QCOMPARE(md5_requests, 1);
+    }
+
+    void update_wrong_md5_refused()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "old build");
+        up.files = {{"configurator.exe", "tampered build"}};
+        up.list = "[\"configurator.exe\"]";
+        up.md5 = md5_of("new build");
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "update_error"}));
+        QVERIFY(!QFile::exists(up.path("configurator.exe.tmp")));
+    }
+
+    void update_failed_write_is_a_failure()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "old build");
+        // A folder in the way of the new executable's file.
+        QVERIFY(QDir(up.program_dir.path()).mkdir("configurator.exe.tmp"));
+        up.files = {{"configurator.exe", "new build"}};
+        up.list = "[\"configurator.exe\"]";
+        up.md5 = md5_of("new build");
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "update_error"}));
+        QVERIFY(up.log().contains("Can't save download file configurator.exe.tmp"));
+    }
+
+    void update_path_names_refused()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        QTemporaryDir outside;
+        write_file(up.path("configurator.exe"), "build");
+        const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
+        up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
+        up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
+                                           "configurator.exe"})
+                      .toJson(QJsonDocument::Compact);
+        up.md5 = md5_of("build");
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"step_ok", "up_to_date"}));
+        for (const HttpRequest &r : rig.server.requests())
+            QVERIFY2(!r.target.contains(".dll"), r.target.constData());
+        QVERIFY(QDir(outside.path()).isEmpty());
+        QVERIFY(up.log().contains("Refused file name from server: sub/x.dll"));
+    }
+
+    void update_failures_end_the_pass()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "build");
+        update_http updater(up.program_dir.path());
+        // The list refused (no token, say).
+        up.list = QByteArray();
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{403, {}, {}, false}; });
+        up.run(updater);
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(up.log().contains("File doesn't download. status code: 403"));
+
+        // A missing other file only logs; the executable is still checked and the pass ends.
+        UpdaterRig second(rig);
+        write_file(second.path("configurator.exe"), "build");
+        second.list = "[\"gone.dll\",\"configurator.exe\"]";
+        second.md5 = md5_of("build");
+        update_http updater2(second.program_dir.path());
+        second.run(updater2);
+        QCOMPARE(second.states, (QStringList{"step_ok", "up_to_date"}));
+        QVERIFY(second.log().contains("Download gone.dll failed"));
+
+        // Plain HTTP is refused without a request.
+        rig.server.clear();
+        update_http plain(second.program_dir.path());
+        second.states.clear();
+        second.ended = false;
+        plain.set_base_url(QStringLiteral("http://127.0.0.1:1/"));
+        plain.check_and_update("configurator.exe", [&](QString, update_http::state s) {
+            second.states << QString::number(s);
+            second.ended = true;
+        });
+        QTRY_VERIFY(second.ended);
+        QCOMPARE(second.states, QStringList{QString::number(update_http::update_error)});
+    }
+
+    void update_watchdog_ends_the_pass()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        update_http updater(up.program_dir.path());
+        update_http::Waits waits;
+        waits.list_ms = 200;
+        updater.set_waits(waits);
+        QElapsedTimer t;
+        t.start();
+        up.run(updater);
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(t.elapsed() < 5000);
+    }
+
+    void update_unwritable_folder_is_an_error()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        ReadOnlyFolder folder;
+        up.list = "[\"configurator.exe\"]";
+        update_http updater(folder.path());
+        {
+            UnprivilegedFiles guard;
+            up.run(updater);
+        }
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(rig.server.requests().isEmpty());
+    }
+
+    void tmp_files_removed_only_in_the_program_folder()
+    {
+        QTemporaryDir program;
+        QTemporaryDir elsewhere;
+        write_file(QDir(program.path()).filePath("configurator.exe.tmp.tmp"), "old");
+        write_file(QDir(program.path()).filePath("keep.dll"), "k");
+        write_file(QDir(elsewhere.path()).filePath("other.tmp"), "o");
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        {
+            update_http updater(program.path());
+        }
+        QDir::setCurrent(cwd);
+        QVERIFY(!QFile::exists(QDir(program.path()).filePath("configurator.exe.tmp.tmp")));
+        QVERIFY(QFile::exists(QDir(program.path()).filePath("keep.dll")));
+        QVERIFY(QFile::exists(QDir(elsewhere.path()).filePath("other.tmp")));
+    }
+
+    void no_secret_in_any_log_line()
+    {
+        LogCapture capture;
+        CloudRig rig;
+        const QByteArray token = make_token(QJsonObject{{"rabbit_guest_api_connection", "amqp://g:brokerpw@h//"}});
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"" + token + "\"}");
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_COMPARE(out.seen, QStringList{"authorized"});
+        authorizer.logout();
+        parse_jwt_rabbit_params(token, "srv");
+        // The untrusted server and a wrong password as well.
+        rig.answer_login(401, "denied " + secret_password.toUtf8());
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_VERIFY(out.seen.contains("wrong_password"));
+        // An update pass with the token.
+        UpdaterRig up(rig);
+        write_file(up.path("configurator.exe"), "b");
+        up.list = "[\"configurator.exe\"]";
+        up.md5 = md5_of("b");
+        update_http updater(up.program_dir.path());
+        updater.set_jwt_token(token);
+        up.run(updater);
+        QVERIFY(capture.lines().size() > 0);
+        for (const QString &line : capture.lines() + up.log().split('\n')) {
+            QVERIFY2(!line.contains(secret_password), qPrintable(line));
+            QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
+            QVERIFY2(!line.contains("brokerpw"), qPrintable(line));
+        }
+    }
+};
+
+QTEST_MAIN(TestCloud)
+#include "test_cloud.moc"

@@ -1,0 +1,300 @@
+// The main window's cloud login and self-update against a local HTTPS server: the start-up
+// login and its gating, the login from the dialog with what a success hands on, the failure
+// boxes, the logout on close, and an update pass up to the restart.
+
+#include "app/login_dialog.h"
+#include "app/settings_wgt.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
+#include "tests/app/cloud_rig.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QNetworkCookieJar>
+#include <QtTest>
+
+namespace {
+const QString auth_group = QStringLiteral("settings_auth/");
+
+void store_login(WindowRig &rig, bool auto_login, const QString &login, const QString &password, bool show_window)
+{
+    rig.store.set(auth_group + "IsAutoLogin", auto_login);
+    rig.store.set(auth_group + "login", UserLoginParamsCoder().encode(login));
+    rig.store.set(auth_group + "password", UserLoginParamsCoder().encode(password));
+    rig.store.set(auth_group + "ShowAuthorzationWindow", show_window);
+    rig.store.set(QStringLiteral("settings_update_soft/EnableAutoUpdate"), false);
+}
+
+QByteArray token_reply(const QByteArray &token)
+{
+    return "{\"ORVENN_JWT\":\"" + token + "\"}";
+}
+
+int login_requests(const HttpsServer &server)
+{
+    int n = 0;
+    for (const HttpRequest &r : server.requests())
+        n += r.target.contains("user-login");
+    return n;
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestCloudWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(test_certificates().ok()); }
+
+    void startup_login_gating_data()
+    {
+        QTest::addColumn<bool>("auto_login");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("show_window");
+        QTest::addColumn<int>("logins");
+        QTest::addColumn<int>("probes");
+        QTest::newRow("auto, reachable") << true << true << "pw" << false << 1 << 1;
+        QTest::newRow("auto, probe fails") << true << false << "pw" << false << 0 << 1;
+        QTest::newRow("auto, probe fails, dialog") << true << false << "pw" << true << 0 << 1;
+        QTest::newRow("auto, no stored password") << true << true << "" << false << 0 << 1;
+        QTest::newRow("no auto-login: no probe") << false << true << "pw" << true << 0 << 0;
+    }
+    void startup_login_gating()
+    {
+        QFETCH(bool, auto_login);
+        QFETCH(bool, reachable);
+        QFETCH(QString, password);
+        QFETCH(bool, show_window);
+        QFETCH(int, logins);
+        QFETCH(int, probes);
+        CloudRig cloud;
+        cloud.probe.answer = reachable;
+        cloud.answer_login(200, token_reply("t"));
+        WindowRig rig;
+        store_login(rig, auto_login, "user", password, show_window);
+        MainWindow &w = rig.open();
+        w.Authorize();
+        if (logins)
+            QTRY_COMPARE_WITH_TIMEOUT(login_requests(cloud.server), logins, 10000);
+        else
+            QTest::qWait(300);
+        QCOMPARE(login_requests(cloud.server), logins);
+        QCOMPARE(cloud.probe.asked.size(), probes);
+        QCOMPARE(rig.notices.shown.count("Login_Dialog"), show_window ? 1 : 0);
+        QVERIFY(rig.prompts.messages().isEmpty());
+        if (logins)
+            QTRY_VERIFY(w.is_cloud_authorized());
+    }
+
+    void dialog_login_hands_the_token_on()
+    {
+        CloudRig cloud;
+        const QByteArray token = make_token(QJsonObject{{"rabbit_guest_api_connection", "amqp://g:p@localhost//"},
+                                                        {"apiKeys", QJsonArray{"k1", "k2"}}});
+        cloud.answer_login(200, token_reply(token));
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        rig.notices.answer([](QDialog &d) {
+            auto &dialog = static_cast<Login_Dialog &>(d);
+            dialog.set_login_params("user", "pw");
+            dialog.form().chk_auto_login->setChecked(true); // by hand: stored at once
+            dialog.btn_auth_clicked();
+            return dialog.result();
+        });
+        QVERIFY(window_action(w, "Авторизоваться на сервере (CTRL+W)"));
+        window_action(w, "Авторизоваться на сервере (CTRL+W)")->trigger();
+        QTRY_VERIFY(w.is_cloud_authorized());
+        QCOMPARE(w.user_text(), QStringLiteral("Пользователь user авторизован"));
+        QCOMPARE(w.connections()->rabbit_conn_path(), "amqp://g:p@" + cloud.server.host_port().section(':', 0, 0) + "//");
+        QCOMPARE(w.connections()->rabbit_api_key(), QStringLiteral("k1,k2"));
+        QCOMPARE(w.self_updater().get_jwt_token(), token);
+        const QList<QNetworkCookie> cookies =
+            w.self_updater().manager().cookieJar()->cookiesForUrl(QUrl(cloud.server.base()));
+        QCOMPARE(cookies.size(), 1);
+        QCOMPARE(cookies.first().name(), QByteArray("ORVENN_JWT"));
+        QVERIFY(cookies.first().isSecure());
+        // Auto-login ticked with the cloud box: login and password stored.
+        QCOMPARE(w.settings()->login(), QStringLiteral("user"));
+        QCOMPARE(w.settings()->password(), QStringLiteral("pw"));
+        QVERIFY(w.settings()->is_auto_login());
+    }
+
+    void typed_server_stores_nothing()
+    {
+        CloudRig cloud;
+        cloud.answer_login(200, token_reply("t"));
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        Login_Dialog &dialog = *w.login_window();
+        dialog.form().chkCloudOrvenn->setChecked(false);
+        QVERIFY(dialog.form().lineEdit_server->isEnabled());
+        dialog.form().chk_use_https->setChecked(true);
+        dialog.form().lineEdit_server->setText(cloud.server.host_port());
+        dialog.set_login_params("typed", "pw");
+        dialog.btn_auth_clicked();
+        QTRY_VERIFY(w.is_cloud_authorized());
+        QCOMPARE(cloud.server.requests().last().target, QByteArray("/?action=user-login"));
+        QVERIFY(w.settings()->login().isEmpty());
+        QVERIFY(!w.settings()->is_auto_login());
+    }
+
+    void failures_show_their_boxes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no token") << 200 << "Ответ сервера не содержит JWT токен";
+        QTest::newRow("500") << 500 << "Неизвестная ошибка. Код: 500";
+        QTest::newRow("401") << 401 << "Неверный пароль и/или логин";
+    }
+    void failures_show_their_boxes()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        CloudRig cloud;
+        cloud.answer_login(status, "{}");
+        WindowRig rig;
+        store_login(rig, true, "user", "pw", false);
+        MainWindow &w = rig.open();
+        w.Authorize();
+        QTRY_COMPARE(rig.prompts.messages(), QStringList{text});
+        QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Ошибка авторизации"));
+        // A wrong password opens the dialog again.
+        QCOMPARE(rig.notices.shown.count("Login_Dialog"), status == 401 ? 1 : 0);
+        QVERIFY(!w.is_cloud_authorized());
+    }
+
+    void untrusted_certificate_shows_the_ssl_box_then_not_available()
+    {
+        CloudRig cloud;
+        HttpsServer untrusted(test_certificates().untrusted_cert, test_certificates().untrusted_key);
+        QVERIFY(untrusted.start());
+        cloud.endpoints.host = untrusted.host_port();
+        WindowRig rig;
+        store_login(rig, true, "user", "pw", false);
+        MainWindow &w = rig.open();
+        w.Authorize();
+        QTRY_COMPARE(rig.prompts.messages().size(), 2);
+        QVERIFY(rig.prompts.messages()[0].startsWith("Ошибка SSL. Код: "));
+        QVERIFY(rig.prompts.messages()[0] != "Ошибка SSL. Код: 0");
+        QCOMPARE(rig.prompts.messages()[1], QStringLiteral("Сервер авторизации недоступен"));
+        QVERIFY(untrusted.requests().isEmpty());
+    }
+
+    void login_dialog_boxes()
+    {
+        WindowRig rig;
+        store_login(rig, true, "saved", "pw", false);
+        MainWindow &w = rig.open();
+        Login_Dialog &dialog = *w.login_window();
+        Server_Login_Dialog &form = dialog.form();
+        QVERIFY(dialog.is_auto_login());
+        QVERIFY(!form.lineEdit_server->isEnabled());
+        dialog.show();
+        save_shot(dialog, "login_dialog.png");
+        dialog.hide();
+        QCOMPARE(form.lineEdit_pass->echoMode(), QLineEdit::Password);
+        // Unchecking the cloud clears the fields and unticks auto-login, not the stored flag.
+        form.chkCloudOrvenn->setChecked(false);
+        QVERIFY(dialog.login().isEmpty() && dialog.password().isEmpty() && dialog.server().isEmpty());
+        QVERIFY(!dialog.is_auto_login());
+        QVERIFY(!form.chk_auto_login->isEnabled());
+        QVERIFY(w.settings()->is_auto_login());
+        // Empty fields: the box, and the dialog stays.
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.btn_auth_clicked();
+        QCOMPARE(rig.prompts.messages(), QStringList{"Поля логина и пароля не могут быть пустыми"});
+        QCOMPARE(accepted.count(), 0);
+        // Checking it again refills from the settings page.
+        form.chkCloudOrvenn->setChecked(true);
+        QCOMPARE(dialog.login(), QStringLiteral("saved"));
+        QCOMPARE(dialog.password(), QStringLiteral("pw"));
+        QVERIFY(dialog.is_auto_login());
+        QVERIFY(!form.chk_use_https->isEnabled());
+        // Unticking by hand reaches the settings page at once.
+        form.chk_auto_login->setChecked(false);
+        QVERIFY(!w.settings()->is_auto_login());
+        QVERIFY(w.settings()->password().isEmpty());
+    }
+
+    void close_logs_out_without_reaching_the_window()
+    {
+        CloudRig cloud;
+        cloud.answer_login(200, token_reply("t"));
+        WindowRig rig;
+        store_login(rig, true, "user", "pw", false);
+        MainWindow &w = rig.open();
+        w.Authorize();
+        QTRY_VERIFY(w.is_cloud_authorized());
+        w.close();
+        QCOMPARE(cloud.server.requests().last().target, QByteArray("/?action=user-logout"));
+        QCOMPARE(w.user_text(), QStringLiteral("Пользователь user авторизован"));
+    }
+
+    void update_pass_up_to_the_restart()
+    {
+        CloudRig cloud;
+        QTemporaryDir program;
+        const QString exe = QDir(program.path()).filePath("configurator.exe");
+        {
+            QFile f(exe);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old build");
+        }
+        const QByteArray fresh = "new build";
+        cloud.server.set_handler([&](const HttpRequest &r) {
+            if (r.target == "/update/ls/talmir_configurator4/")
+                return HttpResponse{200, "[\"configurator.exe\"]", {}, false};
+            if (r.target == "/update/md5/talmir_configurator4/configurator.exe")
+                return HttpResponse{200, "{\"md5\":\"" + md5_of(fresh).toLatin1() + "\"}", {}, false};
+            if (r.target == "/update/talmir_configurator4/configurator.exe")
+                return HttpResponse{200, fresh.toBase64(), {}, false};
+            return HttpResponse{404, {}, {}, false};
+        });
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        w.self_updater().set_folder(program.path());
+        window_action(w, "Проверить обновления")->trigger();
+        QVERIFY(w.update_progress_box());
+        QCOMPARE(w.update_progress_box()->text(), QStringLiteral("Идёт проверка обновлений"));
+        QTRY_VERIFY(w.update_restart_box());
+        QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+        QCOMPARE(w.update_restart_box()->text(), QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
+        w.update_restart_box()->button(QMessageBox::Ok)->click();
+        QCOMPARE(cloud.launcher.started, QStringList{exe});
+        QCOMPARE(read_file(exe), fresh);
+        QCOMPARE(read_file(exe + ".tmp.tmp"), QByteArray("old build"));
+        QVERIFY(!w.isVisible());
+    }
+
+    void update_error_names_the_missing_login()
+    {
+        CloudRig cloud;
+        cloud.server.set_handler([](const HttpRequest &) { return HttpResponse{401, {}, {}, false}; });
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        QTemporaryDir program;
+        w.self_updater().set_folder(program.path());
+        window_action(w, "Проверить обновления")->trigger();
+        QTRY_COMPARE(rig.prompts.messages(),
+                     QStringList{"Пользователь не авторизован. Авторизируйтесь для возможности обновления"});
+        QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCloudWindow)
+#include "test_cloud_window.moc"
