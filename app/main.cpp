@@ -1,8 +1,9 @@
+#include "app/main_window.h"
 #include "app/meta_types.h"
+#include "app/translation.h"
 #include "common/log.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -22,8 +23,9 @@ int main(int argc, char *argv[])
 #endif
     qRegisterMetaType<QVariant>("QVariant");
     register_meta_types();
+    install_translation(app);
 
-    QMainWindow window;
+    MainWindow window(MainWindow::executable_name(QCoreApplication::applicationFilePath()));
     window.showMaximized();
     return app.exec();
 }

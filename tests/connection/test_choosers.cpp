@@ -3,7 +3,7 @@
 #include "connection/connection_choosers.h"
 #include "connection/ip_params_connection_wgt.h"
 #include "connection/meter_number_wgt.h"
-#include "fake_serial_ports.h"
+#include "tests/support/fake_serial_ports.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "connection/display_scanner.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
-#include "fake_serial_ports.h"
+#include "tests/support/fake_serial_ports.h"
 #include "tests/support/fakes/scripted_connector.h"
 
 #include <QSerialPort>

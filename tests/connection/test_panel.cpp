@@ -2,7 +2,7 @@
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/connection_choosers.h"
 #include "connection/device_connector_wgt.h"
-#include "fake_serial_ports.h"
+#include "tests/support/fake_serial_ports.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "connection/frame_reassembly.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
-#include "pty_pair.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/hex.h"
 
 #include <QFile>

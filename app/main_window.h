@@ -1,0 +1,254 @@
+#pragma once
+
+// The main window: creates and owns every controller and page, wires them together (the
+// table of main_window_wiring.cpp), and leads each exchange from the connection panel through
+// the association to the read of the tab in front of the user.
+
+#include "common/error_password_types.h"
+#include "common/types.h"
+#include "dlms/meter_password_controller.h"
+#include "dlms/request_catalogue.h"
+#include "firmware/db_fw_controller.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QString>
+#include <QTabWidget>
+#include <QVariant>
+#include <array>
+#include <string>
+
+class ConnectionController;
+class DataInfoController;
+class DeviceConnectorWgt;
+class GuruxController;
+class PlaceholderPage;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class SerialPortWatcher;
+class SettingsWgt;
+class widget_about;
+class widget_info;
+struct MainWindowWiring;
+
+// Meter tabs of the main window; pages lock the tabs by these indices.
+enum MeterTab {
+    TAB_INFO = 0,
+    TAB_SETTINGS = 1,
+    TAB_VALUES_3F = 2,
+    TAB_VALUES_1F = 3,
+    TAB_TARIFFS = 4,
+    TAB_PROFILES = 5,
+    TAB_JOURNALS = 6,
+    TAB_FIRMWARE = 7,
+    METER_TAB_COUNT = 8,
+};
+
+// The waits of the main window, settable so that tests need not sit through them.
+struct MainWindowWaits
+{
+    int serial_reconnect_first_ms = 10000; // serial-number check, first reconnect
+    int serial_reconnect_second_ms = 11000; // and the second
+    int serial_retry_ms = 0; // retry interval; 0 = the answer timeout
+    int close_pause_ms = 150; // blocking pause before the disconnect on close
+    int close_lumov5_ms = 1800; // v5 radio modem: events kept running on close
+    int near_connection_ms = 800; // v5 radio modem: wait before the near-connection end
+    int port_watch_ms = 1000; // serial-port list comparison
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    friend struct MainWindowWiring;
+
+public:
+    explicit MainWindow(const std::string &exe_name, QWidget *parent = nullptr,
+                        const MainWindowWaits &waits = MainWindowWaits());
+    ~MainWindow() override;
+
+    // The executable name derived from the program's file path: the text before the first
+    // dot, then ".exe".
+    static std::string executable_name(const QString &application_file_path);
+
+    const MainWindowWaits &waits() const { return waits_; }
+    void set_waits(const MainWindowWaits &w);
+
+    // State the tests look at.
+    QTabWidget &meter_tabs() { return tabMeter; }
+    QStackedWidget *pages() const { return stacked_pages; }
+    DeviceConnectorWgt *connection_panel() const { return device_connector_wgt; }
+    ConnectionController *connections() const { return connection_controller; }
+    GuruxController *link() const { return gurux_controller; }
+    DataInfoController *identification_reader() const { return data_info_controller; }
+    SettingsWgt *settings() const { return settings_wgt; }
+    widget_info *info_page() const { return wgt_info; }
+    QString state_text() const;
+    QString user_text() const;
+    int progress() const;
+    bool is_tabs_locked() const { return tabs_locked; }
+    bool is_serial_check_pending() const { return serial_check_pending; }
+    QByteArray serial_number() const { return session_serial_number; }
+    int answer_timeout() const { return answer_timeout_ms; }
+    SerialPortWatcher *port_watcher() const { return serial_port_watcher; }
+    const MeterPasswordController &password_controller() const { return meter_password_controller; }
+    bool is_optimize_exchange() const { return optimize_exchange; }
+
+signals:
+    void signal_timer_disconnect_stop();
+    void signal_timer_disconnect_start(int interval_msec);
+    void signal_disconnect();
+    void signal_read_tarifs();
+    void signal_read_log();
+    void signal_read_log_event();
+    void signal_write_data_via_tavro4(Info_Requesting_Data data, QVariant data_for_send_to_meter);
+    void signal_reconnect(bool);
+    void signal_start_requesting_meter_settings();
+    void signal_start_pdata_3f();
+    void signal_start_pdata_1f();
+    void signal_stop_read_log();
+    void signal_start_fw_update(QString fname_wf, bool is_user_agreed);
+    void start_differencial_fw_update(QString old_fw_fname, QString new_fw_fname, bool is_user_agreed);
+
+public slots:
+    // Connect and read road.
+    void slot_show_widget_connect();
+    void set_connection_type(CONNECTION_TYPE type);
+    void slot_action_read_data();
+    void slot_begin_auth_to_meter();
+    void state_meter_changed(DLMSControllerStates state);
+    void slot_on_password_correct();
+    void slot_no_keep_alive();
+    void tmr_request_serial_number_timeout();
+    void slot_control_serial_number(QVariant sn_data);
+    void slot_serial_number_recieved(QByteArray sn);
+    void tabMeterChanged(int index);
+
+    // Reading state, stopping and disconnecting.
+    void slot_disable_tabMeter_kn(bool fl, int act_tab);
+    void slot_action_stop_reading();
+    void stop_reading_for_lumov5();
+    void slot_action_disconnect();
+    void timeout_disconnect();
+    void on_timeout_disconnect();
+    void slot_progress_bar_value_changed(int data);
+    void main_tab_connector_connection_tab_changed(int index_tab);
+    void km470_disconnected();
+    void set_OptimizeExchange(bool is_optimize);
+    void set_version_communication_soft(Version_Communication_Soft ver);
+    void set_meter_detected(bool is_orvenn_meter);
+    void slot_type_phase_meter_determined(Meter_type type);
+    void set_text_to_info_action(QString text);
+    void enable_button_stop_reading(bool enable);
+    void enable_fw_zul_tab(bool enable);
+    void set_first_tab_zul();
+    void set_first_tab_lumo_module();
+    void show_remote_display_widget();
+    void show_km470_widget();
+    void show_lumo_module_widget();
+    void show_empty_widget();
+    void ZUL_update_fw_start_stop(bool is_fw_started);
+
+    // Password errors.
+    void slot_error_password(ErrorPasswordTypes et);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void create_actions();
+    void create_menus();
+    void create_tool_bar();
+    void create_status_bar();
+    void create_pages();
+    void create_data_info_controller();
+    // Makes the wiring rows from `first` to `last` (ids of the table), in table order.
+    void wire(const char *first, const char *last);
+
+    void apply_answer_timeouts();
+    void begin_reading_after_auth();
+    void continue_reading_after_serial_check();
+    void start_reading_current_tab();
+    void enable_tabs_by_phase_type();
+    void enable_single_phase_tab();
+    void enable_three_phase_tab();
+    void reset_after_disconnect();
+    void lock_unless_locked(int tab);
+    int serial_retry_interval() const;
+    void wait_events(int ms);
+
+    MainWindowWaits waits_;
+    MainWindow *const main_window = this; // the window as one end of its own wiring rows
+
+    widget_info *wgt_info = nullptr;
+    PlaceholderPage *wgt_meter_settings = nullptr;
+    PlaceholderPage *wgt_power_data_3f = nullptr;
+    PlaceholderPage *wgt_power_data_1f = nullptr;
+    PlaceholderPage *wgt_tarifs = nullptr;
+    PlaceholderPage *wgt_log = nullptr;
+    PlaceholderPage *wgt_log_event = nullptr;
+    PlaceholderPage *wgt_update_fw = nullptr;
+    widget_about *wgt_about = nullptr;
+    SettingsWgt *settings_wgt = nullptr;
+    PlaceholderPage *remote_display_wgt = nullptr;
+    PlaceholderPage *km470_wgt = nullptr;
+    PlaceholderPage *update_zul_wgt = nullptr;
+    PlaceholderPage *lumo_module_wgt = nullptr;
+    PlaceholderPage *wgt_update_fw_module = nullptr;
+    QProgressBar *progress_bar = nullptr;
+    QToolBar *tool_bar = nullptr;
+    DataInfoController *data_info_controller = nullptr;
+    QTabWidget tabMeter;
+    bool serial_check_pending = false;
+    bool tab_changed = false;
+    std::array<bool, METER_TAB_COUNT> saved_tab_enabled{};
+    bool tabs_locked = false;
+    QTimer *tmr_request_serial_number = nullptr;
+    std::string exe_name;
+    QLabel *user_label = nullptr;
+    QLabel *state_label = nullptr;
+    QAction *action_exit = nullptr;
+    QAction *action_about = nullptr;
+    QAction *action_connect = nullptr;
+    QAction *action_check_updates = nullptr;
+    QAction *action_stop_reading = nullptr;
+    QAction *action_read_data = nullptr;
+    QAction *action_authorize = nullptr;
+    QAction *action_settings = nullptr;
+    bool suppress_tab_change = false;
+    Meter_type meter_phase_type = METER_TYPE_UNKNOWN;
+    QByteArray session_serial_number;
+    bool use_service_password_fw = false;
+    bool use_service_password_fw_measurer = false;
+    int read_state = 0;
+    QLabel *tool_bar_hint_label = nullptr;
+    bool info_box_shown = false;
+    int serial_check_retries = 0;
+    int answer_timeout_ms = 9000;
+    CONNECTION_TYPE connection_type = CONNECTION_NONE;
+    bool reopen_panel_after_disconnect = false;
+    QStackedWidget *stacked_pages = nullptr;
+    QTabWidget tab_display;
+    QTabWidget tab_zul;
+    QTabWidget tab_lumo_module;
+    PlaceholderPage *group_meters_wgt = nullptr;
+    QMessageBox info_box;
+    bool stop_for_lumov5 = false;
+    bool fw_update_accepted = false;
+    bool is_authorized = false;
+    MeterPasswordController meter_password_controller;
+    Version_Communication_Soft version_communication_soft;
+    bool optimize_exchange = true;
+    ConnectionController *connection_controller = nullptr;
+    DeviceConnectorWgt *device_connector_wgt = nullptr;
+    GuruxController *gurux_controller = nullptr;
+    bool is_orvenn_meter = false;
+    DB_FW_Controller db_fw_controller;
+    SerialPortWatcher *serial_port_watcher = nullptr;
+    bool closing = false;
+    // Counts serial-number checks, so that an arming left from an abandoned one is dropped.
+    int serial_check_ticket = 0;
+};

@@ -1,0 +1,1267 @@
+#include "app/main_window_wiring.h"
+
+#include "app/main_window.h"
+#include "app/settings_wgt.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
+#include "connection/device_connector_wgt.h"
+#include "dlms/data_info_controller.h"
+#include "dlms/gurux_controller.h"
+#include "pages/info/widget_info.h"
+
+#include <QTimer>
+
+// Rows are written by the window's field names; nullptr marks a row whose page or client is
+// not in the program yet.
+struct MainWindowWiring
+{
+    static std::vector<WiringRow> rows()
+    {
+        return {
+            // Construction, before the pages.
+            {"W1", Qt::AutoConnection,
+             "device_connector_wgt.show_meter_configurator > connection_controller.show_meter_configurator",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::show_meter_configurator,
+                                         w.connection_controller,
+                                         &ConnectionController::show_meter_configurator, t);
+             }},
+            {"W2", Qt::AutoConnection,
+             "device_connector_wgt.show_scan_meter > connection_controller.show_scan_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::show_scan_meter,
+                                         w.connection_controller, &ConnectionController::show_scan_meter, t);
+             }},
+            {"W3", Qt::AutoConnection,
+             "tmr_request_serial_number.timeout > main_window.tmr_request_serial_number_timeout",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.tmr_request_serial_number, &QTimer::timeout, w.main_window,
+                                         &MainWindow::tmr_request_serial_number_timeout, t);
+             }},
+            {"W4", Qt::AutoConnection,
+             "connection_controller.sgn_timer_disconnect_timeout > main_window.timeout_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::sgn_timer_disconnect_timeout, w.main_window,
+                                         &MainWindow::timeout_disconnect, t);
+             }},
+            {"W5", Qt::AutoConnection,
+             "device_connector_wgt.change_main_window > "
+             "main_window.main_tab_connector_connection_tab_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::change_main_window,
+                                         w.main_window,
+                                         &MainWindow::main_tab_connector_connection_tab_changed, t);
+             }},
+            {"W6", Qt::AutoConnection,
+             "main_window.signal_timer_disconnect_stop > connection_controller.stop_timer_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_timer_disconnect_stop,
+                                         w.connection_controller,
+                                         &ConnectionController::stop_timer_disconnect, t);
+             }},
+            {"W7", Qt::AutoConnection,
+             "settings_wgt.log_to_file_changed > connection_controller.enable_log_exchange",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::log_to_file_changed,
+                                         w.connection_controller, &ConnectionController::enable_log_exchange,
+                                         t);
+             }},
+            {"W8", Qt::QueuedConnection,
+             "gurux_controller.signal_HDLC_to_device > connection_controller.slot_HDLC_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_HDLC_to_device,
+                                         w.connection_controller, &ConnectionController::slot_HDLC_to_device,
+                                         t);
+             }},
+            {"W9", Qt::QueuedConnection,
+             "connection_controller.signal_connect > main_window.slot_begin_auth_to_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_connect,
+                                         w.main_window, &MainWindow::slot_begin_auth_to_meter, t);
+             }},
+            {"W10", Qt::QueuedConnection,
+             "connection_controller.signal_connect > gurux_controller.slot_connect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_connect,
+                                         w.gurux_controller, &GuruxController::slot_connect, t);
+             }},
+            {"W11", Qt::QueuedConnection,
+             "connection_controller.signal_HDLC_from_device > gurux_controller.data_from_meter_ready",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_HDLC_from_device, w.gurux_controller,
+                                         &GuruxController::data_from_meter_ready, t);
+             }},
+            {"W12", Qt::AutoConnection,
+             "connection_controller.signal_save_connection_parameters > "
+             "settings_wgt.set_connection_meter_parameters",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_save_connection_parameters,
+                                         w.settings_wgt, &SettingsWgt::set_connection_meter_parameters, t);
+             }},
+            // create_pages.
+            {"P1", Qt::AutoConnection, "km470_wgt.clear_fw_update_log > update_zul_wgt.clear_log", nullptr},
+            {"P2", Qt::AutoConnection, "km470_wgt.add_text_to_log_update > update_zul_wgt.add_text_log",
+             nullptr},
+            {"P3", Qt::AutoConnection, "update_zul_wgt.fw_file_choosed > km470_wgt.update_fw_file_choosed",
+             nullptr},
+            {"P4", Qt::AutoConnection,
+             "km470_wgt.sgn_enable_update_fw_button > main_window.enable_fw_zul_tab", nullptr},
+            {"P5", Qt::AutoConnection,
+             "settings_wgt.is_suggest_firmware_changed > km470_wgt.set_offer_fw_update", nullptr},
+            {"P6", Qt::AutoConnection,
+             "wgt_update_fw_module.signal_write_data_to_tavro4_pseudo_hdlc > "
+             "connection_controller.request_lumo_module_data",
+             nullptr},
+            {"P7", Qt::QueuedConnection,
+             "connection_controller.data_from_display_recieved > "
+             "wgt_update_fw_module.data_from_meter_recieved_byte_array",
+             nullptr},
+            {"P8", Qt::QueuedConnection,
+             "wgt_update_fw_module.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"P9", Qt::QueuedConnection,
+             "wgt_update_fw_module.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+            {"P10", Qt::QueuedConnection,
+             "connection_controller.signal_disconnect > wgt_update_fw_module.slot_disconnect", nullptr},
+            {"P11", Qt::QueuedConnection,
+             "connection_controller.lumo_module_disconnected > wgt_update_fw_module.slot_disconnect",
+             nullptr},
+            {"P12", Qt::QueuedConnection,
+             "connection_controller.lumo_module_disconnected > main_window.slot_action_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_disconnected, w.main_window,
+                                         &MainWindow::slot_action_disconnect, t);
+             }},
+            {"P13", Qt::AutoConnection, "tabMeter.currentChanged > main_window.tabMeterChanged",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.tabMeter, &QTabWidget::currentChanged, w.main_window,
+                                         &MainWindow::tabMeterChanged, t);
+             }},
+            // create_data_info_controller.
+            {"I1", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > data_info_controller.data_recieved_pdu",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.data_info_controller, &DataInfoController::data_recieved_pdu, t);
+             }},
+            {"I2", Qt::DirectConnection,
+             "gurux_controller.no_answer_from_meter > data_info_controller.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.data_info_controller, &DataInfoController::no_answer_from_meter,
+                                         t);
+             }},
+            {"I3", Qt::QueuedConnection,
+             "main_window.signal_disconnect > data_info_controller.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect,
+                                         w.data_info_controller, &DataInfoController::slot_disconnect, t);
+             }},
+            {"I4", Qt::DirectConnection,
+             "data_info_controller.signal_progress_bar_value_changed > "
+             "main_window.slot_progress_bar_value_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
+            {"I5", Qt::QueuedConnection,
+             "data_info_controller.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
+            {"I6", Qt::QueuedConnection,
+             "data_info_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
+            {"I7", Qt::QueuedConnection,
+             "data_info_controller.signal_timeout_disconnect_start > "
+             "connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller, &DataInfoController::signal_timeout_disconnect_start,
+                     w.connection_controller, &ConnectionController::timer_disconnect_start, t);
+             }},
+            {"I8", Qt::QueuedConnection,
+             "data_info_controller.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller, &DataInfoController::signal_disconnect_socket,
+                     w.connection_controller, &ConnectionController::slot_disconnect_socket, t);
+             }},
+            {"I9", Qt::QueuedConnection,
+             "data_info_controller.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_connect_socket,
+                                         w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
+            {"I10", Qt::DirectConnection,
+             "data_info_controller.enable_button_stop_reading > main_window.enable_button_stop_reading",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::enable_button_stop_reading, w.main_window,
+                                         &MainWindow::enable_button_stop_reading, t);
+             }},
+            {"I11", Qt::QueuedConnection,
+             "data_info_controller.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &DataInfoController::signal_write_data_via_PDU),
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
+            {"I12", Qt::QueuedConnection,
+             "data_info_controller.signal_end_of_read > connection_controller.connect_next_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_end_of_read,
+                                         w.connection_controller, &ConnectionController::connect_next_meter,
+                                         t);
+             }},
+            {"I13", Qt::QueuedConnection,
+             "data_info_controller.signal_end_of_read > main_window.check_update_firmware", nullptr},
+            {"I14", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > "
+             "data_info_controller.data_tavro4_recieved_empty_arr",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr,
+                     w.data_info_controller, &DataInfoController::data_tavro4_recieved_empty_arr, t);
+             }},
+            {"I15", Qt::DirectConnection,
+             "data_info_controller.signal_type_phase_meter_determined > "
+             "group_meters_wgt.set_type_phase_meter",
+             nullptr},
+            {"I16", Qt::DirectConnection,
+             "data_info_controller.signal_meter_phase_build_Types_determined > "
+             "group_meters_wgt.set_meter_phase_build_Types",
+             nullptr},
+            {"I17", Qt::DirectConnection,
+             "data_info_controller.signal_serial_number_recieved > "
+             "group_meters_wgt.set_serial_number_from_meter",
+             nullptr},
+            {"I18", Qt::DirectConnection,
+             "data_info_controller.signal_version_metrologic_soft_recieved > "
+             "group_meters_wgt.set_version_metrologic_soft",
+             nullptr},
+            {"I19", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined_raw > "
+             "group_meters_wgt.set_version_communication_soft_raw",
+             nullptr},
+            {"I20", Qt::DirectConnection,
+             "data_info_controller.signal_coeff_transform_current_recieved > "
+             "group_meters_wgt.set_coeff_transform_current",
+             nullptr},
+            {"I21", Qt::DirectConnection,
+             "data_info_controller.signal_coeff_transform_voltage_recieved > "
+             "group_meters_wgt.set_coeff_transform_voltage",
+             nullptr},
+            {"I22", Qt::DirectConnection,
+             "data_info_controller.signal_date_of_manufacture_recieved > "
+             "group_meters_wgt.set_date_of_manufacture",
+             nullptr},
+            {"I23", Qt::DirectConnection,
+             "data_info_controller.signal_date_time_from_meter_determined > "
+             "group_meters_wgt.set_meter_date_time",
+             nullptr},
+            {"I24", Qt::DirectConnection,
+             "data_info_controller.signal_active_power_recieved > group_meters_wgt.set_active_power",
+             nullptr},
+            {"I25", Qt::DirectConnection,
+             "data_info_controller.signal_amperage_recieved > group_meters_wgt.set_amperage", nullptr},
+            {"I26", Qt::DirectConnection,
+             "data_info_controller.signal_active_total_energy_recieved > "
+             "group_meters_wgt.set_active_total_energy",
+             nullptr},
+            {"I27", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T1_recieved > group_meters_wgt.set_active_energy_T1",
+             nullptr},
+            {"I28", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T2_recieved > group_meters_wgt.set_active_energy_T2",
+             nullptr},
+            {"I29", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T3_recieved > group_meters_wgt.set_active_energy_T3",
+             nullptr},
+            {"I30", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T4_recieved > group_meters_wgt.set_active_energy_T4",
+             nullptr},
+            {"I31", Qt::DirectConnection,
+             "data_info_controller.signal_reactive_energy_import_recieved > "
+             "group_meters_wgt.set_reactive_energy_import",
+             nullptr},
+            {"I32", Qt::DirectConnection,
+             "data_info_controller.signal_reactive_energy_export_recieved > "
+             "group_meters_wgt.set_reactive_energy_export",
+             nullptr},
+            {"I33", Qt::DirectConnection,
+             "data_info_controller.signal_interval_power_profile_determined > "
+             "group_meters_wgt.set_interval_power_profile",
+             nullptr},
+            {"I34", Qt::DirectConnection, "data_info_controller.clear_info > wgt_info.clear_widget_info",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::clear_info, w.wgt_info,
+                                         &widget_info::clear_widget_info, t);
+             }},
+            {"I35", Qt::DirectConnection,
+             "data_info_controller.signal_type_phase_meter_raw_determined > "
+             "wgt_info.set_type_phase_meter_raw",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_type_phase_meter_raw_determined,
+                                         w.wgt_info, &widget_info::set_type_phase_meter_raw, t);
+             }},
+            {"I36", Qt::DirectConnection,
+             "data_info_controller.signal_serial_number_recieved > wgt_info.set_serial_number_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_info,
+                                         &widget_info::set_serial_number_from_meter, t);
+             }},
+            {"I37", Qt::DirectConnection,
+             "data_info_controller.signal_serial_number_recieved > wgt_meter_settings.set_meter_number",
+             nullptr},
+            {"I38", Qt::DirectConnection,
+             "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number", nullptr},
+            {"I39", Qt::DirectConnection,
+             "data_info_controller.signal_version_metrologic_soft_recieved > "
+             "wgt_info.set_version_metrologic_soft",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_metrologic_soft_recieved,
+                                         w.wgt_info, &widget_info::set_version_metrologic_soft, t);
+             }},
+            {"I40", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined_raw > "
+             "wgt_info.set_version_communication_soft_raw",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller,
+                     &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_info,
+                     &widget_info::set_version_communication_soft_raw, t);
+             }},
+            {"I41", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined_raw > "
+             "wgt_update_fw.set_version_communication_soft_raw",
+             nullptr},
+            {"I42", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined_raw > "
+             "wgt_meter_settings.set_version_communication_soft_raw",
+             nullptr},
+            {"I43", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined_raw > "
+             "db_fw_controller.set_version_communication_soft_raw",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller,
+                     &DataInfoController::signal_version_communication_soft_determined_raw,
+                     &w.db_fw_controller, &DB_FW_Controller::set_version_communication_soft_raw, t);
+             }},
+            {"I44", Qt::QueuedConnection,
+             "data_info_controller.signal_type_phase_meter_determined > "
+             "main_window.slot_type_phase_meter_determined",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_type_phase_meter_determined,
+                                         w.main_window, &MainWindow::slot_type_phase_meter_determined, t);
+             }},
+            {"I45", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "main_window.set_version_communication_soft",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.main_window, &MainWindow::set_version_communication_soft, t);
+             }},
+            {"I46", Qt::DirectConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "wgt_meter_settings.set_version_communication_soft",
+             nullptr},
+            {"I47", Qt::QueuedConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "wgt_log.set_version_comm_soft_meter",
+             nullptr},
+            {"I48", Qt::QueuedConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "wgt_log_event.set_version_communication_soft",
+             nullptr},
+            {"I49", Qt::QueuedConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "wgt_info.set_version_communication_soft",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_info, &widget_info::set_version_communication_soft, t);
+             }},
+            {"I50", Qt::QueuedConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "wgt_tarifs.set_version_communication_soft",
+             nullptr},
+            {"I51", Qt::QueuedConnection,
+             "data_info_controller.signal_version_communication_soft_determined > "
+             "meter_password_controller.set_version_communication_soft",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::set_version_communication_soft, t);
+             }},
+            {"I52", Qt::QueuedConnection,
+             "data_info_controller.signal_meter_phase_build_Types_determined > "
+             "wgt_meter_settings.set_phase_and_build_type_meter",
+             nullptr},
+            {"I53", Qt::QueuedConnection,
+             "data_info_controller.signal_type_phase_meter_determined > "
+             "wgt_meter_settings.type_phase_meter_determined",
+             nullptr},
+            {"I54", Qt::QueuedConnection,
+             "data_info_controller.signal_meter_phase_build_Types_determined > "
+             "wgt_log.set_phase_and_build_type_meter",
+             nullptr},
+            {"I55", Qt::QueuedConnection,
+             "data_info_controller.signal_meter_phase_build_Types_determined > "
+             "wgt_update_fw.set_phase_and_build_type_meter",
+             nullptr},
+            {"I56", Qt::QueuedConnection,
+             "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
+             nullptr},
+            {"I57", Qt::QueuedConnection,
+             "data_info_controller.signal_interval_power_profile_determined > "
+             "wgt_log.set_power_profile_interval",
+             nullptr},
+            {"I58", Qt::DirectConnection,
+             "data_info_controller.signal_coeff_transform_current_recieved > "
+             "wgt_info.set_coeff_transform_current",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_coeff_transform_current_recieved,
+                                         w.wgt_info, &widget_info::set_coeff_transform_current, t);
+             }},
+            {"I59", Qt::DirectConnection,
+             "data_info_controller.signal_coeff_transform_voltage_recieved > "
+             "wgt_info.set_coeff_transform_voltage",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_coeff_transform_voltage_recieved,
+                                         w.wgt_info, &widget_info::set_coeff_transform_voltage, t);
+             }},
+            {"I60", Qt::DirectConnection,
+             "data_info_controller.signal_date_of_manufacture_recieved > wgt_info.set_date_of_manufacture",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_of_manufacture_recieved, w.wgt_info,
+                                         &widget_info::set_date_of_manufacture, t);
+             }},
+            {"I61", Qt::DirectConnection,
+             "data_info_controller.signal_date_time_from_meter_determined > wgt_info.set_meter_date_time",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_time_from_meter_determined,
+                                         w.wgt_info, &widget_info::set_meter_date_time, t);
+             }},
+            {"I62", Qt::DirectConnection,
+             "data_info_controller.signal_meter_time_deviation_recieved > "
+             "wgt_info.set_meter_date_time_deviation",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_meter_time_deviation_recieved,
+                                         w.wgt_info, &widget_info::set_meter_date_time_deviation, t);
+             }},
+            {"I63", Qt::DirectConnection,
+             "data_info_controller.signal_active_power_recieved > wgt_info.set_active_power",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_power_recieved, w.wgt_info,
+                                         &widget_info::set_active_power, t);
+             }},
+            {"I64", Qt::DirectConnection,
+             "data_info_controller.signal_amperage_recieved > wgt_info.set_amperage",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_amperage_recieved, w.wgt_info,
+                                         &widget_info::set_amperage, t);
+             }},
+            {"I65", Qt::DirectConnection,
+             "data_info_controller.signal_active_total_energy_recieved > wgt_info.set_active_total_energy",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_total_energy_recieved, w.wgt_info,
+                                         &widget_info::set_active_total_energy, t);
+             }},
+            {"I66", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T1_recieved > wgt_info.set_active_energy_T1",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_energy_T1_recieved, w.wgt_info,
+                                         &widget_info::set_active_energy_T1, t);
+             }},
+            {"I67", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T2_recieved > wgt_info.set_active_energy_T2",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_energy_T2_recieved, w.wgt_info,
+                                         &widget_info::set_active_energy_T2, t);
+             }},
+            {"I68", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T3_recieved > wgt_info.set_active_energy_T3",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_energy_T3_recieved, w.wgt_info,
+                                         &widget_info::set_active_energy_T3, t);
+             }},
+            {"I69", Qt::DirectConnection,
+             "data_info_controller.signal_active_energy_T4_recieved > wgt_info.set_active_energy_T4",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_active_energy_T4_recieved, w.wgt_info,
+                                         &widget_info::set_active_energy_T4, t);
+             }},
+            {"I70", Qt::DirectConnection,
+             "data_info_controller.signal_reactive_energy_import_recieved > "
+             "wgt_info.set_reactive_energy_import",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_reactive_energy_import_recieved,
+                                         w.wgt_info, &widget_info::set_reactive_energy_import, t);
+             }},
+            {"I71", Qt::DirectConnection,
+             "data_info_controller.signal_reactive_energy_export_recieved > "
+             "wgt_info.set_reactive_energy_export",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_reactive_energy_export_recieved,
+                                         w.wgt_info, &widget_info::set_reactive_energy_export, t);
+             }},
+            {"I72", Qt::DirectConnection,
+             "data_info_controller.signal_interval_power_profile_determined > "
+             "wgt_info.set_interval_power_profile",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_interval_power_profile_determined,
+                                         w.wgt_info, &widget_info::set_interval_power_profile, t);
+             }},
+            {"I73", Qt::DirectConnection,
+             "data_info_controller.spodes_version_determined > wgt_meter_settings.set_version_spodes",
+             nullptr},
+            {"I74", Qt::DirectConnection,
+             "data_info_controller.spodes_version_determined > wgt_info.set_spodes_version",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::spodes_version_determined, w.wgt_info,
+                                         &widget_info::set_spodes_version, t);
+             }},
+            {"I75", Qt::QueuedConnection,
+             "data_info_controller.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller, &DataInfoController::signal_write_data_via_tavro4,
+                     w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
+            {"I76", Qt::DirectConnection,
+             "data_info_controller.signal_crc_bootloader > wgt_update_fw.set_crc_bootloader", nullptr},
+            {"I77", Qt::DirectConnection,
+             "data_info_controller.signal_lumo_parameters_recieved > wgt_info.set_lumo_parameters",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_lumo_parameters_recieved, w.wgt_info,
+                                         &widget_info::set_lumo_parameters, t);
+             }},
+            {"I78", Qt::DirectConnection,
+             "data_info_controller.manufacturer_info_recieved > wgt_info.set_manuvacturer_info",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::manufacturer_info_recieved, w.wgt_info,
+                                         &widget_info::set_manuvacturer_info, t);
+             }},
+            {"I79", Qt::DirectConnection, "data_info_controller.change_names_in_tab > wgt_info.change_names",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::change_names_in_tab,
+                                         w.wgt_info, &widget_info::change_names, t);
+             }},
+            {"I80", Qt::DirectConnection,
+             "data_info_controller.checksum_non_metrological_vpo_recieved > "
+             "wgt_info.set_checksum_non_metrological_vpo",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::checksum_non_metrological_vpo_recieved,
+                                         w.wgt_info, &widget_info::set_checksum_non_metrological_vpo, t);
+             }},
+            {"I81", Qt::DirectConnection,
+             "gurux_controller.error_request > data_info_controller.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request,
+                                         w.data_info_controller, &DataInfoController::request_error_occured,
+                                         t);
+             }},
+            {"I82", Qt::DirectConnection,
+             "gurux_controller.error_request > wgt_power_data_1f.request_error_occured", nullptr},
+            {"I83", Qt::DirectConnection,
+             "gurux_controller.error_request > wgt_power_data_3f.request_error_occured", nullptr},
+            {"I84", Qt::DirectConnection,
+             "data_info_controller.freq_range_hw_type_recieved > wgt_info.set_freq_range_hw_type",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::freq_range_hw_type_recieved, w.wgt_info,
+                                         &widget_info::set_freq_range_hw_type, t);
+             }},
+            {"I85", Qt::DirectConnection,
+             "data_info_controller.freq_range_hw_type_recieved > wgt_meter_settings.set_freq_range_hw_type",
+             nullptr},
+            // Construction, after the pages.
+            {"W13", Qt::AutoConnection,
+             "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters", nullptr},
+            {"W14", Qt::AutoConnection,
+             "connection_controller.sgn_current_exchange_meter_number_changed > "
+             "group_meters_wgt.set_meter_number_for_exchange",
+             nullptr},
+            {"W15", Qt::AutoConnection,
+             "connection_controller.sgn_no_connection_with_meters > "
+             "group_meters_wgt.set_no_connection_meters",
+             nullptr},
+            {"W16", Qt::AutoConnection,
+             "connection_controller.sgn_end_of_read_meters > group_meters_wgt.handle_end_of_read_meters",
+             nullptr},
+            {"W17", Qt::AutoConnection,
+             "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
+             nullptr},
+            {"W18", Qt::AutoConnection,
+             "connection_controller.display_connected > remote_display_wgt.read_display_info", nullptr},
+            {"W19", Qt::AutoConnection,
+             "connection_controller.display_connected > main_window.show_remote_display_widget",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_connected,
+                                         w.main_window, &MainWindow::show_remote_display_widget, t);
+             }},
+            {"W20", Qt::DirectConnection, "connection_controller.km470_connected > km470_wgt.km470_connected",
+             nullptr},
+            {"W21", Qt::AutoConnection, "connection_controller.km470_connected > km470_wgt.read_km470_info",
+             nullptr},
+            {"W22", Qt::AutoConnection,
+             "connection_controller.km470_connected > main_window.show_km470_widget",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::km470_connected,
+                                         w.main_window, &MainWindow::show_km470_widget, t);
+             }},
+            {"W23", Qt::AutoConnection,
+             "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read", nullptr},
+            {"W24", Qt::AutoConnection,
+             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected", nullptr},
+            {"W25", Qt::AutoConnection,
+             "connection_controller.display_disconnected > main_window.show_empty_widget",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_disconnected,
+                                         w.main_window, &MainWindow::show_empty_widget, t);
+             }},
+            {"W26", Qt::AutoConnection,
+             "connection_controller.km470_disconnected > km470_wgt.km470_disconnected", nullptr},
+            {"W27", Qt::AutoConnection,
+             "connection_controller.km470_disconnected > main_window.km470_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::km470_disconnected,
+                                         w.main_window, &MainWindow::km470_disconnected, t);
+             }},
+            {"W28", Qt::AutoConnection,
+             "km470_wgt.disconnect_from_km470 > connection_controller.slot_disconnect", nullptr},
+            {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
+             nullptr},
+            {"W30", Qt::AutoConnection,
+             "remote_display_wgt.request_display_data > connection_controller.request_display_data", nullptr},
+            {"W31", Qt::AutoConnection,
+             "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
+            {"W32", Qt::AutoConnection,
+             "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved", nullptr},
+            {"W33", Qt::QueuedConnection,
+             "connection_controller.packet_delivered_to_device_via_lumo > "
+             "wgt_update_fw_module.packet_delivered_to_device_via_lumo",
+             nullptr},
+            {"W34", Qt::AutoConnection,
+             "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data", nullptr},
+            {"W35", Qt::AutoConnection,
+             "connection_controller.lumo_module_connected > main_window.show_lumo_module_widget",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_connected, w.main_window,
+                                         &MainWindow::show_lumo_module_widget, t);
+             }},
+            {"W36", Qt::AutoConnection,
+             "connection_controller.lumo_module_disconnected > lumo_module_wgt.module_disconnected", nullptr},
+            {"W37", Qt::AutoConnection,
+             "connection_controller.lumo_module_disconnected > main_window.set_first_tab_lumo_module",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_disconnected, w.main_window,
+                                         &MainWindow::set_first_tab_lumo_module, t);
+             }},
+            {"W38", Qt::AutoConnection, "lumo_module_wgt.set_text_info > main_window.set_text_to_info_action",
+             nullptr},
+            {"W39", Qt::QueuedConnection,
+             "connection_controller.signal_pseudo_HDLC_TAVRO4_from_device > "
+             "wgt_update_fw.data_from_meter_recieved",
+             nullptr},
+            {"W40", Qt::QueuedConnection,
+             "wgt_update_fw.signal_write_data_to_tavro4_pseudo_hdlc > "
+             "connection_controller.send_TAVRO4_pseudo_HDLC_to_device",
+             nullptr},
+            {"W41", Qt::QueuedConnection,
+             "data_info_controller.signal_serial_number_recieved > main_window.slot_serial_number_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.main_window,
+                                         &MainWindow::slot_serial_number_recieved, t);
+             }},
+            {"W42", Qt::QueuedConnection,
+             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number", nullptr},
+            {"W43", Qt::QueuedConnection,
+             "meter_password_controller.signal_timer_disconnect_start > "
+             "connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     &w.meter_password_controller, &MeterPasswordController::signal_timer_disconnect_start,
+                     w.connection_controller, &ConnectionController::timer_disconnect_start, t);
+             }},
+            {"W44", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_timer_disconnect_start > "
+             "connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W45", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W46", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W47", Qt::QueuedConnection,
+             "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W48", Qt::QueuedConnection,
+             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+            {"W49", Qt::QueuedConnection,
+             "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W50", Qt::QueuedConnection,
+             "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             nullptr},
+            {"W51", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+            {"W52", Qt::AutoConnection,
+             "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
+             nullptr},
+            {"W53", Qt::QueuedConnection,
+             "connection_controller.signal_disconnect > main_window.slot_action_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
+                                         w.main_window, &MainWindow::slot_action_disconnect, t);
+             }},
+            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect", nullptr},
+            {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
+             nullptr},
+            {"W56", Qt::QueuedConnection,
+             "main_window.signal_disconnect > connection_controller.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect,
+                                         w.connection_controller, &ConnectionController::slot_disconnect, t);
+             }},
+            {"W57", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_3f.slot_disconnect",
+             nullptr},
+            {"W58", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_1f.slot_disconnect",
+             nullptr},
+            {"W59", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_info.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_info,
+                                         &widget_info::slot_disconnect, t);
+             }},
+            {"W60", Qt::QueuedConnection,
+             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
+            {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
+             nullptr},
+            {"W62", Qt::QueuedConnection,
+             "main_window.signal_disconnect > gurux_controller.stop_wait_answer_timer",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.gurux_controller,
+                                         &GuruxController::stop_wait_answer_timer, t);
+             }},
+            {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs",
+             nullptr},
+            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
+            {"W65", Qt::QueuedConnection,
+             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
+            {"W66", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+             nullptr},
+            {"W67", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+             nullptr},
+            {"W68", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+             nullptr},
+            {"W69", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
+             nullptr},
+            {"W70", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
+             nullptr},
+            {"W71", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved", nullptr},
+            {"W72", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > meter_password_controller.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::data_from_meter_recieved, t);
+             }},
+            {"W73", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
+            {"W74", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
+             nullptr},
+            {"W75", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
+             nullptr},
+            {"W76", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
+             nullptr},
+            {"W77", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
+             nullptr},
+            {"W78", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > "
+             "wgt_update_fw.slot_read_empty_data_tavro4",
+             nullptr},
+            {"W79", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
+            {"W80", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
+            {"W81", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
+            {"W82", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
+            {"W83", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
+            {"W84", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
+            {"W85", Qt::AutoConnection,
+             "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
+            {"W86", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W87", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W88", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W89", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+            {"W90", Qt::QueuedConnection,
+             "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+            {"W91", Qt::QueuedConnection,
+             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+            {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
+                                         &MainWindow::slot_no_keep_alive, t);
+             }},
+            {"W93", Qt::QueuedConnection,
+             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W94", Qt::QueuedConnection,
+             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W95", Qt::QueuedConnection,
+             "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+            {"W96", Qt::QueuedConnection,
+             "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+            {"W97", Qt::QueuedConnection,
+             "meter_password_controller.signal_write_data_via_tavro4 > "
+             "gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     &w.meter_password_controller, &MeterPasswordController::signal_write_data_via_tavro4,
+                     w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
+            {"W98", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             nullptr},
+            {"W99", Qt::QueuedConnection,
+             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+            {"W100", Qt::QueuedConnection,
+             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+            {"W101", Qt::QueuedConnection,
+             "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.main_window, &MainWindow::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
+            {"W102", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_dialog_low_pass > main_window.slot_dialog_low_pass", nullptr},
+            {"W103", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass", nullptr},
+            {"W104", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_meter_settings.data_from_meter_recieved",
+             nullptr},
+            {"W105", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
+             nullptr},
+            {"W106", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_power_data_1f.data_from_meter_recieved",
+             nullptr},
+            {"W107", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > main_window.slot_control_serial_number",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.main_window, &MainWindow::slot_control_serial_number, t);
+             }},
+            {"W108", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved", nullptr},
+            {"W109", Qt::QueuedConnection,
+             "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
+            {"W110", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             nullptr},
+            {"W111", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W112", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W113", Qt::QueuedConnection,
+             "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W114", Qt::QueuedConnection,
+             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W115", Qt::QueuedConnection,
+             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W116", Qt::QueuedConnection,
+             "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+            {"W117", Qt::QueuedConnection,
+             "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
+            {"W118", Qt::QueuedConnection,
+             "wgt_update_fw.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
+             nullptr},
+            {"W119", Qt::QueuedConnection,
+             "wgt_update_fw.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+            {"W120", Qt::QueuedConnection,
+             "meter_password_controller.stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller,
+                                         &MeterPasswordController::stop_keep_alive, w.gurux_controller,
+                                         &GuruxController::stop_keep_alive, t);
+             }},
+            {"W121", Qt::QueuedConnection,
+             "meter_password_controller.start_keep_alive > gurux_controller.start_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller,
+                                         &MeterPasswordController::start_keep_alive, w.gurux_controller,
+                                         &GuruxController::start_keep_alive, t);
+             }},
+            {"W122", Qt::AutoConnection,
+             "meter_password_controller.password_recieved > main_window.meter_password_recieved", nullptr},
+            {"W123", Qt::AutoConnection,
+             "meter_password_controller.password_changed > main_window.meter_password_changed", nullptr},
+            {"W124", Qt::AutoConnection,
+             "meter_password_controller.error_on_set_password > main_window.error_on_change_password",
+             nullptr},
+            {"W125", Qt::QueuedConnection,
+             "main_window.signal_start_requesting_meter_settings > "
+             "wgt_meter_settings.slot_start_requesting_meter_settings",
+             nullptr},
+            {"W126", Qt::QueuedConnection,
+             "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata", nullptr},
+            {"W127", Qt::QueuedConnection,
+             "main_window.signal_start_pdata_1f > wgt_power_data_1f.slot_start_pdata_1f", nullptr},
+            {"W128", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_progress_bar_value_changed > "
+             "main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W129", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_progress_bar_value_changed > "
+             "main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W130", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_progress_bar_value_changed > "
+             "main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W131", Qt::QueuedConnection,
+             "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W132", Qt::QueuedConnection,
+             "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W133", Qt::QueuedConnection,
+             "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
+             nullptr},
+            {"W134", Qt::QueuedConnection,
+             "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
+            {"W135", Qt::AutoConnection,
+             "km470_wgt.ZUL_firmwaring_start_stop > main_window.ZUL_update_fw_start_stop", nullptr},
+            {"W136", Qt::AutoConnection,
+             "km470_wgt.start_zul_fw_update_on_user_answer > main_window.ZUL_update_on_user_answer", nullptr},
+            {"W137", Qt::QueuedConnection,
+             "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
+            {"W138", Qt::QueuedConnection,
+             "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W139", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
+             nullptr},
+            {"W140", Qt::QueuedConnection,
+             "device_connector_wgt.signal_error_password > main_window.slot_error_password",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_error_password,
+                                         w.main_window, &MainWindow::slot_error_password, t);
+             }},
+            {"W141", Qt::AutoConnection, "gurux_controller.state_changed > main_window.state_meter_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::state_changed, w.main_window,
+                                         &MainWindow::state_meter_changed, t);
+             }},
+            {"W142", Qt::QueuedConnection,
+             "connection_controller.signal_disconnect > wgt_update_fw.slot_disconnect", nullptr},
+            {"W143", Qt::QueuedConnection,
+             "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+            {"W144", Qt::QueuedConnection,
+             "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved", nullptr},
+            {"W145", Qt::QueuedConnection,
+             "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+            {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
+             nullptr},
+            {"W147", Qt::QueuedConnection,
+             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
+            {"W148", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W149", Qt::QueuedConnection,
+             "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W150", Qt::QueuedConnection,
+             "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W151", Qt::QueuedConnection,
+             "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W152", Qt::QueuedConnection,
+             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W153", Qt::QueuedConnection,
+             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W154", Qt::QueuedConnection,
+             "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller,
+                                         &MeterPasswordController::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
+            {"W155", Qt::QueuedConnection,
+             "device_connector_wgt.signal_connection_type_changed > main_window.set_connection_type",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt,
+                                         &DeviceConnectorWgt::signal_connection_type_changed, w.main_window,
+                                         &MainWindow::set_connection_type, t);
+             }},
+            {"W156", Qt::QueuedConnection,
+             "device_connector_wgt.signal_connection_type_changed > wgt_power_data_3f.set_connection_type",
+             nullptr},
+            {"W157", Qt::QueuedConnection,
+             "device_connector_wgt.signal_connection_type_changed > wgt_power_data_1f.set_connection_type",
+             nullptr},
+            {"W158", Qt::QueuedConnection,
+             "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
+             nullptr},
+            {"W159", Qt::QueuedConnection,
+             "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type", nullptr},
+            {"W160", Qt::QueuedConnection,
+             "connection_controller.signal_current_client_addr_changed > wgt_tarifs.set_client_addr",
+             nullptr},
+            {"W161", Qt::QueuedConnection,
+             "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr",
+             nullptr},
+            {"W162", Qt::QueuedConnection,
+             "connection_controller.signal_physical_server_address_changed > "
+             "gurux_controller.set_physical_address",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_physical_server_address_changed,
+                                         w.gurux_controller, &GuruxController::set_physical_address, t);
+             }},
+            {"W163", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password_changed > "
+             "wgt_meter_settings.set_using_service_password",
+             nullptr},
+            {"W164", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password2_changed > "
+             "wgt_meter_settings.set_using_service_password2",
+             nullptr},
+            {"W165", Qt::DirectConnection,
+             "connection_controller.signal_disconnecting_on_lumov5 > main_window.stop_reading_for_lumov5",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_disconnecting_on_lumov5, w.main_window,
+                                         &MainWindow::stop_reading_for_lumov5, t);
+             }},
+            {"W166", Qt::QueuedConnection,
+             "connection_controller.signal_current_client_addr_changed > wgt_power_data_1f.set_client_addr",
+             nullptr},
+            {"W167", Qt::QueuedConnection,
+             "connection_controller.signal_current_client_addr_changed > wgt_power_data_3f.set_client_addr",
+             nullptr},
+            {"W168", Qt::AutoConnection,
+             "connection_controller.error_occured > gurux_controller.stop_wait_answer_timer",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::error_occured,
+                                         w.gurux_controller, &GuruxController::stop_wait_answer_timer, t);
+             }},
+            {"W169", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password2_changed > "
+             "wgt_power_data_1f.set_using_service_password2",
+             nullptr},
+            {"W170", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password2_changed > "
+             "wgt_power_data_3f.set_using_service_password2",
+             nullptr},
+            {"W171", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password_update_fw_changed > "
+             "main_window.set_using_service_password_update_fw",
+             nullptr},
+            {"W172", Qt::QueuedConnection,
+             "device_connector_wgt.signal_using_service_password_update_fw_rarer_measurer_changed > "
+             "main_window.set_using_service_password_update_fw_rarer_measurer",
+             nullptr},
+            {"W173", Qt::QueuedConnection,
+             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
+            {"W174", Qt::QueuedConnection,
+             "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done", nullptr},
+            {"W175", Qt::QueuedConnection,
+             "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done", nullptr},
+            {"W176", Qt::QueuedConnection,
+             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
+            {"W177", Qt::QueuedConnection,
+             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
+            {"W178", Qt::QueuedConnection,
+             "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
+            {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
+             nullptr},
+            {"W180", Qt::QueuedConnection,
+             "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
+            {"W181", Qt::QueuedConnection,
+             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
+            {"W182", Qt::QueuedConnection,
+             "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::set_request_spodes_done, t);
+             }},
+            {"W183", Qt::QueuedConnection,
+             "gurux_controller.method_request_done > meter_password_controller.method_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::method_request_spodes_done, t);
+             }},
+            {"W184", Qt::QueuedConnection,
+             "wgt_update_fw.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+            {"W185", Qt::QueuedConnection,
+             "wgt_update_fw.send_text_to_statusbar > main_window.set_text_to_info_action", nullptr},
+            {"W186", Qt::QueuedConnection,
+             "main_window.signal_start_fw_update > wgt_update_fw.update_fw_emmidiatley", nullptr},
+            {"W187", Qt::QueuedConnection,
+             "main_window.start_differencial_fw_update > wgt_update_fw.update_fw_differencial", nullptr},
+            {"W188", Qt::AutoConnection, "authorizer.authorized > main_window.slot_authorized", nullptr},
+            {"W189", Qt::AutoConnection, "authorizer.logout_successfully > main_window.slot_logout", nullptr},
+            {"W190", Qt::AutoConnection,
+             "authorizer.wrong_password > main_window.wrong_password_on_authorize", nullptr},
+            {"W191", Qt::AutoConnection,
+             "authorizer.server_not_available > main_window.authorize_server_not_availiable", nullptr},
+            {"W192", Qt::AutoConnection,
+             "authorizer.no_jwt_token_from_server > main_window.no_jwt_token_from_server", nullptr},
+            {"W193", Qt::AutoConnection, "authorizer.unknown_error > main_window.unknown_error_on_authorize",
+             nullptr},
+            {"W194", Qt::AutoConnection, "authorizer.ssl_error > main_window.ssl_error_on_authorize",
+             nullptr},
+            {"W195", Qt::AutoConnection,
+             "data_info_controller.meter_detected > main_window.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.main_window, &MainWindow::set_meter_detected, t);
+             }},
+            {"W196", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
+            {"W197", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
+            {"W198", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
+            {"W199", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
+            {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
+             nullptr},
+            {"W201", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
+            {"W202", Qt::AutoConnection,
+             "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
+            {"W203", Qt::AutoConnection,
+             "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox", nullptr},
+            {"W204", Qt::AutoConnection,
+             "login_dialog.is_autologin_param_changed > settings_wgt.set_auto_login", nullptr},
+            {"W205", Qt::AutoConnection,
+             "login_dialog.request_saved_params_to_login > main_window.request_server_login_params", nullptr},
+            {"W206", Qt::AutoConnection, "login_dialog.accepted > main_window.login_dialog_accepted",
+             nullptr},
+            {"W207", Qt::AutoConnection,
+             "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange", nullptr},
+            {"W208", Qt::AutoConnection,
+             "settings_wgt.is_optimize_exchange_changed > meter_password_controller.set_OptimizeExchange",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::set_OptimizeExchange, t);
+             }},
+            {"W209", Qt::AutoConnection,
+             "settings_wgt.is_optimize_exchange_changed > main_window.set_OptimizeExchange",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed,
+                                         w.main_window, &MainWindow::set_OptimizeExchange, t);
+             }},
+            {"W210", Qt::QueuedConnection,
+             "meter_password_controller.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &MeterPasswordController::signal_write_data_via_PDU),
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
+            {"W211", Qt::QueuedConnection,
+             "main_window.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
+        };
+    }
+};
+
+const std::vector<WiringRow> &main_window_wiring()
+{
+    static const std::vector<WiringRow> rows = MainWindowWiring::rows();
+    return rows;
+}
+
+void MainWindow::wire(const char *first, const char *last)
+{
+    const std::vector<WiringRow> &rows = main_window_wiring();
+    bool inside = false;
+    for (const WiringRow &row : rows) {
+        if (qstrcmp(row.id, first) == 0)
+            inside = true;
+        if (inside && row.connect)
+            row.connect(*this, row.type);
+        if (inside && qstrcmp(row.id, last) == 0)
+            return;
+    }
+    Q_ASSERT_X(false, "MainWindow::wire", "row range not in the table");
+}
