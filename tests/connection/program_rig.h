@@ -9,7 +9,7 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
-#include "fake_serial_ports.h"
+#include "tests/support/fake_serial_ports.h"
 #include "tests/support/reader_wiring.h"
 
 #include <QSerialPort>

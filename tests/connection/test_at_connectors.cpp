@@ -11,8 +11,8 @@
 #include "connection/display_connector_wgt.h"
 #include "connection/display_serial_connector.h"
 #include "connection/km470_serial_connector.h"
-#include "fake_serial_ports.h"
-#include "pty_pair.h"
+#include "tests/support/fake_serial_ports.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/peers/serial_peers.h"
 
 #include <QPushButton>

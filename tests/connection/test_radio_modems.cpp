@@ -6,7 +6,7 @@
 #include "connection/lumov5_connector.h"
 #include "connection/radio_fastdl_connector.h"
 #include "program_rig.h"
-#include "pty_pair.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/peers/serial_peers.h"
 
 #include <QSignalSpy>
