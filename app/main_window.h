@@ -24,6 +24,7 @@ class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
+class GroupMetersWgt;
 class PlaceholderPage;
 class QLabel;
 class QProgressBar;
@@ -33,6 +34,8 @@ class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_power_data_1f;
+class widget_power_data_3f;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -86,6 +89,9 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_power_data_3f *values_3f_page() const { return wgt_power_data_3f; }
+    widget_power_data_1f *values_1f_page() const { return wgt_power_data_1f; }
+    GroupMetersWgt *group_page() const { return group_meters_wgt; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -152,7 +158,12 @@ public slots:
     void show_empty_widget();
     void ZUL_update_fw_start_stop(bool is_fw_started);
 
-    // Password errors.
+    // Password change and password errors.
+    void slot_dialog_low_pass();
+    void slot_dialog_high_pass();
+    void meter_password_recieved(QByteArray password, PasswordType type);
+    void meter_password_changed(PasswordType type);
+    void error_on_change_password(QString err_str);
     void slot_error_password(ErrorPasswordTypes et);
 
 protected:
@@ -179,14 +190,16 @@ private:
     void lock_unless_locked(int tab);
     int serial_retry_interval() const;
     void wait_events(int ms);
+    void request_password_change(PasswordType kind);
+    void start_password_change();
 
     MainWindowWaits waits_;
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
     PlaceholderPage *wgt_meter_settings = nullptr;
-    PlaceholderPage *wgt_power_data_3f = nullptr;
-    PlaceholderPage *wgt_power_data_1f = nullptr;
+    widget_power_data_3f *wgt_power_data_3f = nullptr;
+    widget_power_data_1f *wgt_power_data_1f = nullptr;
     PlaceholderPage *wgt_tarifs = nullptr;
     PlaceholderPage *wgt_log = nullptr;
     PlaceholderPage *wgt_log_event = nullptr;
@@ -234,7 +247,7 @@ private:
     QTabWidget tab_display;
     QTabWidget tab_zul;
     QTabWidget tab_lumo_module;
-    PlaceholderPage *group_meters_wgt = nullptr;
+    GroupMetersWgt *group_meters_wgt = nullptr;
     QMessageBox info_box;
     bool stop_for_lumov5 = false;
     bool fw_update_accepted = false;
@@ -242,6 +255,7 @@ private:
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;
     bool optimize_exchange = true;
+    PasswordType password_change_kind = PASSWORD_LOW;
     ConnectionController *connection_controller = nullptr;
     DeviceConnectorWgt *device_connector_wgt = nullptr;
     GuruxController *gurux_controller = nullptr;

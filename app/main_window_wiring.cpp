@@ -7,7 +7,10 @@
 #include "connection/device_connector_wgt.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
+#include "pages/info/widget_power_data_1f.h"
+#include "pages/info/widget_power_data_3f.h"
 
 #include <QTimer>
 
@@ -241,72 +244,130 @@ struct MainWindowWiring
             {"I15", Qt::DirectConnection,
              "data_info_controller.signal_type_phase_meter_determined > "
              "group_meters_wgt.set_type_phase_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_type_phase_meter, t);
+             }},
             {"I16", Qt::DirectConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "group_meters_wgt.set_meter_phase_build_Types",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_phase_build_Types, t);
+             }},
             {"I17", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > "
              "group_meters_wgt.set_serial_number_from_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_serial_number_from_meter, t);
+             }},
             {"I18", Qt::DirectConnection,
              "data_info_controller.signal_version_metrologic_soft_recieved > "
              "group_meters_wgt.set_version_metrologic_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_metrologic_soft_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_version_metrologic_soft, t);
+             }},
             {"I19", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "group_meters_wgt.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_version_communication_soft_raw, t);
+             }},
             {"I20", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
              "group_meters_wgt.set_coeff_transform_current",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_coeff_transform_current_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_coeff_transform_current, t);
+             }},
             {"I21", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_voltage_recieved > "
              "group_meters_wgt.set_coeff_transform_voltage",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_coeff_transform_voltage_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_coeff_transform_voltage, t);
+             }},
             {"I22", Qt::DirectConnection,
              "data_info_controller.signal_date_of_manufacture_recieved > "
              "group_meters_wgt.set_date_of_manufacture",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_of_manufacture_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_date_of_manufacture, t);
+             }},
             {"I23", Qt::DirectConnection,
              "data_info_controller.signal_date_time_from_meter_determined > "
              "group_meters_wgt.set_meter_date_time",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_time_from_meter_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_date_time, t);
+             }},
             {"I24", Qt::DirectConnection,
              "data_info_controller.signal_active_power_recieved > group_meters_wgt.set_active_power",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_power_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_power, t);
+             }},
             {"I25", Qt::DirectConnection,
-             "data_info_controller.signal_amperage_recieved > group_meters_wgt.set_amperage", nullptr},
+             "data_info_controller.signal_amperage_recieved > group_meters_wgt.set_amperage",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_amperage_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_amperage, t);
+             }},
             {"I26", Qt::DirectConnection,
              "data_info_controller.signal_active_total_energy_recieved > "
              "group_meters_wgt.set_active_total_energy",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_total_energy_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_total_energy, t);
+             }},
             {"I27", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T1_recieved > group_meters_wgt.set_active_energy_T1",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T1_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T1, t);
+             }},
             {"I28", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T2_recieved > group_meters_wgt.set_active_energy_T2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T2_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T2, t);
+             }},
             {"I29", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T3_recieved > group_meters_wgt.set_active_energy_T3",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T3_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T3, t);
+             }},
             {"I30", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T4_recieved > group_meters_wgt.set_active_energy_T4",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T4_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T4, t);
+             }},
             {"I31", Qt::DirectConnection,
              "data_info_controller.signal_reactive_energy_import_recieved > "
              "group_meters_wgt.set_reactive_energy_import",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_reactive_energy_import_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_reactive_energy_import, t);
+             }},
             {"I32", Qt::DirectConnection,
              "data_info_controller.signal_reactive_energy_export_recieved > "
              "group_meters_wgt.set_reactive_energy_export",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_reactive_energy_export_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_reactive_energy_export, t);
+             }},
             {"I33", Qt::DirectConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "group_meters_wgt.set_interval_power_profile",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_interval_power_profile_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_interval_power_profile, t);
+             }},
             {"I34", Qt::DirectConnection, "data_info_controller.clear_info > wgt_info.clear_widget_info",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.data_info_controller, &DataInfoController::clear_info, w.wgt_info,
@@ -604,9 +665,17 @@ struct MainWindowWiring
                                          t);
              }},
             {"I82", Qt::DirectConnection,
-             "gurux_controller.error_request > wgt_power_data_1f.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_power_data_1f.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::request_error_occured, t);
+             }},
             {"I83", Qt::DirectConnection,
-             "gurux_controller.error_request > wgt_power_data_3f.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_power_data_3f.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::request_error_occured, t);
+             }},
             {"I84", Qt::DirectConnection,
              "data_info_controller.freq_range_hw_type_recieved > wgt_info.set_freq_range_hw_type",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -619,18 +688,31 @@ struct MainWindowWiring
              nullptr},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
-             "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters", nullptr},
+             "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_meter_numbers_loaded, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_list_meters, t);
+             }},
             {"W14", Qt::AutoConnection,
              "connection_controller.sgn_current_exchange_meter_number_changed > "
              "group_meters_wgt.set_meter_number_for_exchange",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_current_exchange_meter_number_changed, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_number_for_exchange, t);
+             }},
             {"W15", Qt::AutoConnection,
              "connection_controller.sgn_no_connection_with_meters > "
              "group_meters_wgt.set_no_connection_meters",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_no_connection_with_meters, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_no_connection_meters, t);
+             }},
             {"W16", Qt::AutoConnection,
              "connection_controller.sgn_end_of_read_meters > group_meters_wgt.handle_end_of_read_meters",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_end_of_read_meters, w.group_meters_wgt,
+                                         &GroupMetersWgt::handle_end_of_read_meters, t);
+             }},
             {"W17", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
              nullptr},
@@ -735,10 +817,16 @@ struct MainWindowWiring
              nullptr},
             {"W45", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W46", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W47", Qt::QueuedConnection,
              "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
@@ -771,9 +859,15 @@ struct MainWindowWiring
                                          w.connection_controller, &ConnectionController::slot_disconnect, t);
              }},
             {"W57", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_3f.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::slot_disconnect, t);
+             }},
             {"W58", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_1f.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::slot_disconnect, t);
+             }},
             {"W59", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_info.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_info,
@@ -796,19 +890,31 @@ struct MainWindowWiring
              "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W67", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W68", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              nullptr},
             {"W69", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_connect_socket, w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
             {"W70", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_connect_socket, w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
             {"W71", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved", nullptr},
             {"W72", Qt::QueuedConnection,
@@ -839,9 +945,17 @@ struct MainWindowWiring
             {"W79", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
             {"W80", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::no_answer_from_meter, t);
+             }},
             {"W81", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::no_answer_from_meter, t);
+             }},
             {"W82", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
             {"W83", Qt::AutoConnection,
@@ -851,9 +965,17 @@ struct MainWindowWiring
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
             {"W86", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_power_data_3f::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W87", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_power_data_1f::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W88", Qt::QueuedConnection,
              "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
             {"W89", Qt::QueuedConnection,
@@ -907,10 +1029,16 @@ struct MainWindowWiring
              nullptr},
             {"W105", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::data_from_meter_recieved, t);
+             }},
             {"W106", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_1f.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::data_from_meter_recieved, t);
+             }},
             {"W107", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > main_window.slot_control_serial_number",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -930,9 +1058,17 @@ struct MainWindowWiring
              "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              nullptr},
             {"W111", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W112", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W113", Qt::QueuedConnection,
              "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W114", Qt::QueuedConnection,
@@ -963,20 +1099,39 @@ struct MainWindowWiring
                                          &GuruxController::start_keep_alive, t);
              }},
             {"W122", Qt::AutoConnection,
-             "meter_password_controller.password_recieved > main_window.meter_password_recieved", nullptr},
+             "meter_password_controller.password_recieved > main_window.meter_password_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::password_recieved, w.main_window,
+                                         &MainWindow::meter_password_recieved, t);
+             }},
             {"W123", Qt::AutoConnection,
-             "meter_password_controller.password_changed > main_window.meter_password_changed", nullptr},
+             "meter_password_controller.password_changed > main_window.meter_password_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::password_changed, w.main_window,
+                                         &MainWindow::meter_password_changed, t);
+             }},
             {"W124", Qt::AutoConnection,
              "meter_password_controller.error_on_set_password > main_window.error_on_change_password",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::error_on_set_password, w.main_window,
+                                         &MainWindow::error_on_change_password, t);
+             }},
             {"W125", Qt::QueuedConnection,
              "main_window.signal_start_requesting_meter_settings > "
              "wgt_meter_settings.slot_start_requesting_meter_settings",
              nullptr},
             {"W126", Qt::QueuedConnection,
-             "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata", nullptr},
+             "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_pdata_3f, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::slot_start_pdata, t);
+             }},
             {"W127", Qt::QueuedConnection,
-             "main_window.signal_start_pdata_1f > wgt_power_data_1f.slot_start_pdata_1f", nullptr},
+             "main_window.signal_start_pdata_1f > wgt_power_data_1f.slot_start_pdata_1f",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_pdata_1f, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::slot_start_pdata_1f, t);
+             }},
             {"W128", Qt::QueuedConnection,
              "wgt_meter_settings.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
@@ -984,11 +1139,17 @@ struct MainWindowWiring
             {"W129", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W130", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W131", Qt::QueuedConnection,
              "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
              nullptr},
@@ -1037,9 +1198,17 @@ struct MainWindowWiring
             {"W148", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W149", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W150", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W151", Qt::QueuedConnection,
              "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W152", Qt::QueuedConnection,
@@ -1062,10 +1231,16 @@ struct MainWindowWiring
              }},
             {"W156", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_power_data_3f.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_connection_type, t);
+             }},
             {"W157", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_power_data_1f.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_connection_type, t);
+             }},
             {"W158", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
              nullptr},
@@ -1102,10 +1277,16 @@ struct MainWindowWiring
              }},
             {"W166", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_power_data_1f.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_client_addr, t);
+             }},
             {"W167", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_power_data_3f.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_client_addr, t);
+             }},
             {"W168", Qt::AutoConnection,
              "connection_controller.error_occured > gurux_controller.stop_wait_answer_timer",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1115,11 +1296,17 @@ struct MainWindowWiring
             {"W169", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_power_data_1f.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_using_service_password2, t);
+             }},
             {"W170", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_power_data_3f.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_using_service_password2, t);
+             }},
             {"W171", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_update_fw_changed > "
              "main_window.set_using_service_password_update_fw",
@@ -1189,9 +1376,17 @@ struct MainWindowWiring
             {"W196", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
             {"W197", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_meter_detected, t);
+             }},
             {"W198", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_meter_detected, t);
+             }},
             {"W199", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
             {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
@@ -1240,6 +1435,14 @@ struct MainWindowWiring
                  return QObject::connect(w.main_window, &MainWindow::signal_timer_disconnect_start,
                                          w.connection_controller,
                                          &ConnectionController::timer_disconnect_start, t);
+             }},
+            // A refusal of the meter ends a password read or write in flight.
+            {"W212", Qt::DirectConnection,
+             "gurux_controller.error_request > meter_password_controller.request_refused",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request,
+                                         &w.meter_password_controller, &MeterPasswordController::request_refused,
+                                         t);
              }},
         };
     }
