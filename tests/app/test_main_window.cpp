@@ -245,8 +245,9 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     emit w.link()->signal_data_from_device(QVariant(QStringLiteral("3030")));
     QCOMPARE(spy.receivers, QStringList()); // nothing inside the emission
     QCoreApplication::processEvents();
-    QCOMPARE(spy.receivers.mid(0, 3),
-             QStringList({"DataInfoController", "MeterPasswordController", "MainWindow"}));
+    QCOMPARE(spy.receivers.mid(0, 5),
+             QStringList({"DataInfoController", "MeterPasswordController", "widget_power_data_3f",
+                          "widget_power_data_1f", "MainWindow"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()
