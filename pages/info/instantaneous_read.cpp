@@ -84,6 +84,7 @@ void InstantaneousValuesPage::next_request()
         send_request(request_queue.front());
         return;
     }
+    missed_answers = 0;
     progress = 100;
     emit signal_progress_bar_value_changed(100);
     emit signal_disable_tab_kn(false, tab);
@@ -118,7 +119,6 @@ void InstantaneousValuesPage::data_from_meter_recieved(QVariant data)
     if (!reading)
         return;
     reading = false;
-    missed_answers = 0;
     switch (current_request) {
     case obis_1_0_94_7_0_255_atr3_obis_list: {
         const QVariantList list = data.toList();
@@ -145,7 +145,6 @@ void InstantaneousValuesPage::request_error_occured(std::string obis, DLMS_ERROR
     qCDebug(lc_pages_info) << "Error on request obis" << QString::fromStdString(obis) << "Reason:"
                            << QString::fromStdString(error_string);
     reading = false;
-    missed_answers = 0;
     next_request();
 }
 

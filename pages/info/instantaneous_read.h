@@ -83,8 +83,10 @@ protected:
     uint16_t progress_step = 0;
     std::array<QByteArray, table_size> capture_obis;
     std::array<float, table_size> row_values{};
-    // Missed answers in a row; only an answer, an error or a stop clears it, so a second miss
-    // across the reconnect the first one asked for gives up.
+    // Missed answers since the last complete read. The first asks for a reconnect, after which
+    // the window starts the read again; a second one before a read completes gives up, so a
+    // meter that keeps failing the same request is not reconnected for ever. A complete read,
+    // a stop and a disconnection clear it.
     int32_t missed_answers = 0;
     CONNECTION_TYPE connection_type = CONNECTION_NONE;
     uint32_t client_addr = 0;
