@@ -65,6 +65,7 @@ widget_power_data_1f::widget_power_data_1f(QWidget *parent) : InstantaneousValue
         auto *cap = new QLineEdit(texts[row - 1]);
         cap->setReadOnly(true);
         cap->setAlignment(Qt::AlignRight);
+        cap->setMinimumWidth(cap->fontMetrics().horizontalAdvance(cap->text()) + 14);
         auto *field = new QLineEdit;
         field->setReadOnly(true);
         field->setObjectName(QStringLiteral("value_row_%1").arg(row));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ QLineEdit *caption(const QString &text, const QString &name = QString())
     auto *e = new QLineEdit(text);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as its text, so that no caption is cut.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(text) + 14);
     if (!name.isEmpty())
         e->setObjectName(name);
     return e;
@@ -82,6 +85,9 @@ void widget_power_data_3f::build_form()
         e->setReadOnly(true);
         if (row >= 2 && row <= 9)
             e->setMinimumSize(60, 20);
+        // Room for six significant digits with sign and point.
+        e->setMinimumWidth(std::max(e->minimumWidth(),
+                                    e->fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000")) + 12));
         gridLayout->addWidget(e, row, column);
         value_fields.append(e);
         return e;
