@@ -101,7 +101,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     setCentralWidget(stacked_pages);
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wire("W13", "W202");
-    wire("W203", "W211");
+    wire("W203", "W212");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
     meter_password_controller.set_OptimizeExchange(optimize_exchange);
