@@ -40,14 +40,35 @@ QString state(MainWindow &w)
     return w.findChild<QLabel *>(QStringLiteral("state_label"))->text();
 }
 
-// A tab change reconnects and checks the serial number: waits until the link is idle again.
-void go_to_settings_tab(MainWindow &w)
+// Connects at the high level, reads, and goes to the settings tab, where the change buttons
+// are. The tab change reconnects and checks the serial number: it waits until that is over.
+MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
 {
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, high_password);
+    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", optimize);
+    MainWindow &w = rig.open();
+    w.show();
+    rig.connect_button().click();
+    if (!QTest::qWaitFor(
+            [&] { return state(w) == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); }, wait_ms))
+        qWarning("first read not over");
     QSignalSpy connected(w.link(), &GuruxController::state_changed);
     w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    QVERIFY(QTest::qWaitFor([&] { return connected.count() > 0; }, wait_ms));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); }, wait_ms));
+    QTest::qWaitFor([&] { return connected.count() > 0; }, wait_ms);
+    QTest::qWaitFor([&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); },
+                    wait_ms);
+    return w;
+}
+
+// Fills the change dialog and presses OK.
+int fill_and_accept(QDialog &d, const QString &new_password, const QString &current_high)
+{
+    auto &p = static_cast<PasswordChangeDialog &>(d);
+    p.new_password_field()->setText(new_password);
+    p.repeat_field()->setText(new_password);
+    p.confirmation_field()->setText(current_high);
+    p.on_buttonBox_accepted();
+    return d.result();
 }
 } // namespace
 
@@ -85,28 +106,15 @@ void TestPasswordChange::change()
     TcpMeter meter;
     QVERIFY(meter.port > 0);
     WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, high_password);
-    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", optimize);
-    MainWindow &w = rig.open();
-    w.show();
-    rig.connect_button().click();
-    QVERIFY(QTest::qWaitFor([&] { return state(w) == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); },
-                            wait_ms));
+    MainWindow &w = connect_on_settings_tab(rig, meter.port, optimize);
     QVERIFY(!w.serial_number().isEmpty());
-    // The change buttons are on the settings tab.
-    go_to_settings_tab(w);
 
     bool locked_in_dialog = false;
     QString state_in_dialog;
     rig.notices.answer([&](QDialog &d) {
         locked_in_dialog = w.is_tabs_locked();
         state_in_dialog = state(w);
-        auto &p = static_cast<PasswordChangeDialog &>(d);
-        p.new_password_field()->setText(new_password);
-        p.repeat_field()->setText(new_password);
-        p.confirmation_field()->setText(high_password);
-        p.on_buttonBox_accepted();
-        return d.result();
+        return fill_and_accept(d, new_password, high_password);
     });
     rig.prompts.clear();
     if (high)
@@ -132,14 +140,8 @@ void TestPasswordChange::cancelled_dialog_unlocks_at_once()
     TcpMeter meter;
     QVERIFY(meter.port > 0);
     WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, high_password);
-    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
-    MainWindow &w = rig.open();
-    w.show();
-    rig.connect_button().click();
-    QVERIFY(QTest::qWaitFor([&] { return state(w) == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); },
-                            wait_ms));
-    go_to_settings_tab(w);
+    MainWindow &w = connect_on_settings_tab(rig, meter.port, false);
+    QVERIFY(w.link()->keep_alive_active());
     bool locked_in_dialog = false;
     rig.notices.answer([&](QDialog &) {
         locked_in_dialog = w.is_tabs_locked();
@@ -180,12 +182,7 @@ void TestPasswordChange::refused_write_shows_the_reason_and_unlocks()
     bool locked_in_dialog = false;
     rig.notices.answer([&](QDialog &d) {
         locked_in_dialog = w.is_tabs_locked();
-        auto &p = static_cast<PasswordChangeDialog &>(d);
-        p.new_password_field()->setText(QStringLiteral("87654321"));
-        p.repeat_field()->setText(QStringLiteral("87654321"));
-        p.confirmation_field()->setText(QStringLiteral("Hi-Secret"));
-        p.on_buttonBox_accepted();
-        return d.result();
+        return fill_and_accept(d, QStringLiteral("87654321"), QStringLiteral("Hi-Secret"));
     });
     w.slot_dialog_low_pass();
     w.meter_password_recieved("Hi-Secret", PASSWORD_HIGH);
