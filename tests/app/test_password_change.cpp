@@ -80,6 +80,7 @@ private slots:
     void change();
     void cancelled_dialog_unlocks_at_once();
     void password_from_the_meter_opens_the_kind_asked_for();
+    void refused_write_shows_the_reason_and_unlocks_data();
     void refused_write_shows_the_reason_and_unlocks();
 };
 
@@ -175,20 +176,36 @@ void TestPasswordChange::password_from_the_meter_opens_the_kind_asked_for()
 
 // The meter refuses the write: the link's error reaches the password controller, the window
 // shows the reason and gives the tabs back.
+void TestPasswordChange::refused_write_shows_the_reason_and_unlocks_data()
+{
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<QString>("new_password");
+    QTest::newRow("low") << false << "87654321";
+    QTest::newRow("high") << true << "8765432187654321";
+}
+
 void TestPasswordChange::refused_write_shows_the_reason_and_unlocks()
 {
+    QFETCH(bool, high);
+    QFETCH(QString, new_password);
     WindowRig rig;
     MainWindow &w = rig.open();
     bool locked_in_dialog = false;
     rig.notices.answer([&](QDialog &d) {
         locked_in_dialog = w.is_tabs_locked();
-        return fill_and_accept(d, QStringLiteral("87654321"), QStringLiteral("Hi-Secret"));
+        return fill_and_accept(d, new_password, QStringLiteral("Hi-Secret"));
     });
-    w.slot_dialog_low_pass();
+    if (high)
+        w.slot_dialog_high_pass();
+    else
+        w.slot_dialog_low_pass();
     w.meter_password_recieved("Hi-Secret", PASSWORD_HIGH);
+    QCOMPARE(rig.notices.shown,
+             QStringList({high ? QStringLiteral("Dialog_change_high_pass") : QStringLiteral("Dialog_change_low_pass")}));
     QVERIFY(locked_in_dialog);
     QVERIFY(w.is_tabs_locked()); // until the outcome
-    emit w.link()->error_request("0.0.40.0.2.255", DLMS_ERROR_CODE(3), "Read write denied.");
+    emit w.link()->error_request(high ? "0.0.40.0.3.255" : "0.0.40.0.2.255", DLMS_ERROR_CODE(3),
+                                 "Read write denied.");
     QCOMPARE(rig.prompts.messages(),
              QStringList({"Пароль не изменен. Причина: Счётчик отказал в смене пароля: Read write denied."}));
     QCOMPARE(rig.prompts.shown.last().icon, Prompt::Icon::Critical);
