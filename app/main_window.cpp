@@ -17,14 +17,21 @@
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
 #include "connection/serial_port_watcher.h"
+#include "display/meter_key_store.h"
+#include "display/remote_display_widget.h"
+#include "display/widget_display_scanner.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/info/widget_power_data_1f.h"
 #include "pages/info/widget_power_data_3f.h"
 #include "pages/settings/dialog_change_high_pass.h"
 #include "pages/settings/dialog_change_low_pass.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -74,6 +81,9 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
 
     gurux_controller = new GuruxController(this);
     device_connector_wgt = new DeviceConnectorWgt;
+    // The controller makes its meter search window at once; the window takes its keys here.
+    meter_keys = new MeterKeyStore(this);
+    set_display_scanner_maker([keys = meter_keys] { return new WidgetDisplayScanner(keys); });
     connection_controller = new ConnectionController(device_connector_wgt, this);
     wire("W1", "W2");
 
@@ -82,6 +92,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
                         "данного типа соединения это может потребовать больше времени."));
 
     settings_wgt = new SettingsWgt;
+    meter_keys->set_coder(&settings_wgt->coder());
     // What used to be built into the panel comes from the settings store.
     device_connector_wgt->set_service_passwords(settings_wgt->service_passwords());
     wgt_about = new widget_about;
@@ -104,6 +115,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wire("W203", "W212");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
+    wgt_tarifs->set_OptimizeExchange(optimize_exchange);
     meter_password_controller.set_OptimizeExchange(optimize_exchange);
     device_connector_wgt->set_module_device_enabled(is_authorized);
     slot_show_widget_connect();
@@ -129,6 +141,8 @@ MainWindow::~MainWindow()
             child->disconnect(this);
     delete device_connector_wgt;
     delete wgt_about;
+    meter_keys->set_coder(nullptr);
+    set_display_scanner_maker({});
     delete settings_wgt;
 }
 
@@ -232,17 +246,17 @@ void MainWindow::create_status_bar()
 void MainWindow::create_pages()
 {
     // Pages of folders not yet in the program hold their places (PlaceholderPage).
-    wgt_tarifs = new PlaceholderPage(QStringLiteral("wgt_tarifs"), this);
+    wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
-    wgt_meter_settings = new PlaceholderPage(QStringLiteral("wgt_meter_settings"), this);
+    wgt_meter_settings = new widget_meter_settings(this);
     wgt_power_data_3f = new widget_power_data_3f(this);
     wgt_power_data_1f = new widget_power_data_1f(this);
-    wgt_log = new PlaceholderPage(QStringLiteral("wgt_log"), this);
-    wgt_log_event = new PlaceholderPage(QStringLiteral("wgt_log_event"), this);
+    wgt_log = new widget_log(this);
+    wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new GroupMetersWgt(this);
-    remote_display_wgt = new PlaceholderPage(QStringLiteral("remote_display_wgt"), this);
+    remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
     km470_wgt = new PlaceholderPage(QStringLiteral("km470_wgt"), this);

@@ -25,15 +25,21 @@ class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
 class GroupMetersWgt;
+class MeterKeyStore;
 class PlaceholderPage;
+class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class RemoteDisplayWidget;
 class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
 class widget_info;
+class widget_log;
+class widget_tarifs;
+class widget_log_event;
 class widget_power_data_1f;
 class widget_power_data_3f;
 struct MainWindowWiring;
@@ -92,6 +98,9 @@ public:
     widget_power_data_3f *values_3f_page() const { return wgt_power_data_3f; }
     widget_power_data_1f *values_1f_page() const { return wgt_power_data_1f; }
     GroupMetersWgt *group_page() const { return group_meters_wgt; }
+    widget_meter_settings *settings_page() const { return wgt_meter_settings; }
+    RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
+    MeterKeyStore *meter_key_store() const { return meter_keys; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -197,16 +206,17 @@ private:
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
-    PlaceholderPage *wgt_meter_settings = nullptr;
+    widget_meter_settings *wgt_meter_settings = nullptr;
     widget_power_data_3f *wgt_power_data_3f = nullptr;
     widget_power_data_1f *wgt_power_data_1f = nullptr;
-    PlaceholderPage *wgt_tarifs = nullptr;
-    PlaceholderPage *wgt_log = nullptr;
-    PlaceholderPage *wgt_log_event = nullptr;
+    widget_tarifs *wgt_tarifs = nullptr;
+    widget_log *wgt_log = nullptr;
+    widget_log_event *wgt_log_event = nullptr;
     PlaceholderPage *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
-    PlaceholderPage *remote_display_wgt = nullptr;
+    RemoteDisplayWidget *remote_display_wgt = nullptr;
+    MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
     PlaceholderPage *lumo_module_wgt = nullptr;

@@ -1,16 +1,21 @@
-#include "app/main_window_wiring.h"
-
 #include "app/main_window.h"
+
+#include "app/main_window_wiring.h"
 #include "app/settings_wgt.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
+#include "display/remote_display_widget.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "journals/widget_log_event.h"
 #include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/info/widget_power_data_1f.h"
 #include "pages/info/widget_power_data_3f.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
 
 #include <QTimer>
 
@@ -390,7 +395,10 @@ struct MainWindowWiring
              }},
             {"I37", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_meter_settings.set_meter_number",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_number, t);
+             }},
             {"I38", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number", nullptr},
             {"I39", Qt::DirectConnection,
@@ -417,7 +425,10 @@ struct MainWindowWiring
             {"I42", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "wgt_meter_settings.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft_raw, t);
+             }},
             {"I43", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "db_fw_controller.set_version_communication_soft_raw",
@@ -446,15 +457,27 @@ struct MainWindowWiring
             {"I46", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_meter_settings.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_communication_soft, t);
+             }},
             {"I47", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log.set_version_comm_soft_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log, &widget_log::set_version_comm_soft_meter, t);
+             }},
             {"I48", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_log_event.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_log_event, &widget_log_event::set_version_communication_soft,
+                                         t);
+             }},
             {"I49", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_info.set_version_communication_soft",
@@ -466,7 +489,11 @@ struct MainWindowWiring
             {"I50", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "wgt_tarifs.set_version_communication_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_version_communication_soft_determined,
+                                         w.wgt_tarifs, &widget_tarifs::set_version_communication_soft, t);
+             }},
             {"I51", Qt::QueuedConnection,
              "data_info_controller.signal_version_communication_soft_determined > "
              "meter_password_controller.set_version_communication_soft",
@@ -479,26 +506,44 @@ struct MainWindowWiring
             {"I52", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_meter_settings.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_phase_and_build_type_meter, t);
+             }},
             {"I53", Qt::QueuedConnection,
              "data_info_controller.signal_type_phase_meter_determined > "
              "wgt_meter_settings.type_phase_meter_determined",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::type_phase_meter_determined, t);
+             }},
             {"I54", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_log.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_meter_phase_build_Types_determined,
+                                         w.wgt_log, &widget_log::set_phase_and_build_type_meter, t);
+             }},
             {"I55", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_update_fw.set_phase_and_build_type_meter",
              nullptr},
             {"I56", Qt::QueuedConnection,
              "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_date_time_from_meter_determined,
+                                         w.wgt_log, &widget_log::set_date_time_from_meter, t);
+             }},
             {"I57", Qt::QueuedConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_interval_power_profile_determined,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"I58", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
              "wgt_info.set_coeff_transform_current",
@@ -612,7 +657,10 @@ struct MainWindowWiring
              }},
             {"I73", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_meter_settings.set_version_spodes",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::spodes_version_determined, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_version_spodes, t);
+             }},
             {"I74", Qt::DirectConnection,
              "data_info_controller.spodes_version_determined > wgt_info.set_spodes_version",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -685,7 +733,10 @@ struct MainWindowWiring
              }},
             {"I85", Qt::DirectConnection,
              "data_info_controller.freq_range_hw_type_recieved > wgt_meter_settings.set_freq_range_hw_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::freq_range_hw_type_recieved, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_freq_range_hw_type, t);
+             }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
              "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters",
@@ -715,9 +766,16 @@ struct MainWindowWiring
              }},
             {"W17", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::data_from_display_read, t);
+             }},
             {"W18", Qt::AutoConnection,
-             "connection_controller.display_connected > remote_display_wgt.read_display_info", nullptr},
+             "connection_controller.display_connected > remote_display_wgt.read_display_info",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_connected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::read_display_info, t);
+             }},
             {"W19", Qt::AutoConnection,
              "connection_controller.display_connected > main_window.show_remote_display_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -737,7 +795,11 @@ struct MainWindowWiring
             {"W23", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read", nullptr},
             {"W24", Qt::AutoConnection,
-             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected", nullptr},
+             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_disconnected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::display_disconnected, t);
+             }},
             {"W25", Qt::AutoConnection,
              "connection_controller.display_disconnected > main_window.show_empty_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -757,7 +819,11 @@ struct MainWindowWiring
             {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
              nullptr},
             {"W30", Qt::AutoConnection,
-             "remote_display_wgt.request_display_data > connection_controller.request_display_data", nullptr},
+             "remote_display_wgt.request_display_data > connection_controller.request_display_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.remote_display_wgt, &RemoteDisplayWidget::request_display_data,
+                                         w.connection_controller, &ConnectionController::request_display_data, t);
+             }},
             {"W31", Qt::AutoConnection,
              "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
             {"W32", Qt::AutoConnection,
@@ -802,7 +868,12 @@ struct MainWindowWiring
                                          &MainWindow::slot_serial_number_recieved, t);
              }},
             {"W42", Qt::QueuedConnection,
-             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number", nullptr},
+             "data_info_controller.signal_serial_number_recieved > wgt_log.set_meter_serial_number",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_log,
+                                         &widget_log::set_meter_serial_number, t);
+             }},
             {"W43", Qt::QueuedConnection,
              "meter_password_controller.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
@@ -814,7 +885,10 @@ struct MainWindowWiring
             {"W44", Qt::QueuedConnection,
              "wgt_meter_settings.signal_timer_disconnect_start > "
              "connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W45", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -829,17 +903,33 @@ struct MainWindowWiring
              }},
             {"W47", Qt::QueuedConnection,
              "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W48", Qt::QueuedConnection,
-             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start", nullptr},
+             "wgt_log.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W49", Qt::QueuedConnection,
              "wgt_log_event.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W50", Qt::QueuedConnection,
              "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              nullptr},
             {"W51", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+             "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect, w.connection_controller,
+                                         &ConnectionController::slot_disconnect, t);
+             }},
             {"W52", Qt::AutoConnection,
              "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
              nullptr},
@@ -849,9 +939,16 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
                                          w.main_window, &MainWindow::slot_action_disconnect, t);
              }},
-            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect", nullptr},
+            {"W54", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log,
+                                         &widget_log::slot_disconnect, t);
+             }},
             {"W55", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_log_event.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_log_event,
+                                         &widget_log_event::slot_disconnect, t);
+             }},
             {"W56", Qt::QueuedConnection,
              "main_window.signal_disconnect > connection_controller.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -874,9 +971,15 @@ struct MainWindowWiring
                                          &widget_info::slot_disconnect, t);
              }},
             {"W60", Qt::QueuedConnection,
-             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", nullptr},
+             "main_window.signal_disconnect > wgt_meter_settings.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_disconnect, t);
+             }},
             {"W61", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_tarifs.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_tarifs,
+                                         &widget_tarifs::slot_disconnect, t);
+             }},
             {"W62", Qt::QueuedConnection,
              "main_window.signal_disconnect > gurux_controller.stop_wait_answer_timer",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -884,10 +987,21 @@ struct MainWindowWiring
                                          &GuruxController::stop_wait_answer_timer, t);
              }},
             {"W63", Qt::QueuedConnection, "main_window.signal_read_tarifs > wgt_tarifs.slot_read_tarifs",
-             nullptr},
-            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log", nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_tarifs, w.wgt_tarifs,
+                                         &widget_tarifs::slot_read_tarifs, t);
+             }},
+            {"W64", Qt::QueuedConnection, "main_window.signal_read_log > wgt_log.slot_read_log",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log, w.wgt_log,
+                                         &widget_log::slot_read_log, t);
+             }},
             {"W65", Qt::QueuedConnection,
-             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event", nullptr},
+             "main_window.signal_read_log_event > wgt_log_event.slot_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_read_log_event, w.wgt_log_event,
+                                         &widget_log_event::slot_read_log_event, t);
+             }},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -902,7 +1016,10 @@ struct MainWindowWiring
              }},
             {"W68", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W69", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -916,7 +1033,11 @@ struct MainWindowWiring
                                          &ConnectionController::slot_connect_socket_tcp, t);
              }},
             {"W71", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_tarifs, &widget_tarifs::data_from_meter_recieved, t);
+             }},
             {"W72", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > meter_password_controller.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -925,25 +1046,47 @@ struct MainWindowWiring
                                          &MeterPasswordController::data_from_meter_recieved, t);
              }},
             {"W73", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log_event.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log_event, &widget_log_event::data_from_meter_recieved, t);
+             }},
             {"W74", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log_event.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_log_event, &widget_log_event::slot_log_event_empty_arr, t);
+             }},
             {"W75", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_log.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_log,
+                                         &widget_log::slot_log_event_empty_arr, t);
+             }},
             {"W76", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_meter_settings.slot_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_empty_arr, t);
+             }},
             {"W77", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > wgt_tarifs.slot_log_event_empty_arr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr, w.wgt_tarifs,
+                                         &widget_tarifs::slot_log_event_empty_arr, t);
+             }},
             {"W78", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > "
              "wgt_update_fw.slot_read_empty_data_tavro4",
              nullptr},
             {"W79", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_meter_settings,
+                                         &widget_meter_settings::no_answer_from_meter, t);
+             }},
             {"W80", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -957,11 +1100,23 @@ struct MainWindowWiring
                                          &widget_power_data_1f::no_answer_from_meter, t);
              }},
             {"W82", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_tarifs, &widget_tarifs::no_answer_from_meter, t);
+             }},
             {"W83", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log, &widget_log::no_answer_from_meter, t);
+             }},
             {"W84", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_log_event.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
+             }},
             {"W85", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
             {"W86", Qt::QueuedConnection,
@@ -977,26 +1132,66 @@ struct MainWindowWiring
                                          qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
              }},
             {"W88", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_meter_settings::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W89", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_meter_settings.signal_stop_keep_alive > gurux_controller.stop_keep_alive", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_stop_keep_alive, w.gurux_controller,
+                                         &GuruxController::stop_keep_alive, t);
+             }},
             {"W90", Qt::QueuedConnection,
-             "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_tarifs.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W91", Qt::QueuedConnection,
-             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_log_event.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W92", Qt::AutoConnection, "gurux_controller.no_keep_alive > main_window.slot_no_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::no_keep_alive, w.main_window,
                                          &MainWindow::slot_no_keep_alive, t);
              }},
             {"W93", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W94", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_log_event.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W95", Qt::QueuedConnection,
-             "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_tarifs.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_data_via_PDU,
+                                         w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                                             &GuruxController::request_object),
+                                         t);
+             }},
             {"W96", Qt::QueuedConnection,
-             "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_tarifs.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_tarifs, &widget_tarifs::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W97", Qt::QueuedConnection,
              "meter_password_controller.signal_write_data_via_tavro4 > "
              "gurux_controller.slot_tavro4_to_device",
@@ -1008,11 +1203,24 @@ struct MainWindowWiring
              }},
             {"W98", Qt::QueuedConnection,
              "wgt_meter_settings.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_data_via_tavro4, w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W99", Qt::QueuedConnection,
-             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log, &widget_log::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W100", Qt::QueuedConnection,
-             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_log_event.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_log_event, &widget_log_event::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W101", Qt::QueuedConnection,
              "main_window.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1021,12 +1229,23 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W102", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_dialog_low_pass > main_window.slot_dialog_low_pass", nullptr},
+             "wgt_meter_settings.signal_dialog_low_pass > main_window.slot_dialog_low_pass",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_dialog_low_pass, w.main_window,
+                                         &MainWindow::slot_dialog_low_pass, t);
+             }},
             {"W103", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass", nullptr},
+             "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_dialog_high_pass, w.main_window,
+                                         &MainWindow::slot_dialog_high_pass, t);
+             }},
             {"W104", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_meter_settings.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_meter_settings,
+                                         &widget_meter_settings::data_from_meter_recieved, t);
+             }},
             {"W105", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1046,7 +1265,11 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::slot_control_serial_number, t);
              }},
             {"W108", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_log, &widget_log::data_from_meter_recieved, t);
+             }},
             {"W109", Qt::QueuedConnection,
              "main_window.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1056,7 +1279,10 @@ struct MainWindowWiring
              }},
             {"W110", Qt::QueuedConnection,
              "wgt_meter_settings.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W111", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1070,11 +1296,25 @@ struct MainWindowWiring
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W113", Qt::QueuedConnection,
-             "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W114", Qt::QueuedConnection,
-             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W115", Qt::QueuedConnection,
-             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_log_event.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W116", Qt::QueuedConnection,
              "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
             {"W117", Qt::QueuedConnection,
@@ -1119,7 +1359,10 @@ struct MainWindowWiring
             {"W125", Qt::QueuedConnection,
              "main_window.signal_start_requesting_meter_settings > "
              "wgt_meter_settings.slot_start_requesting_meter_settings",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_requesting_meter_settings, w.wgt_meter_settings,
+                                         &widget_meter_settings::slot_start_requesting_meter_settings, t);
+             }},
             {"W126", Qt::QueuedConnection,
              "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1135,7 +1378,10 @@ struct MainWindowWiring
             {"W128", Qt::QueuedConnection,
              "wgt_meter_settings.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W129", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
@@ -1152,13 +1398,23 @@ struct MainWindowWiring
              }},
             {"W131", Qt::QueuedConnection,
              "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W132", Qt::QueuedConnection,
              "wgt_log.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_progress_bar_value_changed,
+                                         w.main_window, &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W133", Qt::QueuedConnection,
              "wgt_log_event.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event,
+                                         &widget_log_event::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W134", Qt::QueuedConnection,
              "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
             {"W135", Qt::AutoConnection,
@@ -1171,7 +1427,11 @@ struct MainWindowWiring
              "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
             {"W139", Qt::QueuedConnection,
              "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings,
+                                         &widget_meter_settings::signal_interval_power_profile_changed,
+                                         w.wgt_log, &widget_log::set_power_profile_interval, t);
+             }},
             {"W140", Qt::QueuedConnection,
              "device_connector_wgt.signal_error_password > main_window.slot_error_password",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1192,11 +1452,21 @@ struct MainWindowWiring
             {"W145", Qt::QueuedConnection,
              "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
             {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log,
+                                         &widget_log::slot_stop_read_log, t);
+             }},
             {"W147", Qt::QueuedConnection,
-             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event", nullptr},
+             "main_window.signal_stop_read_log > wgt_log_event.slot_stop_read_log_event",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log_event,
+                                         &widget_log_event::slot_stop_read_log_event, t);
+             }},
             {"W148", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_meter_settings.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W149", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1210,11 +1480,23 @@ struct MainWindowWiring
                                          &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W151", Qt::QueuedConnection,
-             "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W152", Qt::QueuedConnection,
-             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log, &widget_log::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W153", Qt::QueuedConnection,
-             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_log_event.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_log_event, &widget_log_event::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W154", Qt::QueuedConnection,
              "meter_password_controller.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1243,15 +1525,30 @@ struct MainWindowWiring
              }},
             {"W158", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_connection_type, t);
+             }},
             {"W159", Qt::QueuedConnection,
-             "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type", nullptr},
+             "device_connector_wgt.signal_connection_type_changed > wgt_tarifs.set_connection_type",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt,
+                                         &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_tarifs,
+                                         &widget_tarifs::set_connection_type, t);
+             }},
             {"W160", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_tarifs.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_current_client_addr_changed,
+                                         w.wgt_tarifs, &widget_tarifs::set_client_addr, t);
+             }},
             {"W161", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_meter_settings.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_client_addr, t);
+             }},
             {"W162", Qt::QueuedConnection,
              "connection_controller.signal_physical_server_address_changed > "
              "gurux_controller.set_physical_address",
@@ -1263,11 +1560,17 @@ struct MainWindowWiring
             {"W163", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_changed > "
              "wgt_meter_settings.set_using_service_password",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password, t);
+             }},
             {"W164", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_meter_settings.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_using_service_password2, t);
+             }},
             {"W165", Qt::DirectConnection,
              "connection_controller.signal_disconnecting_on_lumov5 > main_window.stop_reading_for_lumov5",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1316,23 +1619,55 @@ struct MainWindowWiring
              "main_window.set_using_service_password_update_fw_rarer_measurer",
              nullptr},
             {"W173", Qt::QueuedConnection,
-             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", nullptr},
+             "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_request_spodes_done, t);
+             }},
             {"W174", Qt::QueuedConnection,
-             "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done", nullptr},
+             "gurux_controller.set_request_done > wgt_tarifs.set_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_tarifs,
+                                         &widget_tarifs::set_request_spodes_done, t);
+             }},
             {"W175", Qt::QueuedConnection,
-             "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done", nullptr},
+             "gurux_controller.method_request_done > wgt_tarifs.method_request_spodes_done",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done,
+                                         w.wgt_tarifs, &widget_tarifs::method_request_spodes_done, t);
+             }},
             {"W176", Qt::QueuedConnection,
-             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", nullptr},
+             "gurux_controller.method_request_done > wgt_meter_settings.method_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::method_request_done, w.wgt_meter_settings,
+                                         &widget_meter_settings::method_request_spodes_done, t);
+             }},
             {"W177", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_meter_settings.request_error_occured", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_meter_settings,
+                                         &widget_meter_settings::request_error_occured, t);
+             }},
             {"W178", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_tarifs.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_tarifs.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_tarifs,
+                                         &widget_tarifs::request_error_occured, t);
+             }},
             {"W179", Qt::QueuedConnection, "gurux_controller.error_request > wgt_log.request_error_occured",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log,
+                                         &widget_log::request_error_occured, t);
+             }},
             {"W180", Qt::QueuedConnection,
-             "gurux_controller.error_request > wgt_log_event.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_log_event.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_log_event,
+                                         &widget_log_event::request_error_occured, t);
+             }},
             {"W181", Qt::QueuedConnection,
-             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved", nullptr},
+             "gurux_controller.part_frame_recieved > wgt_log.part_frame_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::part_frame_recieved, w.wgt_log,
+                                         &widget_log::part_frame_recieved, t);
+             }},
             {"W182", Qt::QueuedConnection,
              "gurux_controller.set_request_done > meter_password_controller.set_request_spodes_done",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1374,7 +1709,10 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::set_meter_detected, t);
              }},
             {"W196", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_meter_settings.set_meter_detected", [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_meter_settings,
+                                         &widget_meter_settings::set_meter_detected, t);
+             }},
             {"W197", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1388,11 +1726,22 @@ struct MainWindowWiring
                                          &widget_power_data_3f::set_meter_detected, t);
              }},
             {"W199", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_tarifs, &widget_tarifs::set_meter_detected, t);
+             }},
             {"W200", Qt::AutoConnection, "data_info_controller.meter_detected > wgt_log.set_meter_detected",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log, &widget_log::set_meter_detected, t);
+             }},
             {"W201", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_log_event.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_log_event, &widget_log_event::set_meter_detected, t);
+             }},
             {"W202", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
             {"W203", Qt::AutoConnection,
@@ -1404,7 +1753,11 @@ struct MainWindowWiring
             {"W206", Qt::AutoConnection, "login_dialog.accepted > main_window.login_dialog_accepted",
              nullptr},
             {"W207", Qt::AutoConnection,
-             "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange", nullptr},
+             "settings_wgt.is_optimize_exchange_changed > wgt_tarifs.set_OptimizeExchange",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_optimize_exchange_changed,
+                                         w.wgt_tarifs, &widget_tarifs::set_OptimizeExchange, t);
+             }},
             {"W208", Qt::AutoConnection,
              "settings_wgt.is_optimize_exchange_changed > meter_password_controller.set_OptimizeExchange",
              [](MainWindow &w, Qt::ConnectionType t) {

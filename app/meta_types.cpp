@@ -3,6 +3,8 @@
 #include "common/meta_types.h"
 #include "connection/meta_types.h"
 #include "dlms/meta_types.h"
+#include "journals/meta_types.h"
+#include "modules/meta_types.h"
 #include "pages/settings/meta_types.h"
 #include "tariffs/meta_types.h"
 
@@ -11,6 +13,8 @@ void register_meta_types()
     register_common_meta_types();
     register_dlms_meta_types();
     register_connection_meta_types();
+    register_journals_meta_types();
     register_tariffs_meta_types();
+    register_modules_meta_types();
     register_pages_settings_meta_types();
 }

@@ -4,9 +4,58 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 namespace {
+// libxlsxwriter writes its ZIP container through the system minizip, while QuaZip (firmware
+// packages) exports a modified minizip under the very same symbol names. In one link namespace
+// the first library loaded serves both, and the other crashes (a file name taken for a
+// QIODevice, or the reverse). So libxlsxwriter is loaded into a link namespace of its own,
+// where its calls can only reach its own minizip; the writer only ever calls it through this
+// table.
+struct XlsxApi
+{
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::format_set_align) format_set_align = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_set_row) worksheet_set_row = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+
+    template <class F>
+    static bool resolve(void *library, const char *name, F &f)
+    {
+        f = reinterpret_cast<F>(dlsym(library, name));
+        return f != nullptr;
+    }
+
+    // The loaded library, or nullptr when it cannot be had (the save then fails).
+    static const XlsxApi *get()
+    {
+        static const XlsxApi *const api = [] () -> const XlsxApi * {
+            void *library = dlmopen(LM_ID_NEWLM, XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return nullptr;
+            static XlsxApi a;
+            const bool ok = resolve(library, "workbook_new_opt", a.workbook_new_opt)
+                            && resolve(library, "workbook_add_format", a.workbook_add_format)
+                            && resolve(library, "format_set_align", a.format_set_align)
+                            && resolve(library, "workbook_add_worksheet", a.workbook_add_worksheet)
+                            && resolve(library, "worksheet_set_column", a.worksheet_set_column)
+                            && resolve(library, "worksheet_set_row", a.worksheet_set_row)
+                            && resolve(library, "worksheet_write_number", a.worksheet_write_number)
+                            && resolve(library, "worksheet_write_string", a.worksheet_write_string)
+                            && resolve(library, "workbook_close", a.workbook_close);
+            return ok ? &a : nullptr;
+        }();
+        return api;
+    }
+};
+
 constexpr int max_rows = 1048576;
 constexpr int max_columns = 16384;
 constexpr int max_sheet_name = 31;
@@ -147,32 +196,35 @@ bool Workbook::save(const QString &file_name) const
     if (!target.is_ready())
         return false;
 
+    const XlsxApi *x = XlsxApi::get();
+    if (!x)
+        return false;
     lxw_workbook_options options = {};
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(target.temp_path()).constData(), &options);
+    lxw_workbook *book = x->workbook_new_opt(QFile::encodeName(target.temp_path()).constData(), &options);
     if (!book)
         return false;
-    lxw_format *centred = workbook_add_format(book);
-    format_set_align(centred, LXW_ALIGN_CENTER);
+    lxw_format *centred = x->workbook_add_format(book);
+    x->format_set_align(centred, LXW_ALIGN_CENTER);
 
     bool ok = centred != nullptr;
     for (const Sheet &sheet : sheets) {
         if (!ok)
             break;
-        lxw_worksheet *ws = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
+        lxw_worksheet *ws = x->workbook_add_worksheet(book, sheet.name.toUtf8().constData());
         if (!ws) {
             ok = false;
             break;
         }
         for (const auto &[column, width] : sheet.column_widths)
-            ok = ok && worksheet_set_column(ws, column - 1, column - 1, width, nullptr) == LXW_NO_ERROR;
+            ok = ok && x->worksheet_set_column(ws, column - 1, column - 1, width, nullptr) == LXW_NO_ERROR;
         for (const auto &[row, height] : sheet.row_heights)
-            ok = ok && worksheet_set_row(ws, row - 1, height, nullptr) == LXW_NO_ERROR;
+            ok = ok && x->worksheet_set_row(ws, row - 1, height, nullptr) == LXW_NO_ERROR;
         for (const Cell &c : sheet.cells) {
             lxw_format *format = c.centred ? centred : nullptr;
             const lxw_error e
                 = c.is_number
-                      ? worksheet_write_number(ws, c.row - 1, c.column - 1, c.number, format)
-                      : worksheet_write_string(ws, c.row - 1, c.column - 1, c.text.constData(), format);
+                      ? x->worksheet_write_number(ws, c.row - 1, c.column - 1, c.number, format)
+                      : x->worksheet_write_string(ws, c.row - 1, c.column - 1, c.text.constData(), format);
             if (e != LXW_NO_ERROR) {
                 ok = false;
                 break;
@@ -180,6 +232,6 @@ bool Workbook::save(const QString &file_name) const
         }
     }
     // Closing also frees the workbook, so it runs after a failed fill too.
-    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    const bool closed = x->workbook_close(book) == LXW_NO_ERROR;
     return ok && closed && target.commit();
 }

@@ -7,6 +7,7 @@
 #include "connection/display_serial_connector.h"
 #include "connection/km470_serial_connector.h"
 #include "connection/lumov5_connector.h"
+#include "connection/qlumo_connector.h"
 #include "connection/radio_fastdl_connector.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
@@ -158,6 +159,8 @@ DeviceConnector *ConnectionController::make_connector(int type)
         return new SerialOpto_RS485_DongleConnector(port, int(panel->baudrate()), QSerialPort::NoParity,
                                                     QSerialPort::OneStop);
     case CONNECTION_KM470_TCP: return new TCP_KM470_connector(panel->tcp_ip(), panel->tcp_port());
+    case CONNECTION_NETWORK_SERVER: return new QLumoConnector(server_conn_path, server_api_key);
+    case CONNECTION_LUMO_MODULE: return new LumoModuleConnector(server_conn_path, server_api_key);
     default: break;
     }
     qCDebug(lc_connection).noquote() << "Connection type" << type << connection_type_name(type)

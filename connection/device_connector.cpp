@@ -5,6 +5,7 @@
 #include "common/crc.h"
 #include "common/frame_masking.h"
 
+#include "connection/at_commands.h"
 #include "connection/log.h"
 
 #include <QDebug>
@@ -103,6 +104,9 @@ QByteArray DeviceConnector::make_pseudo_hdlc_frame(const QByteArray &payload)
 
 QString exchange_log_hex(const QByteArray &data)
 {
+    // A frame through the network server carries the prefix 0xD3 before the HDLC frame.
+    if (data.size() > 4 && quint8(data[0]) == 0xD3 && quint8(data[1]) == 0x7E)
+        return QStringLiteral("d3") + exchange_log_hex(data.mid(1));
     const bool hdlc = data.size() > 3 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xA0;
     QStringList pairs = hdlc ? masked_frame_hex(data).split(QLatin1Char(' '))
                              : QString::fromLatin1(data.toHex(' ')).split(QLatin1Char(' '));
@@ -110,6 +114,9 @@ QString exchange_log_hex(const QByteArray &data)
         return QString();
     QVector<bool> mask(data.size(), false);
     mask_password_commands(data, mask);
+    const QVector<bool> key_mask = display_key_mask(data);
+    for (int i = 0; i < mask.size(); ++i)
+        mask[i] = mask[i] || key_mask[i];
     QString out;
     out.reserve(data.size() * 2);
     for (int i = 0; i < pairs.size(); ++i)

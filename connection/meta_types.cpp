@@ -3,6 +3,7 @@
 #include "connection/connection_meter_params.h"
 #include "connection/display_connector_mode.h"
 #include "connection/meter_list_wgt.h"
+#include "connection/qlumo.h"
 
 #include <cstdint>
 
@@ -12,4 +13,6 @@ void register_connection_meta_types()
     qRegisterMetaType<uint32_t>("uint32_t"); // the panel's client address signal
     qRegisterMetaType<DisplayConnectorMode>("DisplayConnectorMode");
     qRegisterMetaType<std::vector<uint32_t>>("std::vector<uint32_t>");
+    qRegisterMetaType<ULReceived>("ULReceived");
+    qRegisterMetaType<AmqpDelivery>("AmqpDelivery");
 }

@@ -485,6 +485,19 @@ QVariantMap TariffViewerWgt::special_days_to_map() const
     return section;
 }
 
+QVariantMap TariffViewerWgt::to_file_map() const
+{
+    QVariantMap map;
+    const QPair<QString, QVariantMap> sections[] = {{k_days_section, days_to_map(true)},
+                                                    {k_weeks_section, weeks_to_map()},
+                                                    {k_seasons_section, seasons_to_map()},
+                                                    {k_special_days_section, special_days_to_map()}};
+    for (const auto &s : sections)
+        if (!s.second.isEmpty())
+            map.insert(s.first, s.second);
+    return map;
+}
+
 // --- Calendar map to DLMS trees ----------------------------------------------------------
 
 QVariantMap TariffViewerWgt::days_to_dlms() const
@@ -725,4 +738,13 @@ QString TariffViewerWgt::special_days_from_map(const QVariantMap &map)
     specials->fill_from_calendar(calendar_data);
     specials->sort(0, Qt::AscendingOrder);
     return QString();
+}
+
+QString TariffViewerWgt::load_calendar_map(const QVariantMap &map)
+{
+    QString error = seasons_from_map(map);
+    for (const QString &e : {weeks_from_map(map), days_from_map(map), special_days_from_map(map)})
+        if (error.isEmpty())
+            error = e;
+    return error;
 }

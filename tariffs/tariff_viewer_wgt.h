@@ -64,6 +64,10 @@ public:
     QVariantMap seasons_to_map() const;
     QVariantMap special_days_to_map() const;
 
+    // The schedule's calendar map in file form: each section only when not empty. Throws as
+    // weeks_to_map does.
+    QVariantMap to_file_map() const;
+
     // DLMS trees of the four attributes; with OptimizeExchange on, the map sections instead.
     QVariantMap days_to_dlms() const;
     QVariantMap weeks_to_dlms() const;
@@ -78,6 +82,8 @@ public:
     QString weeks_from_map(const QVariantMap &map);
     QString days_from_map(const QVariantMap &map);
     QString special_days_from_map(const QVariantMap &map);
+    // All four, in the order the record needs them; the first error text, if any.
+    QString load_calendar_map(const QVariantMap &map);
 
     // Decoded attribute values ({"array": [...]}) to map sections, loaded as above. Entries
     // whose hour is not 0..23 or whose date is no day of a leap year are skipped.

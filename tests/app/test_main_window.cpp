@@ -14,6 +14,8 @@
 #include "dlms/gurux_controller.h"
 #include "dlms/meter_password_controller.h"
 #include "pages/info/widget_info.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/fakes/scripted_connector.h"
@@ -66,6 +68,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private slots:
     void frame_at_start();
+    void settings_page_interval_reaches_the_profile_page();
     void executable_name_data();
     void executable_name();
     void wiring_table_is_in_order();
@@ -245,9 +248,9 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     emit w.link()->signal_data_from_device(QVariant(QStringLiteral("3030")));
     QCOMPARE(spy.receivers, QStringList()); // nothing inside the emission
     QCoreApplication::processEvents();
-    QCOMPARE(spy.receivers.mid(0, 5),
-             QStringList({"DataInfoController", "MeterPasswordController", "widget_power_data_3f",
-                          "widget_power_data_1f", "MainWindow"}));
+    QCOMPARE(spy.receivers.mid(0, 8),
+             QStringList({"DataInfoController", "widget_tarifs", "MeterPasswordController", "widget_log_event",
+                          "widget_meter_settings", "widget_power_data_3f", "widget_power_data_1f", "MainWindow"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()
@@ -561,6 +564,23 @@ void TestMainWindow::port_lists_follow_the_ports()
     QTRY_COMPARE(removed.count(), 1);
     QCOMPARE(serial->findData(pty.ends[0]), -1);
     QCOMPARE(arrived.count(), 1);
+}
+
+void TestMainWindow::settings_page_interval_reaches_the_profile_page()
+{
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    QCOMPARE(w.meter_tabs().widget(TAB_SETTINGS), static_cast<QWidget *>(w.settings_page()));
+    emit w.settings_page()->signal_interval_power_profile_changed(15);
+    auto *profiles = w.findChild<widget_log *>();
+    QVERIFY(profiles);
+    auto shown = [&] {
+        for (QComboBox *combo : profiles->findChildren<QComboBox *>())
+            if (combo->findText(QStringLiteral("Профиль нагрузки 15 мин")) >= 0)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(shown());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -75,7 +75,7 @@ class TestController : public QObject
 private slots:
     void factory_data();
     void factory();
-    void types_not_built_make_nothing();
+    void every_type_makes_its_connector();
     void kept_tcp_connector();
     void invalid_address();
     void routing_and_pseudo_hdlc();
@@ -143,14 +143,17 @@ void TestController::factory()
     QCOMPARE(r.prompts.messages(), QStringList{"Не могу открыть порт ttyTEST0"});
 }
 
-void TestController::types_not_built_make_nothing()
+void TestController::every_type_makes_its_connector()
 {
-    for (int type = 0; type <= 13; ++type)
-        QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
+    // Every type has a name and a connector now; "none" makes nothing, silently, and plain TCP
+    // goes through the kept connector instead (kept_tcp_connector).
     Rig r;
-    r.choose(CONNECTION_NETWORK_SERVER);
-    r.controller->connect_to_meter();
-    QVERIFY(!r.controller->meter());
+    for (int type = 0; type <= 13; ++type) {
+        QVERIFY(!ConnectionController::connection_type_name(type).isEmpty());
+        DeviceConnector *made = r.controller->make_connector(type);
+        QCOMPARE(made != nullptr, type != CONNECTION_NONE && type != CONNECTION_TCP);
+        delete made;
+    }
     QVERIFY(r.prompts.shown.isEmpty());
 }
 

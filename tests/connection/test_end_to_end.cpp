@@ -11,9 +11,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "program_rig.h"
-#include "tests/support/fake_serial_ports.h"
 #include "tests/support/pty_pair.h"
-#include "tests/support/reader_wiring.h"
 
 #include <QElapsedTimer>
 #include <QFile>

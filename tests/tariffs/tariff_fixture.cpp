@@ -43,28 +43,13 @@ void remove_placeholder(TariffViewerWgt &editor)
 
 QVariantMap file_map(const TariffViewerWgt &editor)
 {
-    QVariantMap map;
-    const QPair<QString, QVariantMap> sections[] = {
-        {k_days_section, editor.days_to_map(true)},
-        {k_weeks_section, editor.weeks_to_map()},
-        {k_seasons_section, editor.seasons_to_map()},
-        {k_special_days_section, editor.special_days_to_map()},
-    };
-    for (const auto &s : sections)
-        if (!s.second.isEmpty())
-            map.insert(s.first, s.second);
-    return map;
+    return editor.to_file_map();
 }
 
 QString load_map(TariffViewerWgt &editor, const QVariantMap &map)
 {
     editor.remove_season_tabs();
-    QString error = editor.seasons_from_map(map);
-    for (const QString &e : {editor.weeks_from_map(map), editor.days_from_map(map),
-                             editor.special_days_from_map(map)})
-        if (error.isEmpty())
-            error = e;
-    return error;
+    return editor.load_calendar_map(map);
 }
 
 QByteArray json(const QVariantMap &map)

@@ -1,0 +1,13 @@
+#include "common/request_error_box.h"
+
+#include "common/prompt.h"
+
+#include <QCoreApplication>
+
+void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text)
+{
+    prompt().critical(parent, QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ"),
+                      QStringLiteral("Error: ") + text + QStringLiteral("\n")
+                          + QCoreApplication::translate("RequestError", "Код ошибки: ")
+                          + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The critical box a page shows when the meter refuses its request: title "Ошибка запроса к ПУ",
+// then the lines "Error: " and the error text, "Код ошибки: " and the code, "OBIS: " and the
+// object's logical name. Shown through prompt().
+
+#include <QString>
+
+class QWidget;
+
+void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text);

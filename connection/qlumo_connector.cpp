@@ -1,0 +1,127 @@
+#include "connection/qlumo_connector.h"
+
+#include "connection/log.h"
+
+namespace {
+
+constexpr char lumo_prefix = char(0xD3);
+constexpr int connected_attempt_ms = 540000;
+constexpr int dl_mode_off_attempt_ms = 500;
+
+} // namespace
+
+QLumoConnector::QLumoConnector(QString conn_path, QString api_key, QObject *parent)
+    : DeviceConnector(parent), controller(new QLUMO_Controller(this))
+{
+    connect(controller, &QLUMO_Controller::recieved_data_from_meter, this,
+            [this](QByteArray data) { server_Lumo_data_recieved(data); });
+    connect(controller, &QLUMO_Controller::recieved_dl_mode_off, this,
+            &QLumoConnector::server_Lumo_dl_mode_off_recieved);
+    connect(controller, &QLUMO_Controller::resend_packet, this, &QLumoConnector::repeat_sending);
+    connect(controller, &QLUMO_Controller::packet_delivered_to_device, this,
+            &DeviceConnector::packet_delivered_to_device);
+    set_connection_params(conn_path, api_key);
+}
+
+void QLumoConnector::set_connection_params(QString conn_path, QString api_key)
+{
+    controller->set_connection_path(conn_path);
+    controller->set_api_key(api_key);
+}
+
+bool QLumoConnector::connect_to_server()
+{
+    if (controller->connect_to_server(modem_id))
+        return true;
+    if (controller->is_manual_disconnect())
+        qCDebug(lc_connection) << "MANUAL DISCONNECT";
+    else
+        emit error_occured(QStringLiteral("Can't connect to server Lumo"));
+    return false;
+}
+
+void QLumoConnector::connect_to_device()
+{
+    if (!connect_to_server())
+        return;
+    emit signal_timeout_disconnect_start(connected_attempt_ms);
+    emit signal_connect(client_address, password);
+}
+
+void QLumoConnector::disconnect_from_device()
+{
+    controller->disconnect_from_server();
+    last_frame.clear();
+    emit signal_disconnect();
+}
+
+void QLumoConnector::send_to_device(QByteArray data)
+{
+    const QByteArray frame = lumo_prefix + data;
+    log_exchange(frame, QStringLiteral("send to server Lumo:"), true);
+    last_frame = frame;
+    controller->send_data_to_server(frame);
+}
+
+bool QLumoConnector::is_connected()
+{
+    return controller->is_connected();
+}
+
+void QLumoConnector::server_Lumo_data_recieved(QByteArray data)
+{
+    log_exchange(data, QStringLiteral("recieved from server Lumo:"), true);
+    if (data.isEmpty()) {
+        qCDebug(lc_connection) << "EMPTY DATA FROM SERVER!";
+        return;
+    }
+    if (data.at(0) != lumo_prefix) {
+        qCDebug(lc_connection) << "No 0xD3. Ignoring packet";
+        return;
+    }
+    emit signal_HDLC_from_device(data.mid(1));
+}
+
+void QLumoConnector::server_Lumo_dl_mode_off_recieved(uint32_t id)
+{
+    qCDebug(lc_connection) << "DL_MODE is OFF. Meter number:" << id;
+    emit signal_timeout_disconnect_start(dl_mode_off_attempt_ms);
+}
+
+void QLumoConnector::repeat_sending()
+{
+    if (!controller)
+        return;
+    const bool up = is_connected();
+    if (!last_frame.isEmpty() && up) {
+        log_exchange(last_frame, QStringLiteral("repeat send to server Lumo:"), true);
+        controller->send_data_to_server(last_frame);
+    } else {
+        log_exchange(last_frame, QStringLiteral("No data to repeat send to server Lumo!:"), true);
+    }
+    log_exchange(up ? QByteArrayLiteral("Rabbit connected OK!") : QByteArrayLiteral("Rabbit not connected!"),
+                 QString(), false);
+}
+
+LumoModuleConnector::LumoModuleConnector(QString conn_path, QString api_key, QObject *parent)
+    : QLumoConnector(conn_path, api_key, parent)
+{ }
+
+void LumoModuleConnector::connect_to_device()
+{
+    if (connect_to_server())
+        emit module_connected();
+}
+
+void LumoModuleConnector::send_to_device(QByteArray data)
+{
+    log_exchange(data, QStringLiteral("Send to Lumo-module:"), true);
+    last_frame = data;
+    controller->send_data_to_server(data);
+}
+
+void LumoModuleConnector::server_Lumo_data_recieved(QByteArray data)
+{
+    log_exchange(data, QStringLiteral("Recieved from server Lumo:"), true);
+    emit signal_HDLC_from_device(data);
+}

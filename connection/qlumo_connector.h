@@ -1,0 +1,54 @@
+#pragma once
+
+// Connectors through the network server. A meter's frames travel with the prefix byte 0xD3;
+// a radio module's data goes unchanged and its readiness is `module_connected`.
+
+#include "connection/device_connector.h"
+#include "connection/qlumo_controller.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class QLumoConnector : public DeviceConnector
+{
+    Q_OBJECT
+public:
+    QLumoConnector(QString conn_path, QString api_key, QObject *parent = nullptr);
+
+    void set_connection_params(QString conn_path, QString api_key);
+    void set_timings(const LumoTimings &timings) { controller->set_timings(timings); }
+    QLUMO_Controller *lumo_controller() const { return controller; }
+    QByteArray last_sent_frame() const { return last_frame; }
+
+public slots:
+    void connect_to_device() override;
+    void disconnect_from_device() override;
+    void send_to_device(QByteArray data) override;
+    bool is_connected() override;
+    virtual void server_Lumo_data_recieved(QByteArray data);
+    void server_Lumo_dl_mode_off_recieved(uint32_t modem_id);
+    void repeat_sending();
+
+protected:
+    // False after a failed attempt, which is reported here.
+    bool connect_to_server();
+
+    QLUMO_Controller *controller = nullptr;
+    QByteArray last_frame;
+};
+
+class LumoModuleConnector : public QLumoConnector
+{
+    Q_OBJECT
+public:
+    LumoModuleConnector(QString conn_path, QString api_key, QObject *parent = nullptr);
+
+public slots:
+    void connect_to_device() override;
+    void send_to_device(QByteArray data) override;
+    void server_Lumo_data_recieved(QByteArray data) override;
+
+signals:
+    void module_connected();
+};

@@ -1,0 +1,814 @@
+#include "journals/widget_log_event.h"
+
+#include "common/constants.h"
+#include "common/maker_archive.h"
+#include "common/prompt.h"
+#include "common/request_error_box.h"
+#include "journals/column_hider_all_event_table.h"
+#include "journals/fixed_journal_models.h"
+#include "journals/journal_export.h"
+#include "journals/journal_models.h"
+#include "journals/journal_record.h"
+#include "journals/log.h"
+#include "journals/spodes_event_log_model.h"
+#include "journals/time_correction_model.h"
+#include "journals/total_events_model.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString tunnel_obis = QStringLiteral("0.0.96.1.254.255");
+
+// Archive-info commands of journals 1 to 10.
+const char *const logs_commands[]
+    = {"EF0F00", "EF0F01", "EF0F02", "EF0F03", "EF0F04", "EF0F05", "EF0F06", "EF0F07", "EF0F08", "EF0F09"};
+
+// The four DLMS requests of journal n start at 198 + 4(n - 1): entries in use, profile
+// entries, entries by number, capture objects.
+constexpr int first_journal_request = busy_records_event_U;
+constexpr int last_journal_request = get_captured_object_list_event_quality_for_period;
+
+int request_base(int journal)
+{
+    return first_journal_request + 4 * (journal - 1);
+}
+
+Info_Requesting_Data entries_in_use_request(int journal)
+{
+    return Info_Requesting_Data(request_base(journal));
+}
+
+// logs_records_requests of the journal.
+Info_Requesting_Data records_request(int journal)
+{
+    return Info_Requesting_Data(request_base(journal) + 2);
+}
+
+Info_Requesting_Data capture_objects_request(int journal)
+{
+    return Info_Requesting_Data(request_base(journal) + 3);
+}
+
+int journal_of_request(int id)
+{
+    return (id - first_journal_request) / 4 + 1;
+}
+
+QString all_separate_text()
+{
+    return widget_log_event::tr("Все журналы событий (отображать раздельно)");
+}
+
+QString all_together_text()
+{
+    return widget_log_event::tr("Все журналы событий (отображать вместе)");
+}
+
+QTableView *make_view(QAbstractItemModel *model)
+{
+    auto *view = new QTableView;
+    view->setModel(model);
+    view->setSortingEnabled(true);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->hide();
+    view->setMinimumHeight(650);
+    return view;
+}
+} // namespace
+
+widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
+{
+    qRegisterMetaType<Logs>("Logs");
+
+    maker_models = {new TModel_U(this),      new TModel_I(this),       new TModel_rele(this),
+                    new TModel_prog(this),   new TModel_ext(this),     new TModel_com(this),
+                    new TModel_access(this), new TModel_diagnos(this), new TModel_tg_pow(this),
+                    new TModel_Quality(this)};
+    for (int j = 1; j <= 10; ++j)
+        spodes_models[size_t(j - 1)] = new SpodesEventLogModel(j, this);
+    model_time_correction = new TModel_TimeCorrection(LOGS_TIME_CORRECTION, this);
+    model_blocking_relay = new TModel_BlockingRelay(LOGS_BLOCKING_RELAY, this);
+    model_quality_for_period = new TModel_QualityForPeriod(LOGS_QUALITY_FOR_PERIOD, this);
+    model_total = new TModel_TotalEvents(this);
+
+    for (int j = 1; j <= journal_count; ++j) {
+        auto *label = new QLabel(journal_titles.value(j - 1));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        labels[size_t(j - 1)] = label;
+    }
+
+    save_button = new QToolButton;
+    save_button->setObjectName(QStringLiteral("btn_save_xls"));
+    save_button->setIcon(QIcon(QStringLiteral(":icons/excel_office32.png")));
+    save_button->setToolTip(tr("Сохранить в xls"));
+    save_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(save_button, &QToolButton::clicked, this, &widget_log_event::slot_click_btn_SaveXls);
+
+    for (int j = 1; j <= 10; ++j)
+        views[size_t(j - 1)] = make_view(maker_models[size_t(j - 1)]);
+    views[10] = make_view(model_time_correction);
+    views[11] = make_view(model_blocking_relay);
+    views[12] = make_view(model_quality_for_period);
+    view_total = make_view(model_total);
+    view_total->setObjectName(QStringLiteral("view_all_events"));
+    view_total->hide();
+    column_hider = new ColumnHiderAllEventTable(view_total, this);
+    column_hider->hide();
+
+    auto *controls = new QVBoxLayout;
+    controls->addWidget(save_button);
+    create_journal_combo();
+    controls->addWidget(combo);
+    controls->addWidget(new QWidget);
+    auto *top = new QHBoxLayout;
+    top->addLayout(controls);
+    top->addWidget(column_hider);
+    top->addStretch(1);
+
+    auto *content = new QWidget;
+    auto *tables = new QVBoxLayout(content);
+    for (int j = 0; j < journal_count; ++j) {
+        tables->addWidget(labels[size_t(j)]);
+        tables->addWidget(views[size_t(j)]);
+    }
+    tables->addWidget(view_total);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(scroll);
+}
+
+void widget_log_event::create_journal_combo()
+{
+    combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("combo_log_event"));
+    combo->addItem(all_separate_text(), QVariant::fromValue(LOGS_ALL_SEPARATE));
+    combo->addItem(all_together_text(), QVariant::fromValue(LOGS_ALL_TOGETHER));
+    for (int j = 1; j <= journal_count; ++j)
+        combo->addItem(journal_titles.value(j - 1), QVariant::fromValue(Logs(j)));
+    combo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    current_log = combo_log();
+    multi_mode = true;
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &widget_log_event::slotCombo);
+}
+
+Logs widget_log_event::combo_log() const
+{
+    return Logs(combo->currentData().toInt());
+}
+
+template <typename F> void widget_log_event::for_each_model(F f) const
+{
+    for (CommonTableModel *m : maker_models)
+        f(m);
+    for (CommonTableModel *m : spodes_models)
+        f(m);
+    f(model_time_correction);
+    f(model_blocking_relay);
+    f(model_quality_for_period);
+    f(model_total);
+}
+
+// Journal choice.
+
+void widget_log_event::slotCombo(int)
+{
+    current_log = combo_log();
+    const bool was_multi = multi_mode;
+    multi_mode = false;
+    for (int j = 0; j < journal_count; ++j) {
+        labels[size_t(j)]->hide();
+        views[size_t(j)]->hide();
+    }
+    view_total->hide();
+    column_hider->hide();
+    if (current_log == LOGS_ALL_SEPARATE) {
+        multi_mode = true;
+        if (!was_multi)
+            clear_all_models();
+        show_all_journals();
+    } else if (current_log == LOGS_ALL_TOGETHER) {
+        multi_mode = true;
+        view_total->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view_total->show();
+        column_hider->show();
+    } else if (current_log >= LOGS_U && current_log <= LOGS_QUALITY_FOR_PERIOD) {
+        labels[size_t(current_log - 1)]->show();
+        QTableView *view = views[size_t(current_log - 1)];
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->show();
+    }
+}
+
+void widget_log_event::show_all_journals()
+{
+    for (int j = 0; j < journal_count; ++j) {
+        labels[size_t(j)]->show();
+        views[size_t(j)]->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        views[size_t(j)]->show();
+    }
+}
+
+void widget_log_event::set_meter_detected(bool is_orvenn)
+{
+    is_orvenn_meter = is_orvenn;
+    for (int j = 0; j < 10; ++j)
+        views[size_t(j)]->setModel(is_orvenn ? static_cast<CommonTableModel *>(maker_models[size_t(j)])
+                                             : static_cast<CommonTableModel *>(spodes_models[size_t(j)]));
+}
+
+CommonTableModel *widget_log_event::shown_model(int journal) const
+{
+    return qobject_cast<CommonTableModel *>(views[size_t(journal - 1)]->model());
+}
+
+void widget_log_event::set_version_communication_soft(Version_Communication_Soft ver)
+{
+    version = ver;
+    for (CommonTableModel *m : maker_models)
+        m->set_version_communication_soft(ver);
+    model_time_correction->set_version_communication_soft(ver);
+    model_blocking_relay->set_version_communication_soft(ver);
+    model_quality_for_period->set_version_communication_soft(ver);
+    model_total->set_version_communication_soft(ver);
+    apply_version_to_combo();
+}
+
+void widget_log_event::apply_version_to_combo()
+{
+    auto *list = qobject_cast<QListView *>(combo->view());
+    if (!list)
+        return;
+    for (int j = LOGS_TIME_CORRECTION; j <= LOGS_QUALITY_FOR_PERIOD; ++j) {
+        const int row = combo->findData(QVariant::fromValue(Logs(j)));
+        if (row >= 0)
+            list->setRowHidden(row, !dlms_journals_supported());
+    }
+}
+
+// Common steps of a read.
+
+void widget_log_event::send_request(Info_Requesting_Data id, const QVariant &data)
+{
+    reading = true;
+    if (id == request_tavro4)
+        emit signal_write_data_via_tavro4(request_tavro4, data);
+    else
+        emit signal_write_data_via_PDU(id, REQUEST_READ, data, 0);
+}
+
+void widget_log_event::request_data_first(const QByteArray &command)
+{
+    reading = true;
+    qCDebug(lc_journals) << "REQUEST DATA FIRST";
+    emit signal_write_data_via_tavro4(request_tavro4, command);
+}
+
+void widget_log_event::set_total_rows_in_log(quint32 n)
+{
+    total_rows = n;
+    qCDebug(lc_journals) << "set_total_rows_in_log(). total_rows_in_log:" << n;
+}
+
+void widget_log_event::update_progress()
+{
+    if (total_rows == 0)
+        return;
+    set_progress(100 - int(quint64(index_queue.size()) * 100 / total_rows));
+}
+
+void widget_log_event::set_progress(int value)
+{
+    progress = value;
+    emit signal_progress_bar_value_changed(value);
+}
+
+void widget_log_event::set_models_data_enabled(bool on)
+{
+    for_each_model([on](CommonTableModel *m) { m->set_data_enabled(on); });
+    if (on)
+        model_total->sort_by_meter_time();
+}
+
+void widget_log_event::finish_reading()
+{
+    pending_command.clear();
+    combo->setEnabled(true);
+    emit signal_disable_tab_kn(false, tab_index);
+    set_models_data_enabled(true);
+}
+
+void widget_log_event::stop_reading()
+{
+    reading = false;
+    no_answer_count = 0;
+    set_total_rows_in_log(0);
+    reset_journal_labels();
+    clear_index_queue();
+    finish_reading();
+}
+
+void widget_log_event::clear_all_models()
+{
+    for_each_model([](CommonTableModel *m) { m->clear_rows(); });
+}
+
+void widget_log_event::reset_journal_labels()
+{
+    for (int j = 0; j < journal_count; ++j)
+        labels[size_t(j)]->setText(journal_titles.value(j));
+}
+
+void widget_log_event::slot_read_log_event()
+{
+    emit signal_stop_keep_alive();
+    set_models_data_enabled(false);
+    if (is_orvenn_meter) {
+        start_maker_read();
+        return;
+    }
+    clear_all_models();
+    queue_requests_for_choice();
+    if (request_queue.empty()) {
+        end_dlms_read();
+        return;
+    }
+    front_sent = true;
+    request_in_flight = request_queue.front().id;
+    send_request(request_queue.front().id, request_queue.front().data);
+}
+
+void widget_log_event::slot_stop_read_log_event()
+{
+    if (reading)
+        stop_reading();
+}
+
+void widget_log_event::slot_disconnect()
+{
+    reading = false;
+    no_answer_count = 0;
+    set_total_rows_in_log(0);
+    clear_all_models();
+    for_each_model([](CommonTableModel *m) { m->reset_rows(); });
+    combo->setEnabled(true);
+    pending_command.clear();
+    clear_index_queue();
+    reset_journal_labels();
+    combo->setCurrentIndex(0);
+    no_data = false;
+}
+
+void widget_log_event::data_from_meter_recieved(QVariant data)
+{
+    if (!reading)
+        return;
+    const int id = request_in_flight;
+    reading = false;
+    no_answer_count = 0;
+    if (id == request_tavro4)
+        dispatch_tavro4_answer(data.toByteArray());
+    else if (id >= first_journal_request && id <= last_journal_request)
+        handle_dlms_answer(id, data);
+    if (!(is_orvenn_meter && request_in_flight == request_tavro4))
+        send_next_request();
+}
+
+void widget_log_event::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                             std::string error_string)
+{
+    if (!reading)
+        return;
+    stop_reading();
+    show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code),
+                           QString::fromStdString(error_string));
+}
+
+void widget_log_event::no_answer_from_meter()
+{
+    if (!reading)
+        return;
+    reading = false;
+    ++no_answer_count;
+    if (no_answer_count == 1) {
+        emit signal_reconnect(true);
+        return;
+    }
+    // The read is given up: nothing is left to resume, and the next read may reconnect once.
+    no_answer_count = 0;
+    set_total_rows_in_log(0);
+    reset_journal_labels();
+    clear_index_queue();
+    clear_request_queue();
+    emit signal_disable_tab_kn(false, tab_index);
+    emit signal_timer_disconnect_start(100);
+    set_models_data_enabled(true);
+}
+
+// The maker's protocol.
+
+void widget_log_event::start_maker_read()
+{
+    // A read cut off by a missing answer goes on where it stopped: a DLMS journal by sending
+    // its request in flight again, an archive with the record at the head of the queue. The
+    // missing answer stays counted, so one more in a row ends the read.
+    if (no_answer_count > 0 && request_in_flight != request_tavro4 && !request_queue.empty()) {
+        front_sent = true;
+        request_in_flight = request_queue.front().id;
+        send_request(request_queue.front().id, request_queue.front().data);
+        return;
+    }
+    request_in_flight = request_tavro4;
+    if (!index_queue.empty() && total_rows > 0) {
+        request_data(archive_type);
+        return;
+    }
+    set_total_rows_in_log(0);
+    combo->setEnabled(false);
+    clear_all_models();
+    if (multi_mode) {
+        pending_command = QByteArray::fromHex(logs_commands[0]);
+        journal_step = 0;
+        current_log = LOGS_U;
+    } else {
+        current_log = combo_log();
+        if (current_log >= LOGS_U && current_log <= LOGS_QUALITY) {
+            pending_command = QByteArray::fromHex(logs_commands[current_log - 1]);
+        } else {
+            queue_requests_for_choice();
+            if (!request_queue.empty())
+                request_in_flight = request_queue.front().id;
+            qCDebug(lc_journals) << "Begin read log via SPODES";
+        }
+    }
+    if (!pending_command.isEmpty()) {
+        request_data_first(pending_command);
+    } else if (!request_queue.empty()) {
+        front_sent = true;
+        send_request(request_queue.front().id, request_queue.front().data);
+    } else {
+        finish_reading();
+    }
+}
+
+void widget_log_event::request_data(int archive)
+{
+    if (index_queue.empty())
+        return;
+    const quint32 index = index_queue.front();
+    reading = true;
+    qCDebug(lc_journals) << "widget_log_event::request_data(). log type" << archive << "index" << index
+                         << "total rows:" << total_rows;
+    emit signal_write_data_via_tavro4(request_tavro4, archive_record_request(uint8_t(archive), int(index)));
+}
+
+void widget_log_event::dispatch_tavro4_answer(const QByteArray &answer)
+{
+    if (!answer.isEmpty() && uint8_t(answer.at(0)) == 0xEF)
+        parse_archive_header(answer);
+    else
+        parse_record(answer);
+}
+
+void widget_log_event::unexpected_answer()
+{
+    stop_reading();
+    show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
+                           QStringLiteral("unexpected answer"));
+}
+
+void widget_log_event::parse_archive_header(const QByteArray &answer)
+{
+    no_answer_count = 0;
+    ArchiveInfoAnswer parsed;
+    // Neither the list form nor a cut answer says which records to read: the read ends.
+    if (!parse_archive_info(answer, parsed) || parsed.layout != ArchiveInfoAnswer::Short) {
+        if (answer.size() >= 20)
+            qCDebug(lc_journals) << "buf_size >=20!!!!" << answer.size();
+        unexpected_answer();
+        return;
+    }
+    ArchiveInfo info = parsed.info;
+    archive_type = info.type_log;
+    // The wrapped part of the ring holds records only while the head is below the last index.
+    if (info.index_head >= info.index_last)
+        info.index_last = 0;
+    const std::vector<int> indices = archive_record_indices(info);
+    // The record request carries 12 bits of index; a larger one would read another record.
+    for (int i : indices) {
+        if (i > archive_record_index_max) {
+            unexpected_answer();
+            return;
+        }
+    }
+    records.clear();
+    if (indices.empty()) {
+        qCDebug(lc_journals) << "No data in log_type" << archive_type;
+        set_progress(100);
+        if (multi_mode) {
+            read_next_journal();
+            return;
+        }
+        combo->setEnabled(true);
+        emit signal_disable_tab_kn(false, tab_index);
+        prompt().information(nullptr, tr("Информация"), tr("Нет данных в выбранном журнале"));
+        return;
+    }
+    clear_index_queue();
+    index_queue.assign(indices.begin(), indices.end());
+    qCDebug(lc_journals) << "Recieved total_rows_in_log";
+    set_total_rows_in_log(quint32(index_queue.size()));
+    pending_command.clear();
+    request_data(archive_type);
+    set_progress(1);
+}
+
+void widget_log_event::parse_record(const QByteArray &answer)
+{
+    no_answer_count = 0;
+    add_record(parse_journal_record(answer), true);
+}
+
+void widget_log_event::slot_log_event_empty_arr()
+{
+    if (!reading)
+        return;
+    reading = false;
+    no_answer_count = 0;
+    qCDebug(lc_journals) << "EMPTY ARRAY!!!!!!!!!!!!!!";
+    add_record(QVariantMap(), false);
+    if (request_in_flight != request_tavro4)
+        send_next_request();
+}
+
+void widget_log_event::add_record(const QVariantMap &row, bool has_data)
+{
+    if (has_data) {
+        records.append(row);
+        qCDebug(lc_journals) << "VL_RECIEVED DATA SIZE=" << records.size();
+        add_record_to_models(row);
+    }
+    if (!index_queue.empty())
+        index_queue.pop_front();
+    update_progress();
+    if (!index_queue.empty()) {
+        request_data(archive_type);
+        return;
+    }
+    set_total_rows_in_log(0);
+    reading = false;
+    if (multi_mode) {
+        read_next_journal();
+    } else {
+        if (current_log >= LOGS_U && current_log <= LOGS_QUALITY)
+            views[size_t(current_log - 1)]->resizeColumnsToContents();
+        finish_reading();
+    }
+    set_progress(100);
+}
+
+void widget_log_event::add_record_to_models(const QVariantMap &row)
+{
+    if (current_log >= LOGS_U && current_log <= LOGS_QUALITY) {
+        maker_models[size_t(current_log - 1)]->insert_row(row);
+        switch (current_log) {
+        case LOGS_U: model_total->insert_events_U(row); break;
+        case LOGS_I: model_total->insert_events_I(row); break;
+        case LOGS_RELE: model_total->insert_events_rele(row); break;
+        case LOGS_PROG: model_total->insert_events_prog(row); break;
+        case LOGS_EXT: model_total->insert_events_ext(row); break;
+        case LOGS_COM: model_total->insert_events_com(row); break;
+        case LOGS_ACCESS: model_total->insert_events_access(row); break;
+        case LOGS_DIAGNOS: model_total->insert_events_diagnos(row); break;
+        case LOGS_TG_POW: model_total->insert_events_tg_pow(row); break;
+        default: model_total->insert_events_quality(row); break;
+        }
+        QHeaderView *header = views[size_t(current_log - 1)]->horizontalHeader();
+        const int sections = current_log == LOGS_U ? 4 : 2;
+        for (int s = 0; s < sections && s < header->count(); ++s)
+            header->setSectionResizeMode(s, QHeaderView::ResizeToContents);
+    } else if (current_log != LOGS_TIME_CORRECTION && current_log != LOGS_QUALITY_FOR_PERIOD) {
+        qCDebug(lc_journals) << "Unknown type_data_in_combobox:" << current_log;
+    }
+    view_total->resizeColumnsToContents();
+    view_total->horizontalHeader()->setStretchLastSection(true);
+}
+
+void widget_log_event::read_next_journal()
+{
+    bool chosen = false;
+    if (journal_step >= 0 && journal_step <= 8) {
+        pending_command = QByteArray::fromHex(logs_commands[journal_step + 1]);
+        ++journal_step;
+        current_log = journal_step + 1;
+        chosen = true;
+    } else if (journal_step >= 9 && journal_step <= 11) {
+        if (!dlms_journals_supported()) {
+            finish_reading();
+            return;
+        }
+        if (journal_step == 9)
+            qCDebug(lc_journals) << "Request log time correction";
+        else if (journal_step == 10)
+            qCDebug(lc_journals) << "Request log blocking relay";
+        pending_command.clear();
+        clear_request_queue();
+        const int journal = journal_step + 2;
+        queue_requests_for_journal(journal);
+        ++journal_step;
+        current_log = journal;
+        chosen = true;
+    } else if (journal_step == 12) {
+        finish_reading();
+        return;
+    } else {
+        reading = false;
+        finish_reading();
+        return;
+    }
+    if (!chosen)
+        return;
+    set_models_data_enabled(false);
+    if (!pending_command.isEmpty()) {
+        request_data_first(pending_command);
+    } else if (!request_queue.empty()) {
+        front_sent = false;
+        request_in_flight = request_queue.front().id;
+    }
+}
+
+// DLMS.
+
+void widget_log_event::queue_requests_for_journal(int journal)
+{
+    if (journal < LOGS_U || journal > LOGS_QUALITY_FOR_PERIOD)
+        return;
+    request_queue.push_back({capture_objects_request(journal), QVariant()});
+    request_queue.push_back({entries_in_use_request(journal), QVariant()});
+    request_queue.push_back({records_request(journal), QVariant()});
+}
+
+void widget_log_event::queue_requests_for_choice()
+{
+    clear_request_queue();
+    if (multi_mode) {
+        for (int j = LOGS_U; j <= LOGS_TIME_CORRECTION; ++j)
+            queue_requests_for_journal(j);
+    } else {
+        queue_requests_for_journal(combo_log());
+    }
+}
+
+void widget_log_event::handle_dlms_answer(int id, const QVariant &data)
+{
+    const int journal = journal_of_request(id);
+    switch ((id - first_journal_request) % 4) {
+    case 0: { // entries in use
+        const quint32 n = data.toUInt();
+        set_total_rows_in_log(n);
+        if (n != 0) {
+            queue_row_requests(records_request(journal));
+        } else {
+            if (!request_queue.empty())
+                drop_records_request();
+            if (!multi_mode)
+                no_data = true;
+        }
+        break;
+    }
+    case 3: // capture objects; journals 11 to 13 have fixed columns
+        if (journal <= LOGS_QUALITY)
+            spodes_models[size_t(journal - 1)]->set_columns(data);
+        break;
+    case 2: { // entries
+        const QVariantList list = data.toList();
+        if (journal <= LOGS_QUALITY) {
+            if (!list.isEmpty())
+                spodes_models[size_t(journal - 1)]->add_row(list.first());
+        } else if (journal == LOGS_TIME_CORRECTION) {
+            model_time_correction->add_entry(list);
+            model_total->insert_events_time_correction(list, model_time_correction->row_count());
+            views[10]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        } else if (journal == LOGS_BLOCKING_RELAY) {
+            if (!list.isEmpty()) {
+                model_blocking_relay->add_entry(list);
+                views[11]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+                model_total->insert_events_blocking_relay(list, model_blocking_relay->row_count());
+            }
+        } else {
+            model_quality_for_period->add_entry(list);
+            model_total->insert_events_quality_for_period(list, model_quality_for_period->row_count());
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void widget_log_event::queue_row_requests(int entries_request)
+{
+    clear_index_queue();
+    std::deque<PendingRequest> queue;
+    if (!request_queue.empty()) {
+        queue.push_back(request_queue.front());
+        request_queue.pop_front();
+    }
+    if (!request_queue.empty())
+        request_queue.pop_front();
+    // Another maker's meter counts entries from 1, one at a time; the maker's from 0 and
+    // answers two.
+    const int first = is_orvenn_meter ? 0 : 1;
+    const int count = is_orvenn_meter ? 2 : 1;
+    for (quint32 i = 0; i < total_rows; ++i) {
+        queue.push_back({Info_Requesting_Data(entries_request),
+                         QVariantMap{{"from_row_index", int(i) + first}, {"count_rows", count}}});
+        index_queue.push_back(i);
+    }
+    for (PendingRequest &r : request_queue)
+        queue.push_back(std::move(r));
+    request_queue.swap(queue);
+}
+
+void widget_log_event::drop_records_request()
+{
+    if (request_queue.size() >= 2)
+        request_queue.erase(request_queue.begin() + 1);
+}
+
+void widget_log_event::send_next_request()
+{
+    if (!index_queue.empty())
+        index_queue.pop_front();
+    update_progress();
+    if (!request_queue.empty()) {
+        if (!front_sent) {
+            front_sent = true;
+            request_in_flight = request_queue.front().id;
+            send_request(request_queue.front().id, request_queue.front().data);
+            return;
+        }
+        request_queue.pop_front();
+        front_sent = true;
+        if (!request_queue.empty()) {
+            request_in_flight = request_queue.front().id;
+            send_request(request_queue.front().id, request_queue.front().data);
+            return;
+        }
+    }
+    if (multi_mode && is_orvenn_meter && dlms_journals_supported()) {
+        read_next_journal();
+        if (!request_queue.empty() && !front_sent) {
+            request_in_flight = request_queue.front().id;
+            send_request(request_queue.front().id, request_queue.front().data);
+            front_sent = true;
+        }
+        return;
+    }
+    end_dlms_read();
+}
+
+void widget_log_event::end_dlms_read()
+{
+    set_progress(100);
+    emit signal_disable_tab_kn(false, tab_index);
+    set_models_data_enabled(true);
+    combo->setEnabled(true);
+    if (no_data) {
+        no_data = false;
+        prompt().information(nullptr, tr("Информация"), tr("Нет данных в выбранном журнале"));
+    }
+}
+
+// Export.
+
+void widget_log_event::slot_click_btn_SaveXls()
+{
+    const int log = combo_log();
+    QString name = prompt().save_file_name(this, QStringLiteral("Save file"), QDir::homePath(),
+                                           QStringLiteral("*.xlsx"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".xlsx");
+    // The tables the views show: on another maker's meter journals 1 to 10 are DLMS tables.
+    JournalTables tables{};
+    for (int j = 1; j <= journal_count; ++j)
+        tables[size_t(j)] = shown_model(j);
+    tables[LOGS_ALL_TOGETHER] = model_total;
+    if (!save_journal_workbook(name, log, tables))
+        prompt().critical(this, tr("Ошибка сохранения"), tr("Не удалось записать файл %1").arg(name));
+}

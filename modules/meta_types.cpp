@@ -1,0 +1,9 @@
+#include "modules/meta_types.h"
+
+#include "modules/external_modules.h"
+
+void register_modules_meta_types()
+{
+    qRegisterMetaType<EXTERNAL_MODULES>("EXTERNAL_MODULES");
+    qRegisterMetaType<ExternalModuleSettings>("ExternalModuleSettings");
+}

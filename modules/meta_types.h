@@ -1,0 +1,3 @@
+#pragma once
+
+void register_modules_meta_types();

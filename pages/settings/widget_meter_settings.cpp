@@ -1,0 +1,506 @@
+#include "pages/settings/widget_meter_settings.h"
+
+#include "display/main_widget_display_data_wgt.h"
+#include "modules/external_modules_wgt.h"
+#include "pages/control/iec_settings_wgt.h"
+#include "pages/control/widget_control_power.h"
+#include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/calculation_date_time_wgt.h"
+#include "pages/settings/differential_current_params_wgt.h"
+#include "pages/settings/electricity_quality_indicators_widget.h"
+#include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
+#include "pages/settings/meter_rebooter_wgt.h"
+#include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/power_profile_settings_wgt.h"
+#include "pages/settings/push_settings_wgt.h"
+#include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
+#include "pages/settings/spodes_params_settings.h"
+#include "pages/settings/widget_change_passwords.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "pages/settings/widget_time_correction.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <map>
+
+namespace {
+
+const std::map<int, const char *> &page_names()
+{
+    static const std::map<int, const char *> names = {
+        {0, QT_TRANSLATE_NOOP("QObject", "Настройки импульсных выходов")},
+        {1, QT_TRANSLATE_NOOP("QObject", "Настройки Lumo")},
+        {2, QT_TRANSLATE_NOOP("QObject", "Смена пароля")},
+        {3, QT_TRANSLATE_NOOP("QObject", "Поправка точности хода часов")},
+        {4, QT_TRANSLATE_NOOP("QObject", "Установка даты и времени")},
+        {5, QT_TRANSLATE_NOOP("QObject", "Управление нагрузкой")},
+        {6, QT_TRANSLATE_NOOP("QObject", "Установка данных дисплея")},
+        {7, QT_TRANSLATE_NOOP("QObject", "Настройки модуля/модема связи")},
+        {8, QT_TRANSLATE_NOOP("QObject", "Настройка профиля нагрузки")},
+        {9, QT_TRANSLATE_NOOP("QObject", "Настройка отправки событий")},
+        {10, QT_TRANSLATE_NOOP("QObject", "Расчетный день и час")},
+        {11, QT_TRANSLATE_NOOP("QObject", "Перезагрузка ПУ")},
+        {12, QT_TRANSLATE_NOOP("QObject", "Параметры СПОДЭС")},
+        {13, QT_TRANSLATE_NOOP("QObject", "Паспортные данные")},
+        {14, QT_TRANSLATE_NOOP("QObject", "Дифференциальный ток")},
+        {15, QT_TRANSLATE_NOOP("QObject", "Счетчики вмешательств")},
+        {16, QT_TRANSLATE_NOOP("QObject", "Показатели качества электроэнергии")},
+        {17, QT_TRANSLATE_NOOP("QObject", "Настройки МЭК 104")},
+        {18, QT_TRANSLATE_NOOP("QObject", "Настройки Push-уведомлений")},
+        {19, QT_TRANSLATE_NOOP("QObject", "Настройки шифрования")},
+    };
+    return names;
+}
+
+bool is_radio_connection(CONNECTION_TYPE type)
+{
+    return type == CONNECTION_VAVOZ4_TYPE2 || type == CONNECTION_VAVOZ4_TYPE2_GROUP
+           || type == CONNECTION_VAVOZ4_TYPE1 || type == CONNECTION_NETWORK_SERVER
+           || type == CONNECTION_LUMOV5;
+}
+
+bool ratio_build(const Meter_Phase_Build_Types &pb)
+{
+    return pb.phase == METER_TYPE_3PH && (pb.build == 2 || pb.build == 3 || pb.build == 6);
+}
+
+} // namespace
+
+QString widget_meter_settings::page_name(int page)
+{
+    const auto found = page_names().find(page);
+    return found == page_names().end() ? QString() : QObject::tr(found->second);
+}
+
+widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
+{
+    update_read_progress_step();
+    build_pages();
+    wire_pages();
+
+    passwords->setEnabled(false);
+    time_correction_wgt->set_write_enabled(false);
+    date_time->set_write_controls_enabled(false);
+    display->set_write_enabled_3f(false);
+    display->set_write_enabled_1f(false);
+    date_time->set_date_time_enabled(false);
+
+    pages_stack = new QStackedWidget(this);
+    const QList<QWidget *> in_order = {
+        pulse_outputs, lumo,          passwords,   time_correction_wgt,  date_time,
+        control_power, display,       modules,     power_profile,        send_events,
+        billing_day,   rebooter,      spodes_params, passport,           differential_current,
+        tamper_counters, power_quality, iec104,    push,                 encryption};
+    for (QWidget *page : in_order)
+        pages_stack->addWidget(page);
+
+    page_list = new QListWidget(this);
+    for (int page = 0; page < PAGE_COUNT; ++page) {
+        auto *item = new QListWidgetItem(page_name(page), page_list);
+        item->setData(Qt::UserRole, page);
+    }
+    connect(page_list, &QListWidget::currentRowChanged, this,
+            &widget_meter_settings::current_setting_changed);
+    page_list->setCurrentRow(0);
+    page_list->setFixedWidth(310);
+
+    modules->setEnabled(false);
+    modules->set_widgets_enabled(false);
+    power_profile->set_write_enabled(false);
+    rebooter->setEnabled(false);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *row = new QHBoxLayout(content);
+    row->addWidget(page_list);
+    row->addWidget(pages_stack);
+    scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+}
+
+widget_meter_settings::~widget_meter_settings() = default;
+
+void widget_meter_settings::build_pages()
+{
+    // The order in which the sub-pages are made and wired.
+    pulse_outputs = new MainWgt_Settings_Pulse_Outputs(this);
+    lumo = new Widget_Lumo_Settings(this);
+    passwords = new Widget_Change_Passwords(this);
+    time_correction_wgt = new Widget_Time_Correction(this);
+    date_time = new Widget_Setting_Meter_DateTime(this);
+    control_power = new Widget_Control_Power(this);
+    billing_day = new CalculationDateTimeWgt(this);
+    display = new MainWidgetDisplayDataWgt(this);
+    modules = new ExternalModulesWgt(this);
+    power_profile = new PowerProfileSettingsWgt(this);
+    send_events = new SendEventsFilterWgt(this);
+    rebooter = new MeterRebooterWgt(this);
+    spodes_params = new SPODES_Params_Settings(this);
+    passport = new PassportDataWgt(this);
+    differential_current = new DifferentialCurrentParamsWgt(this);
+    tamper_counters = new InterventionCounterWgt(this);
+    power_quality = new ElectricityQualityIndicatorsWidget(this);
+    iec104 = new IEC_Settings_Wgt(this);
+    push = new PushSettingsWgt(this);
+    encryption = new SecuritySetupSettingsWgt(this);
+}
+
+void widget_meter_settings::wire_pages()
+{
+    // The read buttons and the signals re-emitted to the main window. The write buttons reach
+    // the payload builders, which wire themselves.
+    connect(pulse_outputs, &MainWgt_Settings_Pulse_Outputs::signal_read_data, this,
+            &widget_meter_settings::read_LED_outputs_params);
+    connect(passwords, &Widget_Change_Passwords::change_low_password, this,
+            &widget_meter_settings::signal_dialog_low_pass);
+    connect(passwords, &Widget_Change_Passwords::change_high_password, this,
+            &widget_meter_settings::signal_dialog_high_pass);
+    connect(time_correction_wgt, &Widget_Time_Correction::read_time_correction, this,
+            &widget_meter_settings::read_time_correction);
+    connect(date_time, &Widget_Setting_Meter_DateTime::signal_read_data, this,
+            &widget_meter_settings::read_date_time_params);
+    connect(billing_day, &CalculationDateTimeWgt::sgn_read_calc_date_time, this,
+            &widget_meter_settings::read_calculate_date_time);
+    connect(display, &MainWidgetDisplayDataWgt::read_display_auto_1f, this,
+            &widget_meter_settings::read_display_auto_1f);
+    connect(display, &MainWidgetDisplayDataWgt::read_display_manual_1f, this,
+            &widget_meter_settings::read_display_manual_1f);
+    connect(display, &MainWidgetDisplayDataWgt::read_display_auto_3f, this,
+            &widget_meter_settings::read_display_auto_3f);
+    connect(display, &MainWidgetDisplayDataWgt::read_display_manual_3f, this,
+            &widget_meter_settings::read_display_manual_3f);
+    connect(modules, &ExternalModulesWgt::sgn_read_2g_settings, this,
+            &widget_meter_settings::read_external_module_settings);
+    connect(rebooter, &MeterRebooterWgt::reboot_meter, this, &widget_meter_settings::reboot_meter);
+}
+
+// Meter context.
+
+void widget_meter_settings::type_phase_meter_determined(Meter_type type)
+{
+    meter_type = type;
+    display->set_type_phase_meter(type);
+    power_quality->set_meter_type(type);
+}
+
+void widget_meter_settings::set_phase_and_build_type_meter(Meter_Phase_Build_Types meter)
+{
+    phase_build = meter;
+    pulse_outputs->set_phase_and_build_type_meter(meter);
+}
+
+void widget_meter_settings::set_version_communication_soft_raw(QByteArray ver)
+{
+    pulse_outputs->set_version_communication_soft_raw(ver);
+    tamper_counters->set_version_communication_soft_raw(ver);
+}
+
+void widget_meter_settings::set_version_communication_soft(Version_Communication_Soft ver)
+{
+    version_communication_soft = ver;
+    date_time->set_version_communication_soft(ver);
+    control_power->set_version_communication_soft(ver);
+    lumo->set_version_communication_soft(ver);
+    modules->set_version_communication_soft(ver);
+    pulse_outputs->set_version_communication_soft(ver);
+    iec104->set_version_communication_soft(ver);
+    if (ver.major > 5)
+        modules->setEnabled(true);
+    power_profile->set_version_communication_soft(ver);
+    iec104->set_ts_channel_rows_visible(ver.is_at_least(7, 6));
+    spodes_params->set_password_lock_visible(ver.is_at_least(7, 6));
+    spodes_params->set_answer_delay_visible(ver.is_at_least(7, 8));
+    update_page_list();
+    update_read_progress_step();
+}
+
+void widget_meter_settings::set_connection_type(CONNECTION_TYPE type)
+{
+    connection_type = type;
+    control_power->set_connection_type(type);
+    lumo->set_connection_type(type);
+}
+
+void widget_meter_settings::set_using_service_password(bool use_paswd)
+{
+    using_service_password = use_paswd;
+}
+
+void widget_meter_settings::set_using_service_password2(bool use_paswd2)
+{
+    using_service_password2 = use_paswd2;
+}
+
+void widget_meter_settings::set_client_addr(uint32_t cl_addr)
+{
+    client_addr = cl_addr;
+    modules->set_client_addr(cl_addr);
+    if (connection_type == CONNECTION_NETWORK_SERVER && cl_addr == 48)
+        rebooter->setEnabled(true);
+}
+
+void widget_meter_settings::set_version_spodes(Version_Communication_Soft ver)
+{
+    control_power->set_version_spodes(ver);
+}
+
+void widget_meter_settings::set_meter_number(QByteArray sn)
+{
+    bool ok = false;
+    const uint number = sn.trimmed().toUInt(&ok, 10);
+    spodes_params->set_meter_number(ok ? int(number) : 0);
+}
+
+void widget_meter_settings::set_meter_detected(bool is_orvenn_meter)
+{
+    meter_detected = is_orvenn_meter;
+    control_power->set_meter_detected(is_orvenn_meter);
+}
+
+void widget_meter_settings::set_freq_range_hw_type(FrequencyRangeCountry freq_range, QString)
+{
+    lumo->set_gate_freq_range(freq_range);
+    modules->set_freq_range_hw_type(freq_range);
+}
+
+// Page list.
+
+void widget_meter_settings::ensure_page(int page)
+{
+    const QString name = page_name(page);
+    for (int row = 0; row < page_list->count(); ++row)
+        if (page_list->item(row)->text() == name)
+            return;
+    auto *item = new QListWidgetItem(name, page_list);
+    item->setData(Qt::UserRole, page);
+}
+
+void widget_meter_settings::remove_page(int page)
+{
+    const QString name = page_name(page);
+    for (int row = 0; row < page_list->count(); ++row) {
+        if (page_list->item(row)->text() == name) {
+            delete page_list->takeItem(row);
+            return;
+        }
+    }
+}
+
+void widget_meter_settings::update_page_list()
+{
+    const Version_Communication_Soft &v = version_communication_soft;
+    power_quality->set_thresholds_visible(v.is_at_least(7, 6));
+    const bool from_6_7 = v.is_at_least(6, 7);
+    passport->set_currents_visible(from_6_7);
+    if (from_6_7) {
+        power_quality->set_matched_voltage_visible(true);
+        ensure_page(PAGE_DIFFERENTIAL_CURRENT);
+        ensure_page(PAGE_TAMPER_COUNTERS);
+    } else {
+        remove_page(PAGE_DIFFERENTIAL_CURRENT);
+        remove_page(PAGE_TAMPER_COUNTERS);
+    }
+    if (v.is_at_least(6, 9))
+        ensure_page(PAGE_POWER_QUALITY);
+    else
+        remove_page(PAGE_POWER_QUALITY);
+    const int build = phase_build.build;
+    const bool iec_line_7 = v.is_at_least(7, 2) && !v.is_at_least(8, 0);
+    const bool iec_line_8 = v.is_at_least(8, 0) && meter_type == METER_TYPE_3PH
+                            && (build == 1 || build == 2 || build == 3);
+    if (iec_line_7 || iec_line_8)
+        ensure_page(PAGE_IEC104);
+    else
+        remove_page(PAGE_IEC104);
+    if (v.is_at_least(8, 0)) {
+        ensure_page(PAGE_PUSH);
+        ensure_page(PAGE_ENCRYPTION);
+    } else {
+        remove_page(PAGE_PUSH);
+        remove_page(PAGE_ENCRYPTION);
+    }
+}
+
+int widget_meter_settings::current_page() const
+{
+    const QListWidgetItem *item = page_list ? page_list->currentItem() : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void widget_meter_settings::make_actions_on_end_read()
+{
+    const QListWidgetItem *item = page_list ? page_list->currentItem() : nullptr;
+    if (item && item->text() == page_name(PAGE_DISPLAY))
+        display->check_equal_preset();
+}
+
+// Enabling.
+
+void widget_meter_settings::slot_show_widget_pulse()
+{
+    const bool x = (version_communication_soft.major > 4 && phase_build.phase != METER_TYPE_1PH
+                    && phase_build.build != 9)
+                   || client_addr == 48 || using_service_password;
+    const bool y = client_addr == 48 && using_service_password;
+    requesting = false;
+    if (!x) {
+        lumo->set_antenna_enabled(false);
+        lumo->set_period_switch_near_connection_enabled(false);
+        lumo->set_speed_mode_enabled(false);
+        lumo->set_mode_v64_enabled(false);
+        date_time->set_write_controls_enabled(false);
+        date_time->set_date_time_enabled(false);
+    }
+    if (y) {
+        display->set_write_enabled_3f(true);
+        display->set_write_enabled_1f(true);
+    } else {
+        time_correction_wgt->set_editable(false);
+        pulse_outputs->set_values_read_only(true);
+        pulse_outputs->set_modes_enabled(false);
+        display->set_write_enabled_3f(false);
+        display->set_write_enabled_1f(false);
+    }
+    passwords->setEnabled(false);
+    time_correction_wgt->set_write_enabled(false);
+}
+
+void widget_meter_settings::disable_inputs()
+{
+    emit signal_disable_tab_kn(true, 1);
+    pulse_outputs->set_read_enabled(false);
+    pulse_outputs->set_write_enabled(false);
+    pulse_outputs->set_values_read_only(true);
+    pulse_outputs->set_modes_enabled(false);
+    pulse_outputs->set_modes_and_inversion_enabled(false);
+    lumo->set_inputs_enabled(false);
+    passwords->setEnabled(false);
+    control_power->set_inputs_enabled(false);
+    time_correction_wgt->set_write_enabled(false);
+    time_correction_wgt->set_read_enabled(false);
+    date_time->set_date_time_enabled(false);
+    date_time->set_write_controls_enabled(false);
+    date_time->set_read_enabled(false);
+    display->set_read_enabled_1f(false);
+    display->set_read_enabled_3f(false);
+    display->set_write_enabled_3f(false);
+    display->set_write_enabled_1f(false);
+    modules->set_widgets_enabled(false);
+    modules->set_read_button_enabled(false);
+    modules->set_write_button_enabled(false);
+    power_profile->set_write_enabled(false);
+    power_profile->set_send_interval_enabled(false);
+    billing_day->set_controls_enabled(false);
+    billing_day->set_read_enabled(false);
+    rebooter->setEnabled(false);
+    spodes_params->set_params_enabled(false);
+    passport->set_max_current_enabled(false);
+    power_quality->set_write_enabled(false);
+    passport->set_coeffs_enabled(false);
+    differential_current->set_write_enabled(false);
+    tamper_counters->set_reset_enabled(false);
+    iec104->set_write_enabled(false);
+    iec104->set_inputs_enabled(false);
+    push->set_write_enabled(false);
+    encryption->set_keys_enabled(false);
+}
+
+void widget_meter_settings::enable_inputs()
+{
+    pulse_outputs->set_read_enabled(true);
+    pulse_outputs->set_values_read_only(true);
+    pulse_outputs->set_modes_enabled(false);
+    time_correction_wgt->set_read_enabled(true);
+    date_time->set_read_enabled(true);
+    display->set_read_enabled_1f(true);
+    display->set_read_enabled_3f(true);
+    modules->set_read_button_enabled(true);
+    billing_day->set_read_enabled(true);
+    lumo->set_inputs_enabled(false);
+    send_events->set_write_enabled(false);
+    if (client_addr != 48) {
+        update_antenna_input();
+        return;
+    }
+    if (using_service_password) {
+        time_correction_wgt->set_editable(true);
+        time_correction_wgt->set_write_enabled(true);
+        lumo->set_inputs_enabled(true);
+        update_ratio_inputs();
+    }
+    if (using_service_password2) {
+        pulse_outputs->set_values_read_only(false);
+        time_correction_wgt->set_editable(true);
+        time_correction_wgt->set_write_enabled(true);
+    }
+    pulse_outputs->set_write_enabled(true);
+    pulse_outputs->set_modes_enabled(true);
+    pulse_outputs->set_modes_and_inversion_enabled(true);
+    date_time->set_write_controls_enabled(true);
+    date_time->set_date_time_enabled(true);
+    control_power->set_inputs_enabled(true);
+    control_power->update_disable_relay_button();
+    const bool e = meter_detected;
+    passwords->setEnabled(e);
+    display->set_write_enabled_3f(e);
+    display->set_write_enabled_1f(e);
+    power_profile->set_write_enabled(e);
+    power_profile->set_send_interval_enabled(e);
+    send_events->set_write_enabled(e);
+    rebooter->setEnabled(e);
+    modules->set_widgets_enabled(true);
+    modules->set_write_button_enabled(true);
+    update_billing_date_inputs();
+    spodes_params->set_params_enabled(true);
+    passport->set_max_current_enabled(true);
+    power_quality->set_write_enabled(true);
+    tamper_counters->set_reset_enabled(true);
+    update_counter_reset_inputs();
+    update_differential_inputs();
+    iec104->set_inputs_enabled(true);
+    iec104->set_write_enabled(true);
+    if (!meter_detected)
+        update_ratio_inputs();
+    push->set_write_enabled(true);
+    encryption->set_keys_enabled(true);
+    update_antenna_input();
+}
+
+void widget_meter_settings::update_billing_date_inputs()
+{
+    const bool e = version_communication_soft.is_at_least(5, 6);
+    billing_day->set_read_enabled(e);
+    billing_day->set_controls_enabled(e);
+}
+
+void widget_meter_settings::update_antenna_input()
+{
+    lumo->set_antenna_enabled(false);
+    if (phase_build.phase == METER_TYPE_3PH && client_addr == 48 && using_service_password
+        && (!is_radio_connection(connection_type) || version_communication_soft.is_at_least(5, 8)))
+        lumo->set_antenna_enabled(true);
+}
+
+void widget_meter_settings::update_ratio_inputs()
+{
+    passport->set_coeffs_enabled(!meter_detected || ratio_build(phase_build));
+}
+
+void widget_meter_settings::update_differential_inputs()
+{
+    differential_current->set_write_enabled(version_communication_soft.is_at_least(6, 7));
+}
+
+void widget_meter_settings::update_counter_reset_inputs()
+{
+    tamper_counters->set_reset_enabled(version_communication_soft.is_at_least(6, 7));
+}

@@ -1,0 +1,309 @@
+#pragma once
+
+// The meter settings page: the list of settings groups, one sub-page per group, the read
+// queue and both write routes to the meter. Files by concern: widget_meter_settings.cpp
+// (construction, meter context, page list, enabling), _reads.cpp (read queue, failures),
+// _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers).
+
+#include "common/types.h"
+#include "dlms/gurux_controller.h"
+#include "dlms/request_catalogue.h"
+#include "modules/external_modules.h"
+#include "pages/settings/meter_settings_items.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+class CalculationDateTimeWgt;
+class DifferentialCurrentParamsWgt;
+class ElectricityQualityIndicatorsWidget;
+class ExternalModulesWgt;
+class IEC_Settings_Wgt;
+class InterventionCounterWgt;
+class MainWgt_Settings_Pulse_Outputs;
+class MainWidgetDisplayDataWgt;
+class MeterRebooterWgt;
+class PassportDataWgt;
+class PowerProfileSettingsWgt;
+class PushSettingsWgt;
+class QListWidget;
+class QStackedWidget;
+class SecuritySetupSettingsWgt;
+class SendEventsFilterWgt;
+class SPODES_Params_Settings;
+class Widget_Change_Passwords;
+class Widget_Control_Power;
+class Widget_Lumo_Settings;
+class Widget_Setting_Meter_DateTime;
+class Widget_Time_Correction;
+
+class widget_meter_settings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using RequestItem = meter_settings::RequestItem;
+    using WritingDataItem = meter_settings::WritingDataItem;
+    using SpodesWritingItem = meter_settings::SpodesWritingItem;
+
+    enum Page {
+        PAGE_PULSE_OUTPUTS = 0,
+        PAGE_LUMO = 1,
+        PAGE_PASSWORDS = 2,
+        PAGE_TIME_CORRECTION = 3,
+        PAGE_DATE_TIME = 4,
+        PAGE_CONTROL_POWER = 5,
+        PAGE_DISPLAY = 6,
+        PAGE_MODULES = 7,
+        PAGE_POWER_PROFILE = 8,
+        PAGE_SEND_EVENTS = 9,
+        PAGE_BILLING_DAY = 10,
+        PAGE_REBOOT = 11,
+        PAGE_SPODES_PARAMS = 12,
+        PAGE_PASSPORT = 13,
+        PAGE_DIFFERENTIAL_CURRENT = 14,
+        PAGE_TAMPER_COUNTERS = 15,
+        PAGE_POWER_QUALITY = 16,
+        PAGE_IEC104 = 17,
+        PAGE_PUSH = 18,
+        PAGE_ENCRYPTION = 19,
+        PAGE_COUNT = 20,
+    };
+
+    // Decodes the answer of one request kind into its sub-page. Registered per kind; a kind
+    // without a handler gets only the queue's continuation.
+    using AnswerHandler = std::function<void(widget_meter_settings &, const QVariant &)>;
+
+    explicit widget_meter_settings(QWidget *parent = nullptr);
+    ~widget_meter_settings() override;
+
+    static QString page_name(int page);
+
+    bool is_requesting() const { return requesting; }
+    bool is_meter_rebooting() const { return meter_rebooting; }
+
+    // Waits in nested event loops: after an empty tunnel answer, and before the disconnect
+    // that follows a reboot command.
+    void set_empty_answer_wait_ms(int ms) { empty_answer_wait_ms = ms; }
+    void set_reboot_wait_ms(int ms) { reboot_wait_ms = ms; }
+
+    static void set_answer_handler(Info_Requesting_Data kind, AnswerHandler handler);
+    static void clear_answer_handlers();
+
+    // Queues and state, for the answer decoders and the payload builders.
+    std::deque<RequestItem> &read_queue() { return queue_requests; }
+    std::deque<WritingDataItem> &makers_write_queue() { return current_writing_data; }
+    std::deque<SpodesWritingItem> &dlms_write_queue() { return writing_queue_for_spodes1; }
+    int progress() const { return count_bar; }
+    // Sets and shows the progress (the payload builders start their writes with it).
+    void start_progress(int value);
+    int current_progress_step() const { return progress_step; }
+    void set_reboot_after_writing(bool on) { reboot_after_writing = on; }
+    bool is_page_exchange_running() const { return page_exchange_running; }
+
+    // The hosted pages.
+    MainWgt_Settings_Pulse_Outputs *pulse_outputs_page() const { return pulse_outputs; }
+    Widget_Lumo_Settings *lumo_page() const { return lumo; }
+    Widget_Change_Passwords *passwords_page() const { return passwords; }
+    Widget_Time_Correction *time_correction_page() const { return time_correction_wgt; }
+    Widget_Setting_Meter_DateTime *date_time_page() const { return date_time; }
+    Widget_Control_Power *control_power_page() const { return control_power; }
+    MainWidgetDisplayDataWgt *display_page() const { return display; }
+    ExternalModulesWgt *modules_page() const { return modules; }
+    PowerProfileSettingsWgt *power_profile_page() const { return power_profile; }
+    SendEventsFilterWgt *send_events_page() const { return send_events; }
+    CalculationDateTimeWgt *billing_day_page() const { return billing_day; }
+    MeterRebooterWgt *reboot_page() const { return rebooter; }
+    SPODES_Params_Settings *spodes_params_page() const { return spodes_params; }
+    PassportDataWgt *passport_page() const { return passport; }
+    DifferentialCurrentParamsWgt *differential_current_page() const { return differential_current; }
+    InterventionCounterWgt *tamper_counters_page() const { return tamper_counters; }
+    ElectricityQualityIndicatorsWidget *power_quality_page() const { return power_quality; }
+    IEC_Settings_Wgt *iec104_page() const { return iec104; }
+    PushSettingsWgt *push_page() const { return push; }
+    SecuritySetupSettingsWgt *encryption_page() const { return encryption; }
+    QListWidget *pages_list() const { return page_list; }
+    QStackedWidget *pages() const { return pages_stack; }
+
+    // Read side.
+    void send_request(const RequestItem &item);
+    void send_next_request();
+    void drop_head_and_continue();
+    void finish_exchange();
+    void clear_queue_requests();
+    void update_read_progress_step();
+    void queue_reads_for_current_page();
+
+    // Write side.
+    void write_next_data();
+    void clear_current_writing_data();
+    void clear_writing_queue_for_spodes();
+    void update_write_progress_step();
+    QByteArray pack_gate_settings() const;
+
+    void disable_inputs();
+    void enable_inputs();
+
+signals:
+    void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
+                                   QVariant data_for_send_to_meter, int method_index);
+    void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
+                                   QVariant data_for_send_to_meter);
+    void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request);
+    void signal_write_data_via_tavro4(Info_Requesting_Data data, QVariant data_for_send_to_meter);
+    void signal_timer_disconnect_start(int interval_msec);
+    void signal_disconnect();
+    void signal_progress_bar_value_changed(int data);
+    void signal_disable_tab_kn(bool disable, int tab);
+    void signal_reconnect(bool checked);
+    void signal_dialog_low_pass();
+    void signal_dialog_high_pass();
+    void signal_disconnect_socket();
+    void signal_stop_keep_alive();
+    void signal_interval_power_profile_changed(uint16_t interval_minutes);
+
+public slots:
+    // Meter context from the identification reader and the connection panel.
+    void type_phase_meter_determined(Meter_type type);
+    void set_phase_and_build_type_meter(Meter_Phase_Build_Types meter);
+    void set_version_communication_soft_raw(QByteArray ver);
+    void set_version_communication_soft(Version_Communication_Soft ver);
+    void set_connection_type(CONNECTION_TYPE type);
+    void set_using_service_password(bool use_paswd);
+    void set_using_service_password2(bool use_paswd2);
+    void set_client_addr(uint32_t cl_addr);
+    void set_version_spodes(Version_Communication_Soft ver);
+    void set_meter_number(QByteArray sn);
+    void set_meter_detected(bool is_orvenn_meter);
+    void set_freq_range_hw_type(FrequencyRangeCountry freq_range, QString hw_type);
+
+    void slot_show_widget_pulse();
+    void make_actions_on_end_read();
+
+    // Reads.
+    void slot_start_requesting_meter_settings();
+    void current_setting_changed(int row);
+    void read_LED_outputs_params();
+    void read_time_correction();
+    void read_date_time_params();
+    void read_calculate_date_time();
+    void read_external_module_settings();
+    void read_display_auto_1f();
+    void read_display_auto_3f();
+    void read_display_manual_1f();
+    void read_display_manual_3f();
+    void request_connected_antenna_type();
+    void no_answer_from_meter();
+    void slot_empty_arr();
+    void slot_stop_reading();
+    void slot_disconnect();
+
+    // Writes.
+    void send_data(Info_Requesting_Data info, Request_Types request_type, QByteArray data,
+                   bool is_through_tavro4_protocol);
+    void write_next_param_via_spodes();
+    void set_request_spodes_done(bool result);
+    void method_request_spodes_done(bool result);
+    void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
+    void reboot_meter();
+
+    // Answers.
+    void data_from_meter_recieved(QVariant data);
+
+private:
+    // Tests set the pending-write markers that the payload builders set in the program.
+    friend struct SettingsPageTestAccess;
+
+    void build_pages();
+    void wire_pages();
+    void update_page_list();
+    void ensure_page(int page);
+    void remove_page(int page);
+    int current_page() const;
+    void send_spodes_head();
+    void button_read(bool makers_only, int start_progress_value, int page);
+    void queue_reads_for_page(int page);
+    void display_list_read(Info_Requesting_Data list);
+    void wait_ms(int ms);
+
+    void update_billing_date_inputs();
+    void update_antenna_input();
+    void update_ratio_inputs();
+    void update_differential_inputs();
+    void update_counter_reset_inputs();
+
+    QListWidget *page_list = nullptr;
+    QStackedWidget *pages_stack = nullptr;
+    MainWgt_Settings_Pulse_Outputs *pulse_outputs = nullptr;
+    Widget_Lumo_Settings *lumo = nullptr;
+    Widget_Change_Passwords *passwords = nullptr;
+    Widget_Time_Correction *time_correction_wgt = nullptr;
+    Widget_Setting_Meter_DateTime *date_time = nullptr;
+    Widget_Control_Power *control_power = nullptr;
+    MainWidgetDisplayDataWgt *display = nullptr;
+    ExternalModulesWgt *modules = nullptr;
+    PowerProfileSettingsWgt *power_profile = nullptr;
+    SendEventsFilterWgt *send_events = nullptr;
+    CalculationDateTimeWgt *billing_day = nullptr;
+    MeterRebooterWgt *rebooter = nullptr;
+    SPODES_Params_Settings *spodes_params = nullptr;
+    PassportDataWgt *passport = nullptr;
+    DifferentialCurrentParamsWgt *differential_current = nullptr;
+    InterventionCounterWgt *tamper_counters = nullptr;
+    ElectricityQualityIndicatorsWidget *power_quality = nullptr;
+    IEC_Settings_Wgt *iec104 = nullptr;
+    PushSettingsWgt *push = nullptr;
+    SecuritySetupSettingsWgt *encryption = nullptr;
+
+    bool requesting = false;
+    bool page_exchange_running = false;
+    int no_answer_count = 0;
+    bool antenna_writing = false;
+    bool pulse_outputs_writing = false;
+    bool modem_module_writing = false;
+    bool power_profile_interval_written = false;
+    bool display_writing = false;
+    Meter_type meter_type = METER_TYPE_UNKNOWN;
+    Meter_Phase_Build_Types phase_build;
+    Version_Communication_Soft version_communication_soft;
+    CONNECTION_TYPE connection_type = CONNECTION_NONE;
+    bool using_service_password = false;
+    bool using_service_password2 = false;
+    uint32_t client_addr = 0;
+    std::deque<WritingDataItem> current_writing_data;
+    int count_bar = 0;
+    uint16_t progress_step = 30;
+    bool lumo_state_change_pending = false;
+    bool near_connection_period_pending = false;
+    bool connection_mode_change_pending = false;
+    bool factory_reset_pending = false;
+    std::deque<RequestItem> queue_requests;
+    bool meter_rebooting = false;
+    bool no_answer_since_connect = true;
+    std::deque<SpodesWritingItem> writing_queue_for_spodes1;
+    bool reboot_after_writing = false;
+    uint32_t disable_relay_event_filter = 0;
+    bool relay_enabling = false;
+    bool terminal_block_cover_reset_pending = false;
+    bool meter_box_reset_pending = false;
+    bool mag_fields_reset_pending = false;
+    bool radio_freq_fields_reset_pending = false;
+    bool external_display_frequency_written = false;
+    bool meter_detected = false;
+    uint16_t request_error_count = 0;
+
+    // Advanced by every stop and disconnect: a wait that finds it changed does not go on.
+    quint64 interruptions = 0;
+    // Advanced whenever the read queue's head is dropped or sent; the dispatch uses it to see
+    // whether a handler already moved the queue on.
+    quint64 read_queue_moves = 0;
+    int empty_answer_wait_ms = 1000;
+    int reboot_wait_ms = 500;
+};

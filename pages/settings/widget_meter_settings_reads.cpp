@@ -1,0 +1,419 @@
+// The read side of the settings page: the read queue, each group's list, progress, and what a
+// missing or empty answer, a stop and a disconnect do.
+
+#include "pages/settings/widget_meter_settings.h"
+
+#include "display/main_widget_display_data_wgt.h"
+#include "modules/external_modules_wgt.h"
+#include "pages/control/widget_control_power.h"
+#include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/log.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
+#include "pages/settings/meter_rebooter_wgt.h"
+#include "pages/settings/read_lists.h"
+#include "pages/settings/spodes_params_settings.h"
+#include "pages/settings/tavro4_commands.h"
+#include "pages/settings/widget_change_passwords.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "pages/settings/widget_time_correction.h"
+
+#include <QEventLoop>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+// 100 / n, halves rounded up.
+uint16_t step_for(size_t n)
+{
+    return uint16_t((100 + n / 2) / n);
+}
+} // namespace
+
+void widget_meter_settings::start_progress(int value)
+{
+    count_bar = value;
+    emit signal_progress_bar_value_changed(count_bar);
+}
+
+void widget_meter_settings::update_read_progress_step()
+{
+    const size_t n = queue_requests.size();
+    progress_step = n < 2 ? 30 : step_for(n);
+}
+
+void widget_meter_settings::clear_queue_requests()
+{
+    queue_requests.clear();
+}
+
+void widget_meter_settings::queue_reads_for_current_page()
+{
+    queue_reads_for_page(current_page());
+}
+
+void widget_meter_settings::queue_reads_for_page(int page)
+{
+    const ReadListMode mode = read_list_mode(page, meter_detected);
+    if (mode != ReadListMode::untouched) {
+        if (mode == ReadListMode::replace)
+            queue_requests.clear();
+        ReadListContext context;
+        context.version = version_communication_soft;
+        context.meter_detected = meter_detected;
+        context.phase_build = phase_build;
+        context.spodes_major = control_power->version_spodes().major;
+        for (const RequestItem &item : read_list(page, context))
+            queue_requests.push_back(item);
+    }
+    update_read_progress_step();
+}
+
+void widget_meter_settings::send_request(const RequestItem &item)
+{
+    no_answer_count = 0;
+    requesting = true;
+    count_bar += progress_step;
+    emit signal_progress_bar_value_changed(count_bar);
+    qCDebug(lc_pages_settings) << "Requesting" << request_name(item.info) << "count_bar=" << count_bar;
+    if (item.through_tavro4) {
+        const QByteArray command = tavro4_command(item.info);
+        if (command.isEmpty())
+            qCWarning(lc_pages_settings) << "No command code for request" << int(item.info);
+        emit signal_write_data_via_tavro4(request_tavro4, QVariant(command));
+    } else {
+        emit signal_write_data_via_PDU(item.info, REQUEST_READ, QVariant(), 0);
+    }
+}
+
+void widget_meter_settings::send_next_request()
+{
+    ++read_queue_moves;
+    if (queue_requests.empty()) {
+        finish_exchange();
+        return;
+    }
+    send_request(queue_requests.front());
+}
+
+void widget_meter_settings::slot_start_requesting_meter_settings()
+{
+    pulse_outputs->show_form_for_meter();
+    requesting = true;
+    if (antenna_writing) {
+        request_connected_antenna_type();
+        return;
+    }
+    if (!current_writing_data.empty()) {
+        qCDebug(lc_pages_settings) << "widget_pulse_outputs::slot_start_requesting_meter_settings(). "
+                                      "current_writing_data not empty. Send it.";
+        const WritingDataItem &head = current_writing_data.front();
+        send_data(head.info, head.request_type, head.data, head.through_tavro4);
+        return;
+    }
+    if (!writing_queue_for_spodes1.empty()) {
+        qCDebug(lc_pages_settings) << "widget_pulse_outputs::slot_start_requesting_meter_settings(). "
+                                      "writing_queue_for_spodes1 not empty. Send it.";
+        send_spodes_head();
+        return;
+    }
+    start_progress(0);
+    meter_rebooting = false;
+    queue_reads_for_current_page();
+    qCDebug(lc_pages_settings)
+        << "widget_pulse_outputs::slot_start_requesting_meter_settings(). Begin requests. count_bar="
+        << count_bar;
+    disable_inputs();
+    if (!queue_requests.empty()) {
+        send_next_request();
+    } else {
+        qCDebug(lc_pages_settings) << "Empty queue requests. End of read";
+        finish_exchange();
+    }
+}
+
+void widget_meter_settings::current_setting_changed(int row)
+{
+    const QListWidgetItem *item = page_list->item(row);
+    if (!item)
+        return;
+    const int page = item->data(Qt::UserRole).toInt();
+    pages_stack->setCurrentIndex(page);
+    if ((no_answer_since_connect && meter_detected) || connection_type == CONNECTION_NETWORK_SERVER)
+        return;
+    if (page != PAGE_PASSWORDS && page != PAGE_BILLING_DAY)
+        disable_inputs();
+    start_progress(0);
+    queue_reads_for_current_page();
+    if (queue_requests.empty()) {
+        page_exchange_running = false;
+        finish_exchange();
+        return;
+    }
+    emit signal_stop_keep_alive();
+    send_next_request();
+}
+
+void widget_meter_settings::button_read(bool makers_only, int start_progress_value, int page)
+{
+    if (makers_only && !meter_detected)
+        return;
+    page_exchange_running = true;
+    emit signal_stop_keep_alive();
+    disable_inputs();
+    start_progress(start_progress_value);
+    queue_reads_for_page(page);
+    send_next_request();
+}
+
+void widget_meter_settings::read_LED_outputs_params()
+{
+    button_read(true, 30, current_page());
+}
+
+void widget_meter_settings::read_time_correction()
+{
+    button_read(true, 30, current_page());
+}
+
+void widget_meter_settings::read_date_time_params()
+{
+    button_read(false, 30, PAGE_DATE_TIME);
+}
+
+void widget_meter_settings::read_calculate_date_time()
+{
+    page_exchange_running = true;
+    emit signal_stop_keep_alive();
+    queue_reads_for_current_page();
+    start_progress(0);
+    disable_inputs();
+    send_next_request();
+}
+
+void widget_meter_settings::read_external_module_settings()
+{
+    page_exchange_running = true;
+    emit signal_stop_keep_alive();
+    if (meter_detected)
+        queue_reads_for_current_page();
+    start_progress(0);
+    disable_inputs();
+    send_next_request();
+}
+
+void widget_meter_settings::display_list_read(Info_Requesting_Data list)
+{
+    if (!meter_detected)
+        return;
+    page_exchange_running = true;
+    emit signal_stop_keep_alive();
+    queue_requests.clear();
+    queue_requests.push_back({list, true});
+    send_next_request();
+    disable_inputs();
+    start_progress(30);
+}
+
+void widget_meter_settings::read_display_auto_1f()
+{
+    display_list_read(display_data_auto);
+}
+
+void widget_meter_settings::read_display_auto_3f()
+{
+    display_list_read(display_data_auto);
+}
+
+void widget_meter_settings::read_display_manual_1f()
+{
+    display_list_read(display_data_manual);
+}
+
+void widget_meter_settings::read_display_manual_3f()
+{
+    display_list_read(display_data_manual);
+}
+
+void widget_meter_settings::request_connected_antenna_type()
+{
+    queue_requests.clear();
+    queue_requests.push_back({antenna_type, true});
+    send_next_request();
+}
+
+void widget_meter_settings::drop_head_and_continue()
+{
+    ++read_queue_moves;
+    if (!queue_requests.empty())
+        queue_requests.pop_front();
+    if (!queue_requests.empty()) {
+        send_next_request();
+        return;
+    }
+    if (reboot_after_writing) {
+        reboot_after_writing = false;
+        current_writing_data.clear();
+        reboot_meter();
+    }
+    page_exchange_running = false;
+    finish_exchange();
+}
+
+void widget_meter_settings::finish_exchange()
+{
+    // Nothing is under way once an exchange ends; leaving requesting set would make the main
+    // window refuse every later read.
+    requesting = false;
+    enable_inputs();
+    antenna_writing = false;
+    pulse_outputs_writing = false;
+    lumo_state_change_pending = false;
+    near_connection_period_pending = false;
+    modem_module_writing = false;
+    connection_mode_change_pending = false;
+    reboot_after_writing = false;
+    external_display_frequency_written = false;
+    display_writing = false;
+    request_error_count = 0;
+    make_actions_on_end_read();
+    modules->update_gate_checked();
+    lumo->update_gate_checked_state();
+    emit signal_disable_tab_kn(false, 1);
+    start_progress(100);
+}
+
+void widget_meter_settings::no_answer_from_meter()
+{
+    if (!requesting)
+        return;
+    qCDebug(lc_pages_settings) << "No answer.";
+    requesting = false;
+    ++no_answer_count;
+    if (no_answer_count == 1) {
+        emit signal_reconnect(true);
+    } else {
+        emit signal_timer_disconnect_start(100);
+        emit signal_disable_tab_kn(false, 1);
+    }
+}
+
+void widget_meter_settings::wait_ms(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void widget_meter_settings::slot_empty_arr()
+{
+    if (!requesting)
+        return;
+    qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
+    no_answer_count = 0;
+    const quint64 before = interruptions;
+    wait_ms(empty_answer_wait_ms);
+    // A stop or a disconnect during the wait ends the exchange: nothing may follow it.
+    if (interruptions != before)
+        return;
+    if (antenna_writing) {
+        request_connected_antenna_type();
+    } else if (lumo_state_change_pending) {
+        lumo->request_sending_data_to_lumo_state();
+    } else if (connection_mode_change_pending) {
+        if (lumo->send_next_connection_mode_command())
+            return;
+        const bool v64 = version_communication_soft.is_at_least(6, 4);
+        const int m = lumo->current_mode_v64();
+        const int r = lumo->remembered_mode_v64();
+        if (v64 && (m == 130 || m == 210) && r == 2) {
+            reboot_meter();
+            return;
+        }
+        const Info_Requesting_Data mode = v64 ? request_current_mode_v64 : request_speed_params;
+        start_progress(30);
+        queue_requests.push_back({mode, true});
+        send_data(mode, REQUEST_WRITE, tavro4_command(mode), true);
+    } else if (factory_reset_pending) {
+        factory_reset_pending = false;
+        emit signal_reconnect(true);
+    } else if (external_display_frequency_written) {
+        external_display_frequency_written = false;
+        current_writing_data.clear();
+        start_progress(30);
+        queue_requests.push_back({request_frequency_external_display, true});
+        send_data(request_frequency_external_display, REQUEST_WRITE,
+                  tavro4_command(request_frequency_external_display), true);
+    } else if (!queue_requests.empty() && queue_requests.front().info == request_active_SIM) {
+        qCDebug(lc_pages_settings) << "IGNORING ANSWER FOR REQUEST ACTIVE SIM BECAUSE EMPTY ARR SLOT";
+        drop_head_and_continue();
+    } else {
+        qCDebug(lc_pages_settings) << "RECONNECT BECAUSE EMPTY ARR SLOT";
+        emit signal_reconnect(true);
+    }
+}
+
+void widget_meter_settings::slot_stop_reading()
+{
+    if (!requesting)
+        return;
+    ++interruptions;
+    finish_exchange();
+    requesting = false;
+    page_exchange_running = false;
+    pulse_outputs_writing = false;
+    modem_module_writing = false;
+    start_progress(0);
+    // A late answer would otherwise be decoded against the stale head.
+    queue_requests.clear();
+}
+
+void widget_meter_settings::slot_disconnect()
+{
+    ++interruptions;
+    no_answer_since_connect = true;
+    reboot_after_writing = false;
+    if (requesting)
+        slot_stop_reading();
+    // Emptied before row 0 is made current, so that the switch it causes sends nothing on the
+    // closed link.
+    queue_requests.clear();
+    current_writing_data.clear();
+    writing_queue_for_spodes1.clear();
+    spodes_params->set_meter_number(0);
+    page_list->setCurrentRow(0);
+    pulse_outputs->clear_first_value();
+    pulse_outputs->clear_second_value();
+    lumo->set_antenna_type(0);
+    lumo->set_antenna_enabled(false);
+    lumo->set_period_switch_near_connection_enabled(false);
+    lumo->set_speed_mode_enabled(false);
+    lumo->set_mode_v64_enabled(false);
+    lumo->clear_connection_mode_commands();
+    passwords->setEnabled(false);
+    time_correction_wgt->set_correction(0);
+    time_correction_wgt->set_write_enabled(false);
+    date_time->set_write_controls_enabled(false);
+    date_time->set_date_time_enabled(false);
+    control_power->set_max_power(0);
+    control_power->set_time_for_enable(0);
+    control_power->set_period_calc_power(0);
+    display->set_write_enabled_3f(false);
+    display->clear_checks_auto_3f();
+    display->clear_checks_manual_3f();
+    display->set_write_enabled_1f(false);
+    display->clear_checks_auto_1f();
+    display->clear_checks_manual_1f();
+    modules->setEnabled(false);
+    modules->set_widgets_enabled(false);
+    modules->clear_all();
+    modules->select_module(0);
+    rebooter->setEnabled(false);
+    queue_requests.clear();
+    current_writing_data.clear();
+    writing_queue_for_spodes1.clear();
+    version_communication_soft = Version_Communication_Soft();
+    pulse_outputs->set_version_communication_soft_raw(QByteArray());
+    tamper_counters->set_version_communication_soft_raw(QByteArray());
+}

@@ -1,0 +1,188 @@
+// The write side of the settings page: the maker's route through the tunnel, the DLMS route,
+// the confirmations, the error box and the reboot.
+
+#include "pages/settings/widget_meter_settings.h"
+
+#include "common/prompt.h"
+#include "modem/shared_command_codes.h"
+#include "modules/external_modules_wgt.h"
+#include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/log.h"
+#include "pages/settings/power_profile_settings_wgt.h"
+#include "pages/settings/tavro4_commands.h"
+
+#include <QCoreApplication>
+
+void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types request_type,
+                                      QByteArray data, bool is_through_tavro4_protocol)
+{
+    page_exchange_running = true;
+    emit signal_stop_keep_alive();
+    requesting = true;
+    no_answer_count = 0;
+    disable_inputs();
+    const QVariant value(data);
+    if (is_through_tavro4_protocol)
+        emit signal_write_data_via_tavro4(request_tavro4, value);
+    else
+        emit signal_write_data_via_PDU(info, request_type, value, 0);
+}
+
+void widget_meter_settings::send_spodes_head()
+{
+    const SpodesWritingItem &head = writing_queue_for_spodes1.front();
+    requesting = true;
+    no_answer_count = 0;
+    emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
+}
+
+void widget_meter_settings::update_write_progress_step()
+{
+    const size_t n = current_writing_data.size();
+    if (n >= 2)
+        progress_step = uint16_t((100 + n / 2) / n);
+}
+
+void widget_meter_settings::clear_current_writing_data()
+{
+    current_writing_data.clear();
+}
+
+void widget_meter_settings::clear_writing_queue_for_spodes()
+{
+    writing_queue_for_spodes1.clear();
+}
+
+void widget_meter_settings::write_next_data()
+{
+    if (!current_writing_data.empty())
+        current_writing_data.pop_front();
+    if (!current_writing_data.empty()) {
+        qCDebug(lc_pages_settings) << "Writing next data...";
+        emit signal_stop_keep_alive();
+        count_bar += progress_step;
+        emit signal_progress_bar_value_changed(count_bar);
+        const WritingDataItem &head = current_writing_data.front();
+        send_data(head.info, head.request_type, head.data, head.through_tavro4);
+        return;
+    }
+    if (reboot_after_writing) {
+        reboot_after_writing = false;
+        current_writing_data.clear();
+        reboot_meter();
+    }
+    if (page_exchange_running) {
+        page_exchange_running = false;
+        finish_exchange();
+        qCDebug(lc_pages_settings) << "All data written";
+    }
+}
+
+void widget_meter_settings::write_next_param_via_spodes()
+{
+    if (!writing_queue_for_spodes1.empty())
+        writing_queue_for_spodes1.pop_front();
+    if (!writing_queue_for_spodes1.empty()) {
+        count_bar += progress_step;
+        emit signal_progress_bar_value_changed(count_bar);
+        send_spodes_head();
+        return;
+    }
+    qCDebug(lc_pages_settings) << "All params write via SPODES success";
+    if (reboot_after_writing) {
+        if (current_writing_data.empty()) {
+            reboot_after_writing = false;
+            reboot_meter();
+        } else {
+            // The maker's route finishes first; its end reboots the meter.
+            const WritingDataItem &head = current_writing_data.front();
+            send_data(head.info, head.request_type, head.data, head.through_tavro4);
+        }
+        return;
+    }
+    if (power_profile_interval_written) {
+        emit signal_interval_power_profile_changed(uint16_t(power_profile->power_profile_interval()));
+        power_profile_interval_written = false;
+    }
+    if (queue_requests.empty() || request_error_count > 1)
+        drop_head_and_continue();
+    else
+        send_next_request();
+}
+
+void widget_meter_settings::set_request_spodes_done(bool result)
+{
+    if (!requesting || !result)
+        return;
+    qCDebug(lc_pages_settings) << "Write via SPODES success";
+    write_next_param_via_spodes();
+}
+
+void widget_meter_settings::method_request_spodes_done(bool result)
+{
+    if (!requesting || !result)
+        return;
+    qCDebug(lc_pages_settings) << "Write via SPODES success";
+    no_answer_since_connect = false;
+    requesting = false;
+    if (terminal_block_cover_reset_pending) {
+        tamper_counters->clear_terminal_block_cover_time_last_event();
+        terminal_block_cover_reset_pending = false;
+    }
+    if (meter_box_reset_pending) {
+        tamper_counters->clear_meter_box_time_last_event();
+        meter_box_reset_pending = false;
+    }
+    if (mag_fields_reset_pending) {
+        tamper_counters->clear_mag_fields_time_last_event();
+        mag_fields_reset_pending = false;
+    }
+    if (radio_freq_fields_reset_pending) {
+        tamper_counters->clear_radio_freq_fields_time_last_event();
+        radio_freq_fields_reset_pending = false;
+    }
+    write_next_param_via_spodes();
+}
+
+void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                                  std::string error_string)
+{
+    if (!requesting)
+        return;
+    // Which route the failing request belongs to, before the box lets other events in.
+    const bool makers_write_failed = writing_queue_for_spodes1.empty() && !current_writing_data.empty();
+    const QString text = QStringLiteral("Error: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
+                         + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
+                         + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
+    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    ++request_error_count;
+    if (makers_write_failed) {
+        // A failing command is dropped like a failing DLMS write: re-sending it would loop.
+        write_next_data();
+        return;
+    }
+    write_next_param_via_spodes();
+}
+
+void widget_meter_settings::reboot_meter()
+{
+    qCDebug(lc_pages_settings) << "Reboot meter...";
+    emit signal_stop_keep_alive();
+    meter_rebooting = true;
+    const QByteArray command = QByteArray::fromHex(shared_command_codes.at(3).toLatin1());
+    emit signal_write_data_via_tavro4(request_tavro4, QVariant(command));
+    wait_ms(reboot_wait_ms);
+    emit signal_disconnect();
+}
+
+QByteArray widget_meter_settings::pack_gate_settings() const
+{
+    if (!modules->is_gate_enabled())
+        return {};
+    QByteArray bytes = tavro4_command(request_rate_ul_frequency);
+    bytes.append(char(uint8_t(modules->gate_speed())));
+    const uint32_t hz = uint32_t(modules->gate_frequency());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char(uint8_t(hz >> shift)));
+    return bytes;
+}

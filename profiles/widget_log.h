@@ -1,0 +1,155 @@
+#pragma once
+
+// The profile page: reads the billing-period, daily or load profile of the meter into a
+// table and exports it. Current meters are read as Profile generic objects over DLMS; the
+// maker's older meters record by record from their archives through the tunnel, the load
+// profile merged with the daily archive. Requests leave by signal, one at a time; the next
+// one goes out from the answer slot of the previous one.
+
+#include "common/log_types.h"
+#include "common/types.h"
+#include "dlms/gurux_controller.h"
+#include "dlms/request_catalogue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+#include <QWidget>
+#include <deque>
+#include <string>
+
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class QToolButton;
+class ProfileTableModel;
+class TModel_PDU_Recieve;
+class TModel_log;
+
+class widget_log : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int tab_index = 5;
+
+    explicit widget_log(QWidget *parent = nullptr);
+
+    bool is_reading() const { return reading; }
+
+    // Current meters (5.8 on within 5.x, 6.2 on, 7.0 on) hold the DLMS profiles.
+    static bool is_spodes_profiles_supported(const Version_Communication_Soft &version);
+    // Seconds of the edit's wall-clock time, to the minute, counted as if it were UTC.
+    static uint wall_clock_seconds(const QDateTime &date_time);
+
+    uint date_time_from() const;
+    uint date_time_to() const;
+
+    // Both write the table to the file; false when it could not be written.
+    bool export_xlsx(const ProfileTableModel *model, const QString &file_name) const;
+    bool export_pdf(const ProfileTableModel *model, const QString &file_name) const;
+
+    TModel_log *log_model() const { return model_log; }
+    TModel_PDU_Recieve *pdu_model() const { return model_pdu; }
+    QTableView *table_view() const { return view; }
+
+signals:
+    void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
+                                   QVariant data_for_send_to_meter, int method_index);
+    void signal_write_data_via_tavro4(Info_Requesting_Data data, QVariant data_for_send_to_meter);
+    void signal_progress_bar_value_changed(int value);
+    void signal_disable_tab_kn(bool disable, int tab);
+    void signal_reconnect(bool on);
+    void signal_timer_disconnect_start(int interval_msec);
+
+public slots:
+    void slot_read_log();
+    void slot_stop_read_log();
+    void slot_disconnect();
+    void data_from_meter_recieved(QVariant data);
+    void slot_log_event_empty_arr();
+    void part_frame_recieved();
+    void no_answer_from_meter();
+    void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
+    void set_meter_detected(bool is_orvenn_meter);
+    void set_version_comm_soft_meter(Version_Communication_Soft version);
+    void set_phase_and_build_type_meter(Meter_Phase_Build_Types meter);
+    void set_meter_serial_number(QByteArray sn);
+    void set_date_time_from_meter(QDateTime dt);
+    void set_power_profile_interval(uint16_t interval_minutes);
+    void combo_profile_type_changed(int index);
+    void slotRadioIntervalToggled(bool checked);
+    void slot_click_bn_save_xls();
+
+private:
+    uint combo_kind() const;
+    void decide_route();
+    void set_controls_enabled(bool on);
+    void send_request(int kind, const QVariant &data);
+    void finish_reading();
+    void stop_reading();
+    void clear_index_queue() { index_queue.clear(); }
+    void update_progress();
+    void set_progress(int value);
+    void resize_columns();
+
+    // DLMS route.
+    void fill_entry_queue();
+    void request_first_entries(int kind);
+    void show_last_entry();
+    void next_entry_or_finish(int kind);
+    void request_by_range(int kind);
+    void finish_range_read();
+    void show_all_entries(const QVariantList &entries);
+
+    // The maker's route.
+    void start_archive_read();
+    void request_data(int archive);
+    void dispatch_archive_answer(const QByteArray &answer);
+    void parse_archive_info(const QByteArray &answer);
+    void parse_archive_record(const QByteArray &answer);
+    void next_record_or_finish();
+    void show_archive_result(const QVariantMap &result);
+    void unexpected_answer();
+
+    QTableView *view = nullptr;
+    TModel_log *model_log = nullptr;
+    TModel_PDU_Recieve *model_pdu = nullptr;
+    QComboBox *combo = nullptr;
+    QGroupBox *period_group = nullptr;
+    QRadioButton *radio_all = nullptr;
+    QRadioButton *radio_range = nullptr;
+    QRadioButton *radio_count = nullptr;
+    QGroupBox *range_group = nullptr;
+    QDateTimeEdit *edit_from = nullptr;
+    QDateTimeEdit *edit_to = nullptr;
+    QGroupBox *count_group = nullptr;
+    QSpinBox *spin_count = nullptr;
+    QToolButton *save_button = nullptr;
+
+    bool reading = false;
+    // Record indices (maker's route) or entry positions (DLMS) still to read. Profiles may
+    // hold more than 32767 entries, so positions and the total are unsigned 32-bit.
+    std::deque<quint32> index_queue;
+    int archive_type = LOG_TYPE_NONE;
+    QByteArray command_bytes;
+    int pending_request = -1;
+    QVariantList records;
+    QVariantMap load_profile_records;
+    int load_profile_phase = 0; // 1 reading the load profile, 2 its daily archive
+    int no_answer_count = 0;
+    QByteArray serial_number;
+    Meter_Phase_Build_Types phase_build;
+    Version_Communication_Soft version;
+    uint16_t power_profile_interval = 0;
+    uint current_kind = LOG_TYPE_PROFILE_MONTH;
+    int progress = 0;
+    quint32 total = 0;
+    bool tavro4_mode = false;
+    uint empty_answer_count = 0;
+    int block_count = 0;
+    bool is_orvenn_meter = false;
+};

@@ -1,0 +1,840 @@
+#include "tariffs/widget_tarifs.h"
+
+#include "common/clock.h"
+#include "common/cosem_date_time.h"
+#include "common/prompt.h"
+#include "common/save_target.h"
+#include "dlms/typed_values.h"
+#include "tariffs/log.h"
+#include "tariffs/tariff_calendar_data.h"
+#include "tariffs/tariff_packet.h"
+#include "tariffs/tariff_viewer_wgt.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+constexpr int k_tab = 4;
+constexpr uint32_t k_high_security_client = 48;
+const char k_tunnel_obis[] = "0.0.96.1.254.255";
+
+// Command bytes (hexadecimal text) of the maker's schedule reads.
+const QMap<int, QString> &tariff_read_commands()
+{
+    static const QMap<int, QString> commands{
+        {request_active_tariffs_from_meter, QStringLiteral("51")},
+        {request_passive_tariffs_from_meter, QStringLiteral("52")},
+    };
+    return commands;
+}
+
+const QString k_date_activity_passive = QStringLiteral("date_activity_passive");
+const QString k_active_key = QStringLiteral("active");
+const QString k_passive_key = QStringLiteral("passive");
+
+// The four sections of an editor's schedule; each only when not empty. May throw
+// std::length_error from the week conversion.
+QVariantMap dlms_map(const TariffViewerWgt &editor)
+{
+    QVariantMap map;
+    const QPair<QString, QVariantMap> sections[] = {{k_days_section, editor.days_to_dlms()},
+                                                    {k_weeks_section, editor.weeks_to_dlms()},
+                                                    {k_seasons_section, editor.seasons_to_dlms()},
+                                                    {k_special_days_section, editor.special_days_to_dlms()}};
+    for (const auto &s : sections)
+        if (!s.second.isEmpty())
+            map.insert(s.first, s.second);
+    return map;
+}
+
+bool has_array(const QVariantMap &map, const QString &section)
+{
+    return !map.value(section).toMap().value(QStringLiteral("array")).toList().isEmpty();
+}
+
+// The bytes spelled by hexadecimal text; other characters (blanks between bytes) are skipped.
+QByteArray bytes_of_hex_text(const QString &text)
+{
+    QByteArray digits;
+    for (const QChar c : text)
+        if (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            digits.append(char(c.toLatin1()));
+    return QByteArray::fromHex(digits);
+}
+
+// The octets of an answer that carries bytes: a byte string as it is, text as hexadecimal.
+QByteArray answer_bytes(const QVariant &data)
+{
+    if (data.userType() == QMetaType::QString)
+        return bytes_of_hex_text(data.toString());
+    return data.toByteArray();
+}
+
+QLabel *icon_label(const QString &path)
+{
+    auto *label = new QLabel;
+    label->setPixmap(QPixmap(path));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+widget_tarifs::widget_tarifs(QWidget *parent) : QWidget(parent)
+{
+    Q_INIT_RESOURCE(tariffs);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *title = new QLabel(tr("Управление тарифным расписанием"), this);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont font = title->font();
+    font.setPixelSize(20);
+    title->setFont(font);
+    layout->addWidget(title);
+
+    auto *grid = new QGridLayout;
+    const auto add_button = [&](const QString &text, int row, int column, void (widget_tarifs::*slot)()) {
+        auto *button = new QPushButton(text, this);
+        grid->addWidget(button, row, column);
+        connect(button, &QPushButton::clicked, this, slot);
+        return button;
+    };
+    edit_buttons << add_button(tr("Добавить новый\nсуточный профиль"), 0, 0, &widget_tarifs::onAppend_syt)
+                 << add_button(tr("Удалить выделенный\nсуточный профиль"), 0, 1,
+                               &widget_tarifs::slot_click_Remove_syt)
+                 << add_button(tr("Добавить новый\nсезонный недельный профиль"), 1, 0,
+                               &widget_tarifs::onAppend_week)
+                 << add_button(tr("Удалить недельный профиль\nна активной вкладке"), 1, 1,
+                               &widget_tarifs::slot_click_Remove_season)
+                 << add_button(tr("Добавить новую дату\nособого суточного профиля"), 2, 0,
+                               &widget_tarifs::onAppend_spec)
+                 << add_button(tr("Удалить выделенную дату\nособого суточного профиля"), 2, 1,
+                               &widget_tarifs::slot_click_Remove_spec);
+    btn_write = new QPushButton(tr("Записать тарифное расписание в счётчик"), this);
+    btn_write->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    grid->addWidget(btn_write, 3, 0, 3, 2);
+    connect(btn_write, &QPushButton::clicked, this, &widget_tarifs::write_to_meter);
+    btn_write->setEnabled(false);
+    const struct
+    {
+        int row, column;
+        const char *icon;
+        QString text;
+    } legend[] = {
+        {1, 2, ":/png/yellow.png", tr("- дневной тариф (1)")},
+        {1, 4, ":/png/blue.png", tr("- ночной тариф (2)")},
+        {2, 2, ":/png/green.png", tr("- пиковый тариф (3)")},
+        {2, 4, ":/png/red.png", tr("- второй пиковый тариф (4)")},
+    };
+    for (const auto &l : legend) {
+        grid->addWidget(icon_label(QString::fromLatin1(l.icon)), l.row, l.column);
+        grid->addWidget(new QLabel(l.text, this), l.row, l.column + 1);
+    }
+    btn_save = add_button(tr("Сохранить"), 0, 6, &widget_tarifs::slot_save);
+    btn_open = add_button(tr("Открыть"), 1, 6, &widget_tarifs::slot_open);
+    layout->addLayout(grid);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Дата активации пассивного календаря"), this));
+    date_activation = new QDateTimeEdit(app_clock().now(), this);
+    date_activation->setCalendarPopup(true);
+    row->addWidget(date_activation);
+    chk_not_activate = new QCheckBox(tr("Не активировать"), this);
+    connect(chk_not_activate, &QCheckBox::stateChanged, this,
+            &widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged);
+    row->addWidget(chk_not_activate);
+    btn_activate = new QPushButton(tr("Активировать пассивное ТР"), this);
+    connect(btn_activate, &QPushButton::clicked, this, &widget_tarifs::activate_passive_calendar);
+    btn_activate->setVisible(false);
+    row->addWidget(btn_activate);
+    row->addStretch();
+    layout->addLayout(row);
+
+    tabs = new QTabWidget(this);
+    connect(tabs, &QTabWidget::currentChanged, this, &widget_tarifs::tab_widget_active_passive_changed);
+    active = new TariffViewerWgt;
+    passive = new TariffViewerWgt;
+    tabs->addTab(active, tr("Активное ТР"));
+    tabs->addTab(passive, tr("Пассивное ТР"));
+    layout->addWidget(tabs);
+}
+
+// --- state and settings ------------------------------------------------------------------
+
+QDateTime widget_tarifs::activation_date_time() const
+{
+    if (chk_not_activate->isChecked())
+        return QDateTime();
+    return date_activation->dateTime();
+}
+
+qint64 widget_tarifs::activation_seconds() const
+{
+    if (chk_not_activate->isChecked())
+        return 0;
+    return date_activation->dateTime().toSecsSinceEpoch();
+}
+
+void widget_tarifs::set_activation_seconds(qint64 seconds)
+{
+    if (seconds == 0)
+        chk_not_activate->setChecked(true);
+    else
+        date_activation->setDateTime(QDateTime::fromSecsSinceEpoch(seconds));
+}
+
+void widget_tarifs::set_activation_controls_enabled(bool enable)
+{
+    if (!version.is_at_least(7, 2)) {
+        chk_not_activate->setEnabled(false);
+        date_activation->setEnabled(false);
+        return;
+    }
+    chk_not_activate->setEnabled(enable);
+    date_activation->setEnabled(enable && !chk_not_activate->isChecked());
+}
+
+void widget_tarifs::set_editing_enabled(bool enable)
+{
+    for (QPushButton *b : qAsConst(edit_buttons))
+        b->setEnabled(enable);
+    active->setEnabled(enable);
+}
+
+void widget_tarifs::set_connection_type(CONNECTION_TYPE type)
+{
+    connection_type = type;
+    answer_timeout = type == CONNECTION_TCP ? 10000 : type == CONNECTION_NETWORK_SERVER ? 240000 : 9000;
+}
+
+void widget_tarifs::set_client_addr(uint32_t cl_addr)
+{
+    client_addr = cl_addr;
+}
+
+void widget_tarifs::set_OptimizeExchange(bool is_optimize)
+{
+    optimize_exchange = is_optimize;
+    hand_route_to_editors();
+}
+
+void widget_tarifs::set_meter_detected(bool is_orvenn_meter)
+{
+    maker_meter = is_orvenn_meter;
+    hand_route_to_editors();
+}
+
+void widget_tarifs::hand_route_to_editors()
+{
+    active->set_optimize_exchange(maker_route());
+    passive->set_optimize_exchange(maker_route());
+}
+
+void widget_tarifs::set_version_communication_soft(Version_Communication_Soft ver)
+{
+    version = ver;
+    active->set_version(ver);
+    passive->set_version(ver);
+    set_activation_controls_enabled(true);
+    tabs->setTabEnabled(1, ver.is_at_least(7, 2));
+    btn_activate->setVisible(ver.is_at_least(7, 9));
+    set_editing_enabled(!ver.is_at_least(7, 9));
+}
+
+void widget_tarifs::restart_timer_timeout()
+{
+    if (busy)
+        no_answer_count = 0;
+}
+
+void widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        date_activation->setEnabled(true);
+    else if (state == Qt::Checked)
+        date_activation->setEnabled(false);
+}
+
+void widget_tarifs::tab_widget_active_passive_changed(int index)
+{
+    if (version.is_at_least(7, 9))
+        set_editing_enabled(index == 1);
+}
+
+TariffViewerWgt *widget_tarifs::current_editor() const
+{
+    return tabs->currentIndex() == 1 ? passive : active;
+}
+
+void widget_tarifs::onAppend_syt()
+{
+    current_editor()->append_day_profile();
+}
+void widget_tarifs::slot_click_Remove_syt()
+{
+    current_editor()->remove_selected_day_profile();
+}
+void widget_tarifs::onAppend_week()
+{
+    current_editor()->append_season();
+}
+void widget_tarifs::slot_click_Remove_season()
+{
+    current_editor()->remove_current_season();
+}
+void widget_tarifs::onAppend_spec()
+{
+    current_editor()->ask_new_special_day();
+}
+void widget_tarifs::slot_click_Remove_spec()
+{
+    current_editor()->remove_selected_special_day();
+}
+
+void widget_tarifs::emit_progress()
+{
+    emit signal_progress_bar_value_changed(progress);
+}
+
+// --- reading -----------------------------------------------------------------------------
+
+void widget_tarifs::slot_read_tarifs()
+{
+    emit signal_disable_tab_kn(true, k_tab);
+    btn_write->setEnabled(client_addr == k_high_security_client);
+    busy = true;
+    // A write interrupted by a reconnection resumes with its unanswered element.
+    if (!tavro4_write_queue.empty()) {
+        const Tavro4Write &head = tavro4_write_queue.front();
+        emit signal_write_data_via_tavro4(head.id, head.packet);
+        return;
+    }
+    if (!dlms_write_queue.empty()) {
+        send_dlms_head();
+        return;
+    }
+    for (TariffViewerWgt *editor : {active, passive}) {
+        editor->clear_schedule();
+        editor->remove_season_tabs();
+        editor->clear_special_days();
+    }
+    no_answer_count = 0;
+    progress = 0;
+    emit_progress();
+    set_activation_controls_enabled(false);
+    build_read_queue();
+    if (!read_queue.empty())
+        send_read_request(read_queue.front().id, read_queue.front().via_tavro4);
+}
+
+void widget_tarifs::build_read_queue()
+{
+    read_queue.clear();
+    const bool from_7_2 = version.is_at_least(7, 2);
+    if (maker_route()) {
+        read_queue.push_back({request_active_tariffs_from_meter, true});
+        if (from_7_2) {
+            read_queue.push_back({request_passive_tariffs_from_meter, true});
+            read_queue.push_back({request_date_activity_passive_calendar, false});
+        }
+    } else {
+        for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
+                                        request_active_season_profile, request_spec_days})
+            read_queue.push_back({id, false});
+        if (from_7_2)
+            for (Info_Requesting_Data id :
+                 {request_passive_day_profile, request_passive_week_profile, request_passive_season_profile,
+                  request_spec_days_passive, request_date_activity_passive_calendar})
+                read_queue.push_back({id, false});
+    }
+    progress_step = 100 / int(read_queue.size());
+}
+
+void widget_tarifs::send_read_request(Info_Requesting_Data id, bool via_tavro4)
+{
+    no_answer_count = 0;
+    busy = true;
+    progress += progress_step;
+    emit_progress();
+    qCDebug(lc_tariffs) << "Requesting" << request_name(id) << "count_bar=" << progress;
+    if (via_tavro4)
+        emit signal_write_data_via_tavro4(id,
+                                          QByteArray::fromHex(tariff_read_commands().value(id).toLatin1()));
+    else
+        emit signal_write_data_via_PDU(id, REQUEST_READ, QVariant(), 0);
+}
+
+void widget_tarifs::data_from_meter_recieved(QVariant data)
+{
+    if (!busy)
+        return;
+    no_answer_count = 0;
+    qCDebug(lc_tariffs) << "DATA FROM METER RECIEVED:" << data;
+    busy = false;
+    Info_Requesting_Data id;
+    if (!read_queue.empty())
+        id = read_queue.front().id;
+    else if (!tavro4_write_queue.empty())
+        id = tavro4_write_queue.front().id;
+    else if (!dlms_write_queue.empty())
+        id = dlms_write_queue.front().id;
+    else {
+        next_read_request();
+        return;
+    }
+    switch (id) {
+    case request_active_tariffs_from_meter:
+    case request_passive_tariffs_from_meter: load_tariff_packet(answer_bytes(data)); break;
+    case request_active_season_profile:
+    case request_passive_season_profile:
+    case request_active_week_profile:
+    case request_passive_week_profile:
+    case request_active_day_profile:
+    case request_passive_day_profile:
+    case request_spec_days:
+    case request_spec_days_passive: {
+        TariffViewerWgt *editor = (id == request_active_season_profile || id == request_active_week_profile
+                                   || id == request_active_day_profile || id == request_spec_days)
+                                      ? active
+                                      : passive;
+        const QVariantMap tree = dlms_to_typed_value(bytes_of_hex_text(data.toString())).value.toMap();
+        QString error;
+        if (id == request_active_season_profile || id == request_passive_season_profile)
+            error = editor->seasons_from_dlms(tree);
+        else if (id == request_active_week_profile || id == request_passive_week_profile)
+            error = editor->weeks_from_dlms(tree);
+        else if (id == request_active_day_profile || id == request_passive_day_profile)
+            error = editor->days_from_dlms(tree);
+        else
+            error = editor->special_days_from_dlms(tree);
+        if (!error.isEmpty())
+            qCDebug(lc_tariffs) << "Schedule part" << request_name(id) << "refused:" << error;
+        break;
+    }
+    case request_date_activity_passive_calendar: {
+        const QByteArray octets = answer_bytes(data);
+        if (octets == QByteArray(12, '\xFF')) {
+            chk_not_activate->setChecked(true);
+        } else if (octets.size() >= 8) {
+            chk_not_activate->setChecked(false);
+            const QDateTime when = date_time_from_cosem(octets);
+            qCDebug(lc_tariffs) << "Date activity passive calendar:" << when << "raw data:" << octets.toHex();
+            date_activation->setDateTime(when);
+        }
+        break;
+    }
+    default: break;
+    }
+    if (!tavro4_write_queue.empty())
+        next_tavro4_write();
+    else
+        next_read_request();
+}
+
+void widget_tarifs::next_read_request()
+{
+    if (!read_queue.empty())
+        read_queue.pop_front();
+    if (!read_queue.empty()) {
+        send_read_request(read_queue.front().id, read_queue.front().via_tavro4);
+        return;
+    }
+    qCDebug(lc_tariffs) << "All requests done";
+    progress += progress_step;
+    emit_progress();
+    emit signal_disable_tab_kn(false, k_tab);
+    set_activation_controls_enabled(true);
+}
+
+void widget_tarifs::load_tariff_packet(const QByteArray &bytes)
+{
+    busy = false;
+    if (bytes.isEmpty()) {
+        qCDebug(lc_tariffs) << "No data in recieved tariff!";
+        return;
+    }
+    TariffViewerWgt *editor = bytes.at(0) == k_active_packet    ? active
+                              : bytes.at(0) == k_passive_packet ? passive
+                                                                : nullptr;
+    if (!editor)
+        return;
+    const QString error = editor->load_calendar_map(parse_tariff_packet(bytes));
+    if (!error.isEmpty())
+        qCDebug(lc_tariffs) << "Tariff packet refused:" << error;
+}
+
+// --- failures ----------------------------------------------------------------------------
+
+void widget_tarifs::slot_log_event_empty_arr()
+{
+    if (!busy)
+        return;
+    qCDebug(lc_tariffs) << "TARIFF EMPTY ARR!!";
+    if (!read_queue.empty()) {
+        // No schedule in the answer: the read goes on.
+        data_from_meter_recieved(QByteArray());
+    } else if (!tavro4_write_queue.empty()) {
+        stop();
+        show_request_error(k_tunnel_obis, 0, "empty answer");
+    }
+}
+
+void widget_tarifs::no_answer_from_meter()
+{
+    if (!busy)
+        return;
+    busy = false;
+    ++no_answer_count;
+    if (no_answer_count == 1) {
+        emit signal_reconnect(true);
+        return;
+    }
+    emit signal_timer_disconnect_start(100);
+    emit signal_disable_tab_kn(false, k_tab);
+    set_activation_controls_enabled(true);
+}
+
+void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                          std::string error_string)
+{
+    if (!busy)
+        return;
+    stop();
+    show_request_error(obis, int(error_code), error_string);
+}
+
+void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
+{
+    const QString message = QStringLiteral("Error: ") + QString::fromStdString(text) + QLatin1Char('\n')
+                            + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
+                            + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
+    qCDebug(lc_tariffs).noquote() << message;
+    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
+}
+
+void widget_tarifs::stop()
+{
+    no_answer_count = 0;
+    busy = false;
+    tavro4_write_queue.clear();
+    dlms_write_queue.clear();
+    // An answer is only taken for the request in flight.
+    read_queue.clear();
+    emit signal_disable_tab_kn(false, k_tab);
+}
+
+void widget_tarifs::slot_stop_reading()
+{
+    if (busy)
+        stop();
+}
+
+void widget_tarifs::slot_disconnect()
+{
+    if (busy)
+        stop();
+    dlms_write_queue.clear();
+    // No packet may reach the meter of a later connection.
+    tavro4_write_queue.clear();
+    read_queue.clear();
+    active->clear_schedule();
+    passive->clear_schedule();
+}
+
+// --- writing -----------------------------------------------------------------------------
+
+widget_tarifs::DlmsWrite widget_tarifs::make_dlms_write(const QVariantMap &map, Info_Requesting_Data id) const
+{
+    QString section;
+    switch (id) {
+    case request_active_season_profile:
+    case request_passive_season_profile: section = k_seasons_section; break;
+    case request_active_week_profile:
+    case request_passive_week_profile: section = k_weeks_section; break;
+    case request_active_day_profile:
+    case request_passive_day_profile: section = k_days_section; break;
+    default: section = k_special_days_section; break;
+    }
+    return {0, typed_map_to_variant(map.value(section).toMap()), REQUEST_WRITE, id};
+}
+
+void widget_tarifs::send_dlms_head()
+{
+    const DlmsWrite &head = dlms_write_queue.front();
+    emit signal_write_data_via_PDU(head.id, head.type, head.data, head.method_index);
+}
+
+void widget_tarifs::write_to_meter()
+{
+    if (busy)
+        return;
+    QVariantMap active_map, passive_map;
+    try {
+        active_map = dlms_map(*active);
+        passive_map = dlms_map(*passive);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromStdString(e.what());
+        qCDebug(lc_tariffs) << "Error on write occured. Error:" << text;
+        prompt().critical(nullptr, tr("Ошибка в тарифном расписании"), text);
+        return;
+    }
+
+    // Build the queues first: a packet that fails its check is not sent, and nothing changes.
+    std::deque<Tavro4Write> packets;
+    std::deque<DlmsWrite> writes;
+    const bool below_7_9 = !version.is_at_least(7, 9);
+    const bool from_7_2 = version.is_at_least(7, 2);
+    const DlmsWrite activation_date{0, activation_date_time(), REQUEST_WRITE,
+                                    request_date_activity_passive_calendar};
+    const bool via_tavro4 = maker_route();
+    if (via_tavro4) {
+        const auto packet = [&](const QVariantMap &map, bool is_passive, Info_Requesting_Data id) {
+            int code = 0;
+            const QByteArray bytes = build_tariff_packet(map, is_passive, &code);
+            if (code != 0) {
+                qCDebug(lc_tariffs) << "Tariff packet check failed, code" << code;
+                prompt().critical(nullptr, tr("Ошибка в тарифном расписании"),
+                                  tr("Тарифный пакет не прошёл проверку, код ошибки: %1").arg(code));
+                return false;
+            }
+            packets.push_back({bytes, id});
+            return true;
+        };
+        if (below_7_9 && !packet(active_map, false, request_active_tariffs_from_meter))
+            return;
+        if (from_7_2 && !passive_map.isEmpty()) {
+            if (!packet(passive_map, true, request_passive_tariffs_from_meter))
+                return;
+            writes.push_back(activation_date);
+        }
+    } else {
+        if (below_7_9 && !optimize_exchange && maker_meter) {
+            for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
+                                            request_active_season_profile, request_spec_days})
+                writes.push_back(make_dlms_write(active_map, id));
+        }
+        const bool passive_part = (below_7_9 && !optimize_exchange && maker_meter) ? from_7_2 : true;
+        if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
+            && has_array(passive_map, k_seasons_section)) {
+            writes.push_back(activation_date);
+            for (Info_Requesting_Data id : {request_passive_day_profile, request_passive_week_profile,
+                                            request_passive_season_profile, request_spec_days_passive})
+                writes.push_back(make_dlms_write(passive_map, id));
+        }
+    }
+
+    emit signal_stop_keep_alive();
+    emit signal_disable_tab_kn(true, k_tab);
+    busy = true;
+    no_answer_count = 0;
+    progress = 0;
+    set_activation_controls_enabled(false);
+    read_queue.clear();
+    tavro4_write_queue = std::move(packets);
+    dlms_write_queue = std::move(writes);
+
+    const int count = int(tavro4_write_queue.size() + dlms_write_queue.size());
+    if (count == 0) {
+        qCDebug(lc_tariffs) << "Nothing to write";
+        busy = false;
+        emit signal_disable_tab_kn(false, k_tab);
+        set_activation_controls_enabled(true);
+        prompt().information(nullptr, tr("Информация"), tr("Нет данных для записи в счётчик"));
+        return;
+    }
+    if (via_tavro4) {
+        progress_step = 100 / count;
+        progress += 10;
+        emit_progress();
+        qCDebug(lc_tariffs) << "===========WRITING TARIFF TAVRO 4";
+        if (!tavro4_write_queue.empty()) {
+            const Tavro4Write &head = tavro4_write_queue.front();
+            emit signal_write_data_via_tavro4(head.id, head.packet);
+        } else {
+            send_dlms_head();
+        }
+        return;
+    }
+    qCDebug(lc_tariffs) << "===========WRITING TARIFF SPODES";
+    progress_step = 100 / count + 1;
+    emit_progress();
+    qCDebug(lc_tariffs) << "Writing" << request_name(dlms_write_queue.front().id);
+    send_dlms_head();
+}
+
+void widget_tarifs::set_request_spodes_done(bool result)
+{
+    if (!busy || !result)
+        return;
+    qCDebug(lc_tariffs) << "Write via SPODES success";
+    next_dlms_write();
+}
+
+void widget_tarifs::method_request_spodes_done(bool result)
+{
+    if (!busy)
+        return;
+    busy = false;
+    if (!result)
+        return;
+    qCDebug(lc_tariffs) << "Write via SPODES success";
+    progress = 100;
+    emit_progress();
+    next_dlms_write();
+}
+
+void widget_tarifs::next_dlms_write()
+{
+    if (!dlms_write_queue.empty())
+        dlms_write_queue.pop_front();
+    progress += progress_step;
+    emit_progress();
+    if (dlms_write_queue.empty()) {
+        qCDebug(lc_tariffs) << "All tariffs via SPODES write success";
+        busy = false;
+        emit signal_disable_tab_kn(false, k_tab);
+        set_activation_controls_enabled(true);
+        return;
+    }
+    busy = true;
+    no_answer_count = 0;
+    send_dlms_head();
+}
+
+void widget_tarifs::next_tavro4_write()
+{
+    if (!tavro4_write_queue.empty())
+        tavro4_write_queue.pop_front();
+    progress += progress_step;
+    emit_progress();
+    if (tavro4_write_queue.empty()) {
+        qCDebug(lc_tariffs) << "All tariffs via Tavro4 write success";
+        if (!dlms_write_queue.empty()) {
+            busy = true;
+            send_dlms_head();
+        } else {
+            emit signal_disable_tab_kn(false, k_tab);
+            set_activation_controls_enabled(true);
+        }
+        return;
+    }
+    busy = true;
+    no_answer_count = 0;
+    const Tavro4Write &head = tavro4_write_queue.front();
+    qCDebug(lc_tariffs) << "Writing" << head.packet.toHex();
+    emit signal_write_data_via_tavro4(head.id, head.packet);
+}
+
+void widget_tarifs::activate_passive_calendar()
+{
+    if (busy)
+        return;
+    qCDebug(lc_tariffs) << "Activate passive calendar...";
+    if (prompt().question(nullptr, tr("Активация тарифного расписания"),
+                          tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    emit signal_stop_keep_alive();
+    dlms_write_queue.clear();
+    busy = true;
+    progress = 50;
+    emit_progress();
+    dlms_write_queue.push_back({1, QVariant::fromValue(char(0)), REQUEST_METHOD, request_active_day_profile});
+    send_dlms_head();
+}
+
+// --- the tariff file ---------------------------------------------------------------------
+
+void widget_tarifs::slot_save()
+{
+    QVariantMap top;
+    try {
+        const QVariantMap active_map = active->to_file_map();
+        const QVariantMap passive_map = passive->to_file_map();
+        top.insert(k_active_key, active_map);
+        top.insert(k_passive_key, passive_map);
+    } catch (const std::exception &e) {
+        prompt().critical(nullptr, tr("Ошибка в тарифном расписании"), QString::fromStdString(e.what()));
+        return;
+    }
+    top.insert(k_date_activity_passive, activation_seconds());
+    const QString path
+        = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(top)).toJson(QJsonDocument::Indented);
+    SaveTarget target(path);
+    bool saved = false;
+    if (target.is_ready()) {
+        QFile file(target.temp_path());
+        saved = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()
+                && file.flush();
+        file.close();
+        saved = saved && target.commit();
+    }
+    if (!saved) {
+        qCDebug(lc_tariffs) << "Tariff file not saved:" << path;
+        prompt().critical(nullptr, tr("Ошибка сохранения"), tr("Не удалось сохранить файл %1").arg(path));
+    }
+}
+
+void widget_tarifs::slot_open()
+{
+    const QString path
+        = prompt().open_file_name(nullptr, tr("Открыть файл"), QString(), QStringLiteral("*.json"));
+    if (path.isEmpty())
+        return;
+    const auto refuse = [&](const QString &reason) {
+        qCDebug(lc_tariffs) << "Tariff file refused:" << path << reason;
+        prompt().critical(nullptr, tr("Ошибка открытия файла"),
+                          tr("Файл %1 не открыт: %2").arg(QFileInfo(path).fileName(), reason));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(file.errorString());
+        return;
+    }
+    QJsonParseError parse_error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse_error);
+    if (parse_error.error != QJsonParseError::NoError) {
+        refuse(parse_error.errorString());
+        return;
+    }
+    if (!document.isObject()) {
+        refuse(tr("в файле нет объекта JSON"));
+        return;
+    }
+    const QVariantMap top = document.object().toVariantMap();
+    const QVariantMap active_map = top.value(k_active_key).toMap();
+    const QVariantMap passive_map = top.value(k_passive_key).toMap();
+    // Checked before the reset, which empties both editors.
+    for (const QVariantMap &map : {active_map, passive_map}) {
+        const QString error = check_calendar_map(map);
+        if (!error.isEmpty()) {
+            refuse(error);
+            return;
+        }
+    }
+    slot_disconnect();
+    active->remove_season_tabs();
+    passive->remove_season_tabs();
+    active->load_calendar_map(active_map);
+    passive->load_calendar_map(passive_map);
+    set_activation_seconds(top.value(k_date_activity_passive).toInt());
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+// The tariff schedule page (meter tab 4): the active and the passive schedule editors, their
+// reading from the meter (over DLMS, or as the maker's tariff packets), writing back by either
+// route, activation of the passive schedule, and the tariff file. One request is in flight at
+// a time; the next one is sent from the answer slot of the previous one.
+
+#include "common/types.h"
+#include "dlms/gurux_controller.h"
+#include "dlms/request_catalogue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+#include <QWidget>
+#include <deque>
+#include <string>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QPushButton;
+class QTabWidget;
+class TariffViewerWgt;
+
+class widget_tarifs : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct ReadRequest
+    {
+        Info_Requesting_Data id;
+        bool via_tavro4 = false;
+    };
+    struct Tavro4Write
+    {
+        QByteArray packet;
+        Info_Requesting_Data id;
+    };
+    struct DlmsWrite
+    {
+        int32_t method_index = 0;
+        QVariant data;
+        Request_Types type = REQUEST_WRITE;
+        Info_Requesting_Data id;
+    };
+
+    explicit widget_tarifs(QWidget *parent = nullptr);
+
+    bool is_reading() const { return busy; }
+    // Null when "Не активировать" is ticked.
+    QDateTime activation_date_time() const;
+    // Seconds since the epoch, 0 when "Не активировать" is ticked.
+    qint64 activation_seconds() const;
+    // 0 ticks "Не активировать"; another value sets the edit and leaves the box as it is.
+    void set_activation_seconds(qint64 seconds);
+    void set_activation_controls_enabled(bool enable);
+    void set_editing_enabled(bool enable);
+
+    DlmsWrite make_dlms_write(const QVariantMap &map, Info_Requesting_Data id) const;
+
+    TariffViewerWgt *active_editor() const { return active; }
+    TariffViewerWgt *passive_editor() const { return passive; }
+    QTabWidget *tab_widget() const { return tabs; }
+    QPushButton *write_button() const { return btn_write; }
+    QPushButton *activation_button() const { return btn_activate; }
+    QCheckBox *not_activate_box() const { return chk_not_activate; }
+    QDateTimeEdit *activation_edit() const { return date_activation; }
+    QList<QPushButton *> editing_buttons() const { return edit_buttons; }
+    int answer_timeout_ms() const { return answer_timeout; }
+
+signals:
+    void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
+                                   QVariant data_for_send_to_meter, int method_index);
+    void signal_write_data_via_tavro4(Info_Requesting_Data data, QVariant data_for_send_to_meter);
+    void signal_progress_bar_value_changed(int data);
+    void signal_disable_tab_kn(bool disable, int tab);
+    void signal_timer_disconnect_start(int milliseconds);
+    void signal_reconnect(bool connect);
+    void signal_stop_keep_alive();
+
+public slots:
+    void slot_read_tarifs();
+    void data_from_meter_recieved(QVariant data);
+    void slot_log_event_empty_arr();
+    void no_answer_from_meter();
+    void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
+    void set_request_spodes_done(bool result);
+    void method_request_spodes_done(bool result);
+    void slot_stop_reading();
+    void slot_disconnect();
+    void set_connection_type(CONNECTION_TYPE type);
+    void set_client_addr(uint32_t cl_addr);
+    void set_OptimizeExchange(bool is_optimize);
+    void set_meter_detected(bool is_orvenn_meter);
+    void set_version_communication_soft(Version_Communication_Soft ver);
+    void restart_timer_timeout();
+    void chkNotSpecifiedDateActivityPassiveCalendarChanged(int state);
+    void tab_widget_active_passive_changed(int index);
+    void onAppend_syt();
+    void slot_click_Remove_syt();
+    void onAppend_week();
+    void slot_click_Remove_season();
+    void onAppend_spec();
+    void slot_click_Remove_spec();
+    void write_to_meter();
+    void activate_passive_calendar();
+    void slot_save();
+    void slot_open();
+
+private:
+    void build_read_queue();
+    void send_read_request(Info_Requesting_Data id, bool via_tavro4);
+    void next_read_request();
+    void load_tariff_packet(const QByteArray &bytes);
+    void next_tavro4_write();
+    void next_dlms_write();
+    void send_dlms_head();
+    void stop();
+    void show_request_error(const std::string &obis, int code, const std::string &text);
+    void emit_progress();
+    // The editors give the calendar-map form, not DLMS trees, only on the maker's route.
+    void hand_route_to_editors();
+    bool maker_route() const { return optimize_exchange && maker_meter; }
+    TariffViewerWgt *current_editor() const;
+
+    bool busy = false;
+    int32_t no_answer_count = 0;
+    CONNECTION_TYPE connection_type = CONNECTION_TYPE(0);
+    uint32_t client_addr = 0;
+    int32_t answer_timeout = 9000;
+    int32_t progress = 0;
+    int32_t progress_step = 0;
+    bool optimize_exchange = false;
+    bool maker_meter = false;
+    Version_Communication_Soft version{};
+    std::deque<ReadRequest> read_queue;
+    std::deque<Tavro4Write> tavro4_write_queue;
+    std::deque<DlmsWrite> dlms_write_queue;
+
+    TariffViewerWgt *active = nullptr;
+    TariffViewerWgt *passive = nullptr;
+    QTabWidget *tabs = nullptr;
+    QList<QPushButton *> edit_buttons;
+    QPushButton *btn_write = nullptr;
+    QPushButton *btn_activate = nullptr;
+    QPushButton *btn_save = nullptr;
+    QPushButton *btn_open = nullptr;
+    QDateTimeEdit *date_activation = nullptr;
+    QCheckBox *chk_not_activate = nullptr;
+};

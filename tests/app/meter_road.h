@@ -1,0 +1,95 @@
+#pragma once
+
+// The program against meter-sim over loopback TCP: a simulator child, the connect-and-identify
+// road through the connection panel, and screenshots for the tests that take them.
+
+#include "app/main_window.h"
+#include "dlms/data_info_controller.h"
+#include "pages/info/widget_info.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/meter_sim/meter_process.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+inline constexpr int read_timeout_ms = 20000;
+
+inline QString fixture(const char *name)
+{
+    return QStringLiteral(METER_SIM_FIXTURE_DIR "/") + QString::fromLatin1(name);
+}
+
+inline QString field(MainWindow &w, const char *name)
+{
+    auto *e = w.info_page()->findChild<QLineEdit *>(QString::fromLatin1(name));
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+// A meter-sim child on loopback TCP.
+struct TcpMeter
+{
+    QProcess process;
+    int port = 0;
+
+    explicit TcpMeter(const char *fixture_name, const QStringList &extra = {})
+    {
+        const QString line = meter_sim::startMeter(
+            process, QStringList{"--tcp", "0", "--fixture", fixture(fixture_name)} + extra);
+        if (line.startsWith("tcp 127.0.0.1:"))
+            port = line.mid(14).toInt();
+    }
+    ~TcpMeter() { meter_sim::stop(process); }
+    // A command of the control channel; true on "ok".
+    bool command(const QString &text)
+    {
+        process.write(text.toUtf8() + '\n');
+        QByteArray reply;
+        while (!reply.contains('\n') && process.waitForReadyRead(3000))
+            reply += process.readAllStandardOutput();
+        return reply.trimmed() == "meter-sim: ok";
+    }
+};
+
+// Connects through the panel and waits for the first read to end.
+inline bool connect_and_read(WindowRig &rig)
+{
+    MainWindow &w = rig.open();
+    w.resize(1400, 1000);
+    w.show();
+    rig.connect_button().click();
+    return QTest::qWaitFor(
+        [&] {
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
+        },
+        read_timeout_ms);
+}
+
+// Connects and identifies, then, with the page's tab current and `choose` run on the page,
+// starts the read action and waits until the page has ended its read. Nullptr when either
+// does not happen in time.
+template <typename Page, typename Choose>
+Page *read_on_tab(WindowRig &rig, Choose choose)
+{
+    if (!connect_and_read(rig))
+        return nullptr;
+    MainWindow &w = *rig.window;
+    // The serial-number check before the read gets its answer before any repeat: a repeat's
+    // late answer would reach the page as the answer of its first request.
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    auto *page = w.findChild<Page *>();
+    w.meter_tabs().setCurrentWidget(page);
+    choose(*page);
+    QSignalSpy done(page, &Page::signal_disable_tab_kn);
+    w.slot_action_read_data();
+    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
+        return nullptr;
+    QTest::qWait(50); // the window handles the end of the read
+    return page;
+}

@@ -1,0 +1,132 @@
+// The profile tab of the program against meter-sim over loopback TCP: a by-entry DLMS read of
+// the load profile at 7.6, the archive route of the maker's meter at 6.1 (load profile merged
+// with its daily archive through the tunnel), and both tables exported and read back.
+
+#include "profiles/tmodel_log.h"
+#include "profiles/tmodel_pdu_recieve.h"
+#include "profiles/widget_log.h"
+#include "tests/app/meter_road.h"
+#include "tests/support/xlsx_reader.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QStringList column(const QAbstractItemModel *model, int c)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, c).data().toString();
+    return out;
+}
+
+// Connects, identifies, then reads the load profile on the profile tab.
+widget_log *read_load_profile(WindowRig &rig, int entries)
+{
+    return read_on_tab<widget_log>(rig, [entries](widget_log &page) {
+        auto *combo = page.findChild<QComboBox *>("combo_profile_type");
+        combo->setCurrentIndex(combo->findData(15u));
+        if (entries > 0) {
+            page.findChild<QRadioButton *>("radio_count")->setChecked(true);
+            page.findChild<QSpinBox *>("spin_count")->setValue(entries);
+        }
+    });
+}
+
+QJsonObject saved_sheet(WindowRig &rig, widget_log *page, const QString &path)
+{
+    rig.prompts.answer_file_name(path);
+    page->slot_click_bn_save_xls();
+    return read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+}
+
+} // namespace
+
+class TestProfileRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dlms_load_profile_by_entry()
+    {
+        TcpMeter meter("maker-7.6.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        widget_log *page = read_load_profile(rig, 3);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        save_shot(w, "profile-dlms.png");
+
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+        const TModel_PDU_Recieve *model = page->pdu_model();
+        QCOMPARE(page->table_view()->model(), model);
+        QCOMPARE(model->rowCount(), 3);
+        // The simulator's first entries, half an hour apart, in their clock column.
+        QCOMPARE(column(model, 3),
+                 (QStringList{"01.01.2024 00:00:00", "01.01.2024 00:30:00", "01.01.2024 01:00:00"}));
+        QVERIFY(model->column_title(3).startsWith(QStringLiteral("0.0.1.0.0.255")));
+        QVERIFY(model->columnCount() > 4);
+        QCOMPARE(column(model, 0).first(), QStringLiteral("000000076001"));
+        QCOMPARE(w.progress(), 100);
+        QVERIFY(w.meter_tabs().isEnabled());
+        QVERIFY(!w.is_tabs_locked());
+        QVERIFY(rig.prompts.shown.isEmpty());
+
+        const QString path = rig.folder_dir.filePath("dlms.xlsx");
+        const QJsonObject cells = saved_sheet(rig, page, path);
+        QCOMPARE(cells.value("A2").toObject().value("value").toDouble(), 76001.0);
+        QCOMPARE(cells.value("D4").toObject().value("value").toString(),
+                 QStringLiteral("01.01.2024 01:00:00"));
+        QVERIFY(cells.contains("E4"));
+        QVERIFY(!cells.contains("A5"));
+    }
+
+    void maker_archives_merged()
+    {
+        TcpMeter meter("maker-6.1.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        widget_log *page = read_load_profile(rig, 0);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        save_shot(w, "profile-archive.png");
+
+        const TModel_log *model = page->log_model();
+        QCOMPARE(page->table_view()->model(), model);
+        // The load profile with the two fillers of its gap; no daily row (00:00).
+        QCOMPARE(column(model, 3),
+                 (QStringList{"30.04.2024 11:00:00", "30.04.2024 10:00:00", "30.04.2024 09:00:00",
+                              "30.04.2024 08:00:00", "30.04.2024 07:00:00", "30.04.2024 06:00:00"}));
+        QCOMPARE(column(model, 2), (QStringList{"3", "2", "", "", "1", "0"}));
+        // A+ tariff 2 from the daily archive; the sum over the four tariffs.
+        QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("3.000"));
+        QCOMPARE(model->index(0, 6).data().toString(), QStringLiteral("12.750"));
+        QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("18.750"));
+        QCOMPARE(w.progress(), 100);
+        QVERIFY(rig.prompts.shown.isEmpty());
+
+        const QString path = rig.folder_dir.filePath("archive.pdf");
+        rig.prompts.answer_file_name(path);
+        page->slot_click_bn_save_xls();
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.read(4), QByteArray("%PDF"));
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("archive.xlsx"));
+        QCOMPARE(cells.value("D2").toObject().value("value").toString(),
+                 QStringLiteral("30.04.2024 11:00:00"));
+        QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 12.75);
+        QVERIFY(!cells.contains("C4"));
+        QVERIFY(cells.contains("A7"));
+        QVERIFY(!cells.contains("A8"));
+    }
+};
+
+QTEST_MAIN(TestProfileRoad)
+#include "test_profile_road.moc"

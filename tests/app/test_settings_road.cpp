@@ -1,0 +1,181 @@
+// The settings page through the main window, against meter-sim over loopback TCP: what reached
+// the meter is read back from the simulator's trace.
+
+#include "app/main_window.h"
+#include "display/main_widget_display_data_wgt.h"
+#include "modules/external_modules_wgt.h"
+#include "connection/device_connector_wgt.h"
+#include "dlms/data_info_controller.h"
+#include "pages/info/widget_info.h"
+#include "pages/settings/meter_rebooter_wgt.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "tests/app/meter_road.h"
+#include "tests/support/log_capture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A meter-sim child whose trace the test reads back.
+struct TracedMeter
+{
+    QTemporaryDir dir;
+    TcpMeter meter;
+
+    explicit TracedMeter(const char *fixture_name)
+        : meter(fixture_name, QStringList{"--trace", dir.filePath("trace.txt")})
+    {
+    }
+    int port() const { return meter.port; }
+    QStringList trace() const
+    {
+        QFile f(dir.filePath("trace.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // The trace lines that contain the text, from line `from` on.
+    QStringList lines_with(const QString &text, int from = 0) const
+    {
+        QStringList out;
+        const QStringList all = trace();
+        for (int i = from; i < all.size(); ++i)
+            if (all[i].contains(text))
+                out << all[i];
+        return out;
+    }
+};
+
+// A traced meter and the window connected to it, identification done.
+struct Session
+{
+    TracedMeter meter;
+    WindowRig rig;
+    bool ready = false;
+
+    explicit Session(const char *fixture_name) : meter(fixture_name)
+    {
+        if (meter.port() <= 0)
+            return;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 32, "12345678");
+        ready = connect_and_read(rig);
+        // The serial-number check of a tab's read must not repeat its request while the meter
+        // is still answering: a second answer would reach the settings page's first read.
+        if (ready) {
+            MainWindowWaits waits = short_waits();
+            waits.serial_retry_ms = 5000;
+            rig.window->set_waits(waits);
+        }
+    }
+    MainWindow &window() { return *rig.window; }
+    widget_meter_settings &page() { return *rig.window->settings_page(); }
+};
+
+int row_of(widget_meter_settings &page, int page_index)
+{
+    for (int row = 0; row < page.pages_list()->count(); ++row)
+        if (page.pages_list()->item(row)->data(Qt::UserRole).toInt() == page_index)
+            return row;
+    return -1;
+}
+
+// Switches to the settings tab and waits for its read to end.
+bool settings_tab_read(MainWindow &w)
+{
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    return QTest::qWaitFor(
+        [&] {
+            return w.progress() == 100 && !w.settings_page()->is_requesting() && !w.is_tabs_locked()
+                   && w.state_text() == QStringLiteral("Готов");
+        },
+        read_timeout_ms);
+}
+} // namespace
+
+class TestSettingsRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void spodes_parameters_of_a_foreign_meter();
+    void clock_correction_through_the_tunnel();
+    void reboot_reopens_the_connection_panel();
+};
+
+void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
+{
+    Session session("foreign.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    QVERIFY(settings_tab_read(w));
+
+    const int before = meter.trace().size();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SPODES_PARAMS));
+    QTRY_VERIFY_WITH_TIMEOUT(w.progress() == 100 && !page.is_requesting() && !w.is_tabs_locked(),
+                             read_timeout_ms);
+    const QStringList gets = meter.lines_with("GET 23 0.1.22.0.0.255", before);
+    QCOMPARE(gets.size(), 2);
+    QVERIFY2(gets[0].startsWith("GET 23 0.1.22.0.0.255 2"), qPrintable(gets[0]));
+    QVERIFY2(gets[1].startsWith("GET 23 0.1.22.0.0.255 9"), qPrintable(gets[1]));
+    QVERIFY(meter.lines_with("0.0.96.1.254.255", before).isEmpty());
+    // Inputs back on: the read buttons of the pages.
+    w.resize(1400, 900);
+    save_shot(w, "settings-spodes-foreign.png");
+    QVERIFY(page.display_page()->read_enabled_1f());
+    QVERIFY(page.modules_page()->read_button_enabled());
+    QVERIFY(w.meter_tabs().isEnabled());
+}
+
+void TestSettingsRoad::clock_correction_through_the_tunnel()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
+    LogCapture log;
+    Session session("maker-7.6.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    // Right after connecting the maker's meter reads nothing on a group switch; the tab's
+    // read takes the chosen group.
+    const int before = meter.trace().size();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_TIME_CORRECTION));
+    QTest::qWait(50);
+    QVERIFY(meter.lines_with("tunnel", before).isEmpty());
+    QVERIFY(settings_tab_read(w));
+    QTRY_VERIFY(!meter.lines_with("tunnel EF 0C", before).isEmpty());
+    const QStringList tunnel = meter.lines_with("tunnel EF 0C", before);
+    QCOMPARE(tunnel.size(), 1);
+    QVERIFY2(tunnel[0].contains("answer EF 0C 00 00 00 64"), qPrintable(tunnel[0]));
+    // That answer is the one that ended the exchange.
+    QCOMPARE(log.count("DATA FROM METER RECIEVED:"), 1);
+    QVERIFY(log.contains("DATA FROM METER RECIEVED: EF 0C 00 00 00 64"));
+    QVERIFY(!page.is_requesting());
+    QVERIFY(!w.is_tabs_locked());
+}
+
+void TestSettingsRoad::reboot_reopens_the_connection_panel()
+{
+    Session session("maker-7.6.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    WindowRig &rig = session.rig;
+    widget_meter_settings &page = session.page();
+    page.set_reboot_wait_ms(100);
+    QVERIFY(rig.panel().isHidden());
+    rig.prompts.answer_question(QMessageBox::Ok);
+    page.reboot_page()->btnRebootClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!meter.lines_with("tunnel DA 16 F9 B2").isEmpty(), read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.panel().isVisible(), read_timeout_ms);
+    QVERIFY(page.is_meter_rebooting());
+}
+
+QTEST_MAIN(TestSettingsRoad)
+#include "test_settings_road.moc"

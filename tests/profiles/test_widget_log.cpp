@@ -1,0 +1,625 @@
+// The profile page against the scripted link: routes, request kinds and data maps of each
+// period, the maker's archive route, missing answers, errors, stop, disconnect and progress.
+
+#include "tests/profiles/page_rig.h"
+
+#include "profiles/tmodel_log.h"
+#include "profiles/tmodel_pdu_recieve.h"
+
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QTableView>
+#include <QtTest>
+#include <ctime>
+
+using namespace page_rig;
+
+namespace {
+
+const uint day0 = QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+constexpr uint H = 3600;
+
+QStringList shown_times(const QAbstractItemModel *model)
+{
+    QStringList t;
+    for (int r = 0; r < model->rowCount(); ++r)
+        t << model->index(r, 3).data().toString();
+    return t;
+}
+
+void set_time_zone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+} // namespace
+
+class TestWidgetLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void route_by_version_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("dlms");
+        const QList<std::tuple<int, int, bool>> cases{
+            {4, 9, false}, {5, 7, false}, {5, 8, true}, {5, 9, true}, {6, 0, false},
+            {6, 1, false}, {6, 2, true},  {7, 0, true}, {7, 8, true}, {0, 0, false}};
+        for (const auto &c : cases)
+            QTest::addRow("%d.%d", std::get<0>(c), std::get<1>(c))
+                << std::get<0>(c) << std::get<1>(c) << std::get<2>(c);
+    }
+    void route_by_version()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(bool, dlms);
+        QCOMPARE(widget_log::is_spodes_profiles_supported({int16_t(major), int16_t(minor)}), dlms);
+        // The maker's meters below the DLMS profiles show the archive table; others never do.
+        for (bool maker : {true, false}) {
+            Rig rig;
+            rig.meter(maker, major, minor);
+            rig.choose(14);
+            const bool archive = maker && !dlms;
+            QCOMPARE(rig.page.table_view()->model(),
+                     archive ? static_cast<QAbstractItemModel *>(rig.page.log_model())
+                             : rig.page.pdu_model());
+        }
+    }
+
+    void dlms_requests_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<int>("count"); // -1 all data, -2 range, else the entry count
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<int>("rows");
+
+        const QStringList maker_all{"174", "170", "172 5+1", "172 4+1", "172 3+1", "172 2+1", "172 1+1"};
+        QTest::newRow("maker 5.9, all") << true << 5 << 9 << 15u << -1 << maker_all << 5;
+        QTest::newRow("maker 6.2, all") << true << 6 << 2 << 15u << -1 << maker_all << 5;
+        QTest::newRow("maker 6.2, range")
+            << true << 6 << 2 << 15u << -2 << QStringList{"174", "173 range"} << 3;
+        QTest::newRow("maker 5.9, count 2")
+            << true << 5 << 9 << 15u << 2 << QStringList{"174", "170", "172 1+1", "172 2+1"} << 2;
+        QTest::newRow("maker 6.2, count 9")
+            << true << 6 << 2 << 15u << 9
+            << QStringList{"174", "170", "172 1+1", "172 2+1", "172 3+1", "172 4+1", "172 5+1"} << 5;
+        QTest::newRow("maker 6.2, daily, all")
+            << true << 6 << 2 << 14u << -1
+            << QStringList{"186", "182", "184 5+1", "184 4+1", "184 3+1", "184 2+1", "184 1+1"} << 5;
+        QTest::newRow("maker 5.9, billing, range")
+            << true << 5 << 9 << 13u << -2 << QStringList{"180", "179 range"} << 3;
+        // Another maker's meter: one request for every wanted entry, at any version.
+        QTest::newRow("other 6.1, all")
+            << false << 6 << 1 << 15u << -1 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other 6.1, count 2")
+            << false << 6 << 1 << 15u << 2 << QStringList{"174", "170", "172 4+2"} << 2;
+        QTest::newRow("other 7.8, count 5")
+            << false << 7 << 8 << 15u << 5 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other, count 0 reads all")
+            << false << 6 << 1 << 15u << 0 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other, count 9 reads all")
+            << false << 6 << 1 << 15u << 9 << QStringList{"174", "170", "172 1+5"} << 5;
+        QTest::newRow("other 6.1, range")
+            << false << 6 << 1 << 15u << -2 << QStringList{"174", "173 range"} << 3;
+        QTest::newRow("other 4.0, daily")
+            << false << 4 << 0 << 14u << -1 << QStringList{"186", "182", "184 1+5"} << 5;
+    }
+    void dlms_requests()
+    {
+        QFETCH(bool, maker);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(uint, kind);
+        QFETCH(int, count);
+        QFETCH(QStringList, requests);
+        QFETCH(int, rows);
+
+        Rig rig;
+        rig.meter(maker, major, minor);
+        rig.choose(kind);
+        if (count == -2)
+            rig.range();
+        else if (count >= 0)
+            rig.count(count);
+        rig.script_profile(kind, 5);
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), requests);
+        QCOMPARE(rig.page.pdu_model()->rowCount(), rows);
+        QCOMPARE(rig.page.table_view()->model(), rig.page.pdu_model());
+        QCOMPARE(rig.page.pdu_model()->columnCount(), 5); // meter, profile, index and the two captured
+        QCOMPARE(rig.last_progress(), 100);
+        QCOMPARE(rig.disable.last(), (QVariantList{false, 5}));
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.combo()->isEnabled());
+        QVERIFY(rig.prompt.shown.isEmpty());
+
+        // Every request a read with method 0; the maps hold ints, the range unsigned seconds.
+        for (const ScriptedLink::Request &r : rig.link.requests()) {
+            QVERIFY(!r.tunnel);
+            QCOMPARE(r.type, REQUEST_READ);
+            QCOMPARE(r.method_index, 0);
+            const QVariantMap m = r.data.toMap();
+            if (m.contains("from_row_index")) {
+                QCOMPARE(m.size(), 2);
+                QCOMPARE(m.value("from_row_index").userType(), int(QMetaType::Int));
+                QCOMPARE(m.value("count_rows").userType(), int(QMetaType::Int));
+            } else if (m.contains("from")) {
+                QCOMPARE(m.size(), 2);
+                QCOMPARE(m.value("from").userType(), int(QMetaType::UInt));
+                QCOMPARE(m.value("to").userType(), int(QMetaType::UInt));
+            } else {
+                QCOMPARE(r.data.toByteArray(), QByteArray());
+            }
+        }
+    }
+
+    void no_entries_in_use_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::newRow("billing") << 13u;
+        QTest::newRow("daily") << 14u;
+        QTest::newRow("load profile") << 15u;
+    }
+    void no_entries_in_use()
+    {
+        QFETCH(uint, kind);
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(kind);
+        rig.script_profile(kind, 0);
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(rig.prompt.shown[0].title, QStringLiteral("Информация"));
+        QCOMPARE(rig.prompt.shown[0].text, QStringLiteral("Нет данных для выбранного профиля нагрузки"));
+        QCOMPARE(rig.last_progress(), 100);
+        QCOMPARE(rig.link.requests().size(), 2);
+    }
+
+    void empty_range()
+    {
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(13);
+        rig.range();
+        rig.script_profile(13, 5, 0);
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+    }
+
+    void combo_and_radio_rules()
+    {
+        Rig rig;
+        QRadioButton *all = rig.radio("radio_all_data");
+        QRadioButton *count = rig.radio("radio_count");
+        QVERIFY(all->isChecked());
+        QVERIFY(!count->isEnabled());
+        QCOMPARE(rig.combo()->count(), 3);
+        QCOMPARE(rig.combo()->itemText(0), QStringLiteral("Ежемесячный/Расчетный период"));
+        QCOMPARE(rig.combo()->itemData(1).toUInt(), 14u);
+        rig.choose(15);
+        QVERIFY(count->isEnabled());
+        rig.count(3);
+        QVERIFY(rig.spin()->isEnabled());
+        QVERIFY(!rig.page.findChild<QGroupBox *>("range_group")->isEnabled());
+        rig.choose(13);
+        QVERIFY(all->isChecked());
+        QVERIFY(!count->isEnabled());
+        QVERIFY(!rig.spin()->isEnabled());
+        rig.range();
+        QVERIFY(rig.page.findChild<QGroupBox *>("range_group")->isEnabled());
+
+        rig.page.set_power_profile_interval(15);
+        const int item = rig.combo()->findData(15u);
+        QCOMPARE(item, 2);
+        QCOMPARE(rig.combo()->itemText(item), QStringLiteral("Профиль нагрузки 15 мин"));
+    }
+
+    // The bound is the wall-clock minute counted as UTC, whatever the zone.
+    void range_bound_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Moscow") << QByteArray("Europe/Moscow");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("UTC") << QByteArray("UTC");
+    }
+    void range_bound()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray saved = qgetenv("TZ");
+        set_time_zone(zone.constData());
+        {
+            Rig rig;
+            rig.meter(false, 7, 0);
+            rig.choose(15);
+            rig.range();
+            rig.page.findChild<QDateTimeEdit *>("date_time_from")
+                ->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(10, 15, 42)));
+            rig.page.findChild<QDateTimeEdit *>("date_time_to")
+                ->setDateTime(QDateTime(QDate(2024, 3, 2), QTime(0, 0, 59)));
+            const uint expected = QDateTime(QDate(2024, 3, 1), QTime(10, 15), Qt::UTC).toSecsSinceEpoch();
+            QCOMPARE(rig.page.date_time_from(), expected);
+            rig.script_profile(15, 5);
+            QVERIFY(rig.read());
+            const QVariantMap m = rig.link.requests().at(1).data.toMap();
+            QCOMPARE(m.value("from").toUInt(), expected);
+            QCOMPARE(m.value("to").toUInt(), expected + 13 * 3600 + 45 * 60);
+        }
+        if (saved.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+    }
+
+    // A first missing answer asks for a reconnection and keeps the read; the read that follows
+    // sends the same request again. A second one in a row ends the read and asks for the
+    // disconnect timer; an answer in between starts the count again.
+    void missing_answers_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QList<int>>("silent"); // the calls of the record request left unanswered
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("DLMS, twice in a row") << false << QList<int>{3, 4} << true;
+        QTest::newRow("archive, twice in a row") << true << QList<int>{3, 4} << true;
+        QTest::newRow("DLMS, an answer between") << false << QList<int>{3, 5} << false;
+        QTest::newRow("archive, an answer between") << true << QList<int>{3, 5} << false;
+    }
+    void missing_answers()
+    {
+        QFETCH(bool, archive);
+        QFETCH(QList<int>, silent);
+        QFETCH(bool, ended);
+        Rig rig;
+        rig.choose(13);
+        int calls = 0;
+        ScriptedLink::Rule rule = [&](const ScriptedLink::Request &r) {
+            if (silent.contains(++calls))
+                return ScriptedLink::Answer::no_answer();
+            if (archive)
+                return ScriptedLink::Answer::value(archive_record(requested_index(r.command), day0, {}));
+            return entries_asked(r);
+        };
+        if (archive) {
+            rig.meter(true, 6, 1);
+            rig.link.answer_tunnel(archive_info_command(13),
+                                   ScriptedLink::Answer::value(archive_info(13, 100, 5, 0)));
+            rig.link.answer_tunnel(QByteArray::fromHex("EF100D"), rule, true);
+        } else {
+            rig.meter(true, 6, 2);
+            rig.script_profile(13, 5);
+            rig.link.answer(get_records_profile_month, rule);
+        }
+        // The main window reads again after each reconnection.
+        QObject::connect(&rig.page, &widget_log::signal_reconnect, &rig.page, &widget_log::slot_read_log,
+                         Qt::QueuedConnection);
+
+        QVERIFY(rig.read());
+        const QString third = archive ? QStringLiteral("EF100D0020") : QStringLiteral("178 3+1");
+        if (ended) {
+            QCOMPARE(rig.reconnect.size(), 1);
+            QCOMPARE(rig.reconnect.at(0), QVariantList{true});
+            QCOMPARE(rig.disconnect_timer.size(), 1);
+            QCOMPARE(rig.disconnect_timer.at(0), QVariantList{100});
+            QCOMPARE(rig.disable.size(), 1);
+            QCOMPARE(rig.disable.at(0), (QVariantList{false, 5}));
+            QCOMPARE(rig.sent().filter(third).size(), 2);
+            QCOMPARE(rig.sent().last(), third);
+        } else {
+            QCOMPARE(rig.reconnect.size(), 2);
+            QCOMPARE(rig.disconnect_timer.size(), 0);
+            QCOMPARE(rig.sent().filter(third).size(), 2); // resumed at the same index
+            QCOMPARE(rig.last_progress(), 100);
+            QCOMPARE(archive ? rig.page.log_model()->rowCount() : rig.page.pdu_model()->rowCount(), 5);
+        }
+        QVERIFY(!rig.page.is_reading());
+    }
+
+    void request_error_box()
+    {
+        Rig rig;
+        rig.meter(true, 7, 0);
+        rig.choose(15);
+        rig.script_profile(15, 5);
+        rig.link.answer(busy_records, ScriptedLink::Answer::error(4));
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        const ScriptedPrompt::Shown &box = rig.prompt.shown[0];
+        QCOMPARE(box.icon, Prompt::Icon::Critical);
+        QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
+        QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(4))
+                               + QStringLiteral("\nКод ошибки: 4\nOBIS: 1.0.99.1.0.255"));
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.page.pdu_model()->columnCount(), 3); // capture columns gone
+    }
+
+    void stop_resets_the_read()
+    {
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(15);
+        rig.script_profile(15, 5);
+        int answered = 0;
+        rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
+            if (++answered > 2)
+                return ScriptedLink::Answer::silence();
+            return entries_asked(r);
+        });
+        rig.page.slot_read_log();
+        QVERIFY(rig.wait_requests(5));
+        QTRY_VERIFY(rig.page.is_reading());
+        QVERIFY(!rig.combo()->isEnabled());
+        rig.page.slot_stop_read_log();
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.disable.last(), (QVariantList{false, 5}));
+        QVERIFY(rig.combo()->isEnabled());
+        QCOMPARE(rig.page.pdu_model()->columnCount(), 3);
+        // Nothing left to resume: the next read starts over.
+        rig.link.clear_requests();
+        rig.link.answer(get_records, entries_asked);
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent().first(), QStringLiteral("174"));
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 5);
+    }
+
+    void disconnect_resets_the_page()
+    {
+        Rig rig;
+        rig.maker_archive(13, archive_info(13, 100, 2, 0),
+                          [](int i) { return archive_record(i, day0 + i * 86400u, {}); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.page.log_model()->rowCount(), 2);
+        rig.choose(15);
+        rig.link.answer_tunnel(archive_info_command(15), ScriptedLink::Answer::silence());
+        rig.page.slot_read_log();
+        QVERIFY(rig.page.is_reading());
+        rig.page.slot_disconnect();
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.combo()->currentIndex(), 0);
+        QVERIFY(rig.combo()->isEnabled());
+        QCOMPARE(rig.page.log_model()->rowCount(), 0);
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 0);
+        // An answer after the disconnect is dropped.
+        rig.page.data_from_meter_recieved(archive_info(15, 100, 1, 0));
+        QTest::qWait(20);
+        QCOMPARE(rig.sent().mid(3), QStringList{"EF0F0F"});
+    }
+
+    void block_progress_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("progress");
+        QTest::newRow("billing, 10 per step") << 13u << 25 << 2;
+        QTest::newRow("daily, 10 per step") << 14u << 10 << 1;
+        QTest::newRow("load profile, 20 per step") << 15u << 59 << 2;
+    }
+    void block_progress()
+    {
+        QFETCH(uint, kind);
+        QFETCH(int, blocks);
+        QFETCH(int, progress);
+        Rig rig;
+        rig.meter(false, 7, 0);
+        rig.choose(kind);
+        rig.script_profile(kind, 5);
+        rig.link.answer(ids_of(kind).by_entry, ScriptedLink::Answer::silence());
+        rig.page.slot_read_log();
+        QVERIFY(rig.wait_requests(3));
+        QTRY_VERIFY(rig.page.is_reading());
+        for (int i = 0; i < blocks; ++i)
+            emit rig.link.part_frame_recieved();
+        QTRY_COMPARE(rig.last_progress(), progress);
+        // An answer starts the block count again.
+        rig.page.data_from_meter_recieved(entries(1, 5));
+        QCOMPARE(rig.last_progress(), 100);
+        emit rig.link.part_frame_recieved();
+        QTest::qWait(10);
+        QCOMPARE(rig.last_progress(), 100);
+    }
+
+    // More entries than a 16-bit total holds.
+    void forty_thousand_entries()
+    {
+        Rig rig;
+        rig.meter(false, 7, 0);
+        rig.choose(15);
+        rig.script_profile(15, 40000);
+        QVERIFY(rig.read(30000));
+        QCOMPARE(rig.sent(), (QStringList{"174", "170", "172 1+40000"}));
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 40000);
+        QCOMPARE(rig.last_progress(), 100);
+
+        // One at a time on the maker's meter: the newest position first, or 1, 2, 3 by count.
+        Rig maker;
+        maker.meter(true, 7, 0);
+        maker.choose(15);
+        maker.script_profile(15, 40000);
+        maker.count(3);
+        QVERIFY(maker.read());
+        QCOMPARE(maker.sent(), (QStringList{"174", "170", "172 1+1", "172 2+1", "172 3+1"}));
+        Rig newest;
+        newest.meter(true, 7, 0);
+        newest.choose(15);
+        newest.script_profile(15, 40000);
+        newest.link.answer(get_records, ScriptedLink::Answer::silence());
+        newest.page.slot_read_log();
+        QVERIFY(newest.wait_requests(3));
+        QCOMPARE(newest.sent().last(), QStringLiteral("172 40000+1"));
+    }
+
+    // The maker's meters below the DLMS profiles: archive info, then one record at a time.
+    void archive_route_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("billing, 3 records")
+            << 13u << archive_info(13, 12, 3, 0)
+            << QStringList{"EF0F0D", "EF100D0020", "EF100D0010", "EF100D0000"} << 3;
+        QTest::newRow("daily, wrapped ring")
+            << 14u << archive_info(14, 100, 3, 97)
+            << QStringList{"EF0F0E", "EF100E0020", "EF100E0010", "EF100E0000", "EF100E0630", "EF100E0620"}
+            << 5;
+    }
+    void archive_route()
+    {
+        QFETCH(uint, kind);
+        QFETCH(QByteArray, info);
+        QFETCH(QStringList, requests);
+        QFETCH(int, rows);
+        Rig rig;
+        rig.meter(true, 6, 1);
+        rig.choose(kind);
+        rig.script_archive(int(kind), info, [kind](int i) {
+            return archive_record(i, day0 + uint(i) * 86400u, {{"1.0.1.8.1.255", 1.0 + i}});
+        });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), requests);
+        for (const ScriptedLink::Request &r : rig.link.requests()) {
+            QVERIFY(r.tunnel);
+            QCOMPARE(r.info, request_tavro4);
+        }
+        QCOMPARE(rig.page.table_view()->model(), rig.page.log_model());
+        QCOMPARE(rig.page.log_model()->rowCount(), rows);
+        QCOMPARE(rig.last_progress(), 100);
+        QVERIFY(rig.prompt.shown.isEmpty());
+        // Newest first.
+        QCOMPARE(rig.page.log_model()->index(0, 3).data().toString(),
+                 QDateTime::fromSecsSinceEpoch(day0 + (kind == 14 ? 99 : 2) * 86400u, Qt::UTC)
+                     .toString("dd.MM.yyyy hh:mm:ss"));
+    }
+
+    // The load profile, then its daily archive: the merged table holds the fillers and no
+    // daily row.
+    void load_profile_merged_with_daily()
+    {
+        Rig rig;
+        rig.meter(true, 6, 1);
+        rig.choose(15);
+        const uint lp_times[] = {day0 + 10 * H, day0 + 13 * H};
+        rig.script_archive(15, archive_info(15, 1000, 2, 0), [&](int i) {
+            return archive_record(i, lp_times[i], {{"1.0.1.8.1.255", 5.0 + i}, {"1.0.1.6.0.255", 0.5}});
+        });
+        rig.script_archive(14, archive_info(14, 100, 1, 0), [](int) {
+            return archive_record(0, day0, {{"1.0.1.8.1.255", 4.0}, {"1.0.1.8.2.255", 7.0}});
+        });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), (QStringList{"EF0F0F", "EF100F0010", "EF100F0000", "EF0F0E", "EF100E0000"}));
+        const TModel_log *model = rig.page.log_model();
+        QCOMPARE(shown_times(model), (QStringList{"01.03.2024 13:00:00", "01.03.2024 12:00:00",
+                                                  "01.03.2024 11:00:00", "01.03.2024 10:00:00"}));
+        // A+ tariff 2 comes from the daily record; the sum is over the tariffs.
+        QCOMPARE(model->index(0, 7).data().toString(), QStringLiteral("7.000"));
+        QCOMPARE(model->index(0, 6).data().toString(), QStringLiteral("6.000"));
+        QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("13.000"));
+        QVERIFY(rig.prompt.shown.isEmpty());
+    }
+
+    void empty_daily_archive_shows_the_load_profile()
+    {
+        Rig rig;
+        rig.maker_archive(15, archive_info(15, 1000, 2, 0), [](int i) {
+            return archive_record(i, day0 + uint(i) * H, {{"1.0.1.8.0.255", 1.0}});
+        });
+        rig.script_archive(14, archive_info(14, 100, 0, 0), [](int) { return QByteArray(); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.page.log_model()->rowCount(), 2);
+        QVERIFY(rig.prompt.shown.isEmpty());
+    }
+
+    void empty_archive()
+    {
+        Rig rig;
+        rig.maker_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+        QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
+        QCOMPARE(rig.last_progress(), 100);
+    }
+
+    // Empty and unreadable record answers count as records: the read goes on.
+    void empty_and_dropped_records()
+    {
+        Rig rig;
+        rig.maker_archive(13, archive_info(13, 100, 4, 0), [](int i) {
+            if (i == 3)
+                return QByteArray(); // empty tunnel answer
+            if (i == 2)
+                return QByteArray::fromHex("4300000000"); // unknown kind, too short
+            return archive_record(i, day0 + uint(i) * 86400u, {});
+        });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), (QStringList{"EF0F0D", "EF100D0030", "EF100D0020", "EF100D0010", "EF100D0000"}));
+        QCOMPARE(rig.page.log_model()->rowCount(), 2);
+        QList<int> steps;
+        for (const QList<QVariant> &s : rig.progress)
+            steps << s.at(0).toInt();
+        QCOMPARE(steps, (QList<int>{0, 1, 25, 50, 75, 100}));
+    }
+
+    // Answers the page cannot use end the read as a request error does.
+    void unexpected_archive_answers_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::newRow("list layout") << QByteArray::fromHex("EF0F0D10006400010002"
+                                                            "0E20012C00030004"
+                                                            "0000");
+        QTest::newRow("15 bytes") << archive_info(13, 100, 5, 0).left(15);
+        QTest::newRow("another command") << QByteArray::fromHex("EF11") + archive_info(13, 100, 5, 0).mid(2);
+        QTest::newRow("head beyond 4096") << archive_info(13, 5000, 4097, 0);
+        QTest::newRow("ring beyond 4096") << archive_info(13, 4097, 1, 10);
+    }
+    void unexpected_archive_answers()
+    {
+        QFETCH(QByteArray, info);
+        Rig rig;
+        rig.maker_archive(13, info, [](int i) { return archive_record(i, day0, {}); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), QStringList{"EF0F0D"});
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(rig.prompt.shown[0].title, QStringLiteral("Ошибка запроса к ПУ"));
+        QCOMPARE(rig.prompt.shown[0].text,
+                 QStringLiteral("Error: unexpected answer\nКод ошибки: 4103\nOBIS: 0.0.96.1.254.255"));
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.combo()->isEnabled());
+    }
+
+    // A load-profile read that ends in its daily phase leaves nothing for the next read: an
+    // empty billing archive then shows the no-data box, not the load profile.
+    void aborted_daily_phase_is_not_carried_over()
+    {
+        Rig rig;
+        rig.maker_archive(15, archive_info(15, 100, 1, 0), [](int i) { return archive_record(i, day0, {}); });
+        rig.link.answer_tunnel(archive_info_command(14),
+                               ScriptedLink::Answer::value(archive_info(14, 100, 1, 0).left(15)));
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1); // unexpected answer
+        rig.prompt.clear();
+        rig.choose(13);
+        rig.script_archive(13, archive_info(13, 100, 0, 0), [](int) { return QByteArray(); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+        QCOMPARE(rig.page.log_model()->rowCount(), 0);
+    }
+
+    // 4096 slots: index 4095 is the last the request carries.
+    void largest_ring_is_read()
+    {
+        Rig rig;
+        rig.maker_archive(13, archive_info(13, 4096, 1, 4094),
+                          [](int i) { return archive_record(i, day0, {}); });
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), (QStringList{"EF0F0D", "EF100D0000", "EF100DFFF0"}));
+    }
+};
+
+QTEST_MAIN(TestWidgetLog)
+#include "test_widget_log.moc"

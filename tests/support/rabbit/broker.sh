@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# A RabbitMQ broker for the tests, run without a service manager: all its state in one
+# folder, its listeners on free loopback ports, a test CA with a server certificate for
+# 127.0.0.1 and localhost, a second CA that signed nothing the broker shows.
+#   broker.sh start DIR      make certificates, start the broker, add the vhost and user
+#   broker.sh stop DIR       stop the broker and its epmd
+#   broker.sh ctl DIR ARGS   rabbitmqctl against the broker
+# DIR/broker.env then holds the ports, the user and the certificate paths.
+set -euo pipefail
+
+cmd=${1:?start, stop or ctl}
+dir=${2:?state folder}
+shift 2
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+load_env() {
+  # shellcheck disable=SC1091
+  set -a; . "$dir/broker.env"; set +a
+}
+
+make_certs() {
+  local c="$dir/certs"
+  mkdir -p "$c"
+  for ca in ca other_ca; do
+    openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Test $ca" \
+      -keyout "$c/$ca.key" -out "$c/$ca.pem" 2>/dev/null
+  done
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+    -keyout "$c/server.key" -out "$c/server.csr" 2>/dev/null
+  # DNS:127.0.0.1 too: librabbitmq's host check reads DNS names only.
+  printf 'subjectAltName=DNS:localhost,DNS:127.0.0.1,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n' \
+    > "$c/server.ext"
+  openssl x509 -req -in "$c/server.csr" -CA "$c/ca.pem" -CAkey "$c/ca.key" -CAcreateserial \
+    -days 30 -extfile "$c/server.ext" -out "$c/server.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=configurator" \
+    -keyout "$c/client.key" -out "$c/client.csr" 2>/dev/null
+  printf 'extendedKeyUsage=clientAuth\n' > "$c/client.ext"
+  openssl x509 -req -in "$c/client.csr" -CA "$c/ca.pem" -CAkey "$c/ca.key" -CAcreateserial \
+    -days 30 -extfile "$c/client.ext" -out "$c/client.pem" 2>/dev/null
+  chmod 600 "$c"/*.key
+}
+
+start() {
+  # A broker left over by an interrupted run goes first.
+  if [ -f "$dir/broker.env" ]; then (stop) || true; fi
+  rm -rf "$dir"
+  mkdir -p "$dir/home" "$dir/mnesia" "$dir/log"
+  make_certs
+  local amqp amqps amqps2 dist epmd_port
+  amqp=$(free_port); amqps=$(free_port); amqps2=$(free_port); dist=$(free_port); epmd_port=$(free_port)
+  cat > "$dir/rabbitmq.conf" <<CONF
+listeners.tcp.default = 127.0.0.1:$amqp
+listeners.ssl.default = 127.0.0.1:$amqps
+listeners.ssl.other = 127.0.0.2:$amqps2
+ssl_options.cacertfile = $dir/certs/ca.pem
+ssl_options.certfile = $dir/certs/server.pem
+ssl_options.keyfile = $dir/certs/server.key
+ssl_options.verify = verify_peer
+ssl_options.fail_if_no_peer_cert = false
+loopback_users = none
+log.console = false
+log.file.level = warning
+CONF
+  echo '[].' > "$dir/enabled_plugins"
+  cat > "$dir/broker.env" <<ENV
+HOME=$dir/home
+RABBITMQ_MNESIA_BASE=$dir/mnesia
+RABBITMQ_LOG_BASE=$dir/log
+RABBITMQ_NODENAME=rabbit@localhost
+RABBITMQ_NODE_IP_ADDRESS=127.0.0.1
+RABBITMQ_NODE_PORT=$amqp
+RABBITMQ_DIST_PORT=$dist
+RABBITMQ_PID_FILE=$dir/rabbit.pid
+RABBITMQ_CONFIG_FILE=$dir/rabbitmq.conf
+RABBITMQ_ENABLED_PLUGINS_FILE=$dir/enabled_plugins
+ERL_EPMD_ADDRESS=127.0.0.1
+ERL_EPMD_PORT=$epmd_port
+BROKER_AMQP_PORT=$amqp
+BROKER_AMQPS_PORT=$amqps
+BROKER_AMQPS_OTHER_PORT=$amqps2
+BROKER_USER=lumo
+BROKER_PASSWORD=Br0ker-Secret-7391
+BROKER_CERTS=$dir/certs
+ENV
+  load_env
+  epmd -address 127.0.0.1 -port "$epmd_port" -daemon
+  setsid /usr/lib/rabbitmq/bin/rabbitmq-server > "$dir/log/server.out" 2>&1 < /dev/null &
+  if ! /usr/lib/rabbitmq/bin/rabbitmqctl wait --timeout 60 "$RABBITMQ_PID_FILE" > "$dir/log/wait.out" 2>&1; then
+    cat "$dir/log/wait.out" "$dir/log/server.out" >&2
+    exit 1
+  fi
+  ctl add_vhost /api > /dev/null
+  ctl add_user "$BROKER_USER" "$BROKER_PASSWORD" > /dev/null
+  ctl set_permissions -p /api "$BROKER_USER" '.*' '.*' '.*' > /dev/null
+  echo "broker up: amqp $amqp, amqps $amqps"
+}
+
+ctl() {
+  /usr/lib/rabbitmq/bin/rabbitmqctl -q "$@"
+}
+
+stop() {
+  [ -f "$dir/broker.env" ] || exit 0
+  load_env
+  if [ -f "$RABBITMQ_PID_FILE" ]; then
+    local pid
+    pid=$(cat "$RABBITMQ_PID_FILE")
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  epmd -port "$ERL_EPMD_PORT" -kill > /dev/null 2>&1 || true
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  ctl) load_env; ctl "$@" ;;
+  *) echo "unknown command $cmd" >&2; exit 2 ;;
+esac

@@ -1,0 +1,728 @@
+// The tariff page against the scripted link: read and write orders, answers, failures,
+// activation, gates and the tariff file.
+
+#include "page_rig.h"
+#include "tariff_fixture.h"
+
+#include "common/scripted_prompt.h"
+#include "dlms/typed_values.h"
+#include "tariffs/tariff_packet.h"
+#include "tariffs/tariff_viewer_wgt.h"
+#include "tests/support/fakes/scripted_link.h"
+#include "tests/support/read_only_folder.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Requests = QList<int>; // request ids, tunnel ones negative
+
+Version_Communication_Soft ver(int major, int minor)
+{
+    Version_Communication_Soft v;
+    v.major = int16_t(major);
+    v.minor = int16_t(minor);
+    return v;
+}
+
+// Hexadecimal text of the DLMS encoding of an attribute, as the link hands it over.
+QString dlms_text(const QVariantMap &tree)
+{
+    return QString::fromLatin1(typed_value_to_dlms(tree, false).toHex(' ').toUpper());
+}
+
+const QByteArray not_specified(12, '\xFF');
+
+// A week naming a day profile that the schedule lacks: its table misses that weekday.
+QVariantMap broken_week()
+{
+    QVariantMap map = small_schedule();
+    map["weeks"] = QVariantMap{{"0", QVariantList{0, 0, 0, 0, 0, 0, 5}}};
+    return map;
+}
+
+struct Rig
+{
+    Rig(bool maker, bool optimize, Version_Communication_Soft version, uint32_t client = 48) : spies(page)
+    {
+        link.set_tmr_wait_answer_interval(5);
+        wire_page(page, link);
+        page.set_client_addr(client);
+        page.set_OptimizeExchange(optimize);
+        page.set_meter_detected(maker);
+        page.set_version_communication_soft(version);
+        meter_version = version;
+    }
+
+    // A meter holding these schedules, read by either route; every write succeeds, and a
+    // packet write is answered with the packet (the meter shows what it now holds).
+    void script_meter(const QVariantMap &active_map, const QVariantMap &passive_map,
+                      const QByteArray &activation = QByteArray::fromHex("07E9010103030000FF800000"))
+    {
+        const QByteArray active_packet = build_tariff_packet(active_map, false);
+        const QByteArray passive_packet = build_tariff_packet(passive_map, true);
+        link.answer_tunnel(
+            "\x51",
+            [active_packet](const ScriptedLink::Request &r) {
+                return ScriptedLink::Answer::value(r.command.size() == 1 ? active_packet : r.command);
+            },
+            true);
+        link.answer_tunnel(
+            "\x52",
+            [passive_packet](const ScriptedLink::Request &r) {
+                return ScriptedLink::Answer::value(r.command.size() == 1 ? passive_packet : r.command);
+            },
+            true);
+        const auto dlms = [this](Info_Requesting_Data id, const QVariantMap &map,
+                                 QVariantMap (TariffViewerWgt::*conversion)() const) {
+            auto *source = new TariffViewerWgt;
+            sources.append(source);
+            source->set_version(meter_version);
+            load_schedule(*source, map);
+            const QString text = dlms_text((source->*conversion)());
+            link.answer(id, REQUEST_READ, ScriptedLink::Answer::value(text));
+        };
+        dlms(request_active_day_profile, active_map, &TariffViewerWgt::days_to_dlms);
+        dlms(request_active_week_profile, active_map, &TariffViewerWgt::weeks_to_dlms);
+        dlms(request_active_season_profile, active_map, &TariffViewerWgt::seasons_to_dlms);
+        dlms(request_spec_days, active_map, &TariffViewerWgt::special_days_to_dlms);
+        dlms(request_passive_day_profile, passive_map, &TariffViewerWgt::days_to_dlms);
+        dlms(request_passive_week_profile, passive_map, &TariffViewerWgt::weeks_to_dlms);
+        dlms(request_passive_season_profile, passive_map, &TariffViewerWgt::seasons_to_dlms);
+        dlms(request_spec_days_passive, passive_map, &TariffViewerWgt::special_days_to_dlms);
+        link.answer(request_date_activity_passive_calendar, REQUEST_READ,
+                    ScriptedLink::Answer::value(activation));
+        for (int id = request_active_season_profile; id <= request_spec_days_passive; ++id)
+            link.answer(Info_Requesting_Data(id), REQUEST_WRITE, ScriptedLink::Answer::done());
+        link.answer(request_active_day_profile, REQUEST_METHOD, ScriptedLink::Answer::done());
+    }
+
+    ~Rig() { qDeleteAll(sources); }
+
+    Requests requests() const
+    {
+        Requests ids;
+        for (const ScriptedLink::Request &r : link.requests())
+            ids << (r.tunnel ? -int(r.info) : int(r.info));
+        return ids;
+    }
+
+    // Waits until the page has given the tab back (or the time is up).
+    bool finished(int timeout_ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeout_ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!page.is_reading() && !spies.tab_locked() && !spies.tab.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    // The requests of the next read slot, once the page is done.
+    Requests read_again()
+    {
+        link.clear_requests();
+        page.slot_read_tarifs();
+        return finished() ? requests() : Requests{};
+    }
+
+    void fill_editors(const QVariantMap &active_map, const QVariantMap &passive_map)
+    {
+        load_schedule(*page.active_editor(), active_map);
+        load_schedule(*page.passive_editor(), passive_map);
+    }
+
+    ScriptedPrompt prompt;
+    ScriptedLink link;
+    widget_tarifs page;
+    PageSpies spies;
+    Version_Communication_Soft meter_version;
+    QList<TariffViewerWgt *> sources;
+};
+
+} // namespace
+
+class TestTariffPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_orders_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<bool>("optimize");
+        QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::addColumn<Requests>("requests");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("maker's packets 7.1")
+            << true << true << ver(7, 1) << Requests{-152} << QList<int>{0, 100, 200};
+        QTest::newRow("maker's packets 7.2")
+            << true << true << ver(7, 2) << Requests{-152, -153, 162} << QList<int>{0, 33, 66, 99, 132};
+        QTest::newRow("DLMS 7.1") << true << false << ver(7, 1) << Requests{157, 156, 155, 163}
+                                  << QList<int>{0, 25, 50, 75, 100, 125};
+        QTest::newRow("DLMS 7.5") << true << false << ver(7, 5)
+                                  << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
+                                  << QList<int>{0, 11, 22, 33, 44, 55, 66, 77, 88, 99, 110};
+        QTest::newRow("another maker's meter, OptimizeExchange on: DLMS")
+            << false << true << ver(7, 9) << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
+            << QList<int>{0, 11, 22, 33, 44, 55, 66, 77, 88, 99, 110};
+    }
+    // Both editors are loaded whichever route the read takes.
+    void read_orders()
+    {
+        QFETCH(bool, maker);
+        QFETCH(bool, optimize);
+        QFETCH(Version_Communication_Soft, version);
+        QFETCH(Requests, requests);
+        QFETCH(QList<int>, progress);
+        Rig rig(maker, optimize, version);
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.page.is_reading());
+        QCOMPARE(rig.spies.tab.first(), (QList<QVariant>{true, 4}));
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), requests);
+        QCOMPARE(rig.spies.progress_values(), progress);
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+        if (version.is_at_least(7, 2)) {
+            QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
+            QVERIFY(!rig.page.not_activate_box()->isChecked());
+            QCOMPARE(rig.page.activation_date_time(), QDateTime(QDate(2025, 1, 1), QTime(3, 0)));
+        } else {
+            QCOMPARE(rig.page.passive_editor()->day_model()->count(), 0);
+        }
+        QCOMPARE(rig.prompt.shown.size(), 0);
+    }
+
+    void activation_date_not_specified()
+    {
+        Rig rig(false, false, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule(), not_specified);
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QVERIFY(rig.page.not_activate_box()->isChecked());
+        QVERIFY(rig.page.activation_date_time().isNull());
+        QVERIFY(!rig.page.activation_edit()->isEnabled());
+        QCOMPARE(rig.page.activation_seconds(), 0);
+    }
+
+    void fresh_read_clears_both_editors()
+    {
+        Rig rig(true, true, ver(7, 5));
+        rig.fill_editors(larger_schedule(), larger_schedule());
+        // A packet of another kind and an empty passive schedule load nothing.
+        rig.link.answer_tunnel("\x51", ScriptedLink::Answer::value(QByteArray::fromHex("5350")));
+        rig.link.answer_tunnel("\x52", ScriptedLink::Answer::value(QByteArray::fromHex("5250")));
+        rig.link.answer(request_date_activity_passive_calendar, ScriptedLink::Answer::value(not_specified));
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), QByteArray("{}"));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), QByteArray("{}"));
+    }
+
+    void write_orders_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<bool>("optimize");
+        QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::addColumn<Requests>("requests");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("packets 7.1") << true << true << ver(7, 1) << Requests{-152} << QList<int>{10, 110};
+        QTest::newRow("packets 7.5") << true << true << ver(7, 5) << Requests{-152, -153, 162}
+                                     << QList<int>{10, 43, 76, 109};
+        QTest::newRow("packets 7.9") << true << true << ver(7, 9) << Requests{-153, 162}
+                                     << QList<int>{10, 60, 110};
+        QTest::newRow("maker's meter over DLMS 7.1")
+            << true << false << ver(7, 1) << Requests{157, 156, 155, 163} << QList<int>{0, 26, 52, 78, 104};
+        QTest::newRow("maker's meter over DLMS 7.5")
+            << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 162, 161, 160, 159, 164}
+            << QList<int>{0, 12, 24, 36, 48, 60, 72, 84, 96, 108};
+        QTest::newRow("maker's meter over DLMS 7.9")
+            << true << false << ver(7, 9) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
+        QTest::newRow("another maker's meter")
+            << false << false << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
+        QTest::newRow("another maker's meter, OptimizeExchange on")
+            << false << true << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << QList<int>{0, 21, 42, 63, 84, 105};
+    }
+    // What each route sends, and what the meter then holds: each packet is the editor's
+    // schedule, and each DLMS write the editor's attribute.
+    void write_orders()
+    {
+        QFETCH(bool, maker);
+        QFETCH(bool, optimize);
+        QFETCH(Version_Communication_Soft, version);
+        QFETCH(Requests, requests);
+        QFETCH(QList<int>, progress);
+        Rig rig(maker, optimize, version);
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.page.not_activate_box()->setChecked(true);
+        QSignalSpy keep_alive(&rig.page, &widget_tarifs::signal_stop_keep_alive);
+        rig.page.write_to_meter();
+        QVERIFY(rig.page.is_reading());
+        QVERIFY(rig.spies.tab_locked());
+        QCOMPARE(keep_alive.count(), 1);
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), requests);
+        QCOMPARE(rig.spies.progress_values(), progress);
+        QCOMPARE(rig.prompt.shown.size(), 0);
+        for (const ScriptedLink::Request &r : rig.link.requests()) {
+            if (r.tunnel) {
+                const bool passive = r.info == request_passive_tariffs_from_meter;
+                QCOMPARE(r.command.at(0), passive ? k_passive_packet : k_active_packet);
+                QCOMPARE(json(parse_tariff_packet(r.command)),
+                         json(passive ? larger_schedule() : small_schedule()));
+            } else if (r.info == request_date_activity_passive_calendar) {
+                QVERIFY(r.data.toDateTime().isNull()); // "Не активировать": twelve bytes 0xFF on the wire
+            } else {
+                QCOMPARE(r.type, REQUEST_WRITE);
+                QVERIFY(r.data.isValid());
+            }
+        }
+        // After a packet write the editors show the meter's answer: the same schedules.
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
+    }
+
+    void dlms_write_values()
+    {
+        Rig rig(false, false, ver(7, 5));
+        rig.script_meter(small_schedule(), small_schedule());
+        rig.fill_editors(QVariantMap(), small_schedule());
+        rig.page.not_activate_box()->setChecked(false);
+        rig.page.activation_edit()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        const QList<ScriptedLink::Request> &sent = rig.link.requests();
+        QCOMPARE(sent.size(), 5);
+        QCOMPARE(sent.at(0).data.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        const widget_tarifs::DlmsWrite days = rig.page.make_dlms_write(
+            {{"days", rig.page.passive_editor()->days_to_dlms()}}, request_passive_day_profile);
+        QCOMPARE(days.id, request_passive_day_profile);
+        QCOMPARE(days.type, REQUEST_WRITE);
+        QCOMPARE(days.method_index, 0);
+        QCOMPARE(sent.at(1).data, days.data);
+        // An absent section is written as an empty value.
+        QVERIFY(!rig.page.make_dlms_write({}, request_spec_days).data.isValid());
+    }
+
+    void nothing_to_write_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<bool>("optimize");
+        QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::newRow("DLMS, passive schedule without seasons") << false << false << ver(7, 5);
+        QTest::newRow("packets from 7.9, passive schedule empty") << true << true << ver(7, 9);
+    }
+    void nothing_to_write()
+    {
+        QFETCH(bool, maker);
+        QFETCH(bool, optimize);
+        QFETCH(Version_Communication_Soft, version);
+        Rig rig(maker, optimize, version);
+        QVariantMap only_specials = small_schedule();
+        only_specials.remove("seasons");
+        only_specials.remove("weeks");
+        rig.fill_editors(small_schedule(), maker ? QVariantMap() : only_specials);
+        rig.page.write_to_meter();
+        QVERIFY(rig.link.requests().isEmpty());
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(!rig.spies.tab_locked());
+        QVERIFY(rig.page.activation_button()->isEnabled());
+        QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для записи в счётчик"});
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Информация"));
+    }
+
+    void invalid_packet_not_sent()
+    {
+        Rig rig(true, true, ver(7, 5));
+        // Special days without seasons: the empty season section takes the special-day header
+        // for an entry of day 0.
+        QVariantMap map = small_schedule();
+        map.remove("seasons");
+        map.remove("weeks");
+        rig.fill_editors(map, QVariantMap());
+        rig.page.write_to_meter();
+        QVERIFY(rig.link.requests().isEmpty());
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(rig.prompt.shown.at(0).icon, Prompt::Icon::Critical);
+        QVERIFY2(rig.prompt.shown.at(0).text.contains("-110"), qPrintable(rig.prompt.shown.at(0).text));
+    }
+
+    void week_error_ends_write_before_sending()
+    {
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(QVariantMap(), broken_week());
+        rig.page.write_to_meter();
+        QVERIFY(rig.link.requests().isEmpty());
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.spies.tab.isEmpty());
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Ошибка в тарифном расписании"));
+        QVERIFY(rig.prompt.shown.at(0).text.contains("Ошибка в недельном профиле"));
+    }
+
+    // The first missing answer reconnects, and the read slot then resends the unanswered
+    // packet; a second one in a row gives up.
+    void missing_answers()
+    {
+        Rig rig(true, true, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::value(QByteArray::fromHex("EE00"))); // 152 answered
+        rig.link.answer_next(ScriptedLink::Answer::no_answer()); // 153 lost
+        rig.page.write_to_meter();
+        QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.spies.reconnect.at(0).at(0).toBool(), true);
+        rig.page.slot_read_tarifs(); // after the reconnection
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152, -153, -153, 162}));
+        QCOMPARE(rig.link.requests().at(2).command, rig.link.requests().at(1).command);
+
+        rig.link.clear_requests();
+        rig.spies.tab.clear();
+        rig.link.answer_next(ScriptedLink::Answer::no_answer());
+        rig.link.answer_next(ScriptedLink::Answer::no_answer());
+        rig.page.write_to_meter();
+        QTRY_COMPARE(rig.spies.reconnect.count(), 2);
+        rig.page.slot_read_tarifs();
+        QTRY_COMPARE(rig.spies.disconnect_timer.count(), 1);
+        QCOMPARE(rig.spies.disconnect_timer.at(0).at(0).toInt(), 100);
+        QVERIFY(!rig.spies.tab_locked());
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.requests(), (Requests{-152, -152}));
+        // The disconnect that follows drops the unsent packets: the next read is a read.
+        rig.page.slot_disconnect();
+        QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
+        QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
+    }
+
+    void unanswered_read_restarts()
+    {
+        Rig rig(false, false, ver(7, 1));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::of(QString()));
+        rig.link.answer_next(ScriptedLink::Answer::no_answer());
+        rig.page.slot_read_tarifs();
+        QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{157, 156, 157, 156, 155, 163}));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+    }
+
+    // An error, or an empty answer to a packet, stops the write and empties both queues: the
+    // next read slot starts a read.
+    void write_ends_on_failure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("request error") << int(ScriptedLink::Answer::Error)
+                                       << QString("Error: %1\nКод ошибки: 3\nOBIS: 0.0.96.1.254.255")
+                                              .arg(QString::fromStdString(cosem::GetErrorMessage(3)));
+        QTest::newRow("empty answer")
+            << int(ScriptedLink::Answer::EmptyTunnel)
+            << QString("Error: empty answer\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
+    }
+    void write_ends_on_failure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        Rig rig(true, true, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.link.answer_next(kind == ScriptedLink::Answer::Error ? ScriptedLink::Answer::error(3)
+                                                                 : ScriptedLink::Answer::empty_tunnel());
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152}));
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Ошибка запроса к ПУ"));
+        QCOMPARE(rig.prompt.shown.at(0).text, text);
+        QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
+        QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
+    }
+
+    // In a read an empty answer is no schedule, and the read goes on.
+    void empty_answer_in_a_read()
+    {
+        Rig rig(true, true, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::empty_tunnel());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{-152, -153, 162}));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), QByteArray("{}"));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
+    }
+
+    void stop_and_disconnect_empty_the_queues_data()
+    {
+        QTest::addColumn<bool>("disconnect");
+        QTest::newRow("stop") << false;
+        QTest::newRow("disconnect") << true;
+    }
+    void stop_and_disconnect_empty_the_queues()
+    {
+        QFETCH(bool, disconnect);
+        Rig rig(true, false, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::silence());
+        rig.page.write_to_meter();
+        QVERIFY(rig.page.is_reading());
+        if (disconnect)
+            rig.page.slot_disconnect();
+        else
+            rig.page.slot_stop_reading();
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(!rig.spies.tab_locked());
+        QCOMPARE(schedule_json(*rig.page.active_editor()),
+                 disconnect ? QByteArray("{}") : json(small_schedule()));
+        // A late answer is dropped; the next read slot reads.
+        emit rig.link.set_request_done(true);
+        QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
+    }
+
+    void one_request_in_flight()
+    {
+        Rig rig(false, false, ver(7, 9));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.link.answer_next(ScriptedLink::Answer::silence());
+        rig.page.slot_read_tarifs();
+        rig.prompt.answer_question(QMessageBox::Yes);
+        rig.page.write_to_meter();
+        rig.page.activate_passive_calendar();
+        QCOMPARE(rig.requests(), (Requests{157}));
+        QCOMPARE(rig.prompt.shown.size(), 0);
+    }
+
+    void activation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+    }
+    void activation()
+    {
+        QFETCH(int, answer);
+        Rig rig(true, false, ver(7, 9));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.prompt.answer_question(QMessageBox::StandardButton(answer));
+        QVERIFY(rig.page.activation_button()->isVisibleTo(&rig.page));
+        rig.page.activate_passive_calendar();
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Активация тарифного расписания"));
+        QCOMPARE(rig.prompt.shown.at(0).text,
+                 QString("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"));
+        if (answer == QMessageBox::No) {
+            QVERIFY(rig.link.requests().isEmpty());
+            QVERIFY(!rig.page.is_reading());
+            return;
+        }
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.link.requests().size(), 1);
+        const ScriptedLink::Request &r = rig.link.requests().at(0);
+        QCOMPARE(r.info, request_active_day_profile);
+        QCOMPARE(r.type, REQUEST_METHOD);
+        QCOMPARE(r.method_index, 1);
+        QCOMPARE(r.data.userType(), int(QMetaType::Char));
+        QCOMPARE(r.data.value<char>(), char(0));
+        QCOMPARE(rig.spies.progress_values().mid(0, 2), (QList<int>{50, 100}));
+    }
+
+    void write_button_by_client_data()
+    {
+        QTest::addColumn<uint>("client");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("32") << 32u << false;
+        QTest::newRow("48") << 48u << true;
+    }
+    void write_button_by_client()
+    {
+        QFETCH(uint, client);
+        QFETCH(bool, enabled);
+        Rig rig(false, false, ver(7, 5), client);
+        rig.script_meter(small_schedule(), larger_schedule());
+        QVERIFY(!rig.page.write_button()->isEnabled());
+        rig.page.slot_read_tarifs();
+        QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
+    }
+
+    void version_gates_data()
+    {
+        QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::addColumn<bool>("passive_tab");
+        QTest::addColumn<bool>("activation_button");
+        QTest::addColumn<bool>("editing_on_active_tab");
+        QTest::newRow("7.1") << ver(7, 1) << false << false << true;
+        QTest::newRow("7.2") << ver(7, 2) << true << false << true;
+        QTest::newRow("7.8") << ver(7, 8) << true << false << true;
+        QTest::newRow("7.9") << ver(7, 9) << true << true << false;
+        QTest::newRow("8.0") << ver(8, 0) << true << true << false;
+    }
+    void version_gates()
+    {
+        QFETCH(Version_Communication_Soft, version);
+        QFETCH(bool, passive_tab);
+        QFETCH(bool, activation_button);
+        QFETCH(bool, editing_on_active_tab);
+        widget_tarifs page;
+        QVERIFY(page.tab_widget()->isTabEnabled(1));
+        QVERIFY(page.activation_edit()->isEnabled());
+        page.set_version_communication_soft(version);
+        QCOMPARE(page.tab_widget()->isTabEnabled(1), passive_tab);
+        QCOMPARE(page.activation_button()->isVisibleTo(&page), activation_button);
+        QCOMPARE(page.not_activate_box()->isEnabled(), passive_tab);
+        QCOMPARE(page.activation_edit()->isEnabled(), passive_tab);
+        QCOMPARE(page.active_editor()->isEnabled(), editing_on_active_tab);
+        QCOMPARE(page.editing_buttons().size(), 6);
+        for (QPushButton *b : page.editing_buttons())
+            QCOMPARE(b->isEnabled(), editing_on_active_tab);
+        page.tab_widget()->setCurrentIndex(1);
+        QVERIFY(page.editing_buttons().at(0)->isEnabled());
+        // From 7.9 a version notice on the passive tab still disables editing.
+        page.set_version_communication_soft(version);
+        QCOMPARE(page.editing_buttons().at(0)->isEnabled(), editing_on_active_tab);
+        page.tab_widget()->setCurrentIndex(0);
+        QCOMPARE(page.editing_buttons().at(0)->isEnabled(), editing_on_active_tab);
+    }
+
+    // --- the tariff file -------------------------------------------------------------------
+
+    void file_round_trip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tariffs.json");
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.page.not_activate_box()->setChecked(false);
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(1767225600); // 2026-01-01 00:00 UTC
+        rig.page.activation_edit()->setDateTime(when);
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Сохранить в файл"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QCOMPARE(text, QJsonDocument::fromJson(text).toJson(QJsonDocument::Indented));
+        QVERIFY(text.indexOf("\"active\"") < text.indexOf("\"date_activity_passive\""));
+        QVERIFY(text.indexOf("\"date_activity_passive\"") < text.indexOf("\"passive\""));
+        QVERIFY(text.contains("\"date_activity_passive\": 1767225600"));
+        QVERIFY(text.contains(R"("1380": 1)"));
+
+        rig.page.slot_disconnect();
+        rig.page.not_activate_box()->setChecked(true);
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_open();
+        QCOMPARE(rig.prompt.shown.at(1).title, QString("Открыть файл"));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
+        QCOMPARE(rig.page.activation_edit()->dateTime().toSecsSinceEpoch(), when.toSecsSinceEpoch());
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 0);
+
+        // "Не активировать" is stored as 0 and ticks the box again.
+        rig.page.not_activate_box()->setChecked(true);
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        rig.page.not_activate_box()->setChecked(false);
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_open();
+        QVERIFY(rig.page.not_activate_box()->isChecked());
+    }
+
+    void bad_files_change_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << QByteArray("{\"active\": ") << QString();
+        QTest::newRow("not an object") << QByteArray("[1, 2]") << QString("объекта JSON");
+        QTest::newRow("fails the limit check")
+            << QByteArray(R"({"active": {"days": {"0": {"0": 7}}}, "passive": {}})") << QString();
+        QTest::newRow("unreadable") << QByteArray() << QString();
+    }
+    void bad_files_change_nothing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(text.isEmpty() ? "missing.json" : "bad.json");
+        if (!text.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_open();
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        const ScriptedPrompt::Shown box = rig.prompt.shown.last();
+        QCOMPARE(box.icon, Prompt::Icon::Critical);
+        QVERIFY2(box.text.contains(QFileInfo(path).fileName()), qPrintable(box.text));
+        QVERIFY(box.text.contains(reason));
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+        QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
+    }
+
+    void cancelled_dialogs_do_nothing()
+    {
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(small_schedule(), larger_schedule());
+        rig.page.slot_open();
+        rig.page.slot_save();
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 0);
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
+    }
+
+    void failed_saves_say_so()
+    {
+        ReadOnlyFolder folder;
+        UnprivilegedFiles guard;
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(small_schedule(), larger_schedule());
+        const QString path = folder.path() + "/tariffs.json";
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(rig.prompt.shown.last().icon, Prompt::Icon::Critical);
+        QVERIFY(rig.prompt.shown.last().text.contains(path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void save_with_a_broken_week_writes_nothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tariffs.json");
+        Rig rig(false, false, ver(7, 5));
+        rig.fill_editors(small_schedule(), broken_week());
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::SaveFile), 0);
+        QCOMPARE(rig.prompt.shown.at(0).title, QString("Ошибка в тарифном расписании"));
+        QVERIFY(rig.prompt.shown.at(0).text.contains("Ошибка в недельном профиле"));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestTariffPage)
+#include "test_tariff_page.moc"
