@@ -7,6 +7,7 @@
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
 #include "pages/settings/password_change_dialog.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 
@@ -166,8 +167,10 @@ void TestPasswordChange::password_from_the_meter_opens_the_kind_asked_for()
     MainWindow &w = rig.open();
     QVERIFY(w.is_optimize_exchange());
     rig.notices.answer_rejected();
-    w.slot_dialog_high_pass();
-    QCOMPARE(state(w), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
+    // The settings page's button, queued to the window.
+    emit w.settings_page()->signal_dialog_high_pass();
+    QCOMPARE(state(w), QStringLiteral("Отключено"));
+    QTRY_COMPARE(state(w), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
     QVERIFY(rig.notices.shown.isEmpty()); // waiting for the meter's answer
     w.meter_password_recieved("Hi-Secret", PASSWORD_LOW);
     QCOMPARE(rig.notices.shown, QStringList({"Dialog_change_high_pass"}));
