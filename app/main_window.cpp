@@ -11,7 +11,9 @@
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
 #include "common/constants.h"
+#include "common/cp1251.h"
 #include "common/dialog_runner.h"
+#include "common/prompt.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
@@ -24,7 +26,12 @@
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "modules/lumo_module_wgt.h"
+#include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
+#include "pages/info/widget_power_data_1f.h"
+#include "pages/info/widget_power_data_3f.h"
+#include "pages/settings/dialog_change_high_pass.h"
+#include "pages/settings/dialog_change_low_pass.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
@@ -40,6 +47,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+
+#include <memory>
 
 // Icons of the actions; the library's resources need a reference to be linked in.
 static void init_app_resources()
@@ -109,7 +118,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
-    wire("W203", "W211");
+    wire("W203", "W212");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
     wgt_tarifs->set_OptimizeExchange(optimize_exchange);
@@ -249,13 +258,13 @@ void MainWindow::create_pages()
     wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
     wgt_meter_settings = new widget_meter_settings(this);
-    wgt_power_data_3f = new PlaceholderPage(QStringLiteral("wgt_power_data_3f"), this);
-    wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
+    wgt_power_data_3f = new widget_power_data_3f(this);
+    wgt_power_data_1f = new widget_power_data_1f(this);
     wgt_log = new widget_log(this);
     wgt_log_event = new widget_log_event(this);
     wgt_update_fw = new widget_update_fw(0, this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
-    group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);
+    group_meters_wgt = new GroupMetersWgt(this);
     remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
@@ -882,7 +891,76 @@ void MainWindow::show_empty_widget()
     stacked_pages->setCurrentIndex(0);
 }
 
-// --- password errors ---
+// --- password change and password errors ---
+
+void MainWindow::slot_dialog_low_pass()
+{
+    state_label->setText(tr("Изменение пароля низкого уровня. Подождите..."));
+    request_password_change(PASSWORD_LOW);
+}
+
+void MainWindow::slot_dialog_high_pass()
+{
+    state_label->setText(tr("Изменение пароля высокого уровня. Подождите..."));
+    request_password_change(PASSWORD_HIGH);
+}
+
+void MainWindow::request_password_change(PasswordType kind)
+{
+    password_change_kind = kind;
+    // From 7.6 on, without exchange optimisation, the meter's high-level password is not read
+    // back: the dialog checks against the password the user connected with.
+    if (!optimize_exchange && version_communication_soft.is_above(7, 5))
+        start_password_change();
+    else
+        meter_password_controller.request_high_password();
+}
+
+void MainWindow::start_password_change()
+{
+    meter_password_recieved(to_cp1251(device_connector_wgt->password()), password_change_kind);
+}
+
+void MainWindow::meter_password_recieved(QByteArray password, PasswordType)
+{
+    slot_disable_tabMeter_kn(true, TAB_SETTINGS);
+    std::unique_ptr<PasswordChangeDialog> dialog;
+    switch (password_change_kind) {
+    case PASSWORD_HIGH:
+        state_label->setText(tr("Изменение пароля высокого уровня"));
+        dialog = std::make_unique<Dialog_change_high_pass>(password);
+        connect(dialog.get(), &PasswordChangeDialog::signal_write_data_new_password, &meter_password_controller,
+                &MeterPasswordController::set_new_high_password, Qt::DirectConnection);
+        break;
+    case PASSWORD_LOW:
+        state_label->setText(tr("Изменение пароля низкого уровня"));
+        dialog = std::make_unique<Dialog_change_low_pass>(password);
+        connect(dialog.get(), &PasswordChangeDialog::signal_write_data_new_password, &meter_password_controller,
+                &MeterPasswordController::set_new_low_password, Qt::DirectConnection);
+        break;
+    default: return;
+    }
+    if (dialog_runner().run(*dialog) == QDialog::Rejected)
+        slot_disable_tabMeter_kn(false, TAB_SETTINGS);
+}
+
+void MainWindow::meter_password_changed(PasswordType type)
+{
+    slot_disable_tabMeter_kn(false, TAB_SETTINGS);
+    QString text;
+    if (type == PASSWORD_LOW)
+        text = tr("Пароль низкого уровня ");
+    else if (type == PASSWORD_HIGH)
+        text = tr("Пароль высокого уровня ");
+    prompt().information(nullptr, tr("Изменение пароля"), text + tr("изменен."));
+}
+
+void MainWindow::error_on_change_password(QString err_str)
+{
+    // A failed change gives the tabs back as well, or they would stay locked until disconnection.
+    slot_disable_tabMeter_kn(false, TAB_SETTINGS);
+    prompt().critical(nullptr, tr("Изменение пароля"), tr("Пароль не изменен. Причина: ") + err_str);
+}
 
 void MainWindow::slot_error_password(ErrorPasswordTypes et)
 {

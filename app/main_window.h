@@ -29,6 +29,7 @@ class DataInfoController;
 class DeviceConnectorWgt;
 class Login_Dialog;
 class GuruxController;
+class GroupMetersWgt;
 class MeterKeyStore;
 class LumoModuleWgt;
 class PlaceholderPage;
@@ -46,6 +47,8 @@ class widget_log;
 class widget_tarifs;
 class widget_log_event;
 class widget_update_fw;
+class widget_power_data_1f;
+class widget_power_data_3f;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -110,6 +113,9 @@ public:
     DataInfoController *identification_reader() const { return data_info_controller; }
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
+    widget_power_data_3f *values_3f_page() const { return wgt_power_data_3f; }
+    widget_power_data_1f *values_1f_page() const { return wgt_power_data_1f; }
+    GroupMetersWgt *group_page() const { return group_meters_wgt; }
     widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
     MeterKeyStore *meter_key_store() const { return meter_keys; }
@@ -189,7 +195,12 @@ public slots:
     void show_empty_widget();
     void ZUL_update_fw_start_stop(bool is_fw_started);
 
-    // Password errors.
+    // Password change and password errors.
+    void slot_dialog_low_pass();
+    void slot_dialog_high_pass();
+    void meter_password_recieved(QByteArray password, PasswordType type);
+    void meter_password_changed(PasswordType type);
+    void error_on_change_password(QString err_str);
     void slot_error_password(ErrorPasswordTypes et);
 
     // Firmware offer after the identification read, and the firmware tab's service passwords.
@@ -261,14 +272,16 @@ private:
     void damaged_package_box(const QString &text, int error);
     QString package_prefix(const QString &major_text) const;
     void emit_database_image(int db_result);
+    void request_password_change(PasswordType kind);
+    void start_password_change();
 
     MainWindowWaits waits_;
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
     widget_info *wgt_info = nullptr;
     widget_meter_settings *wgt_meter_settings = nullptr;
-    PlaceholderPage *wgt_power_data_3f = nullptr;
-    PlaceholderPage *wgt_power_data_1f = nullptr;
+    widget_power_data_3f *wgt_power_data_3f = nullptr;
+    widget_power_data_1f *wgt_power_data_1f = nullptr;
     widget_tarifs *wgt_tarifs = nullptr;
     widget_log *wgt_log = nullptr;
     widget_log_event *wgt_log_event = nullptr;
@@ -317,7 +330,7 @@ private:
     QTabWidget tab_display;
     QTabWidget tab_zul;
     QTabWidget tab_lumo_module;
-    PlaceholderPage *group_meters_wgt = nullptr;
+    GroupMetersWgt *group_meters_wgt = nullptr;
     QMessageBox info_box;
     bool stop_for_lumov5 = false;
     bool fw_update_accepted = false;
@@ -332,6 +345,7 @@ private:
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;
     bool optimize_exchange = true;
+    PasswordType password_change_kind = PASSWORD_LOW;
     ConnectionController *connection_controller = nullptr;
     DeviceConnectorWgt *device_connector_wgt = nullptr;
     GuruxController *gurux_controller = nullptr;

@@ -12,7 +12,10 @@
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "modules/lumo_module_wgt.h"
+#include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
+#include "pages/info/widget_power_data_1f.h"
+#include "pages/info/widget_power_data_3f.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
 #include "tariffs/widget_tarifs.h"
@@ -277,72 +280,130 @@ struct MainWindowWiring
             {"I15", Qt::DirectConnection,
              "data_info_controller.signal_type_phase_meter_determined > "
              "group_meters_wgt.set_type_phase_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_type_phase_meter_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_type_phase_meter, t);
+             }},
             {"I16", Qt::DirectConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "group_meters_wgt.set_meter_phase_build_Types",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_phase_build_Types, t);
+             }},
             {"I17", Qt::DirectConnection,
              "data_info_controller.signal_serial_number_recieved > "
              "group_meters_wgt.set_serial_number_from_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_serial_number_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_serial_number_from_meter, t);
+             }},
             {"I18", Qt::DirectConnection,
              "data_info_controller.signal_version_metrologic_soft_recieved > "
              "group_meters_wgt.set_version_metrologic_soft",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_metrologic_soft_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_version_metrologic_soft, t);
+             }},
             {"I19", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "group_meters_wgt.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_version_communication_soft_determined_raw, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_version_communication_soft_raw, t);
+             }},
             {"I20", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_current_recieved > "
              "group_meters_wgt.set_coeff_transform_current",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_coeff_transform_current_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_coeff_transform_current, t);
+             }},
             {"I21", Qt::DirectConnection,
              "data_info_controller.signal_coeff_transform_voltage_recieved > "
              "group_meters_wgt.set_coeff_transform_voltage",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_coeff_transform_voltage_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_coeff_transform_voltage, t);
+             }},
             {"I22", Qt::DirectConnection,
              "data_info_controller.signal_date_of_manufacture_recieved > "
              "group_meters_wgt.set_date_of_manufacture",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_of_manufacture_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_date_of_manufacture, t);
+             }},
             {"I23", Qt::DirectConnection,
              "data_info_controller.signal_date_time_from_meter_determined > "
              "group_meters_wgt.set_meter_date_time",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_date_time_from_meter_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_date_time, t);
+             }},
             {"I24", Qt::DirectConnection,
              "data_info_controller.signal_active_power_recieved > group_meters_wgt.set_active_power",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_power_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_power, t);
+             }},
             {"I25", Qt::DirectConnection,
-             "data_info_controller.signal_amperage_recieved > group_meters_wgt.set_amperage", nullptr},
+             "data_info_controller.signal_amperage_recieved > group_meters_wgt.set_amperage",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_amperage_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_amperage, t);
+             }},
             {"I26", Qt::DirectConnection,
              "data_info_controller.signal_active_total_energy_recieved > "
              "group_meters_wgt.set_active_total_energy",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_total_energy_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_total_energy, t);
+             }},
             {"I27", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T1_recieved > group_meters_wgt.set_active_energy_T1",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T1_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T1, t);
+             }},
             {"I28", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T2_recieved > group_meters_wgt.set_active_energy_T2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T2_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T2, t);
+             }},
             {"I29", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T3_recieved > group_meters_wgt.set_active_energy_T3",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T3_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T3, t);
+             }},
             {"I30", Qt::DirectConnection,
              "data_info_controller.signal_active_energy_T4_recieved > group_meters_wgt.set_active_energy_T4",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_active_energy_T4_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_active_energy_T4, t);
+             }},
             {"I31", Qt::DirectConnection,
              "data_info_controller.signal_reactive_energy_import_recieved > "
              "group_meters_wgt.set_reactive_energy_import",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_reactive_energy_import_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_reactive_energy_import, t);
+             }},
             {"I32", Qt::DirectConnection,
              "data_info_controller.signal_reactive_energy_export_recieved > "
              "group_meters_wgt.set_reactive_energy_export",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_reactive_energy_export_recieved, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_reactive_energy_export, t);
+             }},
             {"I33", Qt::DirectConnection,
              "data_info_controller.signal_interval_power_profile_determined > "
              "group_meters_wgt.set_interval_power_profile",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_interval_power_profile_determined, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_interval_power_profile, t);
+             }},
             {"I34", Qt::DirectConnection, "data_info_controller.clear_info > wgt_info.clear_widget_info",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.data_info_controller, &DataInfoController::clear_info, w.wgt_info,
@@ -701,9 +762,17 @@ struct MainWindowWiring
                                          t);
              }},
             {"I82", Qt::DirectConnection,
-             "gurux_controller.error_request > wgt_power_data_1f.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_power_data_1f.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::request_error_occured, t);
+             }},
             {"I83", Qt::DirectConnection,
-             "gurux_controller.error_request > wgt_power_data_3f.request_error_occured", nullptr},
+             "gurux_controller.error_request > wgt_power_data_3f.request_error_occured",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::request_error_occured, t);
+             }},
             {"I84", Qt::DirectConnection,
              "data_info_controller.freq_range_hw_type_recieved > wgt_info.set_freq_range_hw_type",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -719,18 +788,31 @@ struct MainWindowWiring
              }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
-             "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters", nullptr},
+             "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_meter_numbers_loaded, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_list_meters, t);
+             }},
             {"W14", Qt::AutoConnection,
              "connection_controller.sgn_current_exchange_meter_number_changed > "
              "group_meters_wgt.set_meter_number_for_exchange",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_current_exchange_meter_number_changed, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_meter_number_for_exchange, t);
+             }},
             {"W15", Qt::AutoConnection,
              "connection_controller.sgn_no_connection_with_meters > "
              "group_meters_wgt.set_no_connection_meters",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_no_connection_with_meters, w.group_meters_wgt,
+                                         &GroupMetersWgt::set_no_connection_meters, t);
+             }},
             {"W16", Qt::AutoConnection,
              "connection_controller.sgn_end_of_read_meters > group_meters_wgt.handle_end_of_read_meters",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_end_of_read_meters, w.group_meters_wgt,
+                                         &GroupMetersWgt::handle_end_of_read_meters, t);
+             }},
             {"W17", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -886,10 +968,16 @@ struct MainWindowWiring
              }},
             {"W45", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W46", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_timer_disconnect_start, w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W47", Qt::QueuedConnection,
              "wgt_tarifs.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -952,9 +1040,15 @@ struct MainWindowWiring
                                          w.connection_controller, &ConnectionController::slot_disconnect, t);
              }},
             {"W57", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_3f.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::slot_disconnect, t);
+             }},
             {"W58", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_power_data_1f.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::slot_disconnect, t);
+             }},
             {"W59", Qt::QueuedConnection, "main_window.signal_disconnect > wgt_info.slot_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.main_window, &MainWindow::signal_disconnect, w.wgt_info,
@@ -994,10 +1088,16 @@ struct MainWindowWiring
              }},
             {"W66", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W67", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_disconnect_socket, w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W68", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1006,10 +1106,16 @@ struct MainWindowWiring
              }},
             {"W69", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_connect_socket, w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
             {"W70", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_connect_socket, w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
             {"W71", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_tarifs.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1070,9 +1176,17 @@ struct MainWindowWiring
                                          &widget_meter_settings::no_answer_from_meter, t);
              }},
             {"W80", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_power_data_3f.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::no_answer_from_meter, t);
+             }},
             {"W81", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_power_data_1f.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::no_answer_from_meter, t);
+             }},
             {"W82", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_tarifs.no_answer_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1098,9 +1212,17 @@ struct MainWindowWiring
                                          w.wgt_update_fw, &widget_update_fw::no_answer_from_meter, t);
              }},
             {"W86", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_power_data_3f::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W87", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
+             "wgt_power_data_1f.signal_write_data_via_PDU > gurux_controller.request_object",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_power_data_1f::signal_write_data_via_PDU), w.gurux_controller,
+                                         qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&GuruxController::request_object), t);
+             }},
             {"W88", Qt::QueuedConnection,
              "wgt_meter_settings.signal_write_data_via_PDU > gurux_controller.request_object", [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.wgt_meter_settings, qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&widget_meter_settings::signal_write_data_via_PDU), w.gurux_controller,
@@ -1199,9 +1321,17 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"W102", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_dialog_low_pass > main_window.slot_dialog_low_pass", nullptr},
+             "wgt_meter_settings.signal_dialog_low_pass > main_window.slot_dialog_low_pass",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_dialog_low_pass, w.main_window,
+                                         &MainWindow::slot_dialog_low_pass, t);
+             }},
             {"W103", Qt::QueuedConnection,
-             "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass", nullptr},
+             "wgt_meter_settings.signal_dialog_high_pass > main_window.slot_dialog_high_pass",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_dialog_high_pass, w.main_window,
+                                         &MainWindow::slot_dialog_high_pass, t);
+             }},
             {"W104", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_meter_settings.data_from_meter_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1210,10 +1340,16 @@ struct MainWindowWiring
              }},
             {"W105", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_3f.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::data_from_meter_recieved, t);
+             }},
             {"W106", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_power_data_1f.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::data_from_meter_recieved, t);
+             }},
             {"W107", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > main_window.slot_control_serial_number",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1240,9 +1376,17 @@ struct MainWindowWiring
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W111", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_power_data_1f.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W112", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_power_data_3f.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_reconnect, w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W113", Qt::QueuedConnection,
              "wgt_tarifs.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1305,12 +1449,23 @@ struct MainWindowWiring
                                          &GuruxController::start_keep_alive, t);
              }},
             {"W122", Qt::AutoConnection,
-             "meter_password_controller.password_recieved > main_window.meter_password_recieved", nullptr},
+             "meter_password_controller.password_recieved > main_window.meter_password_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::password_recieved, w.main_window,
+                                         &MainWindow::meter_password_recieved, t);
+             }},
             {"W123", Qt::AutoConnection,
-             "meter_password_controller.password_changed > main_window.meter_password_changed", nullptr},
+             "meter_password_controller.password_changed > main_window.meter_password_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::password_changed, w.main_window,
+                                         &MainWindow::meter_password_changed, t);
+             }},
             {"W124", Qt::AutoConnection,
              "meter_password_controller.error_on_set_password > main_window.error_on_change_password",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(&w.meter_password_controller, &MeterPasswordController::error_on_set_password, w.main_window,
+                                         &MainWindow::error_on_change_password, t);
+             }},
             {"W125", Qt::QueuedConnection,
              "main_window.signal_start_requesting_meter_settings > "
              "wgt_meter_settings.slot_start_requesting_meter_settings",
@@ -1319,9 +1474,17 @@ struct MainWindowWiring
                                          &widget_meter_settings::slot_start_requesting_meter_settings, t);
              }},
             {"W126", Qt::QueuedConnection,
-             "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata", nullptr},
+             "main_window.signal_start_pdata_3f > wgt_power_data_3f.slot_start_pdata",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_pdata_3f, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::slot_start_pdata, t);
+             }},
             {"W127", Qt::QueuedConnection,
-             "main_window.signal_start_pdata_1f > wgt_power_data_1f.slot_start_pdata_1f", nullptr},
+             "main_window.signal_start_pdata_1f > wgt_power_data_1f.slot_start_pdata_1f",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_pdata_1f, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::slot_start_pdata_1f, t);
+             }},
             {"W128", Qt::QueuedConnection,
              "wgt_meter_settings.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
@@ -1332,11 +1495,17 @@ struct MainWindowWiring
             {"W129", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W130", Qt::QueuedConnection,
              "wgt_power_data_1f.signal_progress_bar_value_changed > "
              "main_window.slot_progress_bar_value_changed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_progress_bar_value_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W131", Qt::QueuedConnection,
              "wgt_tarifs.signal_progress_bar_value_changed > main_window.slot_progress_bar_value_changed",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1434,9 +1603,17 @@ struct MainWindowWiring
                                          &MainWindow::slot_disable_tabMeter_kn, t);
              }},
             {"W149", Qt::QueuedConnection,
-             "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_power_data_1f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_1f, &widget_power_data_1f::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W150", Qt::QueuedConnection,
-             "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_power_data_3f.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_power_data_3f, &widget_power_data_3f::signal_disable_tab_kn, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W151", Qt::QueuedConnection,
              "wgt_tarifs.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1471,10 +1648,16 @@ struct MainWindowWiring
              }},
             {"W156", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_power_data_3f.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_connection_type, t);
+             }},
             {"W157", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_power_data_1f.set_connection_type",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_connection_type_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_connection_type, t);
+             }},
             {"W158", Qt::QueuedConnection,
              "device_connector_wgt.signal_connection_type_changed > wgt_meter_settings.set_connection_type",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1532,10 +1715,16 @@ struct MainWindowWiring
              }},
             {"W166", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_power_data_1f.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_client_addr, t);
+             }},
             {"W167", Qt::QueuedConnection,
              "connection_controller.signal_current_client_addr_changed > wgt_power_data_3f.set_client_addr",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_current_client_addr_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_client_addr, t);
+             }},
             {"W168", Qt::AutoConnection,
              "connection_controller.error_occured > gurux_controller.stop_wait_answer_timer",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1545,11 +1734,17 @@ struct MainWindowWiring
             {"W169", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_power_data_1f.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_using_service_password2, t);
+             }},
             {"W170", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password2_changed > "
              "wgt_power_data_3f.set_using_service_password2",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt, &DeviceConnectorWgt::signal_using_service_password2_changed, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_using_service_password2, t);
+             }},
             {"W171", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_update_fw_changed > "
              "main_window.set_using_service_password_update_fw",
@@ -1709,9 +1904,17 @@ struct MainWindowWiring
                                          &widget_meter_settings::set_meter_detected, t);
              }},
             {"W197", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_power_data_1f.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_power_data_1f,
+                                         &widget_power_data_1f::set_meter_detected, t);
+             }},
             {"W198", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_power_data_3f.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected, w.wgt_power_data_3f,
+                                         &widget_power_data_3f::set_meter_detected, t);
+             }},
             {"W199", Qt::AutoConnection,
              "data_info_controller.meter_detected > wgt_tarifs.set_meter_detected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1795,6 +1998,14 @@ struct MainWindowWiring
                  return QObject::connect(w.main_window, &MainWindow::signal_timer_disconnect_start,
                                          w.connection_controller,
                                          &ConnectionController::timer_disconnect_start, t);
+             }},
+            // A refusal of the meter ends a password read or write in flight.
+            {"W212", Qt::DirectConnection,
+             "gurux_controller.error_request > meter_password_controller.request_refused",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::error_request,
+                                         &w.meter_password_controller, &MeterPasswordController::request_refused,
+                                         t);
              }},
         };
     }

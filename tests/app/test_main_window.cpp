@@ -207,7 +207,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("P%1").arg(i);
     for (int i = 1; i <= 85; ++i)
         expected << QStringLiteral("I%1").arg(i);
-    for (int i = 13; i <= 211; ++i)
+    for (int i = 13; i <= 212; ++i)
         expected << QStringLiteral("W%1").arg(i);
     QStringList ids;
     const QRegularExpression what(QStringLiteral("^\\w+\\.\\w+ > \\w+\\.\\w+$"));
@@ -248,9 +248,9 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     emit w.link()->signal_data_from_device(QVariant(QStringLiteral("3030")));
     QCOMPARE(spy.receivers, QStringList()); // nothing inside the emission
     QCoreApplication::processEvents();
-    QCOMPARE(spy.receivers.mid(0, 6),
+    QCOMPARE(spy.receivers.mid(0, 8),
              QStringList({"DataInfoController", "widget_tarifs", "MeterPasswordController", "widget_log_event",
-                          "widget_meter_settings", "MainWindow"}));
+                          "widget_meter_settings", "widget_power_data_3f", "widget_power_data_1f", "MainWindow"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()

@@ -1,0 +1,170 @@
+#include "pages/info/widget_power_data_1f.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int tab_number = 3; // the meter tab of this page
+constexpr float float_epsilon = 1.1920929e-7f;
+constexpr float small_phase_current = 0.75f; // below it the differential share is unreliable
+
+enum Row {
+    ROW_VOLTAGE = 1,
+    ROW_CURRENT,
+    ROW_NEUTRAL_CURRENT,
+    ROW_POWER_FACTOR,
+    ROW_FREQUENCY,
+    ROW_APPARENT_POWER,
+    ROW_ACTIVE_POWER,
+    ROW_REACTIVE_POWER,
+    ROW_DIFFERENTIAL_MA,
+    ROW_DIFFERENTIAL_PERCENT,
+    ROW_RATIO,
+    ROW_VOLTAGE_DEVIATION,
+    ROW_FREQUENCY_DEVIATION,
+};
+} // namespace
+
+widget_power_data_1f::widget_power_data_1f(QWidget *parent) : InstantaneousValuesPage(tab_number, parent)
+{
+    setObjectName(QStringLiteral("widget_power_data_1f"));
+    setWindowTitle(tr("Мгновенные показания 1ф"));
+    note_label = new QLabel(tr("Может принимать большие значения при малых величинах фазного тока."));
+    note_label->setObjectName(QStringLiteral("note_label"));
+    note_label->hide();
+
+    auto *grid = new QGridLayout;
+    grid->setAlignment(Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
+    auto *parameter = new QLabel(tr("Параметр"));
+    auto *value = new QLabel(tr("Значение"));
+    parameter->setAlignment(Qt::AlignCenter);
+    value->setAlignment(Qt::AlignCenter);
+    grid->addWidget(parameter, 0, 0);
+    grid->addWidget(value, 0, 1);
+    const QString texts[] = {
+        tr("Напряжение (В):"),
+        tr("Ток (А):"),
+        tr("Ток нулевого провода (A):"),
+        tr("Коэффициент мощности (cos f):"),
+        tr("Частота сети (Гц):"),
+        tr("Полная мощность (ВА):"),
+        tr("Активная мощность (Вт):"),
+        tr("Реактивная мощность (Вар):"),
+        tr("Дифференциальный ток (мA)"),
+        tr("Дифференциальный ток, % от фазного тока"),
+        tr("Соотношение потребления реактивной и активной мощности (tg") + QChar(0x03C6) + QStringLiteral(")"),
+        tr("Отклонение напряжения (%)"),
+        tr("Отклонение частоты (Гц)"),
+    };
+    for (int row = ROW_VOLTAGE; row <= ROW_FREQUENCY_DEVIATION; ++row) {
+        auto *cap = new QLineEdit(texts[row - 1]);
+        cap->setReadOnly(true);
+        cap->setAlignment(Qt::AlignRight);
+        cap->setMinimumWidth(cap->fontMetrics().horizontalAdvance(cap->text()) + 14);
+        auto *field = new QLineEdit;
+        field->setReadOnly(true);
+        field->setObjectName(QStringLiteral("value_row_%1").arg(row));
+        grid->addWidget(cap, row, 0);
+        grid->addWidget(field, row, 1);
+        captions.append(cap);
+        value_fields.append(field);
+    }
+    captions.at(ROW_RATIO - 1)->setMinimumWidth(550);
+    grid->addWidget(note_label, ROW_DIFFERENTIAL_PERCENT, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    update_service_field_visibility();
+}
+
+widget_power_data_1f::~widget_power_data_1f() = default;
+
+void widget_power_data_1f::slot_start_pdata_1f()
+{
+    start_read();
+}
+
+void widget_power_data_1f::clear_values()
+{
+    for (QLineEdit *e : value_fields)
+        e->clear();
+}
+
+void widget_power_data_1f::clear_stored_values()
+{
+    p_total = 0;
+    q_total = 0;
+}
+
+void widget_power_data_1f::show_buffer(const QVariant &data)
+{
+    QList<Cell> cells;
+    if (!take_buffer(data, cells))
+        return;
+    auto set = [this](int row, const QString &text) { value_fields.at(row - 1)->setText(text); };
+    float phase_current = 0;
+    bool phase_current_seen = false;
+    bool neutral_seen = false;
+    float neutral_current = 0;
+    for (const Cell &cell : cells) {
+        const float v = cell.v;
+        if (cell.key == QLatin1String("01000C0700FF")) {
+            set(ROW_VOLTAGE, number_text(v));
+        } else if (cell.key == QLatin1String("01000B0700FF")) {
+            set(ROW_CURRENT, number_text(v));
+            phase_current = v;
+            phase_current_seen = true;
+        } else if (cell.key == QLatin1String("01005B0700FF")) {
+            set(ROW_NEUTRAL_CURRENT, number_text(v));
+            neutral_current = v;
+            neutral_seen = true;
+        } else if (cell.key == QLatin1String("0100010700FF")) {
+            set(ROW_ACTIVE_POWER, number_text(double(v) * 1000));
+            p_total = v;
+        } else if (cell.key == QLatin1String("0100030700FF")) {
+            set(ROW_REACTIVE_POWER, number_text(double(v) * 1000));
+            q_total = v;
+        } else if (cell.key == QLatin1String("01000E0700FF")) {
+            set(ROW_FREQUENCY, number_text(v));
+            set(ROW_FREQUENCY_DEVIATION, number_text(v - 50, 4));
+        } else if (cell.key == QLatin1String("0100090700FF")) {
+            set(ROW_APPARENT_POWER, number_text(double(v) * 1000));
+        }
+        // 1.0.131.7.0.255 and unknown codes are not shown.
+    }
+    // Derived after all cells, so the order of the capture objects does not matter.
+    if (neutral_seen) {
+        const float d = std::fabs(phase_current - neutral_current) * 1000;
+        set(ROW_DIFFERENTIAL_MA, number_text(d));
+        note_label->setVisible(!phase_current_seen || phase_current < small_phase_current);
+        set(ROW_DIFFERENTIAL_PERCENT, std::fabs(phase_current) < float_epsilon
+                                          ? QStringLiteral("0")
+                                          : number_text(d / 1000 * 100 / phase_current));
+    }
+    set(ROW_POWER_FACTOR, power_factor_text(p_total, q_total));
+    set(ROW_RATIO, ratio_text(q_total, p_total));
+}
+
+void widget_power_data_1f::show_reference_voltage(float ua)
+{
+    const float u = value_fields.at(ROW_VOLTAGE - 1)->text().toFloat();
+    value_fields.at(ROW_VOLTAGE_DEVIATION - 1)->setText(number_text(u * 100 / ua - 100, 4));
+}
+
+void widget_power_data_1f::update_service_field_visibility()
+{
+    const bool visible = client_addr == 48 && using_service_password2;
+    captions.at(ROW_FREQUENCY_DEVIATION - 1)->setVisible(visible);
+    value_fields.at(ROW_FREQUENCY_DEVIATION - 1)->setVisible(visible);
+}
+
+void widget_power_data_1f::clear_extras()
+{
+    note_label->hide();
+}

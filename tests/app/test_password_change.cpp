@@ -1,0 +1,219 @@
+// Changing the meter's passwords from the main window against the simulated meter: the
+// current password from the connection panel or from the meter, the change dialog answered by
+// the test, the meter's success or refusal, and the tab lock around it.
+
+#include "app/main_window.h"
+#include "common/scripted_dialog_runner.h"
+#include "dlms/data_info_controller.h"
+#include "dlms/gurux_controller.h"
+#include "pages/settings/password_change_dialog.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "tests/app/window_rig.h"
+#include "tests/meter_sim/meter_process.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+constexpr int wait_ms = 20000;
+const QString high_password = QStringLiteral("1234567812345678");
+
+struct TcpMeter
+{
+    QProcess process;
+    int port = 0;
+
+    TcpMeter()
+    {
+        const QString line = meter_sim::startMeter(
+            process, QStringList{"--tcp", "0", "--fixture", QStringLiteral(METER_SIM_FIXTURE_DIR "/maker-7.6.fixture")});
+        if (line.startsWith("tcp 127.0.0.1:"))
+            port = line.mid(14).toInt();
+    }
+    ~TcpMeter() { meter_sim::stop(process); }
+};
+
+QString state(MainWindow &w)
+{
+    return w.findChild<QLabel *>(QStringLiteral("state_label"))->text();
+}
+
+// Connects at the high level, reads, and goes to the settings tab, where the change buttons
+// are. The tab change reconnects and checks the serial number: it waits until that is over.
+MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
+{
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, high_password);
+    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", optimize);
+    MainWindow &w = rig.open();
+    w.show();
+    rig.connect_button().click();
+    if (!QTest::qWaitFor(
+            [&] { return state(w) == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); }, wait_ms))
+        qWarning("first read not over");
+    QSignalSpy connected(w.link(), &GuruxController::state_changed);
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    QTest::qWaitFor([&] { return connected.count() > 0; }, wait_ms);
+    QTest::qWaitFor([&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); },
+                    wait_ms);
+    return w;
+}
+
+// Fills the change dialog and presses OK.
+int fill_and_accept(QDialog &d, const QString &new_password, const QString &current_high)
+{
+    auto &p = static_cast<PasswordChangeDialog &>(d);
+    p.new_password_field()->setText(new_password);
+    p.repeat_field()->setText(new_password);
+    p.confirmation_field()->setText(current_high);
+    p.on_buttonBox_accepted();
+    return d.result();
+}
+} // namespace
+
+class TestPasswordChange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void change_data();
+    void change();
+    void cancelled_dialog_unlocks_at_once();
+    void password_from_the_meter_opens_the_kind_asked_for();
+    void refused_write_shows_the_reason_and_unlocks_data();
+    void refused_write_shows_the_reason_and_unlocks();
+};
+
+void TestPasswordChange::change_data()
+{
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<bool>("optimize");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("new_password");
+    // Without optimisation a 7.6 meter's dialog checks against the panel's password and the
+    // change is written by DLMS; with it the current password is read from the meter and the
+    // change goes through the maker's commands.
+    QTest::newRow("low, panel password, changed") << false << false << "Dialog_change_low_pass" << "87654321";
+    QTest::newRow("high, panel password, changed")
+        << true << false << "Dialog_change_high_pass" << "8765432187654321";
+}
+
+void TestPasswordChange::change()
+{
+    QFETCH(bool, high);
+    QFETCH(bool, optimize);
+    QFETCH(QString, dialog);
+    QFETCH(QString, new_password);
+    TcpMeter meter;
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    MainWindow &w = connect_on_settings_tab(rig, meter.port, optimize);
+    QVERIFY(!w.serial_number().isEmpty());
+
+    bool locked_in_dialog = false;
+    QString state_in_dialog;
+    rig.notices.answer([&](QDialog &d) {
+        locked_in_dialog = w.is_tabs_locked();
+        state_in_dialog = state(w);
+        return fill_and_accept(d, new_password, high_password);
+    });
+    rig.prompts.clear();
+    if (high)
+        w.slot_dialog_high_pass();
+    else
+        w.slot_dialog_low_pass();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
+
+    QCOMPARE(rig.notices.shown, QStringList({dialog}));
+    QVERIFY(locked_in_dialog);
+    QCOMPARE(state_in_dialog, high ? QStringLiteral("Изменение пароля высокого уровня")
+                                   : QStringLiteral("Изменение пароля низкого уровня"));
+    QCOMPARE(rig.prompts.shown.last().title, QStringLiteral("Изменение пароля"));
+    QCOMPARE(rig.prompts.shown.last().icon, Prompt::Icon::Information);
+    QCOMPARE(rig.prompts.messages().last(),
+             high ? QStringLiteral("Пароль высокого уровня изменен.") : QStringLiteral("Пароль низкого уровня изменен."));
+    QVERIFY(!w.is_tabs_locked());
+    QVERIFY(w.meter_tabs().isTabEnabled(TAB_INFO));
+}
+
+void TestPasswordChange::cancelled_dialog_unlocks_at_once()
+{
+    TcpMeter meter;
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    MainWindow &w = connect_on_settings_tab(rig, meter.port, false);
+    QVERIFY(w.link()->keep_alive_active());
+    bool locked_in_dialog = false;
+    rig.notices.answer([&](QDialog &) {
+        locked_in_dialog = w.is_tabs_locked();
+        return int(QDialog::Rejected);
+    });
+    rig.prompts.clear();
+    // Nothing is read from a 7.6 meter without optimisation: the dialog runs inside the call.
+    w.slot_dialog_high_pass();
+    QCOMPARE(rig.notices.shown, QStringList({"Dialog_change_high_pass"}));
+    QVERIFY(locked_in_dialog);
+    QVERIFY(!w.is_tabs_locked());
+    QTest::qWait(200);
+    QVERIFY(rig.prompts.messages().isEmpty());
+}
+
+// The current password read from the meter: the dialog is the one of the request, whatever
+// type the answer carries.
+void TestPasswordChange::password_from_the_meter_opens_the_kind_asked_for()
+{
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    QVERIFY(w.is_optimize_exchange());
+    rig.notices.answer_rejected();
+    // The settings page's button, queued to the window.
+    emit w.settings_page()->signal_dialog_high_pass();
+    QCOMPARE(state(w), QStringLiteral("Отключено"));
+    QTRY_COMPARE(state(w), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
+    QVERIFY(rig.notices.shown.isEmpty()); // waiting for the meter's answer
+    w.meter_password_recieved("Hi-Secret", PASSWORD_LOW);
+    QCOMPARE(rig.notices.shown, QStringList({"Dialog_change_high_pass"}));
+    QVERIFY(!w.is_tabs_locked());
+}
+
+// The meter refuses the write: the link's error reaches the password controller, the window
+// shows the reason and gives the tabs back.
+void TestPasswordChange::refused_write_shows_the_reason_and_unlocks_data()
+{
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<QString>("new_password");
+    QTest::newRow("low") << false << "87654321";
+    QTest::newRow("high") << true << "8765432187654321";
+}
+
+void TestPasswordChange::refused_write_shows_the_reason_and_unlocks()
+{
+    QFETCH(bool, high);
+    QFETCH(QString, new_password);
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    bool locked_in_dialog = false;
+    rig.notices.answer([&](QDialog &d) {
+        locked_in_dialog = w.is_tabs_locked();
+        return fill_and_accept(d, new_password, QStringLiteral("Hi-Secret"));
+    });
+    if (high)
+        w.slot_dialog_high_pass();
+    else
+        w.slot_dialog_low_pass();
+    w.meter_password_recieved("Hi-Secret", PASSWORD_HIGH);
+    QCOMPARE(rig.notices.shown,
+             QStringList({high ? QStringLiteral("Dialog_change_high_pass") : QStringLiteral("Dialog_change_low_pass")}));
+    QVERIFY(locked_in_dialog);
+    QVERIFY(w.is_tabs_locked()); // until the outcome
+    emit w.link()->error_request(high ? "0.0.40.0.3.255" : "0.0.40.0.2.255", DLMS_ERROR_CODE(3),
+                                 "Read write denied.");
+    QCOMPARE(rig.prompts.messages(),
+             QStringList({"Пароль не изменен. Причина: Счётчик отказал в смене пароля: Read write denied."}));
+    QCOMPARE(rig.prompts.shown.last().icon, Prompt::Icon::Critical);
+    QVERIFY(!w.is_tabs_locked());
+}
+
+QTEST_MAIN(TestPasswordChange)
+#include "test_password_change.moc"
