@@ -14,6 +14,7 @@
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
+#include <QComboBox>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -103,6 +104,8 @@ private slots:
     void empty_answer_with_a_pending_write();
     void stop_and_late_answer();
     void disconnect_resets();
+    void radio_page_follows_the_connection_data();
+    void radio_page_follows_the_connection();
     void empty_read_list_leaves_requesting_clear();
     void write_after_stop_is_not_decoded_against_a_stale_read();
     void failing_makers_command_is_dropped();
@@ -630,6 +633,46 @@ void TestMeterSettingsPage::disconnect_resets()
     QCOMPARE(listed_pages(rig.page), range(0, 19));
     QTest::qWait(20);
     QVERIFY(rig.link.requests().isEmpty());
+}
+
+void TestMeterSettingsPage::radio_page_follows_the_connection_data()
+{
+    QTest::addColumn<int>("connection");
+    QTest::addColumn<bool>("mode_inputs");
+    QTest::newRow("TCP") << int(CONNECTION_TCP) << true;
+    QTest::newRow("network server") << int(CONNECTION_NETWORK_SERVER) << false;
+    QTest::newRow("v5 radio modem") << int(CONNECTION_LUMOV5) << false;
+}
+
+void TestMeterSettingsPage::radio_page_follows_the_connection()
+{
+    QFETCH(int, connection);
+    QFETCH(bool, mode_inputs);
+    SettingsPageRig rig;
+    rig.identify(ver(6, 9), true);
+    rig.page.set_connection_type(CONNECTION_TYPE(connection));
+    rig.page.set_freq_range_hw_type(FREQ_RANGE_KZ, QString());
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    QCOMPARE(lumo.version_communication_soft(), ver(6, 9));
+    QCOMPARE(lumo.connection_type(), CONNECTION_TYPE(connection));
+    QCOMPARE(child<QStackedWidget>(&lumo, "forms")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(&lumo, "frequency_combo")->itemData(0).toUInt(), 863900000u);
+    auto *write_mode = child<QPushButton>(&lumo, "btn_write_mode");
+    rig.page.disable_inputs();
+    QVERIFY(!write_mode->isEnabled());
+    rig.page.finish_exchange();
+    QCOMPARE(write_mode->isEnabled(), mode_inputs);
+    // A mode write left unfinished is dropped on disconnect.
+    {
+        const QSignalBlocker quiet(&lumo);
+        lumo.set_current_mode_v64(130);
+        lumo.write_connection_mode_param_v64();
+    }
+    QCOMPARE(lumo.connection_mode_commands_left(), 5);
+    rig.page.slot_disconnect();
+    QCOMPARE(lumo.connection_mode_commands_left(), 0);
+    QVERIFY(!write_mode->isEnabled());
+    QCOMPARE(lumo.antenna_type(), 0);
 }
 
 void TestMeterSettingsPage::empty_read_list_leaves_requesting_clear()
