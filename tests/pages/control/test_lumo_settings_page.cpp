@@ -3,6 +3,7 @@
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/control/widget_lumo_settings_before_v64.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
+#include "tests/app/screenshot.h"
 #include "tests/pages/settings/form_access.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ private slots:
     void version_rows_data();
     void version_rows();
     void period_inputs();
+    void shown_forms();
 };
 
 namespace {
@@ -444,6 +446,29 @@ void TestLumoSettingsPage::period_inputs()
     QVERIFY(!child<QSlider>(w.form_before_v64(), "sld_sending")->isEnabled());
     prohibit->setCheckState(Qt::PartiallyChecked);
     QVERIFY(!spin->isEnabled());
+}
+
+// Both forms on screen; with SCREENSHOT_DIR set the window is saved for a look.
+void TestLumoSettingsPage::shown_forms()
+{
+    for (const auto v : {ver(5, 11), ver(7, 7)}) {
+        Widget_Lumo_Settings w;
+        w.resize(900, 520);
+        w.set_version_communication_soft(v);
+        w.set_connection_type(CONNECTION_TCP);
+        w.set_gate_freq_range(FREQ_RANGE_RU);
+        w.set_current_mode_v64(227);
+        w.set_gate_rate(0x1C0D);
+        w.set_gate_ul_frequency(868800000);
+        w.set_period_switch_near_connection(300);
+        w.set_fix_number_display("12345");
+        w.set_inputs_enabled(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(child<QStackedWidget>(&w, "forms")->currentWidget()->isVisible());
+        QCOMPARE(w.form_sinse_v64()->gate()->isVisible(), v == ver(7, 7));
+        save_shot(w, QStringLiteral("lumo_settings_%1_%2.png").arg(v.major).arg(v.minor));
+    }
 }
 
 QTEST_MAIN(TestLumoSettingsPage)
