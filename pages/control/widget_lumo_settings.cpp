@@ -2,6 +2,7 @@
 
 #include "common/cp1251.h"
 #include "common/page_title.h"
+#include "pages/control/lumo_form_parts.h"
 #include "pages/control/widget_lumo_settings_before_v64.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 
@@ -17,13 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *make_write_button(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(QObject::tr("Записать"), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 // The radio mode is not changed over the v4 radio modem, the radio network server and the v5
 // radio modem.
@@ -42,11 +36,7 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
     {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(tr("Внутренняя антенна"), this));
-        sld_antenna = new QSlider(Qt::Horizontal, this);
-        sld_antenna->setObjectName(QStringLiteral("sld_antenna"));
-        sld_antenna->setRange(0, 1);
-        sld_antenna->setPageStep(1);
-        sld_antenna->setFixedWidth(50);
+        sld_antenna = make_switch_slider(this, "sld_antenna");
         row->addWidget(sld_antenna);
         row->addWidget(new QLabel(tr("Внешняя антенна"), this));
         btn_write_antenna = make_write_button(this, "btn_write_antenna");

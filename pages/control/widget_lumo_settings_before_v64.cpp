@@ -1,6 +1,7 @@
 #include "pages/control/widget_lumo_settings_before_v64.h"
 
 #include "common/page_title.h"
+#include "pages/control/lumo_form_parts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,27 +9,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-
-namespace {
-
-QSlider *make_switch(QWidget *parent, const char *name)
-{
-    auto *slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(0, 1);
-    slider->setPageStep(1);
-    slider->setFixedWidth(50);
-    slider->setObjectName(QLatin1String(name));
-    return slider;
-}
-
-QPushButton *make_write_button(QWidget *parent, const char *name)
-{
-    auto *button = new QPushButton(QObject::tr("Записать"), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-} // namespace
 
 Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent) : QWidget(parent)
 {
@@ -39,7 +19,7 @@ Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent
         auto *on = new QLabel(tr("Включена"), this);
         on->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(on);
-        sld_sending = make_switch(this, "sld_sending");
+        sld_sending = make_switch_slider(this, "sld_sending");
         row->addWidget(sld_sending);
         row->addWidget(new QLabel(tr("Выключена"), this));
         btn_write_sending = make_write_button(this, "btn_write_sending");
@@ -51,7 +31,7 @@ Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent
     {
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(tr("Стандартный скоростной режим"), this));
-        sld_speed = make_switch(this, "sld_speed");
+        sld_speed = make_switch_slider(this, "sld_speed");
         row->addWidget(sld_speed);
         row->addWidget(new QLabel(tr("Ускоренный режим"), this));
         btn_write_speed = make_write_button(this, "btn_write_speed");

@@ -2,6 +2,7 @@
 
 #include "common/lumo_gate_settings_wgt.h"
 #include "common/page_title.h"
+#include "pages/control/lumo_form_parts.h"
 #include "common/prompt.h"
 
 #include <QComboBox>
@@ -40,11 +41,7 @@ Widget_LUMO_Settings_sinse_v64::Widget_LUMO_Settings_sinse_v64(QWidget *parent)
     gate_settings->setCheckable(false);
     gate_settings->hide();
 
-    sld_mode = new QSlider(Qt::Horizontal, this);
-    sld_mode->setObjectName(QStringLiteral("sld_mode"));
-    sld_mode->setRange(0, 1);
-    sld_mode->setPageStep(1);
-    sld_mode->setFixedWidth(50);
+    sld_mode = make_switch_slider(this, "sld_mode");
 
     cmb_modes = new QComboBox(this);
     cmb_modes->setObjectName(QStringLiteral("cmb_modes"));
@@ -55,8 +52,7 @@ Widget_LUMO_Settings_sinse_v64::Widget_LUMO_Settings_sinse_v64(QWidget *parent)
     cmb_modes->addItem(tr("Связь через Lumo-шлюз"), int(MODE_GATE));
     cmb_modes->setEnabled(false);
 
-    btn_write = new QPushButton(tr("Записать"), this);
-    btn_write->setObjectName(QStringLiteral("btn_write_mode"));
+    btn_write = make_write_button(this, "btn_write_mode");
     btn_reset = new QPushButton(tr("Сброс настроек Lumo"), this);
     btn_reset->setObjectName(QStringLiteral("btn_reset_lumo"));
     lbl_warning = new QLabel(this);
