@@ -15,9 +15,14 @@
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
 #include "connection/serial_port_watcher.h"
+#include "display/meter_key_store.h"
+#include "display/remote_display_widget.h"
+#include "display/widget_display_scanner.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
+#include "modules/lumo_module_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -69,6 +74,9 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
 
     gurux_controller = new GuruxController(this);
     device_connector_wgt = new DeviceConnectorWgt;
+    // The controller makes its meter search window at once; the window takes its keys here.
+    meter_keys = new MeterKeyStore(this);
+    set_display_scanner_maker([keys = meter_keys] { return new WidgetDisplayScanner(keys); });
     connection_controller = new ConnectionController(device_connector_wgt, this);
     wire("W1", "W2");
 
@@ -77,6 +85,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
                         "данного типа соединения это может потребовать больше времени."));
 
     settings_wgt = new SettingsWgt;
+    meter_keys->set_coder(&settings_wgt->coder());
     // What used to be built into the panel comes from the settings store.
     device_connector_wgt->set_service_passwords(settings_wgt->service_passwords());
     wgt_about = new widget_about;
@@ -95,6 +104,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     create_data_info_controller();
     setCentralWidget(stacked_pages);
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
+    wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
     wire("W203", "W211");
 
@@ -125,6 +135,8 @@ MainWindow::~MainWindow()
             child->disconnect(this);
     delete device_connector_wgt;
     delete wgt_about;
+    meter_keys->set_coder(nullptr);
+    set_display_scanner_maker({});
     delete settings_wgt;
 }
 
@@ -235,10 +247,10 @@ void MainWindow::create_pages()
     wgt_power_data_1f = new PlaceholderPage(QStringLiteral("wgt_power_data_1f"), this);
     wgt_log = new widget_log(this);
     wgt_log_event = new widget_log_event(this);
-    wgt_update_fw = new PlaceholderPage(QStringLiteral("wgt_update_fw"), this);
+    wgt_update_fw = new widget_update_fw(0, this);
     wgt_update_fw->set_tab_index(TAB_FIRMWARE);
     group_meters_wgt = new PlaceholderPage(QStringLiteral("group_meters_wgt"), this);
-    remote_display_wgt = new PlaceholderPage(QStringLiteral("remote_display_wgt"), this);
+    remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
     km470_wgt = new PlaceholderPage(QStringLiteral("km470_wgt"), this);
@@ -247,9 +259,9 @@ void MainWindow::create_pages()
     tab_zul.addTab(km470_wgt, tr("Модем ЗУЛ-1"));
     tab_zul.addTab(update_zul_wgt, tr("Обновление прошивки ЗУЛ-1"));
 
-    lumo_module_wgt = new PlaceholderPage(QStringLiteral("lumo_module_wgt"), this);
+    lumo_module_wgt = new LumoModuleWgt(this);
     tab_lumo_module.addTab(lumo_module_wgt, lumo_module_caption);
-    wgt_update_fw_module = new PlaceholderPage(QStringLiteral("wgt_update_fw_module"), this);
+    wgt_update_fw_module = new widget_update_fw(int(Firmware_Target::radio_module), this);
     wgt_update_fw_module->set_tab_index(1);
     wire("P6", "P12");
     tab_lumo_module.addTab(wgt_update_fw_module, tr("Обновление ") + lumo_module_caption);

@@ -24,12 +24,15 @@ class ConnectionController;
 class DataInfoController;
 class DeviceConnectorWgt;
 class GuruxController;
+class MeterKeyStore;
+class LumoModuleWgt;
 class PlaceholderPage;
 class widget_meter_settings;
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class RemoteDisplayWidget;
 class SerialPortWatcher;
 class SettingsWgt;
 class widget_about;
@@ -37,6 +40,7 @@ class widget_info;
 class widget_log;
 class widget_tarifs;
 class widget_log_event;
+class widget_update_fw;
 struct MainWindowWiring;
 
 // Meter tabs of the main window; pages lock the tabs by these indices.
@@ -50,6 +54,17 @@ enum MeterTab {
     TAB_JOURNALS = 6,
     TAB_FIRMWARE = 7,
     METER_TAB_COUNT = 8,
+};
+
+// What the firmware offer after reading knows of the meter and the connection.
+struct FirmwareOfferMeter
+{
+    bool is_orvenn_meter = false;
+    CONNECTION_TYPE connection_type = CONNECTION_NONE;
+    uint32_t client_address = 0;
+    Version_Communication_Soft version;
+    Meter_Phase_Build_Types phase_build;
+    int module_type = 0;
 };
 
 // The waits of the main window, settable so that tests need not sit through them.
@@ -91,6 +106,11 @@ public:
     SettingsWgt *settings() const { return settings_wgt; }
     widget_info *info_page() const { return wgt_info; }
     widget_meter_settings *settings_page() const { return wgt_meter_settings; }
+    RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
+    MeterKeyStore *meter_key_store() const { return meter_keys; }
+    widget_update_fw *firmware_page() const { return wgt_update_fw; }
+    widget_update_fw *module_firmware_page() const { return wgt_update_fw_module; }
+    bool is_fw_update_accepted() const { return fw_update_accepted; }
     QString state_text() const;
     QString user_text() const;
     int progress() const;
@@ -160,6 +180,14 @@ public slots:
     // Password errors.
     void slot_error_password(ErrorPasswordTypes et);
 
+    // Firmware offer after the identification read, and the firmware tab's service passwords.
+    void check_update_firmware();
+    // The same check for a given meter; the slot passes the identification reader's.
+    void check_update_firmware_for(const FirmwareOfferMeter &meter);
+    void set_using_service_password_update_fw(bool is_use);
+    void set_using_service_password_update_fw_rarer_measurer(bool is_use);
+    void enable_update_widget(bool enable);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -185,6 +213,23 @@ private:
     int serial_retry_interval() const;
     void wait_events(int ms);
 
+    // Firmware offer: 0 updates at once, 1 offers.
+    int firmware_update_mode();
+    void start_package_update_immediately(const QString &major_text);
+    void offer_package_update(const QString &major_text);
+    void start_database_update_immediately();
+    void offer_database_update();
+    QString find_firmware_image(const Meter_Phase_Build_Types &meter) const;
+    bool ask_firmware_update(const Version_Communication_Soft &current,
+                             const Version_Communication_Soft &offered);
+    // The common start of an update: up to the tab switch; the caller emits the start.
+    void start_firmware_update_steps();
+    // Extracts the first package entry with the prefix into "updates"; its name, or empty.
+    QString extract_from_package(const QString &prefix, int *error);
+    void damaged_package_box(const QString &text, int error);
+    QString package_prefix(const QString &major_text) const;
+    void emit_database_image(int db_result);
+
     MainWindowWaits waits_;
     MainWindow *const main_window = this; // the window as one end of its own wiring rows
 
@@ -195,14 +240,15 @@ private:
     widget_tarifs *wgt_tarifs = nullptr;
     widget_log *wgt_log = nullptr;
     widget_log_event *wgt_log_event = nullptr;
-    PlaceholderPage *wgt_update_fw = nullptr;
+    widget_update_fw *wgt_update_fw = nullptr;
     widget_about *wgt_about = nullptr;
     SettingsWgt *settings_wgt = nullptr;
-    PlaceholderPage *remote_display_wgt = nullptr;
+    RemoteDisplayWidget *remote_display_wgt = nullptr;
+    MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     PlaceholderPage *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
-    PlaceholderPage *lumo_module_wgt = nullptr;
-    PlaceholderPage *wgt_update_fw_module = nullptr;
+    LumoModuleWgt *lumo_module_wgt = nullptr;
+    widget_update_fw *wgt_update_fw_module = nullptr;
     QProgressBar *progress_bar = nullptr;
     QToolBar *tool_bar = nullptr;
     DataInfoController *data_info_controller = nullptr;
@@ -243,6 +289,8 @@ private:
     QMessageBox info_box;
     bool stop_for_lumov5 = false;
     bool fw_update_accepted = false;
+    int db_check_result = 2; // of the last firmware check
+    FirmwareOfferMeter offer_meter;
     bool is_authorized = false;
     MeterPasswordController meter_password_controller;
     Version_Communication_Soft version_communication_soft;

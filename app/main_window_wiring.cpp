@@ -5,9 +5,12 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
+#include "display/remote_display_widget.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
+#include "modules/lumo_module_wgt.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "profiles/widget_log.h"
@@ -118,20 +121,44 @@ struct MainWindowWiring
             {"P6", Qt::AutoConnection,
              "wgt_update_fw_module.signal_write_data_to_tavro4_pseudo_hdlc > "
              "connection_controller.request_lumo_module_data",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_update_fw_module, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc,
+                     w.connection_controller, &ConnectionController::request_lumo_module_data, t);
+             }},
             {"P7", Qt::QueuedConnection,
              "connection_controller.data_from_display_recieved > "
              "wgt_update_fw_module.data_from_meter_recieved_byte_array",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.connection_controller, &ConnectionController::data_from_display_recieved,
+                     w.wgt_update_fw_module, &widget_update_fw::data_from_meter_recieved_byte_array, t);
+             }},
             {"P8", Qt::QueuedConnection,
-             "wgt_update_fw_module.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_update_fw_module.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw_module, &widget_update_fw::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"P9", Qt::QueuedConnection,
-             "wgt_update_fw_module.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+             "wgt_update_fw_module.signal_disconnect > connection_controller.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw_module, &widget_update_fw::signal_disconnect,
+                                         w.connection_controller, &ConnectionController::slot_disconnect, t);
+             }},
             {"P10", Qt::QueuedConnection,
-             "connection_controller.signal_disconnect > wgt_update_fw_module.slot_disconnect", nullptr},
+             "connection_controller.signal_disconnect > wgt_update_fw_module.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
+                                         w.wgt_update_fw_module, &widget_update_fw::slot_disconnect, t);
+             }},
             {"P11", Qt::QueuedConnection,
              "connection_controller.lumo_module_disconnected > wgt_update_fw_module.slot_disconnect",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_disconnected,
+                                         w.wgt_update_fw_module, &widget_update_fw::slot_disconnect, t);
+             }},
             {"P12", Qt::QueuedConnection,
              "connection_controller.lumo_module_disconnected > main_window.slot_action_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -233,7 +260,11 @@ struct MainWindowWiring
                                          t);
              }},
             {"I13", Qt::QueuedConnection,
-             "data_info_controller.signal_end_of_read > main_window.check_update_firmware", nullptr},
+             "data_info_controller.signal_end_of_read > main_window.check_update_firmware",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_end_of_read,
+                                         w.main_window, &MainWindow::check_update_firmware, t);
+             }},
             {"I14", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > "
              "data_info_controller.data_tavro4_recieved_empty_arr",
@@ -338,7 +369,12 @@ struct MainWindowWiring
                                          &widget_meter_settings::set_meter_number, t);
              }},
             {"I38", Qt::DirectConnection,
-             "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number", nullptr},
+             "data_info_controller.signal_serial_number_recieved > wgt_update_fw.set_meter_number",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller,
+                                         &DataInfoController::signal_serial_number_recieved, w.wgt_update_fw,
+                                         &widget_update_fw::set_meter_number, t);
+             }},
             {"I39", Qt::DirectConnection,
              "data_info_controller.signal_version_metrologic_soft_recieved > "
              "wgt_info.set_version_metrologic_soft",
@@ -359,7 +395,12 @@ struct MainWindowWiring
             {"I41", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "wgt_update_fw.set_version_communication_soft_raw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller,
+                     &DataInfoController::signal_version_communication_soft_determined_raw, w.wgt_update_fw,
+                     &widget_update_fw::set_version_communication_soft_raw, t);
+             }},
             {"I42", Qt::DirectConnection,
              "data_info_controller.signal_version_communication_soft_determined_raw > "
              "wgt_meter_settings.set_version_communication_soft_raw",
@@ -466,7 +507,11 @@ struct MainWindowWiring
             {"I55", Qt::QueuedConnection,
              "data_info_controller.signal_meter_phase_build_Types_determined > "
              "wgt_update_fw.set_phase_and_build_type_meter",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.data_info_controller, &DataInfoController::signal_meter_phase_build_Types_determined,
+                     w.wgt_update_fw, &widget_update_fw::set_phase_and_build_type_meter, t);
+             }},
             {"I56", Qt::QueuedConnection,
              "data_info_controller.signal_date_time_from_meter_determined > wgt_log.set_date_time_from_meter",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -615,7 +660,11 @@ struct MainWindowWiring
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
              }},
             {"I76", Qt::DirectConnection,
-             "data_info_controller.signal_crc_bootloader > wgt_update_fw.set_crc_bootloader", nullptr},
+             "data_info_controller.signal_crc_bootloader > wgt_update_fw.set_crc_bootloader",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::signal_crc_bootloader,
+                                         w.wgt_update_fw, &widget_update_fw::set_crc_bootloader, t);
+             }},
             {"I77", Qt::DirectConnection,
              "data_info_controller.signal_lumo_parameters_recieved > wgt_info.set_lumo_parameters",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -683,9 +732,16 @@ struct MainWindowWiring
              nullptr},
             {"W17", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > remote_display_wgt.data_from_display_read",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::data_from_display_read, t);
+             }},
             {"W18", Qt::AutoConnection,
-             "connection_controller.display_connected > remote_display_wgt.read_display_info", nullptr},
+             "connection_controller.display_connected > remote_display_wgt.read_display_info",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_connected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::read_display_info, t);
+             }},
             {"W19", Qt::AutoConnection,
              "connection_controller.display_connected > main_window.show_remote_display_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -705,7 +761,11 @@ struct MainWindowWiring
             {"W23", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read", nullptr},
             {"W24", Qt::AutoConnection,
-             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected", nullptr},
+             "connection_controller.display_disconnected > remote_display_wgt.display_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_disconnected,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::display_disconnected, t);
+             }},
             {"W25", Qt::AutoConnection,
              "connection_controller.display_disconnected > main_window.show_empty_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -725,17 +785,33 @@ struct MainWindowWiring
             {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
              nullptr},
             {"W30", Qt::AutoConnection,
-             "remote_display_wgt.request_display_data > connection_controller.request_display_data", nullptr},
+             "remote_display_wgt.request_display_data > connection_controller.request_display_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.remote_display_wgt, &RemoteDisplayWidget::request_display_data,
+                                         w.connection_controller, &ConnectionController::request_display_data, t);
+             }},
             {"W31", Qt::AutoConnection,
              "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
             {"W32", Qt::AutoConnection,
-             "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved", nullptr},
+             "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.lumo_module_wgt, &LumoModuleWgt::data_recieved, t);
+             }},
             {"W33", Qt::QueuedConnection,
              "connection_controller.packet_delivered_to_device_via_lumo > "
              "wgt_update_fw_module.packet_delivered_to_device_via_lumo",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.connection_controller, &ConnectionController::packet_delivered_to_device_via_lumo,
+                     w.wgt_update_fw_module, &widget_update_fw::packet_delivered_to_device_via_lumo, t);
+             }},
             {"W34", Qt::AutoConnection,
-             "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data", nullptr},
+             "lumo_module_wgt.send_data > connection_controller.request_lumo_module_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::send_data, w.connection_controller,
+                                         &ConnectionController::request_lumo_module_data, t);
+             }},
             {"W35", Qt::AutoConnection,
              "connection_controller.lumo_module_connected > main_window.show_lumo_module_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -744,7 +820,12 @@ struct MainWindowWiring
                                          &MainWindow::show_lumo_module_widget, t);
              }},
             {"W36", Qt::AutoConnection,
-             "connection_controller.lumo_module_disconnected > lumo_module_wgt.module_disconnected", nullptr},
+             "connection_controller.lumo_module_disconnected > lumo_module_wgt.module_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::lumo_module_disconnected, w.lumo_module_wgt,
+                                         &LumoModuleWgt::module_disconnected, t);
+             }},
             {"W37", Qt::AutoConnection,
              "connection_controller.lumo_module_disconnected > main_window.set_first_tab_lumo_module",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -753,15 +834,26 @@ struct MainWindowWiring
                                          &MainWindow::set_first_tab_lumo_module, t);
              }},
             {"W38", Qt::AutoConnection, "lumo_module_wgt.set_text_info > main_window.set_text_to_info_action",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::set_text_info, w.main_window,
+                                         &MainWindow::set_text_to_info_action, t);
+             }},
             {"W39", Qt::QueuedConnection,
              "connection_controller.signal_pseudo_HDLC_TAVRO4_from_device > "
              "wgt_update_fw.data_from_meter_recieved",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller,
+                                         &ConnectionController::signal_pseudo_HDLC_TAVRO4_from_device,
+                                         w.wgt_update_fw, &widget_update_fw::data_from_meter_recieved, t);
+             }},
             {"W40", Qt::QueuedConnection,
              "wgt_update_fw.signal_write_data_to_tavro4_pseudo_hdlc > "
              "connection_controller.send_TAVRO4_pseudo_HDLC_to_device",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_update_fw, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc,
+                     w.connection_controller, &ConnectionController::send_TAVRO4_pseudo_HDLC_to_device, t);
+             }},
             {"W41", Qt::QueuedConnection,
              "data_info_controller.signal_serial_number_recieved > main_window.slot_serial_number_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -820,7 +912,11 @@ struct MainWindowWiring
              }},
             {"W50", Qt::QueuedConnection,
              "wgt_update_fw.signal_timer_disconnect_start > connection_controller.timer_disconnect_start",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_timer_disconnect_start,
+                                         w.connection_controller,
+                                         &ConnectionController::timer_disconnect_start, t);
+             }},
             {"W51", Qt::QueuedConnection,
              "wgt_meter_settings.signal_disconnect > connection_controller.slot_disconnect", [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_disconnect, w.connection_controller,
@@ -828,7 +924,10 @@ struct MainWindowWiring
              }},
             {"W52", Qt::AutoConnection,
              "wgt_update_fw.last_path_update_fw_file_changed > settings_wgt.set_last_path_to_fw_files",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::last_path_update_fw_file_changed,
+                                         w.settings_wgt, &SettingsWgt::set_last_path_to_fw_files, t);
+             }},
             {"W53", Qt::QueuedConnection,
              "connection_controller.signal_disconnect > main_window.slot_action_disconnect",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -959,7 +1058,11 @@ struct MainWindowWiring
             {"W78", Qt::QueuedConnection,
              "gurux_controller.signal_tavro4_from_device_empty_arr > "
              "wgt_update_fw.slot_read_empty_data_tavro4",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller,
+                                         &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         w.wgt_update_fw, &widget_update_fw::slot_read_empty_data_tavro4, t);
+             }},
             {"W79", Qt::AutoConnection,
              "gurux_controller.no_answer_from_meter > wgt_meter_settings.no_answer_from_meter", [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.wgt_meter_settings,
@@ -988,7 +1091,11 @@ struct MainWindowWiring
                                          w.wgt_log_event, &widget_log_event::no_answer_from_meter, t);
              }},
             {"W85", Qt::AutoConnection,
-             "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter", nullptr},
+             "gurux_controller.no_answer_from_meter > wgt_update_fw.no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter,
+                                         w.wgt_update_fw, &widget_update_fw::no_answer_from_meter, t);
+             }},
             {"W86", Qt::QueuedConnection,
              "wgt_power_data_3f.signal_write_data_via_PDU > gurux_controller.request_object", nullptr},
             {"W87", Qt::QueuedConnection,
@@ -1156,14 +1263,32 @@ struct MainWindowWiring
                                          &ConnectionController::btnConnectToDeviceClicked, t);
              }},
             {"W116", Qt::QueuedConnection,
-             "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked", nullptr},
+             "wgt_update_fw.signal_reconnect > connection_controller.btnConnectToDeviceClicked",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_reconnect,
+                                         w.connection_controller,
+                                         &ConnectionController::btnConnectToDeviceClicked, t);
+             }},
             {"W117", Qt::QueuedConnection,
-             "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp", nullptr},
+             "wgt_update_fw.signal_connect_socket > connection_controller.slot_connect_socket_tcp",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_connect_socket,
+                                         w.connection_controller,
+                                         &ConnectionController::slot_connect_socket_tcp, t);
+             }},
             {"W118", Qt::QueuedConnection,
              "wgt_update_fw.signal_disconnect_socket > connection_controller.slot_disconnect_socket",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disconnect_socket,
+                                         w.connection_controller,
+                                         &ConnectionController::slot_disconnect_socket, t);
+             }},
             {"W119", Qt::QueuedConnection,
-             "wgt_update_fw.signal_stop_keep_alive > gurux_controller.stop_keep_alive", nullptr},
+             "wgt_update_fw.signal_stop_keep_alive > gurux_controller.stop_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_stop_keep_alive,
+                                         w.gurux_controller, &GuruxController::stop_keep_alive, t);
+             }},
             {"W120", Qt::QueuedConnection,
              "meter_password_controller.stop_keep_alive > gurux_controller.stop_keep_alive",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1237,9 +1362,17 @@ struct MainWindowWiring
             {"W136", Qt::AutoConnection,
              "km470_wgt.start_zul_fw_update_on_user_answer > main_window.ZUL_update_on_user_answer", nullptr},
             {"W137", Qt::QueuedConnection,
-             "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
+             "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::progress_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W138", Qt::QueuedConnection,
-             "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn", nullptr},
+             "lumo_module_wgt.signal_disable_tab > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.lumo_module_wgt, &LumoModuleWgt::signal_disable_tab, w.main_window,
+                                         &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W139", Qt::QueuedConnection,
              "wgt_meter_settings.signal_interval_power_profile_changed > wgt_log.set_power_profile_interval",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1259,13 +1392,30 @@ struct MainWindowWiring
                                          &MainWindow::state_meter_changed, t);
              }},
             {"W142", Qt::QueuedConnection,
-             "connection_controller.signal_disconnect > wgt_update_fw.slot_disconnect", nullptr},
+             "connection_controller.signal_disconnect > wgt_update_fw.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::signal_disconnect,
+                                         w.wgt_update_fw, &widget_update_fw::slot_disconnect, t);
+             }},
             {"W143", Qt::QueuedConnection,
-             "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect", nullptr},
+             "wgt_update_fw.signal_disconnect > connection_controller.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disconnect,
+                                         w.connection_controller, &ConnectionController::slot_disconnect, t);
+             }},
             {"W144", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved", nullptr},
+             "gurux_controller.signal_data_from_device > wgt_update_fw.data_from_meter_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
+                                         w.wgt_update_fw, &widget_update_fw::data_from_meter_recieved, t);
+             }},
             {"W145", Qt::QueuedConnection,
-             "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device", nullptr},
+             "wgt_update_fw.signal_write_data_via_tavro4 > gurux_controller.slot_tavro4_to_device",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.wgt_update_fw, &widget_update_fw::signal_write_data_via_tavro4, w.gurux_controller,
+                     qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), t);
+             }},
             {"W146", Qt::QueuedConnection, "main_window.signal_stop_read_log > wgt_log.slot_stop_read_log",
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.main_window, &MainWindow::signal_stop_read_log, w.wgt_log,
@@ -1402,11 +1552,20 @@ struct MainWindowWiring
             {"W171", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_update_fw_changed > "
              "main_window.set_using_service_password_update_fw",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.device_connector_wgt,
+                                         &DeviceConnectorWgt::signal_using_service_password_update_fw_changed,
+                                         w.main_window, &MainWindow::set_using_service_password_update_fw, t);
+             }},
             {"W172", Qt::QueuedConnection,
              "device_connector_wgt.signal_using_service_password_update_fw_rarer_measurer_changed > "
              "main_window.set_using_service_password_update_fw_rarer_measurer",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(
+                     w.device_connector_wgt,
+                     &DeviceConnectorWgt::signal_using_service_password_update_fw_rarer_measurer_changed,
+                     w.main_window, &MainWindow::set_using_service_password_update_fw_rarer_measurer, t);
+             }},
             {"W173", Qt::QueuedConnection,
              "gurux_controller.set_request_done > wgt_meter_settings.set_request_spodes_done", [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.gurux_controller, &GuruxController::set_request_done, w.wgt_meter_settings,
@@ -1472,13 +1631,29 @@ struct MainWindowWiring
                                          &MeterPasswordController::method_request_spodes_done, t);
              }},
             {"W184", Qt::QueuedConnection,
-             "wgt_update_fw.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn", nullptr},
+             "wgt_update_fw.signal_disable_tab_kn > main_window.slot_disable_tabMeter_kn",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_disable_tab_kn,
+                                         w.main_window, &MainWindow::slot_disable_tabMeter_kn, t);
+             }},
             {"W185", Qt::QueuedConnection,
-             "wgt_update_fw.send_text_to_statusbar > main_window.set_text_to_info_action", nullptr},
+             "wgt_update_fw.send_text_to_statusbar > main_window.set_text_to_info_action",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::send_text_to_statusbar,
+                                         w.main_window, &MainWindow::set_text_to_info_action, t);
+             }},
             {"W186", Qt::QueuedConnection,
-             "main_window.signal_start_fw_update > wgt_update_fw.update_fw_emmidiatley", nullptr},
+             "main_window.signal_start_fw_update > wgt_update_fw.update_fw_emmidiatley",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::signal_start_fw_update, w.wgt_update_fw,
+                                         &widget_update_fw::update_fw_emmidiatley, t);
+             }},
             {"W187", Qt::QueuedConnection,
-             "main_window.start_differencial_fw_update > wgt_update_fw.update_fw_differencial", nullptr},
+             "main_window.start_differencial_fw_update > wgt_update_fw.update_fw_differencial",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.main_window, &MainWindow::start_differencial_fw_update,
+                                         w.wgt_update_fw, &widget_update_fw::update_fw_differencial, t);
+             }},
             {"W188", Qt::AutoConnection, "authorizer.authorized > main_window.slot_authorized", nullptr},
             {"W189", Qt::AutoConnection, "authorizer.logout_successfully > main_window.slot_logout", nullptr},
             {"W190", Qt::AutoConnection,
@@ -1524,7 +1699,11 @@ struct MainWindowWiring
                                          w.wgt_log_event, &widget_log_event::set_meter_detected, t);
              }},
             {"W202", Qt::AutoConnection,
-             "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected", nullptr},
+             "data_info_controller.meter_detected > wgt_update_fw.set_meter_detected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::meter_detected,
+                                         w.wgt_update_fw, &widget_update_fw::set_meter_detected, t);
+             }},
             {"W203", Qt::AutoConnection,
              "settings_wgt.is_auto_login_changed > login_dialog.set_is_auto_login_checkbox", nullptr},
             {"W204", Qt::AutoConnection,

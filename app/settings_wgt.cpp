@@ -174,6 +174,14 @@ void SettingsWgt::load_settings()
     suggest_firmware_box->setChecked(
         settings.value(QStringLiteral("EnableUpdateFirmvareIfExist"), true).toBool());
     last_fw_path = settings.value(QStringLiteral("LastPathToUpdateFwFiles")).toString();
+    bootloader_check_constant.reset();
+    bool constant_ok = false;
+    const uint constant = settings.value(QStringLiteral("BootloaderCheckConstant"))
+                              .toString()
+                              .trimmed()
+                              .toUInt(&constant_ok, 0);
+    if (constant_ok && constant <= 0xFFFF)
+        bootloader_check_constant = uint16_t(constant);
     settings.endGroup();
 
     settings.beginGroup(group_connection);

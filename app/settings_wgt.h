@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
@@ -36,6 +38,10 @@ public:
     bool is_log_to_file() const;
     bool is_optimize_exchange() const;
     QString last_path_to_fw_files() const { return last_fw_path; }
+    // The check-word constant of meter bootloader headers: a product value kept in the store
+    // under a key of its own, without default; unset (or not a 16-bit number) writes no
+    // bootloader.
+    std::optional<uint16_t> bootloader_constant() const { return bootloader_check_constant; }
     // The service passwords the connection panel compares, in order.
     QStringList service_passwords() const { return service_password_list; }
     // The coder of the stored secrets (its texts come from the store when set there).
@@ -76,6 +82,7 @@ private:
     bool auto_login = false;
     ConnectionMeterParams connection;
     QString last_fw_path;
+    std::optional<uint16_t> bootloader_check_constant;
     QStringList service_password_list;
     // The exchange-optimisation value last read from or written to the store.
     bool stored_optimize_exchange = true;

@@ -66,3 +66,37 @@ QByteArray at_command_with_value(const QByteArray &prefix, const QByteArray &val
         *ok = true;
     return prefix + value + at_line_end;
 }
+
+QVector<bool> display_key_mask(const QByteArray &data)
+{
+    static const QByteArray key_prefix = "AT+SR_SERVER_KEY=";
+    QVector<bool> mask(data.size(), false);
+    for (int at = data.indexOf(key_prefix); at >= 0; at = data.indexOf(key_prefix, at + 1)) {
+        int i = at + key_prefix.size();
+        if (i < data.size() && data[i] == '?') {
+            // The query itself is no secret; the reply's data line is.
+            const int line_end = data.indexOf('\n', i);
+            if (line_end < 0)
+                continue;
+            int end = data.indexOf(at_ok_reply, line_end);
+            if (end < 0)
+                end = data.size();
+            for (int k = line_end + 1; k < end; ++k)
+                mask[k] = data[k] != '\r' && data[k] != '\n';
+            continue;
+        }
+        for (; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
+            mask[i] = true;
+    }
+    return mask;
+}
+
+QByteArray masked_display_key(const QByteArray &data)
+{
+    const QVector<bool> mask = display_key_mask(data);
+    QByteArray out = data;
+    for (int i = 0; i < out.size(); ++i)
+        if (mask[i])
+            out[i] = '*';
+    return out;
+}

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QVector>
 
 // Keys of display_at_commands. There is no key 7.
 enum DisplayCommandCode : int {
@@ -69,3 +70,10 @@ extern const QHash<int, QByteArray> km470_at_commands;
 // prefix + value + "\r\n". A value holding CR, LF or another control character could end
 // the command and start another: it is refused, the result is empty and ok is false.
 QByteArray at_command_with_value(const QByteArray &prefix, const QByteArray &value, bool *ok = nullptr);
+
+// Where a display's binding key sits in AT text: the value after "AT+SR_SERVER_KEY=", and in
+// the reply to "AT+SR_SERVER_KEY=?" the data up to its "OK" (line ends excepted). The key
+// never reaches a log, so every log line of AT text goes through these.
+QVector<bool> display_key_mask(const QByteArray &data);
+// The data with the key's bytes replaced by '*'.
+QByteArray masked_display_key(const QByteArray &data);

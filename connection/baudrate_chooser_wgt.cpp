@@ -36,3 +36,12 @@ void BaudrateChooserWgt::set_label_visible(bool visible)
 {
     label->setVisible(visible);
 }
+
+void BaudrateChooserWgt::set_baudrates(const QList<uint> &rates)
+{
+    const uint selected = baudrate();
+    combo->clear();
+    for (uint rate : rates)
+        combo->addItem(QString::number(rate), rate);
+    set_baudrate(selected);
+}

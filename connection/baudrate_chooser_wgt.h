@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -16,6 +17,11 @@ public:
     // A rate not offered selects the first item, 9600.
     void set_baudrate(uint rate);
     void set_label_visible(bool visible);
+    // Replaces the offered rates; the selected rate stays when it is offered still, else the
+    // first one is selected.
+    void set_baudrates(const QList<uint> &rates);
+    // The combo itself, for a page that lays it out on its own.
+    QComboBox *combo_box() const { return combo; }
 
 private:
     QComboBox *combo;

@@ -1,5 +1,6 @@
 #include "connection/connection_choosers.h"
 
+#include "common/combo_box.h"
 #include "connection/baudrate_chooser_wgt.h"
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/ip_params_connection_wgt.h"
@@ -15,20 +16,6 @@
 #include <QSerialPort>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// Selects the item whose data equals value; keeps the choice when there is none.
-bool select_by_data(QComboBox *combo, const QVariant &value)
-{
-    const int index = combo->findData(value);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    return true;
-}
-
-} // namespace
 
 // --- RadioBtnSerial ---
 

@@ -5,6 +5,7 @@
 #include "common/crc.h"
 #include "common/frame_masking.h"
 
+#include "connection/at_commands.h"
 #include "connection/log.h"
 
 #include <QDebug>
@@ -23,11 +24,26 @@ bool is_password_command(const QByteArray &data, int at)
            && (quint8(data[at + 1]) == 0x22 || quint8(data[at + 1]) == 0x23);
 }
 
+bool is_raw_module_password_frame(const QByteArray &data)
+{
+    if (data.size() < 3 || quint8(data[1]) != 0x23)
+        return false;
+    const int first = quint8(data[0]);
+    return first == 0xED || first == 0xEE || first == 0xEF;
+}
+
 // The maker's password commands and answers: EF 22 / EF 23 followed by the password. In a
 // DLMS frame they travel as an octet-string (09 length EF 2x ...), in a pseudo-HDLC frame as
 // its payload.
 void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
 {
+    // The radio module's own password command and its reply travel raw: EF 23 and the
+    // password; the module may answer with ED or EE first.
+    if (is_raw_module_password_frame(data)) {
+        for (int i = 2; i < data.size(); ++i)
+            mask[i] = true;
+        return;
+    }
     const bool pseudo = data.size() > 5 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xC0;
     if (pseudo) {
         if (is_password_command(data, 3))
@@ -113,6 +129,9 @@ QString exchange_log_hex(const QByteArray &data)
         return QString();
     QVector<bool> mask(data.size(), false);
     mask_password_commands(data, mask);
+    const QVector<bool> key_mask = display_key_mask(data);
+    for (int i = 0; i < mask.size(); ++i)
+        mask[i] = mask[i] || key_mask[i];
     QString out;
     out.reserve(data.size() * 2);
     for (int i = 0; i < pairs.size(); ++i)

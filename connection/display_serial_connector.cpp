@@ -54,7 +54,7 @@ void DisplaySerialConnector::serial_readyRead()
 {
     answer_timer->stop();
     at_buffer += port->readAll();
-    qCDebug(lc_connection) << "data_from_channel:" << at_buffer;
+    qCDebug(lc_connection) << "data_from_channel:" << masked_display_key(at_buffer);
     if (at_buffer.contains(at_ok_reply)) {
         if (at_buffer.startsWith(at_echo_ok_reply))
             at_buffer.remove(0, at_echo_ok_reply.size());
@@ -67,7 +67,7 @@ void DisplaySerialConnector::serial_readyRead()
             emit data_from_display_recieved(answer);
         }
     } else if (at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
-        qCDebug(lc_connection) << "data_from_channel on reset display:" << at_buffer;
+        qCDebug(lc_connection) << "data_from_channel on reset display:" << masked_display_key(at_buffer);
         at_buffer.clear();
         QTimer::singleShot(timings().resync_ms, this, &DisplaySerialConnector::sendAT);
     }
@@ -207,7 +207,7 @@ void MeterScanner_Connector::serial_readyRead()
         at_buffer.clear();
         single_scan();
     } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_ON))) {
-        qCDebug(lc_connection) << "Recieved answer:" << at_buffer;
+        qCDebug(lc_connection) << "Recieved answer:" << masked_display_key(at_buffer);
         at_buffer.clear();
         start_scanning();
     } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_OFF))) {
@@ -216,7 +216,7 @@ void MeterScanner_Connector::serial_readyRead()
         at_buffer.clear();
         emit sgn_scanner_stopped();
     } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
-        qCDebug(lc_connection) << "Reset. Recieved:" << at_buffer;
+        qCDebug(lc_connection) << "Reset. Recieved:" << masked_display_key(at_buffer);
         const QByteArray answer = at_buffer;
         at_buffer.clear();
         emit signal_read_data(answer);
@@ -224,7 +224,7 @@ void MeterScanner_Connector::serial_readyRead()
         const bool preparing = current_state == PREPARING_SCAN;
         qCDebug(lc_connection) << (preparing ? "Recieved on preparing to scan:"
                                              : "MeterScanner_Connector. Recieved data:")
-                               << at_buffer;
+                               << masked_display_key(at_buffer);
         QByteArray answer = at_buffer;
         answer.chop(at_ok_reply.size());
         at_buffer.clear();
@@ -232,12 +232,12 @@ void MeterScanner_Connector::serial_readyRead()
         if (preparing)
             enable_scanner_mode();
     } else if (at_buffer.contains("AT_EMPTY_ERROR")) {
-        qCDebug(lc_connection) << "No meters. " << at_buffer;
+        qCDebug(lc_connection) << "No meters. " << masked_display_key(at_buffer);
         at_buffer.clear();
         if (current_state == PREPARING_SCAN)
             enable_scanner_mode();
     } else if (at_buffer.contains("AT_PARAM_ERROR\r\n")) {
-        qCDebug(lc_connection) << "UNKNOWN AT-COMMAND! Recieved:" << at_buffer;
+        qCDebug(lc_connection) << "UNKNOWN AT-COMMAND! Recieved:" << masked_display_key(at_buffer);
         at_buffer.clear();
     }
 }

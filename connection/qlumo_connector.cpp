@@ -116,12 +116,19 @@ void LumoModuleConnector::connect_to_device()
 void LumoModuleConnector::send_to_device(QByteArray data)
 {
     log_exchange(data, QStringLiteral("Send to Lumo-module:"), true);
+    password_reply_due = data.size() >= 2 && quint8(data[0]) == 0xEF && quint8(data[1]) == 0x23;
     last_frame = data;
     controller->send_data_to_server(data);
 }
 
 void LumoModuleConnector::server_Lumo_data_recieved(QByteArray data)
 {
-    log_exchange(data, QStringLiteral("Recieved from server Lumo:"), true);
+    const QString label = QStringLiteral("Recieved from server Lumo:");
+    if (password_reply_due && data.size() > 2)
+        log_exchange_hex(QString::fromLatin1(data.left(2).toHex()) + QStringLiteral("**").repeated(data.size() - 2),
+                         label);
+    else
+        log_exchange(data, label, true);
+    password_reply_due = false;
     emit signal_HDLC_from_device(data);
 }

@@ -51,4 +51,8 @@ public slots:
 
 signals:
     void module_connected();
+
+private:
+    // The module's answer to a password command need not echo it; it is masked all the same.
+    bool password_reply_due = false;
 };

@@ -196,14 +196,31 @@ void FwUpdateConversation::start_differential_archive(const QString &path)
     log(QStringLiteral("Выбран файл: ") + path);
     packet_list_mode_ = true;
 
-    const QString base = app_folder();
-    int error = 0;
-    QFile archive(path);
-    if (!extract_2bin_images(QDir(base), archive, &error) || error != 0) {
+    // The archive is unpacked only into a folder of its own: absent or empty beforehand, so
+    // every file in it afterwards is this run's and may be deleted. An archive named after a
+    // folder that holds anything (the program's own files) is refused.
+    const QString name = QFileInfo(path).completeBaseName();
+    QDir folder(app_folder() + QLatin1Char('/') + name);
+    const bool created = !folder.exists();
+    const auto every_entry = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    if (name.isEmpty() || (!created && !folder.isEmpty(every_entry))) {
         log(QStringLiteral("Ошибка при распаковке *.2bin файла") + path);
         return;
     }
-    QDir folder(base + QLatin1Char('/') + QFileInfo(path).completeBaseName());
+    int error = 0;
+    QFile archive(path);
+    if (!extract_2bin_images(QDir(app_folder()), archive, &error) || error != 0)
+        log(QStringLiteral("Ошибка при распаковке *.2bin файла") + path);
+    else
+        start_unpacked_pair(folder, path);
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(file);
+    if (created)
+        folder.rmdir(folder.absolutePath());
+}
+
+void FwUpdateConversation::start_unpacked_pair(const QDir &folder, const QString &path)
+{
     const QStringList names = folder.entryList(QDir::Files, QDir::Name);
     if (names.size() != 2) {
         debug(QStringLiteral("Wrong firmware files count:") + QString::number(names.size()));
@@ -222,13 +239,10 @@ void FwUpdateConversation::start_differential_archive(const QString &path)
     const QString old_path = folder.filePath(names[first_is_new ? 1 : 0]);
     if (!load_differential(new_path, old_path) || packets_.isEmpty()) {
         debug(QStringLiteral("Error on load differencial firmware!"));
-    } else {
-        first_packet_pending_ = false;
-        send_list_head();
+        return;
     }
-    QFile::remove(new_path);
-    QFile::remove(old_path);
-    folder.rmdir(folder.absolutePath());
+    first_packet_pending_ = false;
+    send_list_head();
 }
 
 bool FwUpdateConversation::load_differential(const QString &new_path, const QString &old_path)
@@ -325,6 +339,12 @@ bool FwUpdateConversation::send_plain_block()
     return true;
 }
 
+void FwUpdateConversation::send_plain_verify()
+{
+    last_sent_ = fw_update_command_bytes(FW_CMD_PLAIN_VERIFY);
+    send_via_tunnel(last_sent_);
+}
+
 void FwUpdateConversation::plain_answer(const QByteArray &bytes)
 {
     if (image_.size() < plain_block_size || bytes.size() < 2)
@@ -366,8 +386,7 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         if (send_plain_block()) {
             set_progress(plain_progress());
         } else {
-            last_sent_ = fw_update_command_bytes(FW_CMD_PLAIN_VERIFY);
-            send_via_tunnel(last_sent_);
+            send_plain_verify();
             set_progress(99);
         }
         break;

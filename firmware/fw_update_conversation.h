@@ -9,6 +9,7 @@
 #include "firmware/fw_types.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -59,6 +60,7 @@ public:
     bool restart_from_start() const { return restart_from_start_; }
     void set_restart_from_start(bool on) { restart_from_start_ = on; }
     bool packet_list_mode() const { return packet_list_mode_; }
+    void set_packet_list_mode(bool on) { packet_list_mode_ = on; }
     bool first_packet_pending() const { return first_packet_pending_; }
     Current_Bootloader_Action step() const { return step_; }
     uint32_t block_index() const { return block_index_; }
@@ -80,6 +82,8 @@ public:
     void send_via_tunnel(const QByteArray &bytes);
     // The plain block at block_index, when there is one; false when the image is used up.
     bool send_plain_block();
+    // The plain verification command, kept as the last packet sent.
+    void send_plain_verify();
     // Progress of a plain transfer at block_index.
     int plain_progress() const;
 
@@ -113,6 +117,7 @@ private:
     void start_bootloader(const QString &path);
     void start_talmirfix(const QString &path);
     void start_differential_archive(const QString &path);
+    void start_unpacked_pair(const QDir &folder, const QString &path);
     bool bootloader_constant_known();
 
     void plain_answer(const QByteArray &bytes);

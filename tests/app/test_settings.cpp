@@ -39,6 +39,8 @@ private slots:
     void leaving_without_ok_restores_optimisation_data();
     void leaving_without_ok_restores_optimisation();
     void service_passwords_and_coder_texts();
+    void bootloader_constant_has_no_default_data();
+    void bootloader_constant_has_no_default();
 };
 
 void TestSettings::empty_store_gives_defaults()
@@ -351,6 +353,32 @@ void TestSettings::service_passwords_and_coder_texts()
     UserLoginParamsCoder other(QStringLiteral("another-key-txt"), QStringLiteral("another-iv-txt"));
     QCOMPARE(other.decode(QSettings().value("settings_security/ServicePassword1").toByteArray()),
              QStringLiteral("a"));
+}
+
+void TestSettings::bootloader_constant_has_no_default_data()
+{
+    QTest::addColumn<QVariant>("stored"); // invalid: the key is absent
+    QTest::addColumn<int>("constant"); // -1: unset
+    QTest::newRow("absent") << QVariant() << -1;
+    QTest::newRow("hexadecimal") << QVariant(QStringLiteral("0x5AA5")) << 0x5AA5;
+    QTest::newRow("decimal") << QVariant(QStringLiteral("4660")) << 0x1234;
+    QTest::newRow("above 16 bits") << QVariant(QStringLiteral("0x10000")) << -1;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << -1;
+}
+void TestSettings::bootloader_constant_has_no_default()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, constant);
+    ScopedSettingsStore store;
+    if (stored.isValid())
+        store.set("settings_update_soft/BootloaderCheckConstant", stored);
+    SettingsWgt s;
+    QCOMPARE(s.bootloader_constant().has_value(), constant >= 0);
+    if (constant >= 0)
+        QCOMPARE(int(*s.bootloader_constant()), constant);
+    // Saving the other settings never invents it.
+    s.set_last_path_to_fw_files(QStringLiteral("/x"));
+    QCOMPARE(QSettings().contains("settings_update_soft/BootloaderCheckConstant"), stored.isValid());
 }
 
 QTEST_MAIN(TestSettings)

@@ -93,6 +93,8 @@ private slots:
     void constants();
     void command_with_value_data();
     void command_with_value();
+    void display_key_masked_data();
+    void display_key_masked();
     void km470_replies();
     void km470_reset_resynchronises();
     void km470_overdue_answer();
@@ -290,6 +292,34 @@ void TestAtConnectors::km470_through_controller()
     controller.btnConnectToDeviceClicked(false);
     QCOMPARE(gone.count(), 1);
     QTRY_VERIFY(!controller.km470_serial());
+}
+
+void TestAtConnectors::display_key_masked_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("masked");
+    QTest::newRow("sent key") << QByteArray("AT+SR_SERVER_KEY=Ab1!\r\n") << QByteArray("AT+SR_SERVER_KEY=****\r\n");
+    QTest::newRow("echo and OK") << QByteArray("AT+SR_SERVER_KEY=Ab1!\r\n\r\nOK\r\n")
+                                 << QByteArray("AT+SR_SERVER_KEY=****\r\n\r\nOK\r\n");
+    QTest::newRow("query reply") << QByteArray("AT+SR_SERVER_KEY=?\r\n416231\r\n\r\nOK\r\n")
+                                 << QByteArray("AT+SR_SERVER_KEY=?\r\n******\r\n\r\nOK\r\n");
+    QTest::newRow("query reply, partial") << QByteArray("AT+SR_SERVER_KEY=?\r\n4162")
+                                          << QByteArray("AT+SR_SERVER_KEY=?\r\n****");
+    QTest::newRow("bare query") << QByteArray("AT+SR_SERVER_KEY=?\r\n") << QByteArray("AT+SR_SERVER_KEY=?\r\n");
+    QTest::newRow("other commands") << QByteArray("AT+SR_SERVER_ID=12\r\nAT+ID=?\r\n")
+                                    << QByteArray("AT+SR_SERVER_ID=12\r\nAT+ID=?\r\n");
+}
+
+void TestAtConnectors::display_key_masked()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, masked);
+    QCOMPARE(masked_display_key(text), masked);
+    // The exchange log's hex has the same bytes masked.
+    QString expected;
+    for (int i = 0; i < text.size(); ++i)
+        expected += masked[i] == '*' && text[i] != '*' ? QString("**") : QString::fromLatin1(text.mid(i, 1).toHex());
+    QCOMPARE(exchange_log_hex(text), expected);
 }
 
 void TestAtConnectors::display_answers()

@@ -373,7 +373,10 @@ void TestTransports::exchange_log_masks_secrets()
                                   "0000"
                                   "7E");
     const QByteArray pseudo = DeviceConnector::make_pseudo_hdlc_frame(hex("EF2261626364"));
-    for (const QByteArray &frame : {aarq, tunnel_write, answer, pseudo}) {
+    // The radio module's password command and replies, raw.
+    const QByteArray module_write = hex("EF2331323334000000000000000000000000");
+    const QByteArray module_reply = hex("EE23313233340000");
+    for (const QByteArray &frame : {aarq, tunnel_write, answer, pseudo, module_write, module_reply}) {
         const QString logged = exchange_log_hex(frame);
         QVERIFY2(!logged.contains("31323334") && !logged.contains("61626364"), qPrintable(logged));
         QVERIFY2(logged.contains("****"), qPrintable(logged));

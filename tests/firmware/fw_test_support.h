@@ -98,3 +98,43 @@ inline bool write_zip(const QString &path, const QList<QPair<QString, QByteArray
     zip.close();
     return zip.getZipError() == UNZ_OK;
 }
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+// One pair of the firmware database "updates.db3": versions as the meter reports them.
+struct FwDbRow
+{
+    QByteArray old_version;
+    QByteArray new_version;
+    QByteArray old_image;
+    QByteArray new_image;
+};
+
+// A real SQLite firmware database with these pairs.
+inline bool write_firmware_database(const QString &path, const QList<FwDbRow> &rows)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok
+             && q.exec("CREATE TABLE firmwares (id INTEGER PRIMARY KEY, sw_ver_old TEXT, "
+                       "sw_ver_new TEXT, fw_old BLOB, fw_new BLOB, desc TEXT, active INTEGER)");
+        for (const FwDbRow &r : rows) {
+            q.prepare("INSERT INTO firmwares (sw_ver_old, sw_ver_new, fw_old, fw_new, desc, active) "
+                      "VALUES (?, ?, ?, ?, 'd', 1)");
+            q.addBindValue(QString::fromLatin1(r.old_version));
+            q.addBindValue(QString::fromLatin1(r.new_version));
+            q.addBindValue(r.old_image);
+            q.addBindValue(r.new_image);
+            ok = ok && q.exec();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    return ok;
+}

@@ -2,6 +2,7 @@
 
 #include "common/app_folder.h"
 #include "firmware/db_fw_controller.h"
+#include "tests/firmware/fw_test_support.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -25,28 +26,10 @@ QByteArray image_of(const QByteArray &version)
 
 bool make_database(const QString &path, const QList<FwRow> &rows)
 {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
-        db.setDatabaseName(path);
-        ok = db.open();
-        QSqlQuery q(db);
-        ok = ok
-             && q.exec("CREATE TABLE firmwares (id INTEGER PRIMARY KEY, sw_ver_old TEXT, "
-                       "sw_ver_new TEXT, fw_old BLOB, fw_new BLOB, desc TEXT, active INTEGER)");
-        for (const FwRow &r : rows) {
-            q.prepare("INSERT INTO firmwares (sw_ver_old, sw_ver_new, fw_old, fw_new, desc, active) "
-                      "VALUES (?, ?, ?, ?, 'd', 1)");
-            q.addBindValue(QString::fromLatin1(r.old_version));
-            q.addBindValue(QString::fromLatin1(r.new_version));
-            q.addBindValue(image_of(r.old_version));
-            q.addBindValue(image_of(r.new_version));
-            ok = ok && q.exec();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("fixture");
-    return ok;
+    QList<FwDbRow> pairs;
+    for (const FwRow &r : rows)
+        pairs.append({r.old_version, r.new_version, image_of(r.old_version), image_of(r.new_version)});
+    return write_firmware_database(path, pairs);
 }
 
 QByteArray read_file(const QString &path)

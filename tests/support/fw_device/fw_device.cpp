@@ -139,7 +139,9 @@ Reply FirmwareDevice::d_write(uint8_t code, const Bytes& p) {
           return reply(
               {code, 0x60, 0x80, uint8_t((sequence - 1) >> 8), uint8_t((sequence - 1) & 0xFF)});
         }
-        if (!in_order) return {};
+        // The last packet again (its answer was lost) is answered again; others out of order
+        // get nothing.
+        if (!in_order && sequence != last_sequence_) return {};
         if (area_.size() < offset + data.size()) area_.resize(offset + data.size(), 0xFF);
         std::copy(data.begin(), data.end(), area_.begin() + offset);
       }

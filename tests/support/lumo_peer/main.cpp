@@ -4,7 +4,9 @@
 // "cmd.in.serversoft", answers a queue request by creating "guest." + first api key + "." +
 // name bound with the request's pattern, answers each downlink with the configured statuses
 // and relays its payload (0xD3 removed) to a simulated meter, whose reply goes back as an
-// "ul_app" uplink with the 0xD3 prefix. A lost broker connection is made again.
+// "ul_app" uplink with the 0xD3 prefix. With "module on" the downlinks go unchanged to a
+// scripted Lumo radio module instead, whose replies go back unchanged. A lost broker
+// connection is made again.
 //
 //   lumo-peer --url amqp://USER:PASSWORD@127.0.0.1:PORT [--fixture PATH]
 //
@@ -15,6 +17,12 @@
 //   relay on | relay off             downlinks reach the meter (on at start)
 //   dl_mode TEXT | dl_mode -         "dl_mode" of the uplinks (absent at start)
 //   publish ROUTING_KEY TEXT...      publish the text as it stands
+//   module on | module off           downlinks reach the radio module, not the meter
+//   module_set NAME VALUE            a value of the module's store (names as module_dump)
+//   module_answer normal|silent|short
+//   module_first HH | module_first - first byte of the module's replies (hex), or its own
+//   module_echo on | module_echo off byte 1 of the replies echoes the command, or is 00
+//   module_dump                      prints "module NAME=VALUE ..." before its "ok"
 //   quit
 #include <poll.h>
 #include <unistd.h>
@@ -35,6 +43,7 @@
 
 #include "tests/support/meter_sim/meter_simulator.h"
 #include "tests/support/meter_sim/sim_pipe.h"
+#include "tests/support/lumo_peer/scripted_module.h"
 
 namespace {
 
@@ -64,6 +73,8 @@ struct Peer
     bool has_dl_mode = false;
     QString dl_mode;
     std::unique_ptr<meter_sim::MeterSimulator> meter;
+    bool to_module = false;
+    ScriptedModule module;
 
     ~Peer() { drop(); }
 
@@ -186,9 +197,17 @@ struct Peer
             }
             publish("status." + modem_text, status);
         }
-        if (!relay || !meter)
+        if (!relay)
             return;
         QByteArray payload = QByteArray::fromHex(dl.value("payload").toString().toLatin1());
+        if (to_module) {
+            const QByteArray reply = module.receive(payload);
+            if (!reply.isEmpty())
+                uplink(modem, modem_text, reply);
+            return;
+        }
+        if (!meter)
+            return;
         if (!payload.isEmpty() && quint8(payload[0]) == 0xD3)
             payload.remove(0, 1);
         meter_sim::Bytes reply;
@@ -199,6 +218,11 @@ struct Peer
             return;
         QByteArray out(1, char(0xD3));
         out.append(reinterpret_cast<const char *>(reply.data()), int(reply.size()));
+        uplink(modem, modem_text, out);
+    }
+
+    void uplink(double modem, const QString &modem_text, const QByteArray &out)
+    {
         QJsonObject ul{
             {"msg_type", "ul_app"}, {"modem_id", modem}, {"payload", QString::fromLatin1(out.toHex())},
             {"station_id", 17},     {"iterator", 1},     {"snr", 9},
@@ -235,6 +259,20 @@ struct Peer
             dl_mode = rest;
         } else if (verb == "publish")
             publish(rest.section(' ', 0, 0), rest.section(' ', 1).toUtf8());
+        else if (verb == "module")
+            to_module = rest == "on";
+        else if (verb == "module_set")
+            module.set(rest.section(' ', 0, 0), rest.section(' ', 1, 1));
+        else if (verb == "module_answer")
+            module.answer = rest == "silent"  ? ScriptedModule::Answer::Silent
+                            : rest == "short" ? ScriptedModule::Answer::Short
+                                              : ScriptedModule::Answer::Normal;
+        else if (verb == "module_first")
+            module.first_byte = rest == "-" ? -1 : rest.toInt(nullptr, 16);
+        else if (verb == "module_echo")
+            module.echo = rest == "on";
+        else if (verb == "module_dump")
+            say("module " + module.dump());
         say("ok " + verb);
         return true;
     }

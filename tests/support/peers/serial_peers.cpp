@@ -323,10 +323,22 @@ void RemoteDisplayPeer::answer(const QByteArray &line)
         scanner_mode = line.endsWith('1');
         send(echo + "\r\nOK\r\n");
     } else if (line == "AT+RECEIVE=?") {
-        if (packets.isEmpty())
-            send(echo + "AT_EMPTY_ERROR\r\n");
-        else
+        if (!packets.isEmpty())
             send(echo + packets.dequeue() + "\r\nOK\r\n");
+        else if (!heard.isEmpty())
+            send(echo + heard + "\r\nOK\r\n");
+        else
+            send(echo + "AT_EMPTY_ERROR\r\n");
+    } else if (line == "AT+SR_SERVER_ID=?") {
+        send(echo + server_id + "\r\n\r\nOK\r\n");
+    } else if (line == "AT+SR_SERVER_KEY=?") {
+        send(echo + server_key.toHex().toUpper() + "\r\n\r\nOK\r\n");
+    } else if (line.startsWith("AT+SR_SERVER_ID=")) {
+        server_id = line.mid(16);
+        send(echo + "\r\nOK\r\n");
+    } else if (line.startsWith("AT+SR_SERVER_KEY=")) {
+        server_key = line.mid(17);
+        send(echo + "\r\nOK\r\n");
     } else {
         send("AT_PARAM_ERROR\r\n");
     }

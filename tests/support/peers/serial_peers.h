@@ -155,8 +155,14 @@ public:
     QByteArray id = "0012345678";
     bool scanner_mode = false;
     int resets = 0;
-    // Packets the display will report, one per "AT+RECEIVE=?"; empty: AT_EMPTY_ERROR.
+    // Packets the display will report, one per "AT+RECEIVE=?"; then the last packet heard
+    // (hex text, kept until changed) on every poll; neither: AT_EMPTY_ERROR.
     QQueue<QByteArray> packets;
+    QByteArray heard;
+    // The binding: "AT+SR_SERVER_ID=" and "AT+SR_SERVER_KEY=" store, "=?" queries them (the
+    // key as hex text).
+    QByteArray server_id = "0";
+    QByteArray server_key;
 
 protected:
     void answer(const QByteArray &line) override;

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/fw_device/fw_tunnel_device.h"
 #include "tests/support/meter_sim/sim_pipe.h"
 #include "tests/support/meter_sim/tool/pacer.h"
 
@@ -51,6 +52,8 @@ const char* const kDescription =
     "--control reads commands from stdin, one per line, each answered \"meter-sim: ok\" or\n"
     "\"meter-sim: error REASON\": set CLASS LN INDEX VALUE (fixture notation), serial TEXT,\n"
     "mute, speak, drop (the line goes down: TCP connections are closed), fault SPEC, error SPEC.\n"
+    "--firmware hosts the scripted firmware device behind the tunnel (update and restart\n"
+    "commands); --firmware-image FILE is the image it runs, the base of a differential update.\n"
     "A TCP connection whose unsent replies pass --max-unsent bytes (the client does not read) is\n"
     "closed.";
 
@@ -79,6 +82,9 @@ struct Options {
   size_t maxUnsent = 1 << 20;
   int pace = 0;                         // bytes per second on the line, both ways (0: no limit)
   std::shared_ptr<CosemServer> shared;  // the one meter of --keep-state
+  // The scripted firmware device of --firmware: one for the process, so that what it was
+  // written survives a new connection.
+  std::shared_ptr<fw_device::FirmwareDevice> firmware;
   std::function<void(const CosemServer::TraceEntry&)> trace;
 
   std::unique_ptr<MeterSimulator> makeMeter() {
@@ -102,6 +108,7 @@ struct Options {
   void applyServer(CosemServer& server) {
     for (const auto& e : errors) server.setError(e.service, e.ln, e.index, e.result);
     if (trace) server.setTraceSink(trace);
+    if (firmware) server.addTunnelDevice(std::make_shared<fw_device::FwTunnelDevice>(firmware));
   }
 };
 
@@ -595,6 +602,8 @@ int main(int argc, char** argv) {
       {"verbose", "Report byte counts on stderr."},
       {"pace", "Carry bytes both ways at this speed, as a slow line does (0: no limit).",
        "bytes-per-s", "0"},
+      {"firmware", "Host the scripted firmware device behind the tunnel."},
+      {"firmware-image", "The image the firmware device runs (implies --firmware).", "file"},
   });
   p.process(app);
 
@@ -619,6 +628,15 @@ int main(int argc, char** argv) {
   o.verbose = p.isSet("verbose");
   o.pace = intOption(p, "pace", 0, 10000000);
   o.keepState = p.isSet("keep-state");
+  if (p.isSet("firmware") || p.isSet("firmware-image")) {
+    o.firmware = std::make_shared<fw_device::FirmwareDevice>();
+    if (p.isSet("firmware-image")) {
+      QFile image(p.value("firmware-image"));
+      if (!image.open(QIODevice::ReadOnly)) fail("cannot read " + p.value("firmware-image"));
+      const QByteArray bytes = image.readAll();
+      o.firmware->set_installed_image(fw_device::Bytes(bytes.begin(), bytes.end()));
+    }
+  }
   o.maxUnsent = size_t(intOption(p, "max-unsent", 256, 1 << 30));
 
   QFile traceFile;

@@ -1,0 +1,3 @@
+#include "modules/log.h"
+
+Q_LOGGING_CATEGORY(lc_modules, "configurator.modules")

@@ -1,0 +1,94 @@
+// The remote display in the main window: the page "Дисплей" read through the connection
+// panel's display link, and the meter search window the controller makes with the window's
+// key store, both on the scripted display over a pty pair.
+
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
+#include "display/meter_key_store.h"
+#include "display/remote_display_scanner.h"
+#include "display/remote_display_widget.h"
+#include "display/t_model_found_meters.h"
+#include "display/widget_display_scanner.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/support/peers/serial_peers.h"
+#include "tests/support/pty_pair.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QtTest>
+
+class TestDisplayRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void page_reads_the_connected_display();
+    void search_window_binds_with_the_window_keys();
+};
+
+void TestDisplayRoad::page_reads_the_connected_display()
+{
+    PeerOnPair<RemoteDisplayPeer> line;
+    if (!line.ok())
+        QSKIP("socat is not available");
+    line.peer.server_id = "12345678";
+    WindowRig r;
+    r.ports.ports = {FakeSerialPorts::port(line.near_end())};
+    MainWindow &w = r.open();
+    auto *page = w.remote_display();
+    QVERIFY(page);
+    ConnectionMeterParams p;
+    p.device_type = 1;
+    p.connection_type = CONNECTION_DISPLAY;
+    r.panel().apply_connection_params(p);
+    w.connections()->btnConnectToDeviceClicked(true);
+    QTRY_COMPARE(page->serial_field()->text(), QString("12345678"));
+    QTRY_COMPARE(page->bound_field()->text(), QString("12345678"));
+    QVERIFY(w.pages()->currentWidget()->isAncestorOf(page));
+    w.meter_key_store()->set_key(87654321, "Key-8765");
+    QCOMPARE(page->meter_chooser()->itemText(0), QString("87654321"));
+    w.resize(900, 600);
+    w.show();
+    save_shot(w, "display_page.png");
+    w.connections()->btnConnectToDeviceClicked(false);
+    QVERIFY(!page->serial_field()->isEnabled());
+    QCOMPARE(w.pages()->currentIndex(), 0);
+}
+
+void TestDisplayRoad::search_window_binds_with_the_window_keys()
+{
+    PeerOnPair<RemoteDisplayPeer> line;
+    if (!line.ok())
+        QSKIP("socat is not available");
+    const DisplayScanner::Timings saved = DisplayScanner::timings();
+    DisplayScanner::timings() = {10, 40, 100};
+    WindowRig r;
+    r.ports.ports = {FakeSerialPorts::port(line.near_end())};
+    MainWindow &w = r.open();
+    auto *scanner = qobject_cast<WidgetDisplayScanner *>(w.connections()->scanner());
+    QVERIFY(scanner);
+    w.meter_key_store()->set_key(111, "Key-111");
+    w.connections()->show_scan_meter();
+    QCOMPARE(scanner->port(), line.near_end());
+    scanner->start_button()->click();
+    QTRY_COMPARE(scanner->scanner()->get_state(), MeterScanner_Connector::SCANNING);
+    line.peer.heard = "6F00000033000" "1";
+    QTRY_COMPARE(scanner->model()->row_count(), 1);
+    line.peer.heard = "DE00000033000" "1";
+    QTRY_COMPARE(scanner->model()->row_count(), 2);
+    save_shot(*scanner, "search_window.png");
+    scanner->stop_button()->click();
+    QTRY_VERIFY(!line.peer.scanner_mode);
+    scanner->table()->selectionModel()->select(scanner->model()->index(0, 0), QItemSelectionModel::Select);
+    QSignalSpy through(scanner, &DisplayScannerWindow::connect_through_display);
+    scanner->bind_button()->click();
+    QVERIFY(through.wait(3000));
+    QCOMPARE(line.peer.server_key, QByteArray("Key-111"));
+    QCOMPARE(line.peer.server_id, QByteArray("111"));
+    DisplayScanner::timings() = saved;
+}
+
+QTEST_MAIN(TestDisplayRoad)
+#include "test_display_road.moc"

@@ -1,0 +1,160 @@
+// Firmware updates from the window against the standalone meter-sim over loopback TCP, its
+// scripted firmware device behind the real DLMS tunnel: a database offer after the
+// identification read, a talmirfix update from the firmware tab, and one that resumes after a
+// lost answer and the reconnect it asks for.
+
+#include "app/main_window.h"
+#include "firmware/widget_update_fw.h"
+#include "tests/app/meter_road.h"
+#include "tests/firmware/fw_test_support.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace {
+
+constexpr int update_timeout_ms = 30000;
+
+// Every log line the page showed, across the clearing of its log by the disconnect.
+struct PageLog
+{
+    QStringList lines;
+    explicit PageLog(widget_update_fw *page)
+    {
+        auto *log = page->findChild<QTextBrowser *>("textBrowser_log");
+        QObject::connect(log, &QTextBrowser::textChanged, [this, log] {
+            const QStringList now = log->toPlainText().split('\n', Qt::SkipEmptyParts);
+            if (!now.isEmpty())
+                lines = now;
+        });
+    }
+    bool contains(const QString &text) const
+    {
+        for (const QString &l : lines)
+            if (l.mid(9) == text)
+                return true;
+        return false;
+    }
+    bool any_error() const
+    {
+        for (const QString &l : lines)
+            if (l.contains(QStringLiteral("Ошибка")))
+                return true;
+        return false;
+    }
+};
+
+bool reconnect_box_shown(const ScriptedPrompt &p)
+{
+    for (const auto &s : p.shown)
+        if (s.title == QStringLiteral("Переподключение"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestFirmwareEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void talmirfix_update_from_the_firmware_tab_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("lost_answer");
+        QTest::newRow("to the restart") << 700 << false;
+        // The meter takes a block but its answer is lost: the page reconnects and sends the
+        // block again, which the device answers again.
+        QTest::newRow("resumed after a lost answer") << 40000 << true;
+    }
+    void talmirfix_update_from_the_firmware_tab()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, lost_answer);
+        TcpMeter meter("maker-7.6.fixture", {"--firmware", "--keep-state", "--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        const QString image = rig.folder_dir.filePath("tl1377_new.bin");
+        QVERIFY(write_file(image, patterned(size, 3)));
+        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        widget_update_fw *page = w.firmware_page();
+        PageLog log(page);
+        QSignalSpy reconnects(page, &widget_update_fw::signal_reconnect);
+
+        w.set_using_service_password_update_fw(true);
+        QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        // The link's answer time, short for the test.
+        w.link()->set_tmr_wait_answer_interval(300);
+        auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
+        QVERIFY(button->isEnabled());
+        rig.prompts.answer_file_name(image);
+        button->click();
+        QVERIFY(page->is_firmwaring());
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
+        save_shot(w, "firmware-tab-during-update.png");
+        if (lost_answer) {
+            QVERIFY(meter.command("mute"));
+            QTRY_COMPARE_WITH_TIMEOUT(reconnects.size(), 1, update_timeout_ms);
+            QVERIFY(meter.command("speak"));
+        }
+
+        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+                                  update_timeout_ms);
+        if (lost_answer)
+            QVERIFY(log.contains("Повторная отправка блока данных с помощью Talmirfix."));
+        QVERIFY(log.contains("Проверка совпадения контрольной суммы"));
+        QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
+        QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
+        // The page asks the controller to close the line and returns to idle.
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+        QVERIFY(!page->is_firmwaring());
+        QVERIFY(!w.is_tabs_locked());
+    }
+
+    void database_offer_after_reading_runs_a_differential_update()
+    {
+        WindowRig rig;
+        const QByteArray old_image = patterned(600, 8);
+        QByteArray new_image = old_image;
+        new_image[300] = char(new_image[300] ^ 0x5A);
+        const QString installed = rig.folder_dir.filePath("installed.bin");
+        QVERIFY(write_file(installed, old_image));
+        QVERIFY(write_firmware_database(rig.folder_dir.filePath("updates.db3"),
+                                        {{"2.0.7.6", "2.0.7.7", old_image, new_image}}));
+        TcpMeter meter("maker-7.6.fixture", {"--firmware-image", installed, "--keep-state"});
+        QVERIFY(meter.port > 0);
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        rig.prompts.answer_question(QMessageBox::Yes);
+        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        widget_update_fw *page = w.firmware_page();
+        PageLog log(page);
+
+        // The offer is asked after the read and the pair waits on the page.
+        QTRY_VERIFY_WITH_TIMEOUT(page->is_firmwaring(), read_timeout_ms);
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), 1);
+        QCOMPARE(rig.prompts.shown.first().text,
+                 QStringLiteral("Доступна новая прошивка ПУ версии 7.7. Текущая версия: 7.6. Обновить?"));
+        QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_FIRMWARE));
+        QVERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        QVERIFY(!QFile::exists(rig.folder_dir.filePath("updates/tl2077_new.bin")));
+
+        // The switch to the firmware tab reads again; the first answer of that reading sends the
+        // first packet.
+        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+                                  update_timeout_ms);
+        QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
+        QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+    }
+};
+
+QTEST_MAIN(TestFirmwareEndToEnd)
+#include "test_firmware_end_to_end.moc"

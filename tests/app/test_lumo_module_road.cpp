@@ -1,0 +1,207 @@
+// The radio module end to end: the main window on the test broker, the scripted network
+// server and the scripted radio module behind it.
+#include "app/main_window.h"
+#include "common/constants.h"
+#include "connection/connection_choosers.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h"
+#include "modules/lumo_module_wgt.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rabbit/test_broker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const uint32_t module_id = 70123457;
+const QString api_key = "k3y-0037";
+const QByteArray meter_password = "s3cr3tPW";
+
+QString dl_payload(const QString &dl_line)
+{
+    return QJsonDocument::fromJson(dl_line.toUtf8()).object().value("payload").toString();
+}
+
+} // namespace
+
+class TestLumoModuleRoad : public QObject
+{
+    Q_OBJECT
+
+    TestBroker broker;
+    std::unique_ptr<TestPeer> peer;
+
+    // "NAME=VALUE ..." of the module's store as a map.
+    QMap<QString, QString> module_store()
+    {
+        peer->process.write("module_dump\n");
+        const QString dump = peer->wait_for("module ");
+        peer->wait_for("ok module_dump");
+        QMap<QString, QString> out;
+        for (const QString &pair : dump.split(' ', Qt::SkipEmptyParts))
+            out.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        return out;
+    }
+    // The payloads of the downlinks seen up to now.
+    QStringList downlinks()
+    {
+        peer->drain();
+        QStringList out;
+        for (const QString &line : qAsConst(peer->seen))
+            if (line.startsWith("dl "))
+                out << dl_payload(line.mid(3));
+        return out;
+    }
+
+    void forget_downlinks()
+    {
+        peer->drain();
+        peer->seen.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(broker.valid, "no test broker: run through ctest (connection_broker_start)");
+        peer = std::make_unique<TestPeer>(broker.url(false));
+        QVERIFY(!peer->wait_for("ready").isNull());
+    }
+    void cleanupTestCase() { peer.reset(); }
+
+    void connect_read_write_and_reboot()
+    {
+        LogCapture captured;
+        QLoggingCategory::setFilterRules("configurator.*.debug=true");
+        QVERIFY(peer->command("module on"));
+        QVERIFY(peer->command("module_set mode 1"));
+        QVERIFY(peer->command("module_set password " + meter_password.toHex()));
+        QVERIFY(peer->command("module_set baud 4")); // 4800
+        QVERIFY(peer->command("module_set address 16"));
+        QVERIFY(peer->command("module_answer silent"));
+
+        WindowRig rig;
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.connections()->enable_log_exchange(true);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        panel.set_module_device_enabled(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(device->findText(lumo_module_caption));
+        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
+        QCOMPARE(int(panel.connection_type()), int(CONNECTION_LUMO_MODULE));
+        forget_downlinks();
+        rig.connect_button().click();
+
+        // Connected: the page is shown and reads; the firmware tab waits for the read's end.
+        auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
+        QTRY_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
+        QCOMPARE(tabs->tabText(0), lumo_module_caption);
+        QTRY_COMPARE(downlinks().value(0), QString("EF06"));
+        QTRY_VERIFY(!tabs->isTabEnabled(1));
+        QVERIFY(tabs->isTabEnabled(0));
+
+        QVERIFY(peer->command("module_answer normal"));
+        QPushButton *read_button = nullptr, *write_button = nullptr;
+        for (QPushButton *b : page->findChildren<QPushButton *>()) {
+            if (b->text() == "Считать")
+                read_button = b;
+            if (b->text() == "Записать")
+                write_button = b;
+        }
+        QVERIFY(read_button && write_button);
+        read_button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
+        QTRY_VERIFY(tabs->isTabEnabled(1));
+        QCOMPARE(w.state_text(), QString("Готов"));
+        QStringList labels;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            labels << l->text();
+        QVERIFY(labels.contains("12345678"));
+        QVERIFY(labels.contains("1.7"));
+        QComboBox *baud = nullptr;
+        for (QComboBox *c : page->findChildren<QComboBox *>())
+            if (c->findData(4800u) >= 0)
+                baud = c;
+        QVERIFY(baud);
+        QCOMPARE(baud->currentData().toUInt(), 4800u); // shown as it is
+        w.resize(900, 600);
+        save_shot(w, "lumo_module_page.png");
+
+        // Address and flags changed: EF 88, EF 8A, the message, then the reboot.
+        QSpinBox *address = nullptr;
+        for (QSpinBox *s : page->findChildren<QSpinBox *>())
+            if (s->maximum() == 65535)
+                address = s;
+        QVERIFY(address);
+        QCOMPARE(address->value(), 16);
+        address->setValue(0x0102);
+        page->findChild<QCheckBox *>()->setChecked(true);
+        forget_downlinks();
+        write_button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(downlinks().contains("DA16F9B2"), 15000);
+        QTRY_VERIFY(!page->is_busy());
+        QCOMPARE(downlinks(), (QStringList{"EF880102", "EF8A01", "DA16F9B2"}));
+        QCOMPARE(rig.prompts.messages(), QStringList{"Запись настроек произведена успешно."});
+        const QMap<QString, QString> store = module_store();
+        QCOMPARE(store.value("address"), QString("258"));
+        QCOMPARE(store.value("flags"), QString("1"));
+        QCOMPARE(store.value("baud"), QString("4")); // still 4800
+        QCOMPARE(store.value("password"), QString(meter_password.toHex()));
+        QCOMPARE(store.value("reboots"), QString("1"));
+
+        // Replies that start with ED and do not echo the command read alike.
+        QVERIFY(peer->command("module_first ED"));
+        QVERIFY(peer->command("module_echo off"));
+        address->setValue(7);
+        read_button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
+        QCOMPARE(address->value(), 258);
+        QVERIFY(peer->command("module_first -"));
+        QVERIFY(peer->command("module_echo on"));
+
+        // The password appears in no debug line and no line of the exchange log.
+        QFile exchange_log(QDir(rig.folder_dir.path()).filePath("exchange.log"));
+        QVERIFY(exchange_log.open(QIODevice::ReadOnly));
+        const QStringList log_lines = QString::fromUtf8(exchange_log.readAll()).split('\n');
+        QVERIFY(log_lines.size() > 10);
+        const QString log_text = log_lines.join('\n');
+        QVERIFY(log_text.contains("Send to Lumo-module"));
+        QVERIFY(log_text.contains("|ef23****")); // the reply with the password, masked
+        QVERIFY(log_text.contains("|ed00****")); // and the one without the echo
+        const QStringList secrets{QString::fromLatin1(meter_password),
+                                  QString::fromLatin1(meter_password.toHex()),
+                                  QString::fromLatin1(meter_password.toHex().toUpper())};
+        for (const QStringList &lines : {captured.lines(), log_lines})
+            for (const QString &line : lines)
+                for (const QString &secret : secrets)
+                    QVERIFY2(!line.contains(secret, Qt::CaseInsensitive), qPrintable(line));
+
+        // Disconnected: the page forgets the identity and the tab widget returns to tab 0.
+        tabs->setCurrentIndex(1);
+        emit w.connections()->lumo_module_disconnected();
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!labels.isEmpty());
+        for (QLabel *l : page->findChildren<QLabel *>())
+            QVERIFY(l->text() != "12345678");
+        QVERIFY(!page->is_reboot_pending());
+        QVERIFY(peer->command("module off"));
+    }
+};
+
+QTEST_MAIN(TestLumoModuleRoad)
+#include "test_lumo_module_road.moc"
