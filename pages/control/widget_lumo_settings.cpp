@@ -1,29 +1,388 @@
 #include "pages/control/widget_lumo_settings.h"
 
+#include "common/cp1251.h"
 #include "common/page_title.h"
+#include "pages/control/lumo_form_parts.h"
+#include "pages/control/widget_lumo_settings_before_v64.h"
+#include "pages/control/widget_lumo_settings_sinse_v64.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The radio mode is not changed over the v4 radio modem, the radio network server and the v5
+// radio modem.
+bool mode_change_unavailable(CONNECTION_TYPE type)
+{
+    return type == CONNECTION_VAVOZ4_TYPE2 || type == CONNECTION_NETWORK_SERVER
+           || type == CONNECTION_LUMOV5;
+}
+
+} // namespace
 
 Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(make_page_title(tr("Настройки Lumo"), this));
+    layout->addWidget(make_page_title(tr("Выбор антенны"), this));
+    {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(tr("Внутренняя антенна"), this));
+        sld_antenna = make_switch_slider(this, "sld_antenna");
+        row->addWidget(sld_antenna);
+        row->addWidget(new QLabel(tr("Внешняя антенна"), this));
+        btn_write_antenna = make_write_button(this, "btn_write_antenna");
+        row->addWidget(btn_write_antenna);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    layout->addWidget(make_page_title(tr("Периодичность перехода на близкую связь"), this));
+    {
+        auto *row = new QHBoxLayout;
+        spb_period = new QSpinBox(this);
+        spb_period->setObjectName(QStringLiteral("spb_period"));
+        spb_period->setRange(5, 32000);
+        spb_period->setSuffix(tr(" сек"));
+        spb_period->setFixedWidth(200);
+        row->addWidget(spb_period);
+        chk_prohibit = new QCheckBox(tr("Запретить переход на близкую связь"), this);
+        chk_prohibit->setObjectName(QStringLiteral("chk_prohibit"));
+        row->addWidget(chk_prohibit);
+        btn_write_period = make_write_button(this, "btn_write_period");
+        row->addWidget(btn_write_period);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    {
+        forms = new QStackedWidget(this);
+        forms->setObjectName(QStringLiteral("forms"));
+        before_v64 = new Widget_LUMO_Settings_before_v64(forms);
+        sinse_v64 = new Widget_LUMO_Settings_sinse_v64;
+        forms->addWidget(before_v64);
+        forms->addWidget(sinse_v64);
+        auto *row = new QHBoxLayout;
+        row->addWidget(forms);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    {
+        auto *row = new QHBoxLayout;
+        chk_rs485 = new QCheckBox(tr("Трансляция пакетов через RS-485"), this);
+        chk_rs485->setObjectName(QStringLiteral("chk_rs485"));
+        row->addWidget(chk_rs485);
+        btn_write_rs485 = make_write_button(this, "btn_write_rs485");
+        row->addWidget(btn_write_rs485);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    {
+        auto *row = new QHBoxLayout;
+        chk_fix_number = new QCheckBox(tr("Зафиксировать номер выносного дисплея"), this);
+        chk_fix_number->setObjectName(QStringLiteral("chk_fix_number"));
+        row->addWidget(chk_fix_number);
+        le_fix_number = new QLineEdit(this);
+        le_fix_number->setObjectName(QStringLiteral("le_fix_number"));
+        le_fix_number->setValidator(new QIntValidator(1, 2147483647, le_fix_number));
+        le_fix_number->setEnabled(false);
+        row->addWidget(le_fix_number);
+        btn_write_fix_number = make_write_button(this, "btn_write_fix_number");
+        row->addWidget(btn_write_fix_number);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    {
+        auto *row = new QHBoxLayout;
+        lbl_not_available = make_page_title(tr("Для данного типа связи изменение режима Lumo не доступно"), this);
+        lbl_not_available->setObjectName(QStringLiteral("lbl_not_available"));
+        lbl_not_available->hide();
+        row->addWidget(lbl_not_available);
+        row->addStretch();
+        layout->addLayout(row);
+    }
     layout->addStretch();
+
+    connect(btn_write_antenna, &QPushButton::clicked, this,
+            &Widget_Lumo_Settings::btnWriteAntennaTypeClicked);
+    connect(btn_write_period, &QPushButton::clicked, this,
+            &Widget_Lumo_Settings::btnWritePeriodSwitchNearConnectionClicked);
+    connect(chk_prohibit, &QCheckBox::stateChanged, this,
+            &Widget_Lumo_Settings::chk_prohibit_switch_to_near_connection_changed);
+    connect(chk_fix_number, &QCheckBox::stateChanged, this,
+            &Widget_Lumo_Settings::chk_fix_number_display_changed);
+    connect(btn_write_rs485, &QPushButton::clicked, this,
+            &Widget_Lumo_Settings::sgnWriteTranslationPacketsViaRS385);
+    connect(btn_write_fix_number, &QPushButton::clicked, this,
+            &Widget_Lumo_Settings::sgnWriteFixNumberDisplay);
+    connect(before_v64, &Widget_LUMO_Settings_before_v64::sgnWriteSendingDataToLumo, this,
+            &Widget_Lumo_Settings::write_sending_data_to_lumo_state);
+    connect(before_v64, &Widget_LUMO_Settings_before_v64::sgnWriteHighSpeedParams, this,
+            &Widget_Lumo_Settings::write_connection_mode_param);
+    connect(before_v64, &Widget_LUMO_Settings_before_v64::sgnWriteFreqExtDisplay, this,
+            &Widget_Lumo_Settings::sgnWriteFreqExtDisplay);
+    connect(sinse_v64, &Widget_LUMO_Settings_sinse_v64::sgnResetLumoSettings, this,
+            &Widget_Lumo_Settings::reset_lumo_settings_v64);
+    connect(sinse_v64, &Widget_LUMO_Settings_sinse_v64::sgnWrite, this,
+            &Widget_Lumo_Settings::write_connection_mode_param_v64);
+
+    set_antenna_enabled(false);
+    set_version_communication_soft(version);
+}
+
+void Widget_Lumo_Settings::set_version_communication_soft(Version_Communication_Soft v)
+{
+    version = v;
+    before_v64->set_version_communication_soft(v);
+    sinse_v64->set_version_communication_soft(v);
+    forms->setCurrentIndex(v.is_at_least(6, 4) ? 1 : 0);
+    const bool rs485 = v.is_at_least(7, 3);
+    chk_rs485->setVisible(rs485);
+    btn_write_rs485->setVisible(rs485);
+    const bool fix_number = v.is_at_least(7, 7);
+    chk_fix_number->setVisible(fix_number);
+    le_fix_number->setVisible(fix_number);
+    btn_write_fix_number->setVisible(fix_number);
+}
+
+void Widget_Lumo_Settings::set_connection_type(CONNECTION_TYPE type)
+{
+    conn_type = type;
+    lbl_not_available->setVisible(mode_change_unavailable(type));
+}
+
+void Widget_Lumo_Settings::set_antenna_type(int type)
+{
+    sld_antenna->setValue(type);
+}
+
+int Widget_Lumo_Settings::antenna_type() const
+{
+    return sld_antenna->value();
+}
+
+void Widget_Lumo_Settings::set_antenna_enabled(bool enabled)
+{
+    sld_antenna->setEnabled(enabled);
+    sld_antenna->setTracking(enabled);
+    btn_write_antenna->setEnabled(enabled);
+}
+
+bool Widget_Lumo_Settings::antenna_enabled() const
+{
+    return btn_write_antenna->isEnabled();
+}
+
+void Widget_Lumo_Settings::set_period_switch_near_connection(uint16_t seconds)
+{
+    if (seconds == 0) {
+        chk_prohibit->setChecked(true);
+        return;
+    }
+    chk_prohibit->setChecked(false);
+    spb_period->setValue(seconds);
+}
+
+void Widget_Lumo_Settings::set_period_switch_near_connection_enabled(bool enabled)
+{
+    before_v64->set_sending_inputs_enabled(enabled);
+    chk_prohibit->setEnabled(enabled);
+    if (!chk_prohibit->isChecked())
+        spb_period->setEnabled(enabled);
+    else if (!enabled)
+        spb_period->setEnabled(false);
+    btn_write_period->setEnabled(enabled);
+}
+
+void Widget_Lumo_Settings::set_sending_data_to_lumo_state(bool state)
+{
+    before_v64->set_sending_state(state ? 1 : 0);
+}
+
+void Widget_Lumo_Settings::set_speed_mode(uint8_t code)
+{
+    before_v64->set_speed_mode(code);
+}
+
+void Widget_Lumo_Settings::set_speed_mode_enabled(bool enabled)
+{
+    before_v64->set_speed_inputs_enabled(enabled);
+}
+
+void Widget_Lumo_Settings::set_external_display_frequency(uint16_t code)
+{
+    before_v64->set_external_display_frequency(code);
+}
+
+int Widget_Lumo_Settings::external_display_frequency() const
+{
+    return before_v64->external_display_frequency();
+}
+
+void Widget_Lumo_Settings::set_current_mode_v64(uint8_t code)
+{
+    sinse_v64->set_current_mode(code);
+}
+
+int Widget_Lumo_Settings::current_mode_v64() const
+{
+    return sinse_v64->current_mode();
+}
+
+int Widget_Lumo_Settings::remembered_mode_v64() const
+{
+    return sinse_v64->remembered_mode();
+}
+
+void Widget_Lumo_Settings::set_mode_v64_enabled(bool enabled)
+{
+    sinse_v64->set_mode_inputs_enabled(enabled);
+}
+
+void Widget_Lumo_Settings::set_gate_rate(uint16_t rate)
+{
+    sinse_v64->set_rate(rate);
+}
+
+void Widget_Lumo_Settings::set_gate_ul_frequency(uint32_t hz)
+{
+    sinse_v64->set_ul_frequency(hz);
+}
+
+void Widget_Lumo_Settings::set_gate_freq_range(FrequencyRangeCountry range)
+{
+    sinse_v64->set_freq_range(range);
+}
+
+void Widget_Lumo_Settings::update_gate_checked_state()
+{
+    sinse_v64->update_checked_state();
+}
+
+void Widget_Lumo_Settings::set_translation_packets_via_RS485(bool on)
+{
+    chk_rs485->setChecked(on);
+}
+
+bool Widget_Lumo_Settings::translation_packets_via_RS485() const
+{
+    return chk_rs485->isChecked();
+}
+
+void Widget_Lumo_Settings::set_fix_number_display(const QByteArray &number)
+{
+    const int end = number.indexOf('\0');
+    const QByteArray text = end < 0 ? number : number.left(end);
+    chk_fix_number->setChecked(text != "0");
+    le_fix_number->setText(from_cp1251(text));
+}
+
+QByteArray Widget_Lumo_Settings::fix_number_display() const
+{
+    if (!chk_fix_number->isChecked())
+        return QByteArrayLiteral("0");
+    // The validator keeps the text to digits; anything else is not sent garbled.
+    bool ok = false;
+    const QByteArray bytes = to_cp1251(le_fix_number->text(), &ok);
+    return ok ? bytes : QByteArray();
+}
+
+void Widget_Lumo_Settings::set_inputs_enabled(bool enabled)
+{
+    set_antenna_enabled(enabled);
+    set_period_switch_near_connection_enabled(enabled);
+    before_v64->set_external_display_inputs_enabled(enabled);
+    if (lbl_not_available->isHidden()) {
+        set_speed_mode_enabled(enabled);
+        set_mode_v64_enabled(enabled);
+    } else {
+        set_mode_v64_enabled(false);
+    }
+    const bool rs485 = enabled && version.is_at_least(7, 3);
+    chk_rs485->setEnabled(rs485);
+    btn_write_rs485->setEnabled(rs485);
+    chk_fix_number->setEnabled(enabled);
+    btn_write_fix_number->setEnabled(enabled);
+    le_fix_number->setEnabled(enabled && chk_fix_number->isChecked());
 }
 
 void Widget_Lumo_Settings::request_sending_data_to_lumo_state()
 {
-    // The read of the sending state (kind 41 of the settings page's command table).
-    emit signal_request_sendingDataToLumoState(QByteArray::fromHex("EF4400FFFFFF000000"));
+    emit signal_request_sendingDataToLumoState(lumo_command(request_sending_Lumo_state));
+}
+
+void Widget_Lumo_Settings::btnWriteAntennaTypeClicked()
+{
+    const ConnectionModeCommand c = antenna_command(sld_antenna->value());
+    emit signal_write_antenna_type(c.id, c.command);
+}
+
+void Widget_Lumo_Settings::write_sending_data_to_lumo_state()
+{
+    const ConnectionModeCommand c = sending_state_command(before_v64->sending_state());
+    emit signal_write_sendingDataToLumoState(c.id, c.command);
+}
+
+void Widget_Lumo_Settings::btnWritePeriodSwitchNearConnectionClicked()
+{
+    emit signal_write_period_switch_near_connection(period_switch_near_connection_command(
+        uint16_t(spb_period->value()), chk_prohibit->isChecked()));
+}
+
+void Widget_Lumo_Settings::start_mode_write(const QList<ConnectionModeCommand> &commands)
+{
+    connection_mode_commands.assign(commands.begin(), commands.end());
+    if (connection_mode_commands.empty())
+        return;
+    // A copy: a directly connected receiver may start another write.
+    const ConnectionModeCommand head = connection_mode_commands.front();
+    emit signal_write_connection_mode_param(head.id, head.command);
+}
+
+void Widget_Lumo_Settings::write_connection_mode_param()
+{
+    start_mode_write(speed_mode_chain(before_v64->speed_mode()));
+}
+
+void Widget_Lumo_Settings::write_connection_mode_param_v64()
+{
+    start_mode_write(mode_chain_v64(sinse_v64->current_mode(), version,
+                                    {sinse_v64->rate(), sinse_v64->ul_frequency(), lumo_flags_}));
 }
 
 bool Widget_Lumo_Settings::send_next_connection_mode_command()
 {
-    if (!mode_commands_.isEmpty())
-        mode_commands_.removeFirst();
-    if (mode_commands_.isEmpty())
+    if (connection_mode_commands.empty())
         return false;
-    emit signal_write_connection_mode_param(request_current_mode_v64, mode_commands_.first());
+    connection_mode_commands.pop_front();
+    if (connection_mode_commands.empty())
+        return false;
+    // A copy: a directly connected receiver may start another write.
+    const ConnectionModeCommand head = connection_mode_commands.front();
+    emit signal_write_connection_mode_param(head.id, head.command);
     return true;
+}
+
+void Widget_Lumo_Settings::reset_lumo_settings_v64()
+{
+    emit signal_reset_lumo_settings_to_factory(lumo_command(reset_to_factory_defaults_v64));
+}
+
+void Widget_Lumo_Settings::chk_prohibit_switch_to_near_connection_changed(int state)
+{
+    if (state == Qt::Checked)
+        spb_period->setEnabled(false);
+    else if (state == Qt::Unchecked)
+        spb_period->setEnabled(true);
+}
+
+void Widget_Lumo_Settings::chk_fix_number_display_changed(int state)
+{
+    le_fix_number->setEnabled(state == Qt::Checked);
 }

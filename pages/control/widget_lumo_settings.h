@@ -1,14 +1,28 @@
 #pragma once
 
-// Radio link page. A shell so far: it keeps what the settings page sets and hands it back;
-// its own form comes later.
+// Radio link page of the settings page: antenna, the period of the switch to near connection,
+// the communication mode (one of two forms by communication firmware version), RS-485
+// translation, the fixed remote display number and the factory reset of the radio settings.
+// It never sends anything itself: it builds the commands and hands them to the settings page,
+// which sends them and feeds the answers back through the setters.
 
 #include "common/types.h"
 #include "dlms/request_catalogue.h"
+#include "pages/control/lumo_commands.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QWidget>
+#include <deque>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class Widget_LUMO_Settings_before_v64;
+class Widget_LUMO_Settings_sinse_v64;
 
 class Widget_Lumo_Settings : public QWidget
 {
@@ -17,93 +31,97 @@ class Widget_Lumo_Settings : public QWidget
 public:
     explicit Widget_Lumo_Settings(QWidget *parent = nullptr);
 
-    void set_connection_type(CONNECTION_TYPE type) { connection_type_ = type; }
-    CONNECTION_TYPE connection_type() const { return connection_type_; }
-    void set_version_communication_soft(Version_Communication_Soft v) { version_ = v; }
-    Version_Communication_Soft version_communication_soft() const { return version_; }
-    void set_gate_freq_range(FrequencyRangeCountry range) { gate_freq_range_ = range; }
-    FrequencyRangeCountry gate_freq_range() const { return gate_freq_range_; }
+    void set_version_communication_soft(Version_Communication_Soft v);
+    Version_Communication_Soft version_communication_soft() const { return version; }
+    CONNECTION_TYPE connection_type() const { return conn_type; }
 
-    void set_antenna_enabled(bool enabled) { antenna_enabled_ = enabled; }
-    bool antenna_enabled() const { return antenna_enabled_; }
-    void set_period_switch_near_connection_enabled(bool enabled) { period_enabled_ = enabled; }
-    bool period_switch_near_connection_enabled() const { return period_enabled_; }
-    void set_speed_mode_enabled(bool enabled) { speed_mode_enabled_ = enabled; }
-    bool speed_mode_enabled() const { return speed_mode_enabled_; }
-    void set_mode_v64_enabled(bool enabled) { mode_v64_enabled_ = enabled; }
-    bool mode_v64_enabled() const { return mode_v64_enabled_; }
-    void set_inputs_enabled(bool enabled) { inputs_enabled_ = enabled; }
-    bool inputs_enabled() const { return inputs_enabled_; }
+    void set_antenna_type(int type);
+    int antenna_type() const;
+    void set_antenna_enabled(bool enabled);
+    bool antenna_enabled() const;
+    // 0 prohibits the switch to near connection.
+    void set_period_switch_near_connection(uint16_t seconds);
+    void set_period_switch_near_connection_enabled(bool enabled);
 
-    void set_antenna_type(int type) { antenna_type_ = type; }
-    int antenna_type() const { return antenna_type_; }
-    void set_sending_data_to_lumo_state(bool on) { sending_state_ = on; }
-    bool sending_data_to_lumo_state() const { return sending_state_; }
-    void set_speed_mode(int8_t mode) { speed_mode_ = mode; }
-    int speed_mode() const { return speed_mode_; }
-    void set_period_switch_near_connection(uint16_t period) { period_ = period; }
-    int period_switch_near_connection() const { return period_; }
-    void set_current_mode_v64(uint8_t mode) { current_mode_v64_ = mode; }
-    int current_mode_v64() const { return current_mode_v64_; }
-    void set_remembered_mode_v64(int mode) { remembered_mode_v64_ = mode; }
-    int remembered_mode_v64() const { return remembered_mode_v64_; }
-    void set_gate_rate(uint16_t rate) { gate_rate_ = rate; }
-    int gate_rate() const { return gate_rate_; }
-    void set_gate_ul_frequency(uint32_t hz) { gate_ul_frequency_ = hz; }
-    uint32_t gate_ul_frequency() const { return gate_ul_frequency_; }
+    void set_sending_data_to_lumo_state(bool state);
+    void set_speed_mode(uint8_t code);
+    void set_speed_mode_enabled(bool enabled);
+    void set_external_display_frequency(uint16_t code);
+    int external_display_frequency() const;
+
+    void set_current_mode_v64(uint8_t code);
+    int current_mode_v64() const;
+    int remembered_mode_v64() const;
+    void set_mode_v64_enabled(bool enabled);
+
+    void set_gate_rate(uint16_t rate);
+    void set_gate_ul_frequency(uint32_t hz);
+    void set_gate_freq_range(FrequencyRangeCountry range);
+    void update_gate_checked_state();
+
     void set_lumo_flags(uint16_t flags) { lumo_flags_ = flags; }
     int lumo_flags() const { return lumo_flags_; }
-    // 0 (automatic) or 53086.
-    void set_external_display_frequency(uint16_t value) { external_display_frequency_ = value; }
-    int external_display_frequency() const { return external_display_frequency_; }
-    void set_translation_packets_via_RS485(bool on) { translation_via_rs485_ = on; }
-    bool translation_packets_via_RS485() const { return translation_via_rs485_; }
-    // "0" when the fixed number is off, else the number text.
-    void set_fix_number_display(const QByteArray &number) { fix_number_display_ = number; }
-    QByteArray fix_number_display() const { return fix_number_display_; }
 
-    // Emits signal_request_sendingDataToLumoState with the read command of the sending state.
-    void request_sending_data_to_lumo_state();
-    // The mode commands a mode change sends one after another.
-    void set_connection_mode_commands(const QList<QByteArray> &commands) { mode_commands_ = commands; }
+    void set_translation_packets_via_RS485(bool on);
+    bool translation_packets_via_RS485() const;
+    // "0" when the number is not fixed, else the number's text in Windows-1251.
+    void set_fix_number_display(const QByteArray &number);
+    QByteArray fix_number_display() const;
+
+    void set_inputs_enabled(bool enabled);
+
     // Drops the command just answered; emits the next one and returns true when one is left.
     bool send_next_connection_mode_command();
-    void clear_connection_mode_commands() { mode_commands_.clear(); }
-    void update_gate_checked_state() { ++gate_state_updates_; }
-    int gate_state_updates() const { return gate_state_updates_; }
+    void clear_connection_mode_commands() { connection_mode_commands.clear(); }
+    int connection_mode_commands_left() const { return int(connection_mode_commands.size()); }
+
+    Widget_LUMO_Settings_before_v64 *form_before_v64() const { return before_v64; }
+    Widget_LUMO_Settings_sinse_v64 *form_sinse_v64() const { return sinse_v64; }
 
 signals:
-    void signal_write_antenna_type(Info_Requesting_Data info, QByteArray command);
-    void signal_request_sendingDataToLumoState(QByteArray command);
-    void signal_write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray command);
-    void signal_write_period_switch_near_connection(QByteArray command);
-    void signal_write_connection_mode_param(Info_Requesting_Data info, QByteArray command);
-    void signal_reset_lumo_settings_to_factory(QByteArray command);
+    void signal_write_antenna_type(Info_Requesting_Data info, QByteArray data);
+    void signal_write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray data);
+    void signal_request_sendingDataToLumoState(QByteArray data);
+    void signal_write_period_switch_near_connection(QByteArray data);
+    void signal_write_connection_mode_param(Info_Requesting_Data info, QByteArray data);
+    void signal_reset_lumo_settings_to_factory(QByteArray data);
     void sgnWriteFreqExtDisplay();
     void sgnWriteTranslationPacketsViaRS385();
     void sgnWriteFixNumberDisplay();
 
+public slots:
+    void request_sending_data_to_lumo_state();
+    void set_connection_type(CONNECTION_TYPE type);
+    void btnWriteAntennaTypeClicked();
+    void write_sending_data_to_lumo_state();
+    void btnWritePeriodSwitchNearConnectionClicked();
+    void write_connection_mode_param();
+    void write_connection_mode_param_v64();
+    void reset_lumo_settings_v64();
+    void chk_prohibit_switch_to_near_connection_changed(int state);
+    void chk_fix_number_display_changed(int state);
+
 private:
-    CONNECTION_TYPE connection_type_ = CONNECTION_NONE;
-    Version_Communication_Soft version_;
-    FrequencyRangeCountry gate_freq_range_ = FREQ_RANGE_RU;
-    bool antenna_enabled_ = true;
-    bool period_enabled_ = true;
-    bool speed_mode_enabled_ = true;
-    bool mode_v64_enabled_ = true;
-    bool inputs_enabled_ = true;
-    int antenna_type_ = 0;
-    bool sending_state_ = false;
-    int speed_mode_ = 0;
-    int period_ = 0;
-    int current_mode_v64_ = 130;
-    int remembered_mode_v64_ = 0;
-    int gate_rate_ = 0;
-    uint32_t gate_ul_frequency_ = 0;
-    int lumo_flags_ = 0;
-    int external_display_frequency_ = 0;
-    bool translation_via_rs485_ = false;
-    QByteArray fix_number_display_ = "0";
-    QList<QByteArray> mode_commands_;
-    int gate_state_updates_ = 0;
+    // Replaces what is left of an earlier write and sends the head.
+    void start_mode_write(const QList<ConnectionModeCommand> &commands);
+
+    Version_Communication_Soft version;
+    CONNECTION_TYPE conn_type = CONNECTION_NONE;
+    std::deque<ConnectionModeCommand> connection_mode_commands;
+    uint16_t lumo_flags_ = 0;
+
+    QSlider *sld_antenna = nullptr;
+    QPushButton *btn_write_antenna = nullptr;
+    QSpinBox *spb_period = nullptr;
+    QCheckBox *chk_prohibit = nullptr;
+    QPushButton *btn_write_period = nullptr;
+    QStackedWidget *forms = nullptr;
+    Widget_LUMO_Settings_before_v64 *before_v64 = nullptr;
+    Widget_LUMO_Settings_sinse_v64 *sinse_v64 = nullptr;
+    QCheckBox *chk_rs485 = nullptr;
+    QPushButton *btn_write_rs485 = nullptr;
+    QCheckBox *chk_fix_number = nullptr;
+    QLineEdit *le_fix_number = nullptr;
+    QPushButton *btn_write_fix_number = nullptr;
+    QLabel *lbl_not_available = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
+#include <QComboBox>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -103,6 +104,8 @@ private slots:
     void empty_answer_with_a_pending_write();
     void stop_and_late_answer();
     void disconnect_resets();
+    void radio_page_follows_the_connection_data();
+    void radio_page_follows_the_connection();
     void empty_read_list_leaves_requesting_clear();
     void write_after_stop_is_not_decoded_against_a_stale_read();
     void failing_makers_command_is_dropped();
@@ -523,49 +526,53 @@ void TestMeterSettingsPage::empty_answer_with_a_pending_write_data()
     using A = SettingsPageTestAccess;
     QTest::addColumn<A::Marker>("marker");
     QTest::addColumn<Version_Communication_Soft>("version");
-    QTest::addColumn<int>("mode_now");        // the radio page's current and remembered mode
-    QTest::addColumn<int>("mode_remembered");
-    QTest::addColumn<int>("mode_commands_left");
+    QTest::addColumn<int>("mode_before");     // the modes the radio page read, -1 for none
+    QTest::addColumn<int>("mode_now");
+    QTest::addColumn<bool>("mode_write_open"); // a mode write with commands left
     QTest::addColumn<QStringList>("sent_after"); // what the page sends after the empty answer
     QTest::addColumn<int>("lumo_signals");       // the radio page's read and mode signals
     QTest::addColumn<bool>("reconnect");
     QTest::newRow("antenna written: read it back")
-        << A::antenna << ver(7, 6) << 130 << 0 << 0 << QStringList{"T EF4405FFFFFF000000"} << 0 << false;
+        << A::antenna << ver(7, 6) << -1 << 130 << false << QStringList{"T EF4405FFFFFF000000"} << 0 << false;
     QTest::newRow("sending state: the radio page reads it again")
-        << A::lumo_state << ver(7, 6) << 130 << 0 << 0 << QStringList{} << 1 << false;
+        << A::lumo_state << ver(7, 6) << -1 << 130 << false << QStringList{} << 1 << false;
     QTest::newRow("mode change: the next mode command")
-        << A::connection_mode << ver(7, 6) << 130 << 0 << 2 << QStringList{} << 1 << false;
+        << A::connection_mode << ver(7, 6) << -1 << 130 << true << QStringList{} << 1 << false;
     QTest::newRow("mode change to standard from 2: reboot")
-        << A::connection_mode << ver(7, 6) << 210 << 2 << 0 << QStringList{"T DA16F9B2"} << 0 << false;
+        << A::connection_mode << ver(7, 6) << 2 << 210 << false << QStringList{"T DA16F9B2"} << 0 << false;
     QTest::newRow("mode change from 6.4: read the mode")
-        << A::connection_mode << ver(6, 4) << 130 << 1 << 0 << QStringList{"T EF4400FFFFFFFFFFFF"} << 0 << false;
+        << A::connection_mode << ver(6, 4) << 10 << 130 << false << QStringList{"T EF4400FFFFFFFFFFFF"} << 0 << false;
     QTest::newRow("mode change below 6.4: read the speed")
-        << A::connection_mode << ver(6, 3) << 130 << 2 << 0 << QStringList{"T EF4400FFFFFF000000"} << 0 << false;
+        << A::connection_mode << ver(6, 3) << 2 << 130 << false << QStringList{"T EF4400FFFFFF000000"} << 0 << false;
     QTest::newRow("factory reset: reconnect")
-        << A::factory_reset << ver(7, 6) << 130 << 0 << 0 << QStringList{} << 0 << true;
+        << A::factory_reset << ver(7, 6) << -1 << 130 << false << QStringList{} << 0 << true;
     QTest::newRow("display frequency written: read it back")
-        << A::display_frequency << ver(5, 11) << 130 << 0 << 0 << QStringList{"T EF44110000000000"} << 0 << false;
+        << A::display_frequency << ver(5, 11) << -1 << 130 << false << QStringList{"T EF44110000000000"} << 0 << false;
 }
 
 void TestMeterSettingsPage::empty_answer_with_a_pending_write()
 {
     QFETCH(SettingsPageTestAccess::Marker, marker);
     QFETCH(Version_Communication_Soft, version);
+    QFETCH(int, mode_before);
     QFETCH(int, mode_now);
-    QFETCH(int, mode_remembered);
-    QFETCH(int, mode_commands_left);
+    QFETCH(bool, mode_write_open);
     QFETCH(QStringList, sent_after);
     QFETCH(int, lumo_signals);
     QFETCH(bool, reconnect);
     SettingsPageRig rig;
     rig.identify(version, true);
     Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
-    lumo.set_current_mode_v64(uint8_t(mode_now));
-    lumo.set_remembered_mode_v64(mode_remembered);
-    QList<QByteArray> commands;
-    for (int i = 0; i < mode_commands_left; ++i)
-        commands << QByteArray::fromHex("EF4401");
-    lumo.set_connection_mode_commands(commands);
+    {
+        // The radio page's state as earlier reads and an unfinished write leave it; a mode
+        // read before the last one is what the page remembers when its slider moves.
+        const QSignalBlocker quiet(&lumo);
+        if (mode_before >= 0)
+            lumo.set_current_mode_v64(uint8_t(mode_before));
+        lumo.set_current_mode_v64(uint8_t(mode_now));
+        if (mode_write_open)
+            lumo.write_connection_mode_param_v64();
+    }
     QSignalSpy lumo_reads(&lumo, &Widget_Lumo_Settings::signal_request_sendingDataToLumoState);
     QSignalSpy lumo_modes(&lumo, &Widget_Lumo_Settings::signal_write_connection_mode_param);
     SettingsPageTestAccess::set(rig.page, marker);
@@ -626,6 +633,46 @@ void TestMeterSettingsPage::disconnect_resets()
     QCOMPARE(listed_pages(rig.page), range(0, 19));
     QTest::qWait(20);
     QVERIFY(rig.link.requests().isEmpty());
+}
+
+void TestMeterSettingsPage::radio_page_follows_the_connection_data()
+{
+    QTest::addColumn<int>("connection");
+    QTest::addColumn<bool>("mode_inputs");
+    QTest::newRow("TCP") << int(CONNECTION_TCP) << true;
+    QTest::newRow("network server") << int(CONNECTION_NETWORK_SERVER) << false;
+    QTest::newRow("v5 radio modem") << int(CONNECTION_LUMOV5) << false;
+}
+
+void TestMeterSettingsPage::radio_page_follows_the_connection()
+{
+    QFETCH(int, connection);
+    QFETCH(bool, mode_inputs);
+    SettingsPageRig rig;
+    rig.identify(ver(6, 9), true);
+    rig.page.set_connection_type(CONNECTION_TYPE(connection));
+    rig.page.set_freq_range_hw_type(FREQ_RANGE_KZ, QString());
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    QCOMPARE(lumo.version_communication_soft(), ver(6, 9));
+    QCOMPARE(lumo.connection_type(), CONNECTION_TYPE(connection));
+    QCOMPARE(child<QStackedWidget>(&lumo, "forms")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(&lumo, "frequency_combo")->itemData(0).toUInt(), 863900000u);
+    auto *write_mode = child<QPushButton>(&lumo, "btn_write_mode");
+    rig.page.disable_inputs();
+    QVERIFY(!write_mode->isEnabled());
+    rig.page.finish_exchange();
+    QCOMPARE(write_mode->isEnabled(), mode_inputs);
+    // A mode write left unfinished is dropped on disconnect.
+    {
+        const QSignalBlocker quiet(&lumo);
+        lumo.set_current_mode_v64(130);
+        lumo.write_connection_mode_param_v64();
+    }
+    QCOMPARE(lumo.connection_mode_commands_left(), 5);
+    rig.page.slot_disconnect();
+    QCOMPARE(lumo.connection_mode_commands_left(), 0);
+    QVERIFY(!write_mode->isEnabled());
+    QCOMPARE(lumo.antenna_type(), 0);
 }
 
 void TestMeterSettingsPage::empty_read_list_leaves_requesting_clear()
