@@ -18,11 +18,6 @@ using Answer = ScriptedLink::Answer;
 
 namespace {
 
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
-
 const QList<Version_Communication_Soft> versions = {ver(6, 1), ver(6, 2), ver(6, 7), ver(6, 8), ver(6, 9),
                                                     ver(6, 11), ver(7, 0), ver(7, 1), ver(7, 2), ver(7, 3),
                                                     ver(7, 4), ver(7, 6), ver(7, 7), ver(8, 0)};
