@@ -2,6 +2,7 @@
 // the meter is read back from the simulator's trace.
 
 #include "app/main_window.h"
+#include "common/meter_helpers.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "connection/device_connector_wgt.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +108,8 @@ private slots:
     void spodes_parameters_of_a_foreign_meter();
     void clock_correction_through_the_tunnel();
     void reboot_reopens_the_connection_panel();
+    void display_lists_data();
+    void display_lists();
 };
 
 void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
@@ -175,6 +179,51 @@ void TestSettingsRoad::reboot_reopens_the_connection_panel()
     QTRY_VERIFY_WITH_TIMEOUT(!meter.lines_with("tunnel DA 16 F9 B2").isEmpty(), read_timeout_ms);
     QTRY_VERIFY_WITH_TIMEOUT(rig.panel().isVisible(), read_timeout_ms);
     QVERIFY(page.is_meter_rebooting());
+}
+
+void TestSettingsRoad::display_lists_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("type");
+    QTest::newRow("three-phase") << "maker-7.6.fixture" << int(METER_TYPE_3PH);
+    QTest::newRow("single-phase") << "maker-7.6-1ph.fixture" << int(METER_TYPE_1PH);
+}
+
+// The display lists through the tunnel: the read buttons ask for the fixture's lists, and
+// "Записать все" sends the ticked codes, which the meter keeps and reads back.
+void TestSettingsRoad::display_lists()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, type);
+    const QByteArray name = fixture.toLatin1();
+    Session session(name.constData());
+    QVERIFY(session.ready);
+    widget_meter_settings &page = session.page();
+    MainWidgetDisplayDataWgt *d = page.display_page();
+    QCOMPARE(int(d->type_phase_meter()), type);
+    const bool three = type == METER_TYPE_3PH;
+    QCOMPARE(d->stack()->currentWidget(), three ? static_cast<QWidget *>(d->container_3f()) : d->container_1f());
+    DisplayListEditor *automatic = three ? static_cast<DisplayListEditor *>(d->container_3f()->auto_editor())
+                                         : d->container_1f()->auto_editor();
+    DisplayListEditor *manual = three ? static_cast<DisplayListEditor *>(d->container_3f()->manual_editor())
+                                      : d->container_1f()->manual_editor();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_DISPLAY));
+    QVERIFY(settings_tab_read(session.window()));
+
+    int before = session.meter.trace().size();
+    manual->read_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1C", before).size(), 1, read_timeout_ms);
+    QVERIFY(session.meter.lines_with("tunnel EF 1C", before)[0].contains("answer EF 1C 01 E0 10 01 81 88 -> 0"));
+
+    const QVariantMap written{{"auto", QVariantList{"0.0.96.1.0.255", "1.0.1.8.0.255", "0.0.0.9.1.255"}},
+                              {"manual", QVariantList{"0.0.96.1.0.255", "1.0.1.8.0.255", "0.0.0.9.2.255"}}};
+    d->apply_preset_data(written);
+    QCOMPARE(automatic->checked_in_group(-1).size(), size_t(3));
+    before = session.meter.trace().size();
+    d->presets_panel()->write_all_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1B", before).size(), 1, read_timeout_ms);
+    const QString line = session.meter.lines_with("tunnel EF 1B", before)[0];
+    QVERIFY2(line.contains("tunnel EF 1B 10 E0 88 81 91 80 answer EF 1B 10 E0 88 81 91 80"), qPrintable(line));
 }
 
 QTEST_MAIN(TestSettingsRoad)
