@@ -210,20 +210,51 @@ void TestSettingsRoad::display_lists()
     page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_DISPLAY));
     QVERIFY(settings_tab_read(session.window()));
 
-    int before = session.meter.trace().size();
+    // The fixture's lists tick the editors; the manual list's group markers tick nothing.
+    automatic->read_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
     manual->read_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1C", before).size(), 1, read_timeout_ms);
-    QVERIFY(session.meter.lines_with("tunnel EF 1C", before)[0].contains("answer EF 1C 01 E0 10 01 81 88 -> 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(manual->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
+    QCOMPARE(obis_to_string(manual->checked_in_group(0).at(0)), QStringLiteral("0.0.96.1.0.255"));
+    QCOMPARE(obis_to_string(manual->checked_in_group(1).at(0)), QStringLiteral("1.0.1.8.0.255"));
 
+    // A preset of what "Записать все" is about to leave in the meter.
     const QVariantMap written{{"auto", QVariantList{"0.0.96.1.0.255", "1.0.1.8.0.255", "0.0.0.9.1.255"}},
                               {"manual", QVariantList{"0.0.96.1.0.255", "1.0.1.8.0.255", "0.0.0.9.2.255"}}};
+    const Meter_type phase = Meter_type(type);
+    QVERIFY(display_presets::write_preset(display_presets::folder_path() + "/" + meter_type_to_text(phase) + "_w.xml",
+                                          phase, written));
+    d->presets_panel()->set_type_phase_meter(phase);
+    QListWidget *presets = d->presets_panel()->preset_list();
+    QCOMPARE(presets->count(), 1);
+    QCOMPARE(presets->item(0)->font().weight(), 50);
+
+    const int before = session.meter.trace().size();
     d->apply_preset_data(written);
-    QCOMPARE(automatic->checked_in_group(-1).size(), size_t(3));
-    before = session.meter.trace().size();
     d->presets_panel()->write_all_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1B", before).size(), 1, read_timeout_ms);
-    const QString line = session.meter.lines_with("tunnel EF 1B", before)[0];
-    QVERIFY2(line.contains("tunnel EF 1B 10 E0 88 81 91 80 answer EF 1B 10 E0 88 81 91 80"), qPrintable(line));
+    // Both payloads are built; only the answers can tick the editors again.
+    automatic->clear_checks();
+    manual->clear_checks();
+    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1C", before).size(), 1, read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting() && !page.is_display_writing(), read_timeout_ms);
+    const QStringList auto_lines = session.meter.lines_with("tunnel EF 1B", before);
+    QCOMPARE(auto_lines.size(), 1);
+    QVERIFY2(auto_lines[0].contains("tunnel EF 1B 10 E0 88 81 91 80 answer EF 1B 10 E0 88 81 91 80"),
+             qPrintable(auto_lines[0]));
+    const QStringList manual_lines = session.meter.lines_with("tunnel EF 1C", before);
+    QVERIFY2(manual_lines[0].contains("tunnel EF 1C 01 E0 10 01 81 88 01 80 92 answer EF 1C 01 E0 10 01 81 88 01 80 92"),
+             qPrintable(manual_lines[0]));
+    // The answers re-ticked the editors; the preset equal to them is bold after the exchange.
+    QCOMPARE(automatic->checked_in_group(-1).size(), size_t(3));
+    QCOMPARE(manual->checked_in_group(-1).size(), size_t(3));
+    QTRY_COMPARE(presets->item(0)->font().weight(), 75);
+
+    // A later read gives the lists last written.
+    automatic->clear_checks();
+    automatic->read_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(3), read_timeout_ms);
 }
 
 QTEST_MAIN(TestSettingsRoad)
