@@ -1,0 +1,261 @@
+// The page's own decoders: DLMS values converted for their sub-pages, and the tunnelled
+// answers read here directly (clock correction, billing day, radio-link mode, display lists).
+
+#include "pages/settings/widget_meter_settings.h"
+
+#include "common/cosem_date_time.h"
+#include "pages/control/widget_control_power.h"
+#include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/calculation_date_time_wgt.h"
+#include "pages/settings/differential_current_params_wgt.h"
+#include "pages/settings/electricity_quality_indicators_widget.h"
+#include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/log.h"
+#include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/power_profile_settings_wgt.h"
+#include "pages/settings/push_settings_wgt.h"
+#include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/spodes_params_settings.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "pages/settings/widget_time_correction.h"
+
+#include <QStringList>
+
+namespace {
+
+// A value that is not a number gives 0.
+qlonglong as_integer(const QVariant &v)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    const qulonglong u = v.toULongLong(&ok);
+    return ok ? qlonglong(u) : 0;
+}
+
+uint16_t as_u16(const QVariant &v) { return uint16_t(as_integer(v) & 0xFFFF); }
+int16_t as_s16(const QVariant &v) { return int16_t(uint16_t(as_integer(v) & 0xFFFF)); }
+uint32_t as_u32(const QVariant &v) { return uint32_t(as_integer(v) & 0xFFFFFFFF); }
+float as_factor(const QVariant &v) { return v.toFloat(); }
+
+uint8_t byte_at(const QByteArray &a, int i) { return i < a.size() ? uint8_t(a[i]) : 0; }
+
+} // namespace
+
+void widget_meter_settings::apply_terminal_block_mode(uint32_t condition)
+{
+    int option = 0;
+    const uint32_t filter = disable_relay_event_filter;
+    if (filter >= 1 && filter <= 3) {
+        if (condition == 0)
+            option = int(filter);
+        else if (filter == 3 && condition == 2)
+            option = 4;
+        else
+            qCDebug(lc_pages_settings) << "UNKNOWN COMBOBOX!!!!!" << condition;
+    }
+    control_power->set_terminal_block_mode(option);
+}
+
+bool widget_meter_settings::decode_answer(int kind, const QVariant &data)
+{
+    if (data.type() == QVariant::ByteArray && decode_tunnel_answer(kind, data.toByteArray()))
+        return true;
+    return decode_dlms_answer(kind, data);
+}
+
+bool widget_meter_settings::decode_dlms_answer(int kind, const QVariant &v)
+{
+    using Counter = void (InterventionCounterWgt::*)(uint32_t);
+    static const Counter counters[16] = {
+        &InterventionCounterWgt::set_terminal_block_cover_event_count,
+        &InterventionCounterWgt::set_terminal_block_cover_duration_last_event,
+        &InterventionCounterWgt::set_terminal_block_cover_total_time_events,
+        &InterventionCounterWgt::set_terminal_block_cover_time_last_event,
+        &InterventionCounterWgt::set_meter_box_event_count,
+        &InterventionCounterWgt::set_meter_box_duration_last_event,
+        &InterventionCounterWgt::set_meter_box_total_time_events,
+        &InterventionCounterWgt::set_meter_box_time_last_event,
+        &InterventionCounterWgt::set_mag_fields_event_count,
+        &InterventionCounterWgt::set_mag_fields_duration_last_event,
+        &InterventionCounterWgt::set_mag_fields_total_time_events,
+        &InterventionCounterWgt::set_mag_fields_time_last_event,
+        &InterventionCounterWgt::set_radio_freq_fields_event_count,
+        &InterventionCounterWgt::set_radio_freq_fields_duration_last_event,
+        &InterventionCounterWgt::set_radio_freq_fields_total_time_events,
+        &InterventionCounterWgt::set_radio_freq_fields_time_last_event,
+    };
+    // Blocks of four, each starting at its count: 85, 90, 95, 100.
+    for (int block = 0; block < 4; ++block) {
+        const int first = block == 0 ? 85 : 90 + 5 * (block - 1);
+        if (kind >= first && kind < first + 4) {
+            (tamper_counters->*counters[block * 4 + kind - first])(as_u32(v));
+            return true;
+        }
+    }
+
+    using Limiter = void (Widget_Control_Power::*)(int);
+    static const Limiter limiters[] = {
+#define CONTROL_POWER_SETTER(name, signal_name) &Widget_Control_Power::set_##name,
+        CONTROL_POWER_LIMITERS(CONTROL_POWER_SETTER)
+#undef CONTROL_POWER_SETTER
+    };
+    if (kind >= current_active_threshold && kind <= temperature_time_to_enable) {
+        (control_power->*limiters[kind - current_active_threshold])(int(as_integer(v)));
+        return true;
+    }
+
+    ElectricityQualityIndicatorsWidget *q = power_quality;
+    switch (kind) {
+    case meter_system_time: date_time->set_date_time(date_time_from_cosem(v.toByteArray())); break;
+    case enable_summer_time:
+        clear_writing_queue_for_spodes();
+        date_time->set_summer_time_enabled(v.toBool());
+        break;
+    case meter_time_zone: date_time->set_time_zone(as_s16(v)); break;
+    case power_profile_interval: {
+        const uint16_t minutes = uint16_t(as_u16(v) / 60);
+        power_profile->set_power_profile_interval(minutes);
+        emit signal_interval_power_profile_changed(minutes);
+        break;
+    }
+    case coeff_transform_i: passport->set_coeff_transform_i(as_u16(v)); break;
+    case coeff_transform_u: passport->set_coeff_transform_u(as_u16(v)); break;
+    case nominal_current: passport->set_nominal_current(as_u16(v)); break;
+    case max_current: passport->set_max_current(as_u16(v)); break;
+    case differetial_current_curr_value: differential_current->set_current_value(as_u16(v)); break;
+    case differetial_current_percent_current_value:
+        differential_current->set_percent_current_value(int(as_integer(v)));
+        break;
+    case differetial_current_percent_threschold:
+        differential_current->set_percent_threshold(int(as_integer(v)));
+        break;
+    case differetial_current_percent_threschold_by_time:
+        differential_current->set_percent_threshold_by_time(int(as_integer(v)));
+        break;
+    case matched_voltage: q->set_matched_voltage(as_u16(v)); break;
+    case total_time_U_deviation_for_period: q->set_total_deviation_time(as_u32(v)); break;
+    case overvoltage_count_for_period: q->set_overvoltage_count(as_u32(v)); break;
+    case threshold_voltage_for_fixing_power_interrut: q->set_power_interrupt_threshold(as_u16(v)); break;
+    case threshold_voltage_for_fixing_power_interrut_scaler: q->set_power_interrupt_scaler(as_factor(v)); break;
+    case threshold_fixing_overvoltage: q->set_overvoltage_threshold(as_u16(v)); break;
+    case threshold_fixing_overvoltage_scaler: q->set_overvoltage_scaler(as_factor(v)); break;
+    case threshold_fixing_low_voltage: q->set_low_voltage_threshold(as_u16(v)); break;
+    case threshold_fixing_low_voltage_scaler: q->set_low_voltage_scaler(as_factor(v)); break;
+    case threshold_fixing_over_tg: q->set_over_tg_threshold(v.toFloat()); break;
+    case threshold_fixing_over_tg_scaler: q->set_over_tg_scaler(as_factor(v)); break;
+    case threshold_fixing_koeff_nonsymmetric_voltages: q->set_nonsymmetry_threshold(as_u16(v)); break;
+    case relay_operation_counter: control_power->set_relay_operation_counter(as_u16(v)); break;
+    case relay_control_state: control_power->set_relay_state(int(as_u32(v))); break;
+    case relay_control_mode: control_power->set_relay_work_mode(uint8_t(as_integer(v) & 0xFF)); break;
+    case filter_event_disable_relay: disable_relay_event_filter = as_u32(v); break;
+    case relay_event_monitor: {
+        const QVariantList thresholds = v.toList();
+        if (!thresholds.isEmpty())
+            apply_terminal_block_mode(as_u32(thresholds.first()));
+        break;
+    }
+    case request_rs485_baudrate: spodes_params->set_speed(int(as_integer(v))); break;
+    case request_spodes_address: spodes_params->set_address(as_u16(v)); break;
+    case request_serial_number_display:
+        lumo->set_fix_number_display(QByteArray::fromHex(v.toString().toLatin1()));
+        break;
+    case push_destination_and_method: {
+        const QStringList parts = v.toString().split(QLatin1Char(':'));
+        if (parts.size() >= 2) {
+            push->set_server_ip(parts.at(0));
+            push->set_server_port(uint16_t(parts.at(1).toULongLong() & 0xFFFF));
+        }
+        break;
+    }
+    case server_system_title: encryption->set_server_name(v.toString().toLatin1()); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
+{
+    switch (kind) {
+    case display_data_auto:
+    case display_data_manual:
+        if (kind == display_data_auto ? show_display_auto_answer(a) : (show_display_manual_answer(a), true)) {
+            if (display_writing)
+                write_next_data();
+        }
+        return true;
+    case time_correction: {
+        clear_current_writing_data();
+        int32_t value = 0;
+        if (a.size() - 2 >= 4)
+            value = int32_t(uint32_t(byte_at(a, 2)) | uint32_t(byte_at(a, 3)) << 8 | uint32_t(byte_at(a, 4)) << 16
+                            | uint32_t(byte_at(a, 5)) << 24);
+        time_correction_wgt->set_correction(value);
+        return true;
+    }
+    case calculate_day_and_hour: {
+        clear_current_writing_data();
+        if (a.size() > 3) {
+            // Only the last four bytes survive the cut to 32 bits.
+            uint32_t value = 0;
+            for (int i = 5; i < a.size(); ++i)
+                value = value << 8 | byte_at(a, i);
+            billing_day->set_billing_offset(value);
+        }
+        return true;
+    }
+    case request_period_switch_near_connection:
+        near_connection_period_pending = false;
+        clear_current_writing_data();
+        lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
+        return true;
+    case request_sending_Lumo_state:
+    case request_speed_params:
+        if (byte_at(a, 2) == 0x80) {
+            lumo_state_change_pending = false;
+            clear_current_writing_data();
+            lumo->set_sending_data_to_lumo_state(byte_at(a, 3) == 4);
+            lumo->set_speed_mode(uint8_t(a.back()));
+            lumo->send_next_connection_mode_command();
+        }
+        return true;
+    case request_current_mode_v64: decode_current_mode_v64(a); return true;
+    case write_meter_date_time_tavro4:
+        clear_current_writing_data();
+        emit signal_disable_tab_kn(false, 1);
+        enable_inputs();
+        start_progress(100);
+        return true;
+    default: return false;
+    }
+}
+
+void widget_meter_settings::decode_current_mode_v64(const QByteArray &a)
+{
+    if (a.size() <= 1) {
+        qCDebug(lc_pages_settings)
+            << "ERROR ON RECIEVE REQUEST Info_Requesting_Data::request_current_mode_v64! arr_data size:" << a.size();
+        return;
+    }
+    if (byte_at(a, 2) != 0x80)
+        return;
+    lumo_state_change_pending = false;
+    clear_current_writing_data();
+    if (version_communication_soft.is_at_least(6, 4)) {
+        const uint8_t m = uint8_t(a.back());
+        if (m == 0xFF) {
+            factory_reset_pending = false;
+            emit signal_reconnect(true);
+        } else {
+            qCDebug(lc_pages_settings).noquote() << "DATA 6.4+:" << QString::fromLatin1(a.toHex().toUpper());
+            lumo->set_current_mode_v64(m);
+            if (m == 0xE3) {
+                if (a.size() >= 7)
+                    lumo->set_gate_rate(uint16_t(byte_at(a, 5) << 8 | byte_at(a, 6)));
+                queue_requests.push_back({request_frequency_lumo_gate, true});
+            }
+        }
+    }
+    lumo->send_next_connection_mode_command();
+}
