@@ -252,6 +252,8 @@ public slots:
 
     // Answers.
     void data_from_meter_recieved(QVariant data);
+    // An answer of the maker's protocol, recognised by its first bytes.
+    void read_data_tavro4(QByteArray data);
 
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
@@ -277,6 +279,9 @@ private:
     bool decode_dlms_answer(int kind, const QVariant &data);
     bool decode_tunnel_answer(int kind, const QByteArray &answer);
     void decode_current_mode_v64(const QByteArray &answer);
+    void read_makers_answer(const QByteArray &answer);
+    void next_write_if_pending();
+    void end_if_single();
 
     void update_billing_date_inputs();
     void update_antenna_input();

@@ -4,6 +4,8 @@
 #include "pages/settings/widget_meter_settings.h"
 
 #include "common/cosem_date_time.h"
+#include "modules/external_modules_wgt.h"
+#include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/calculation_date_time_wgt.h"
@@ -11,10 +13,12 @@
 #include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/log.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/passport_data_wgt.h"
 #include "pages/settings/power_profile_settings_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "pages/settings/widget_time_correction.h"
@@ -39,7 +43,38 @@ int16_t as_s16(const QVariant &v) { return int16_t(uint16_t(as_integer(v) & 0xFF
 uint32_t as_u32(const QVariant &v) { return uint32_t(as_integer(v) & 0xFFFFFFFF); }
 float as_factor(const QVariant &v) { return v.toFloat(); }
 
-uint8_t byte_at(const QByteArray &a, int i) { return i < a.size() ? uint8_t(a[i]) : 0; }
+uint8_t byte_at(const QByteArray &a, int i) { return i >= 0 && i < a.size() ? uint8_t(a[i]) : 0; }
+
+uint32_t le32(const QByteArray &a, int i)
+{
+    return uint32_t(byte_at(a, i)) | uint32_t(byte_at(a, i + 1)) << 8 | uint32_t(byte_at(a, i + 2)) << 16
+           | uint32_t(byte_at(a, i + 3)) << 24;
+}
+
+uint32_t be32(const QByteArray &a, int i)
+{
+    return uint32_t(byte_at(a, i)) << 24 | uint32_t(byte_at(a, i + 1)) << 16 | uint32_t(byte_at(a, i + 2)) << 8
+           | uint32_t(byte_at(a, i + 3));
+}
+
+// The tunnelled answers that go whole to the maker's-protocol decoder.
+bool is_makers_answer_kind(int kind)
+{
+    static const int kinds[] = {external_module, translate_packets_via_rs485, relay_state, relay_work_mode,
+                                maximum_power, timeout_to_disable, timeout_to_enable, antenna_type,
+                                status_external_module, period_send_profile_instance, request_active_SIM,
+                                supported_external_modules, enable_relay, disable_relay, 81, 82, 83, 84,
+                                request_frequency_external_display, iec104_asdu_common_address,
+                                write_list_send_data, reset_to_factory_defaults_v64, write_max_power,
+                                write_period_calc_power, write_time_for_enable, chain_relay_control, 279,
+                                request_tavro4};
+    if (kind >= 250 && kind <= 259)
+        return true;
+    for (int k : kinds)
+        if (k == kind)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -221,13 +256,21 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
         }
         return true;
     case request_current_mode_v64: decode_current_mode_v64(a); return true;
+    case impulse_outputs_LED_opto:
+        clear_current_writing_data();
+        read_data_tavro4(a);
+        return true;
     case write_meter_date_time_tavro4:
         clear_current_writing_data();
         emit signal_disable_tab_kn(false, 1);
         enable_inputs();
         start_progress(100);
         return true;
-    default: return false;
+    default:
+        if (!is_makers_answer_kind(kind))
+            return false;
+        read_data_tavro4(a);
+        return true;
     }
 }
 
@@ -258,4 +301,136 @@ void widget_meter_settings::decode_current_mode_v64(const QByteArray &a)
         }
     }
     lumo->send_next_connection_mode_command();
+}
+
+void widget_meter_settings::next_write_if_pending()
+{
+    if (!current_writing_data.empty())
+        write_next_data();
+}
+
+void widget_meter_settings::end_if_single()
+{
+    if (!page_exchange_running)
+        return;
+    page_exchange_running = false;
+    finish_exchange();
+}
+
+void widget_meter_settings::read_data_tavro4(QByteArray data)
+{
+    requesting = false;
+    no_answer_since_connect = false;
+    if (data.isEmpty())
+        return;
+    switch (byte_at(data, 0)) {
+    case 0xEF: read_makers_answer(data); break;
+    case 0xF5:
+        clear_current_writing_data();
+        emit signal_disable_tab_kn(false, 1);
+        enable_inputs();
+        start_progress(100);
+        break;
+    case 0xB7: {
+        QByteArray text = data.mid(1);
+        const int end = text.indexOf('\0');
+        if (end >= 0)
+            text.truncate(end);
+        // Invalid bytes show as replacement characters.
+        modules->set_module_firmware_version(QString::fromUtf8(text));
+        drop_head_and_continue();
+        break;
+    }
+    default:
+        qCDebug(lc_pages_settings).noquote() << "Unknown data:" << QString::fromLatin1(data.toHex())
+                                             << "header: 0x" + QString::number(byte_at(data, 0), 16);
+        break;
+    }
+}
+
+void widget_meter_settings::read_makers_answer(const QByteArray &a)
+{
+    switch (byte_at(a, 1)) {
+    case 0x0C:
+        time_correction_wgt->set_correction(int32_t(le32(a, 2)));
+        clear_current_writing_data();
+        end_if_single();
+        break;
+    case 0x12:
+        send_events->set_send_events_filter(byte_at(a, 2) | byte_at(a, 3) << 8);
+        clear_current_writing_data();
+        drop_head_and_continue();
+        break;
+    case 0x17:
+        if (a.size() >= 8) {
+            pulse_outputs->set_outputs_params(a);
+            end_if_single();
+        }
+        break;
+    case 0x41:
+        near_connection_period_pending = false;
+        clear_current_writing_data();
+        lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
+        break;
+    case 0x47:
+        if (a.size() == 6) {
+            modules->set_module_state(byte_at(a, 5), QString());
+        } else {
+            QByteArray text = a.mid(3);
+            const int end = text.indexOf('\0');
+            if (end >= 0)
+                text.truncate(end);
+            modules->set_module_state(byte_at(a, 2), QString::fromUtf8(text));
+        }
+        break;
+    case 0x4C: modules->set_supported_modules(a.mid(2)); break;
+    case 0x50:
+        if (a.size() > 2)
+            lumo->set_translation_packets_via_RS485(byte_at(a, 2) != 0);
+        if (a.size() > 3)
+            spodes_params->set_answer_delay(byte_at(a, 3));
+        next_write_if_pending();
+        break;
+    case 0x51: {
+        SchedulerParams p;
+        p.index = byte_at(a, 2);
+        p.action = byte_at(a, 3);
+        p.activation_time = le32(a, 4);
+        p.duration = int32_t(le32(a, 8));
+        p.interval = int32_t(le32(a, 12));
+        control_power->set_scheduler(p);
+        next_write_if_pending();
+        break;
+    }
+    case 0x52:
+        iec104->set_ts_channel_settings(a.mid(2));
+        next_write_if_pending();
+        break;
+    case 0x53:
+        // The box holds 1..255 and the write sends it as one byte: read it unsigned.
+        spodes_params->set_wrong_password_attempts(byte_at(a, 2));
+        spodes_params->set_lock_duration(int32_t(be32(a, 3)));
+        next_write_if_pending();
+        break;
+    case 0x56:
+        modules->set_gate_speed(byte_at(a, 2));
+        modules->set_gate_frequency(be32(a, 3));
+        next_write_if_pending();
+        break;
+    case 0x58:
+        control_power->set_chain_relay_control(a.size() > 3 ? int(int8_t(byte_at(a, 2))) : 0);
+        if (!current_writing_data.empty())
+            write_next_data();
+        else
+            drop_head_and_continue();
+        break;
+    case 0x86:
+        iec104->set_iec_params(a.mid(2));
+        next_write_if_pending();
+        break;
+    default:
+        qCDebug(lc_pages_settings).noquote()
+            << "unknown data: header: 0xEF," << "subheader=" + QString::number(byte_at(a, 1), 16);
+        break;
+    }
 }

@@ -1,3 +1,4 @@
+#include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
@@ -5,6 +6,7 @@
 #include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/power_profile_settings_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/tavro4_commands.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
@@ -68,6 +70,8 @@ private slots:
     void current_mode_v64_data();
     void current_mode_v64();
     void late_answer_is_ignored();
+    void makers_answers();
+    void pending_write_goes_on_after_the_answer();
     void push_without_colon_sets_nothing();
 };
 
@@ -266,6 +270,67 @@ void TestAnswerDecoders::push_without_colon_sets_nothing()
     QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.page.push_page()->server_ip(), ip);
     QCOMPARE(rig.page.push_page()->server_port(), 17);
+}
+
+void TestAnswerDecoders::makers_answers()
+{
+    const auto none = [](SettingsPageRig &) {};
+    auto attempts = [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->wrong_password_attempts()); };
+    auto chain = [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->chain_relay_control()); };
+    auto preset_chain = [](SettingsPageRig &r) { r.page.control_power_page()->set_chain_relay_control(7); };
+    const QList<Case> cases = {
+        {"EF 53 attempts 1", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF5301000000B4")}}, attempts, 1},
+        {"EF 53 attempts 127", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF537F000000B4")}}, attempts, 127},
+        {"EF 53 attempts 128", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF5380000000B4")}}, attempts, 128},
+        {"EF 53 attempts 255", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF53FF000000B4")}}, attempts, 255},
+        {"EF 53 lock duration big-endian", ver(7, 6), none,
+         {{login_attempts_count_ban_time, true, hex("EF530300000E10")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->lock_duration()); }, 3600},
+        {"EF 58 02 00", ver(7, 6), none, {{chain_relay_control, true, hex("EF580200")}}, chain, 2},
+        {"EF 58 short gives 0", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF5802")}}, chain, 0},
+        {"EF 12 03 04 under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF120304")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.send_events_page()->send_events_filter()); }, 0x0403},
+        {"EF 51 timer record", ver(7, 6), none,
+         {{Info_Requesting_Data(82), true, hex("EF510101000000653C000000100E0000")}},
+         [](SettingsPageRig &r) {
+             // schedulers() numbers the timers from 1.
+             const SchedulerParams p = r.page.control_power_page()->schedulers().at(1);
+             return QVariant(QStringLiteral("%1 %2 %3 %4 %5").arg(p.index).arg(p.action).arg(p.activation_time)
+                                 .arg(p.duration).arg(p.interval));
+         },
+         QStringLiteral("2 1 1694498816 60 3600")},
+        {"EF 56 gate speed and frequency", ver(7, 6), none,
+         {{request_rate_ul_frequency, true, hex("EF560B0337F980")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 0x0337F980},
+        {"B7 text, invalid bytes replaced", ver(7, 6), none,
+         {{request_tavro4, true, QByteArray("\xB7v1.\xFF" "2\0junk", 8)}},
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->module_firmware_version()); },
+         QString(QStringLiteral("v1.") + QChar(0xFFFD) + QStringLiteral("2"))},
+    };
+    for (const Case &c : cases) {
+        SettingsPageRig rig;
+        rig.identify(c.version, true);
+        c.prepare(rig);
+        read_steps(rig, c.steps);
+        QTRY_VERIFY2(rig.finished(), c.name);
+        const QVariant got = c.probe(rig);
+        QVERIFY2(got == c.expected, qPrintable(QStringLiteral("%1: got %2").arg(c.name, got.toString())));
+    }
+}
+
+// A confirmed command of a multi-command write sends the next one.
+void TestAnswerDecoders::pending_write_goes_on_after_the_answer()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 6), true);
+    rig.link.answer_tunnel(QByteArray::fromHex("EF53"), Answer::value(hex("EF53050000003C")), true);
+    rig.link.answer_tunnel(QByteArray::fromHex("EF50"), Answer::value(hex("EF500114")), true);
+    rig.page.makers_write_queue().push_back({hex("EF53050000003C"), REQUEST_WRITE, true, login_attempts_count_ban_time});
+    rig.page.makers_write_queue().push_back({hex("EF500114"), REQUEST_WRITE, true, translate_packets_via_rs485});
+    rig.page.send_data(login_attempts_count_ban_time, REQUEST_WRITE, hex("EF53050000003C"), true);
+    QTRY_VERIFY(rig.page.makers_write_queue().empty());
+    QCOMPARE(rig.sent(), (QStringList{"T EF53050000003C", "T EF500114"}));
+    QCOMPARE(rig.page.spodes_params_page()->answer_delay(), 20);
 }
 
 QTEST_MAIN(TestAnswerDecoders)
