@@ -280,6 +280,7 @@ private:
     bool decode_tunnel_answer(int kind, const QByteArray &answer);
     void decode_current_mode_v64(const QByteArray &answer);
     void read_makers_answer(const QByteArray &answer);
+    void read_short_obis_answer(const QByteArray &answer);
     void next_write_if_pending();
     void end_if_single();
 

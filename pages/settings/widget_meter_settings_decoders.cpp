@@ -1,5 +1,6 @@
-// The page's own decoders: DLMS values converted for their sub-pages, and the tunnelled
-// answers read here directly (clock correction, billing day, radio-link mode, display lists).
+// The page's own decoders: DLMS values converted for their sub-pages, the tunnelled answers
+// read here directly (clock correction, billing day, radio-link mode, display lists), and
+// the answers of the maker's protocol recognised by their first bytes.
 
 #include "pages/settings/widget_meter_settings.h"
 
@@ -325,6 +326,7 @@ void widget_meter_settings::read_data_tavro4(QByteArray data)
         return;
     switch (byte_at(data, 0)) {
     case 0xEF: read_makers_answer(data); break;
+    case 0xED: read_short_obis_answer(data); break;
     case 0xF5:
         clear_current_writing_data();
         emit signal_disable_tab_kn(false, 1);
@@ -432,5 +434,69 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         qCDebug(lc_pages_settings).noquote()
             << "unknown data: header: 0xEF," << "subheader=" + QString::number(byte_at(a, 1), 16);
         break;
+    }
+}
+
+void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
+{
+    switch (byte_at(a, 1)) {
+    case 0x40: {
+        const uint8_t attribute = byte_at(a, 5);
+        if (attribute == 3 || attribute == 4) {
+            if (attribute == 3)
+                control_power->set_relay_state(byte_at(a, 7));
+            else if (relay_enabling)
+                relay_enabling = false;
+            else
+                control_power->set_relay_work_mode(byte_at(a, 7));
+            end_if_single();
+            next_write_if_pending();
+            break;
+        }
+        // Only the sending flags of 0.0.96.80.16.255 are read under this code.
+        if (a.mid(1, 4) == QByteArray::fromHex("40605010") && attribute == 2)
+            power_profile->set_list_send_flags(byte_at(a, 6) == 0x11 ? byte_at(a, 7) : 0);
+        if (!current_writing_data.empty())
+            write_next_data();
+        else
+            drop_head_and_continue();
+        break;
+    }
+    case 0x48: {
+        const uint8_t type = byte_at(a, 6);
+        if (type == 0x11)
+            power_profile->set_send_interval(byte_at(a, a.size() - 1));
+        else if (type == 0x12)
+            power_profile->set_send_interval(byte_at(a, a.size() - 2) << 8 | byte_at(a, a.size() - 1));
+        end_if_single();
+        break;
+    }
+    case 0x60: drop_head_and_continue(); break;
+    case 0x8F:
+        clear_current_writing_data();
+        if (a.size() > 3) {
+            uint32_t value = 0;
+            for (int i = 5; i < a.size(); ++i)
+                value = value << 8 | byte_at(a, i);
+            billing_day->set_billing_offset(value);
+        }
+        end_if_single();
+        break;
+    case 0x91: {
+        const uint8_t attribute = byte_at(a, 3);
+        if (attribute != 3 && attribute != 6 && attribute != 7)
+            break;
+        clear_current_writing_data();
+        const int value = byte_at(a, 4) == 0x11 ? byte_at(a, 5) : (byte_at(a, 5) << 8 | byte_at(a, 6));
+        if (attribute == 3)
+            control_power->set_max_power(value);
+        else if (attribute == 6)
+            control_power->set_period_calc_power(value);
+        else
+            control_power->set_time_for_enable(value);
+        end_if_single();
+        break;
+    }
+    default: break;
     }
 }

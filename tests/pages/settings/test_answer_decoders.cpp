@@ -55,6 +55,24 @@ struct Case
     QVariant expected;
 };
 
+// Each case on a fresh page; an invalid expectation means "changed".
+void run_cases(const QList<Case> &cases)
+{
+    for (const Case &c : cases) {
+        SettingsPageRig rig;
+        rig.identify(c.version, true);
+        c.prepare(rig);
+        const QVariant before = c.probe(rig);
+        read_steps(rig, c.steps);
+        QTRY_VERIFY2(rig.finished(), c.name);
+        const QVariant got = c.probe(rig);
+        if (c.expected.isValid())
+            QVERIFY2(got == c.expected, qPrintable(QStringLiteral("%1: got %2").arg(c.name, got.toString())));
+        else
+            QVERIFY2(got != before, c.name);
+    }
+}
+
 } // namespace
 
 class TestAnswerDecoders : public QObject
@@ -134,19 +152,7 @@ void TestAnswerDecoders::dlms_and_tunnel_answers()
         {"39: 3 bytes set nothing", ver(7, 6), preset_billing, {{calculate_day_and_hour, true, hex("EF1000")}},
          billing, 18000},
     };
-    for (const Case &c : cases) {
-        SettingsPageRig rig;
-        rig.identify(c.version, true);
-        c.prepare(rig);
-        const QVariant before = c.probe(rig);
-        read_steps(rig, c.steps);
-        QTRY_VERIFY2(rig.finished(), c.name);
-        const QVariant got = c.probe(rig);
-        if (c.expected.isValid())
-            QVERIFY2(got == c.expected, qPrintable(QStringLiteral("%1: got %2").arg(c.name, got.toString())));
-        else
-            QVERIFY2(got != before, c.name);
-    }
+    run_cases(cases);
 }
 
 void TestAnswerDecoders::power_profile_interval_signal_data()
@@ -302,20 +308,25 @@ void TestAnswerDecoders::makers_answers()
         {"EF 56 gate speed and frequency", ver(7, 6), none,
          {{request_rate_ul_frequency, true, hex("EF560B0337F980")}},
          [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 0x0337F980},
+        {"ED 91 00 06 12 01 2C", ver(7, 6), none, {{timeout_to_disable, true, hex("ED91000612012C")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->period_calc_power()); }, 300},
+        {"ED 91 00 06 11 05", ver(7, 6), none, {{timeout_to_disable, true, hex("ED9100061105")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->period_calc_power()); }, 5},
+        {"ED 40 60 03 0A 03 relay state", ver(7, 6), none, {{relay_state, true, hex("ED4060030A031101")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->relay_state_text()); },
+         QVariant()},
+        {"ED 40 60 03 0A 04 work mode", ver(7, 6), none, {{relay_work_mode, true, hex("ED4060030A041103")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->relay_work_mode()); }, 3},
+        {"ED 40 60 50 10 02 sending flags", ver(7, 6), none, {{write_list_send_data, true, hex("ED40605010021107")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->list_send_flags()); }, 7},
+        {"ED 48 send interval", ver(7, 6), none, {{period_send_profile_instance, true, hex("ED480008090212012C")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->send_interval()); }, 300},
         {"B7 text, invalid bytes replaced", ver(7, 6), none,
          {{request_tavro4, true, QByteArray("\xB7v1.\xFF" "2\0junk", 8)}},
          [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->module_firmware_version()); },
          QString(QStringLiteral("v1.") + QChar(0xFFFD) + QStringLiteral("2"))},
     };
-    for (const Case &c : cases) {
-        SettingsPageRig rig;
-        rig.identify(c.version, true);
-        c.prepare(rig);
-        read_steps(rig, c.steps);
-        QTRY_VERIFY2(rig.finished(), c.name);
-        const QVariant got = c.probe(rig);
-        QVERIFY2(got == c.expected, qPrintable(QStringLiteral("%1: got %2").arg(c.name, got.toString())));
-    }
+    run_cases(cases);
 }
 
 // A confirmed command of a multi-command write sends the next one.
