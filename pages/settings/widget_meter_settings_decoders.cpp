@@ -58,6 +58,26 @@ uint32_t be32(const QByteArray &a, int i)
            | uint32_t(byte_at(a, i + 3));
 }
 
+// The bytes from index on as an unsigned big-endian number cut to its low 32 bits (the last
+// four bytes); none give 0.
+uint32_t low32_be_from(const QByteArray &a, int index)
+{
+    uint32_t value = 0;
+    for (int i = index; i < a.size(); ++i)
+        value = value << 8 | byte_at(a, i);
+    return value;
+}
+
+// UTF-8 text from index on up to a zero byte; invalid bytes show as replacement characters.
+QString text_from(const QByteArray &a, int index)
+{
+    QByteArray text = a.mid(index);
+    const int end = text.indexOf('\0');
+    if (end >= 0)
+        text.truncate(end);
+    return QString::fromUtf8(text);
+}
+
 // The tunnelled answers that go whole to the maker's-protocol decoder.
 bool is_makers_answer_kind(int kind)
 {
@@ -233,11 +253,7 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
     case calculate_day_and_hour: {
         clear_current_writing_data();
         if (a.size() > 3) {
-            // Only the last four bytes survive the cut to 32 bits.
-            uint32_t value = 0;
-            for (int i = 5; i < a.size(); ++i)
-                value = value << 8 | byte_at(a, i);
-            billing_day->set_billing_offset(value);
+            billing_day->set_billing_offset(low32_be_from(a, 5));
         }
         return true;
     }
@@ -334,12 +350,7 @@ void widget_meter_settings::read_data_tavro4(QByteArray data)
         start_progress(100);
         break;
     case 0xB7: {
-        QByteArray text = data.mid(1);
-        const int end = text.indexOf('\0');
-        if (end >= 0)
-            text.truncate(end);
-        // Invalid bytes show as replacement characters.
-        modules->set_module_firmware_version(QString::fromUtf8(text));
+        modules->set_module_firmware_version(text_from(data, 1));
         drop_head_and_continue();
         break;
     }
@@ -378,11 +389,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         if (a.size() == 6) {
             modules->set_module_state(byte_at(a, 5), QString());
         } else {
-            QByteArray text = a.mid(3);
-            const int end = text.indexOf('\0');
-            if (end >= 0)
-                text.truncate(end);
-            modules->set_module_state(byte_at(a, 2), QString::fromUtf8(text));
+            modules->set_module_state(byte_at(a, 2), text_from(a, 3));
         }
         break;
     case 0x4C: modules->set_supported_modules(a.mid(2)); break;
@@ -475,10 +482,7 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
     case 0x8F:
         clear_current_writing_data();
         if (a.size() > 3) {
-            uint32_t value = 0;
-            for (int i = 5; i < a.size(); ++i)
-                value = value << 8 | byte_at(a, i);
-            billing_day->set_billing_offset(value);
+            billing_day->set_billing_offset(low32_be_from(a, 5));
         }
         end_if_single();
         break;
