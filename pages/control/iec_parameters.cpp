@@ -77,6 +77,8 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     scene = new QGraphicsScene(0, 0, 890, 230, this);
     view = new QGraphicsView(scene, this);
     view->setObjectName(QStringLiteral("inversion_view"));
+    // Wide enough for all 64 squares without scrolling.
+    view->setMinimumSize(900, 240);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 16; ++c) {
             auto *square = new CustomRectItem;
