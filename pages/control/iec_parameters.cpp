@@ -4,6 +4,7 @@
 #include "common/prompt.h"
 #include "pages/control/custom_rect_item.h"
 #include "pages/control/parameters_filter_wgt.h"
+#include "pages/control/plain_text_box.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -99,12 +100,7 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     power_unit->addItem(tr("кВт (Квар, КВ") + QStringLiteral("А)"), 1);
     power_unit->addItem(tr("МВт (Мвар, МВ") + QStringLiteral("А)"), 2);
 
-    auto *warning = new QTextEdit(this);
-    warning->setReadOnly(true);
-    QPalette palette = warning->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
-    warning->setPalette(palette);
+    auto *warning = make_plain_text_box(this);
     warning->setPlainText(
         tr("ВНИМАНИЕ!\nАпертуры задаются относительно величины последних переданных параметров с учетом КТТ и КТН!"));
 

@@ -2,6 +2,7 @@
 
 #include "common/page_title.h"
 #include "pages/control/control_power_commands.h"
+#include "pages/control/plain_text_box.h"
 #include "pages/control/schedulers_wgt.h"
 
 #include <QButtonGroup>
@@ -172,13 +173,8 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     write_mode_row->addWidget(btn_write_mode);
     write_mode_row->addStretch();
     mode_column->addLayout(write_mode_row);
-    mode_description = new QTextEdit(mode_group);
+    mode_description = make_plain_text_box(mode_group);
     mode_description->setObjectName(QStringLiteral("mode_description"));
-    mode_description->setReadOnly(true);
-    QPalette description_palette = mode_description->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        description_palette.setColor(group, QPalette::Base, description_palette.color(group, QPalette::Window));
-    mode_description->setPalette(description_palette);
     auto *mode_layout = new QHBoxLayout(mode_group);
     mode_layout->addLayout(mode_column);
     mode_layout->addWidget(mode_description);
