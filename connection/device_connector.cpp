@@ -18,10 +18,14 @@ namespace {
 
 constexpr int max_pseudo_payload = 0x7FF - 4;
 
+// EF 22 / EF 23 carry a meter password, EF 46 the module settings with the APN or Wi-Fi
+// password.
 bool is_password_command(const QByteArray &data, int at)
 {
-    return at + 1 < data.size() && quint8(data[at]) == 0xEF
-           && (quint8(data[at + 1]) == 0x22 || quint8(data[at + 1]) == 0x23);
+    if (at + 1 >= data.size() || quint8(data[at]) != 0xEF)
+        return false;
+    const quint8 code = quint8(data[at + 1]);
+    return code == 0x22 || code == 0x23 || code == 0x46;
 }
 
 bool is_raw_module_password_frame(const QByteArray &data)
@@ -32,7 +36,7 @@ bool is_raw_module_password_frame(const QByteArray &data)
     return first == 0xED || first == 0xEE || first == 0xEF;
 }
 
-// The maker's password commands and answers: EF 22 / EF 23 followed by the password. In a
+// The maker's password commands and answers: the command code followed by the secret. In a
 // DLMS frame they travel as an octet-string (09 length EF 2x ...), in a pseudo-HDLC frame as
 // its payload.
 void mask_password_commands(const QByteArray &data, QVector<bool> &mask)

@@ -78,7 +78,7 @@ private:
 };
 
 // Lower-case hex of bytes for the exchange log, with the secrets of DLMS frames, of the
-// maker's password commands and of the meter's password answers as "**".
+// maker's password and module settings commands and of their answers as "**".
 QString exchange_log_hex(const QByteArray &data);
 
 // Appends one line to a log file of the transports (created when absent); a file that

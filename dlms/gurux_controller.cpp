@@ -665,10 +665,12 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     current_object_ = object;
     current_attribute_ = entry->attribute_index;
     current_request_ = info;
+    tunnel_command_.clear();
     if (!data_for_send.isValid())
         return;
     tunnel_answer_expected_ = true;
     const QByteArray command = data_for_send.toByteArray();
+    tunnel_command_ = command.left(2);
     const cosem::Value value = cosem::Value::OctetString(
         reinterpret_cast<const uint8_t *>(command.constData()), size_t(command.size()));
     cosem::Frames frames;
@@ -860,6 +862,7 @@ void GuruxController::clear_current()
     current_object_ = nullptr;
     current_attribute_ = 0;
     current_request_ = -1;
+    tunnel_command_.clear();
 }
 
 void GuruxController::clear_reply_and_buffer()
@@ -869,10 +872,12 @@ void GuruxController::clear_reply_and_buffer()
 }
 
 // Requests whose frames carry a password or a key: the association objects, the security
-// setup and the maker's password commands.
+// setup, the maker's password commands and the module settings (APN and Wi-Fi passwords).
 bool GuruxController::current_is_secret() const
 {
     if (current_request_ == request_low_password || current_request_ == request_high_password)
+        return true;
+    if (current_request_ == request_tavro4 && tunnel_command_ == QByteArray::fromHex("EF46"))
         return true;
     if (!current_object_)
         return false;

@@ -122,6 +122,7 @@ private:
     int current_request_ = -1;
     int physical_address_ = 0;
     bool tunnel_answer_expected_ = false;
+    QByteArray tunnel_command_; // the maker's command now in the tunnel
     bool keep_alive_answered_ = false;
     bool first_tick_ = false;
     bool keep_alive_pending_ = false;

@@ -181,6 +181,19 @@ void widget_meter_settings::wire_pages()
     connect(modules, &ExternalModulesWgt::sgn_read_2g_settings, this,
             &widget_meter_settings::read_external_module_settings);
     connect(rebooter, &MeterRebooterWgt::reboot_meter, this, &widget_meter_settings::reboot_meter);
+
+    connect(modules, &ExternalModulesWgt::sgn_write_external_module_settings, this,
+            &widget_meter_settings::write_external_module_settings);
+    connect(display, &MainWidgetDisplayDataWgt::write_display_auto_1f, this,
+            &widget_meter_settings::write_display_auto_1f);
+    connect(display, &MainWidgetDisplayDataWgt::write_display_manual_1f, this,
+            &widget_meter_settings::write_display_manual_1f);
+    connect(display, &MainWidgetDisplayDataWgt::write_display_auto_3f, this,
+            &widget_meter_settings::write_display_auto_3f);
+    connect(display, &MainWidgetDisplayDataWgt::write_display_manual_3f, this,
+            &widget_meter_settings::write_display_manual_3f);
+    connect(display, &MainWidgetDisplayDataWgt::write_all_1f, this, &widget_meter_settings::write_display_all);
+    connect(display, &MainWidgetDisplayDataWgt::write_all_3f, this, &widget_meter_settings::write_display_all);
 }
 
 // Meter context.

@@ -147,6 +147,13 @@ public:
     void clear_writing_queue_for_spodes();
     void update_write_progress_step();
     QByteArray pack_gate_settings() const;
+    bool is_modem_module_writing() const { return modem_module_writing; }
+    bool is_display_writing() const { return display_writing; }
+
+    // The meter's display lists handed to the display page by phase type. An automatic list
+    // of odd length is ignored: false, and the route does not go on.
+    bool show_display_auto_answer(const QByteArray &answer);
+    void show_display_manual_answer(const QByteArray &answer);
 
     void disable_inputs();
     void enable_inputs();
@@ -214,6 +221,32 @@ public slots:
     void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
     void reboot_meter();
 
+    // Plug-in module writes: gate, flags, then settings.
+    void write_external_module_settings(EXTERNAL_MODULES module);
+    QByteArray pack_sim_params();
+    QString pack_ethernet_params();
+    QString pack_wifi_params73();
+    QString pack_wifi_params_after73();
+    void write_2g_settings();
+    void write_nb_iot_lumo_settings();
+    void write_4g_2g_settings();
+    void write_4g_2g_lumo_settings();
+    void write_2g_nb_iot_settings();
+    void write_ethernet_settings();
+    void write_wifi_settings();
+    void write_talmir2g4g_settings();
+
+    // Display lists.
+    QByteArray configure_data_display_auto_3f();
+    QByteArray configure_data_display_auto_1f();
+    QByteArray configure_data_display_manual_3f();
+    QByteArray configure_data_display_manual_1f();
+    void write_display_auto_3f();
+    void write_display_auto_1f();
+    void write_display_manual_3f();
+    void write_display_manual_1f();
+    void write_display_all();
+
     // Answers.
     void data_from_meter_recieved(QVariant data);
 
@@ -231,6 +264,10 @@ private:
     void button_read(bool makers_only, int start_progress_value, int page);
     void queue_reads_for_page(int page);
     void display_list_read(Info_Requesting_Data list);
+    void write_module(int module);
+    bool module_checks_pass(const ExternalModuleSettings &s, int module);
+    QString checked_lan_text(int module, bool positional);
+    void write_display_list(Info_Requesting_Data list, const QByteArray &payload);
     void wait_ms(int ms);
 
     void update_billing_date_inputs();

@@ -376,9 +376,20 @@ void TestTransports::exchange_log_masks_secrets()
     // The radio module's password command and replies, raw.
     const QByteArray module_write = hex("EF2331323334000000000000000000000000");
     const QByteArray module_reply = hex("EE23313233340000");
-    for (const QByteArray &frame : {aarq, tunnel_write, answer, pseudo, module_write, module_reply}) {
+    // Module settings: the type byte and the text with the APN password.
+    const QByteArray module_answer = hex("7EA01A4100021030"
+                                         "0000"
+                                         "E6E700"
+                                         "C501C1"
+                                         "00"
+                                         "0906EF4602313233"
+                                         "0000"
+                                         "7E");
+    const QByteArray module_pseudo = DeviceConnector::make_pseudo_hdlc_frame(hex("EF460261626364"));
+    for (const QByteArray &frame :
+         {aarq, tunnel_write, answer, pseudo, module_write, module_reply, module_answer, module_pseudo}) {
         const QString logged = exchange_log_hex(frame);
-        QVERIFY2(!logged.contains("31323334") && !logged.contains("61626364"), qPrintable(logged));
+        QVERIFY2(!logged.contains("313233") && !logged.contains("616263"), qPrintable(logged));
         QVERIFY2(logged.contains("****"), qPrintable(logged));
         QCOMPARE(logged.size(), frame.size() * 2);
     }

@@ -313,6 +313,24 @@ private slots:
         }
     }
 
+    // Module settings carry the APN or Wi-Fi password: their repeated frame is dumped masked.
+    void module_settings_dumps_are_masked()
+    {
+        Connected h(30);
+        h.sim().faults().mute = true;
+        h.link.slot_tavro4_to_device(request_tavro4, hex("EF4602") + QByteArray("\"apn\",\"u\",\"Secret77\""));
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Repeat request:"), 1000);
+        const QString secret = QString::fromLatin1(QByteArray("Secret77").toHex(' ').toUpper());
+        for (const QString &line : h.log.lines())
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        QVERIFY(h.log.contains("**"));
+        // Other tunnel commands keep their bytes.
+        h.log.clear();
+        h.link.slot_tavro4_to_device(request_tavro4, hex("EF0C01020304"));
+        QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Repeat request:"), 1000);
+        QVERIFY(h.log.contains("EF 0C 01 02 03 04"));
+    }
+
     void tunnel_without_data_sends_nothing()
     {
         Connected h;

@@ -11,6 +11,11 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+inline Version_Communication_Soft ver(int major, int minor)
+{
+    return {int16_t(major), int16_t(minor)};
+}
+
 inline QString render_request(const ScriptedLink::Request &r)
 {
     if (r.tunnel)

@@ -26,11 +26,6 @@ using Answer = ScriptedLink::Answer;
 
 namespace {
 
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
-
 QList<int> listed_pages(const widget_meter_settings &page)
 {
     QList<int> out;

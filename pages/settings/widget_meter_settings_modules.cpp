@@ -1,0 +1,307 @@
+// The plug-in module and display list writes of the settings page: the commands are built by
+// module_payloads and display_payloads and leave one per answer on the maker's route.
+
+#include "pages/settings/widget_meter_settings.h"
+
+#include "common/prompt.h"
+#include "display/main_widget_display_data_wgt.h"
+#include "modules/external_modules_wgt.h"
+#include "pages/settings/display_payloads.h"
+#include "pages/settings/log.h"
+#include "pages/settings/module_payloads.h"
+
+using namespace module_payloads;
+
+namespace {
+
+void show_failure(const CheckFailure &failure)
+{
+    if (failure.critical)
+        prompt().critical(nullptr, failure.title, failure.text);
+    else
+        prompt().information(nullptr, failure.title, failure.text);
+}
+
+} // namespace
+
+bool widget_meter_settings::module_checks_pass(const ExternalModuleSettings &s, int module)
+{
+    const std::optional<CheckFailure> failure = check_module_settings(s, module, version_communication_soft);
+    if (failure)
+        show_failure(*failure);
+    return !failure;
+}
+
+void widget_meter_settings::write_external_module_settings(EXTERNAL_MODULES module)
+{
+    switch (module) {
+    case EXTERNAL_MODULE_ABSENT:
+    case EXTERNAL_MODULE_RS485:
+        write_module(module);
+        break;
+    case EXTERNAL_MODULE_2G:
+    case EXTERNAL_MODULE_2G_LUMO:
+        write_2g_settings();
+        break;
+    case EXTERNAL_MODULE_NB_IOT_LUMO:
+        write_nb_iot_lumo_settings();
+        break;
+    case EXTERNAL_MODULE_4G_2G:
+        write_4g_2g_settings();
+        break;
+    case EXTERNAL_MODULE_4G_2G_LUMO:
+        write_4g_2g_lumo_settings();
+        break;
+    case EXTERNAL_MODULE_2G_NB_IOT:
+        write_2g_nb_iot_settings();
+        break;
+    case EXTERNAL_MODULE_ETHERNET:
+        write_ethernet_settings();
+        break;
+    case EXTERNAL_MODULE_WIFI:
+        write_wifi_settings();
+        break;
+    case EXTERNAL_MODULE_2G4G:
+        write_talmir2g4g_settings();
+        break;
+    default:
+        break;
+    }
+}
+
+// The common frame: checks, then the relay, flags and settings commands queued in that order,
+// and the first of them sent.
+void widget_meter_settings::write_module(int module)
+{
+    current_writing_data.clear();
+    const ExternalModuleSettings s = modules->get_module_settings();
+    const Version_Communication_Soft v = version_communication_soft;
+    const bool lan = module == EXTERNAL_MODULE_ETHERNET || module == EXTERNAL_MODULE_WIFI;
+    std::optional<QByteArray> body;
+    if (lan) {
+        const QString text = checked_lan_text(module, v.is_at_least(7, 4));
+        if (text.isEmpty())
+            return;
+        body = settings_body(s, module, v);
+    } else {
+        if (!module_checks_pass(s, module))
+            return;
+        body = settings_body(s, module, v);
+    }
+    if (!body)
+        return;
+    if (wants_gate_command(s, module, v)) {
+        const QByteArray gate = pack_gate_settings();
+        if (!gate.isEmpty())
+            current_writing_data.push_back({gate, REQUEST_WRITE, true, request_rate_ul_frequency});
+    }
+    const QByteArray flags = lan ? lan_flags_command(s, module) : sim_flags_command(s, module, v);
+    if (!flags.isEmpty())
+        current_writing_data.push_back({flags, REQUEST_WRITE, true, request_active_SIM});
+    const QByteArray command = settings_command(module, *body);
+    if (module == EXTERNAL_MODULE_2G_NB_IOT) {
+        const QByteArray shown = settings_command(module, settings_body(masked(s), module, v).value_or(QByteArray()));
+        qCDebug(lc_pages_settings) << "arr:" << shown.toHex();
+    }
+    current_writing_data.push_back({command, REQUEST_WRITE, true, external_module});
+    modem_module_writing = true;
+    start_progress(30);
+    const WritingDataItem &head = current_writing_data.front();
+    send_data(head.info, head.request_type, head.data, head.through_tavro4);
+}
+
+QByteArray widget_meter_settings::pack_sim_params()
+{
+    return sim_flags_command(modules->get_module_settings(), modules->module_type(), version_communication_soft);
+}
+
+// The Ethernet or Wi-Fi text after its checks; empty, with the box shown, when one fails.
+QString widget_meter_settings::checked_lan_text(int module, bool positional)
+{
+    const ExternalModuleSettings s = modules->get_module_settings();
+    if (!module_checks_pass(s, module))
+        return {};
+    if (module == EXTERNAL_MODULE_ETHERNET) {
+        const QString text = ethernet_key_text(s);
+        qCDebug(lc_pages_settings) << "Ethernet params:" << text;
+        return text;
+    }
+    const QString text = positional ? wifi_positional_text(s) : wifi_key_text73(s);
+    const ExternalModuleSettings shown = masked(s);
+    qCDebug(lc_pages_settings) << "Wi-Fi params:"
+                               << (positional ? wifi_positional_text(shown) : wifi_key_text73(shown));
+    return text;
+}
+
+QString widget_meter_settings::pack_ethernet_params()
+{
+    return checked_lan_text(EXTERNAL_MODULE_ETHERNET, false);
+}
+
+QString widget_meter_settings::pack_wifi_params73()
+{
+    return checked_lan_text(EXTERNAL_MODULE_WIFI, false);
+}
+
+QString widget_meter_settings::pack_wifi_params_after73()
+{
+    return checked_lan_text(EXTERNAL_MODULE_WIFI, true);
+}
+
+void widget_meter_settings::write_2g_settings()
+{
+    qCDebug(lc_pages_settings) << "Write 2g settings";
+    write_module(modules->module_type() == EXTERNAL_MODULE_2G_LUMO ? EXTERNAL_MODULE_2G_LUMO : EXTERNAL_MODULE_2G);
+}
+
+void widget_meter_settings::write_nb_iot_lumo_settings()
+{
+    qCDebug(lc_pages_settings) << "Write 2g NB-IoT settings";
+    write_module(EXTERNAL_MODULE_NB_IOT_LUMO);
+}
+
+void widget_meter_settings::write_4g_2g_settings()
+{
+    qCDebug(lc_pages_settings) << "Write 4g/2g settings";
+    write_module(EXTERNAL_MODULE_4G_2G);
+}
+
+void widget_meter_settings::write_4g_2g_lumo_settings()
+{
+    qCDebug(lc_pages_settings) << "Write 4g/2g_lumo settings";
+    write_module(EXTERNAL_MODULE_4G_2G_LUMO);
+}
+
+void widget_meter_settings::write_2g_nb_iot_settings()
+{
+    write_module(EXTERNAL_MODULE_2G_NB_IOT);
+}
+
+void widget_meter_settings::write_ethernet_settings()
+{
+    write_module(EXTERNAL_MODULE_ETHERNET);
+}
+
+void widget_meter_settings::write_wifi_settings()
+{
+    write_module(EXTERNAL_MODULE_WIFI);
+}
+
+void widget_meter_settings::write_talmir2g4g_settings()
+{
+    qCDebug(lc_pages_settings) << "Write talmir2g4g settings";
+    write_module(EXTERNAL_MODULE_2G4G);
+}
+
+// Display lists.
+
+QByteArray widget_meter_settings::configure_data_display_auto_3f()
+{
+    return display_payloads::auto_list_command(display->get_checked_obises_auto_3f());
+}
+
+QByteArray widget_meter_settings::configure_data_display_auto_1f()
+{
+    return display_payloads::auto_list_command(display->get_checked_obises_auto_1f());
+}
+
+QByteArray widget_meter_settings::configure_data_display_manual_3f()
+{
+    const MainWidgetDisplayDataWgt &d = *display;
+    return display_payloads::manual_list_command(
+        {d.get_checked_obises_manual_3f_info(), d.get_checked_obises_manual_3f_energy(),
+         d.get_checked_obises_manual_3f_instant(), d.get_checked_obises_manual_3f_phases(),
+         d.get_checked_obises_manual_3f_datetime(), d.get_checked_obises_manual_3f_quality(),
+         d.get_checked_obises_manual_3f_billing()});
+}
+
+QByteArray widget_meter_settings::configure_data_display_manual_1f()
+{
+    const MainWidgetDisplayDataWgt &d = *display;
+    return display_payloads::manual_list_command(
+        {d.get_checked_obises_manual_1f_info(), d.get_checked_obises_manual_1f_energy(),
+         d.get_checked_obises_manual_1f_instant(), d.get_checked_obises_manual_1f_datetime(),
+         d.get_checked_obises_manual_1f_quality(), d.get_checked_obises_manual_1f_billing()});
+}
+
+void widget_meter_settings::write_display_list(Info_Requesting_Data list, const QByteArray &payload)
+{
+    current_writing_data.clear();
+    if (payload.isEmpty()) {
+        prompt().information(nullptr, tr("Ошибка числа параметров"), tr("Должно быть не менее 2 параметров"));
+        return;
+    }
+    display_writing = true;
+    current_writing_data.push_back({payload, REQUEST_WRITE, true, list});
+    start_progress(30);
+    send_data(list, REQUEST_WRITE, payload, true);
+}
+
+void widget_meter_settings::write_display_auto_3f()
+{
+    write_display_list(display_data_auto, configure_data_display_auto_3f());
+}
+
+void widget_meter_settings::write_display_auto_1f()
+{
+    write_display_list(display_data_auto, configure_data_display_auto_1f());
+}
+
+void widget_meter_settings::write_display_manual_3f()
+{
+    const QByteArray payload = configure_data_display_manual_3f();
+    qCDebug(lc_pages_settings) << "MANUAL DISPLAY DATA 3f:" << payload.toHex() << "size:" << payload.size();
+    write_display_list(display_data_manual, payload);
+}
+
+void widget_meter_settings::write_display_manual_1f()
+{
+    write_display_list(display_data_manual, configure_data_display_manual_1f());
+}
+
+void widget_meter_settings::write_display_all()
+{
+    if (!meter_detected)
+        return;
+    QByteArray automatic, manual;
+    if (meter_type == METER_TYPE_1PH) {
+        automatic = configure_data_display_auto_1f();
+        manual = configure_data_display_manual_1f();
+    } else if (meter_type == METER_TYPE_3PH) {
+        automatic = configure_data_display_auto_3f();
+        manual = configure_data_display_manual_3f();
+    }
+    current_writing_data.clear();
+    if (automatic.isEmpty() || manual.isEmpty()) {
+        prompt().information(nullptr, tr("Ошибка числа параметров"),
+                             tr("Должно быть не менее 2 параметров для дисплея авто и вручную"));
+        return;
+    }
+    current_writing_data.push_back({automatic, REQUEST_WRITE, true, display_data_auto});
+    current_writing_data.push_back({manual, REQUEST_WRITE, true, display_data_manual});
+    display_writing = true;
+    update_write_progress_step();
+    start_progress(10);
+    send_data(display_data_auto, REQUEST_WRITE, automatic, true);
+}
+
+bool widget_meter_settings::show_display_auto_answer(const QByteArray &answer)
+{
+    const std::optional<QVariantList> codes = display_payloads::parse_display_auto_answer(answer);
+    if (!codes)
+        return false;
+    if (meter_type == METER_TYPE_3PH)
+        display->set_checked_obises_auto_3f(*codes);
+    else if (meter_type == METER_TYPE_1PH)
+        display->set_checked_obises_auto_1f(*codes);
+    return true;
+}
+
+void widget_meter_settings::show_display_manual_answer(const QByteArray &answer)
+{
+    const QVariantList codes = display_payloads::parse_display_manual_answer(answer);
+    if (meter_type == METER_TYPE_3PH)
+        display->set_checked_obises_manual_3f(codes);
+    else if (meter_type == METER_TYPE_1PH)
+        display->set_checked_obises_manual_1f(codes);
+}
