@@ -1,0 +1,32 @@
+#pragma once
+
+// Inputs the module pages share: built the same way on every page and read back by their data.
+
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class QValidator;
+class QWidget;
+
+QLineEdit *make_text_input(QWidget *page, QValidator *validator);
+// Masked, no validator, 300 pixels wide at least.
+QLineEdit *make_password_input(QWidget *page);
+// 0 to 65535, 300 pixels wide at least.
+QLineEdit *make_port_input(QWidget *page);
+QComboBox *make_sim_choice(QWidget *page);
+QComboBox *make_antenna_choice(QWidget *page);
+// "Стандартный" 0 and "Ускоренный" 1 with their tool tip.
+QComboBox *make_lumo_mode_choice(QWidget *page);
+
+// The port text as a number; 0 for an empty text.
+uint16_t port_value(const QLineEdit *input);
+// Sets the port text only for a given port, so that 0 never shows.
+void set_port_text(QLineEdit *input, uint16_t port);
+// The current item's data; 0 with no current item.
+unsigned current_data(const QComboBox *choice);
+// Selects the item of value; without one the choice is left with no current item.
+void select_or_clear(QComboBox *choice, unsigned value);
+// Selects the item of value; without one nothing changes.
+void select_if_present(QComboBox *choice, unsigned value);
