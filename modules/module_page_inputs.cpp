@@ -3,7 +3,9 @@
 #include "common/combo_box.h"
 #include "modules/module_info.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -95,4 +97,59 @@ void select_or_clear(QComboBox *choice, unsigned value)
 void select_if_present(QComboBox *choice, unsigned value)
 {
     select_by_data(choice, value);
+}
+
+HeartbeatRow make_heartbeat_row(QWidget *page)
+{
+    HeartbeatRow hb;
+    hb.row = new QWidget(page);
+    hb.period = new QLineEdit(hb.row);
+    hb.period->setValidator(new QIntValidator(1, 999, hb.period));
+    hb.period->setMinimumWidth(300);
+    hb.use_default = new QCheckBox(page_tr("По умолчанию"), hb.row);
+    auto *layout = new QHBoxLayout(hb.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hb.period);
+    layout->addWidget(hb.use_default);
+    return hb;
+}
+
+std::optional<uint16_t> heartbeat_value(const HeartbeatRow &hb)
+{
+    if (hb.use_default->isChecked())
+        return uint16_t(0);
+    const QString text = hb.period->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const uint16_t minutes = text.toUShort(&ok);
+    if (!ok || minutes == 0)
+        return std::nullopt;
+    return minutes;
+}
+
+void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes)
+{
+    if (minutes == 0) {
+        hb.use_default->setChecked(true);
+        return;
+    }
+    hb.use_default->setChecked(false);
+    hb.period->setText(QString::number(minutes));
+}
+
+void apply_heartbeat_default(const HeartbeatRow &hb, int state)
+{
+    if (state == Qt::Unchecked) {
+        hb.period->setEnabled(true);
+    } else if (state == Qt::Checked) {
+        hb.period->setEnabled(false);
+        hb.period->clear();
+    }
+}
+
+void enable_heartbeat(const HeartbeatRow &hb, bool enabled)
+{
+    hb.use_default->setEnabled(enabled);
+    hb.period->setEnabled(enabled && !hb.use_default->isChecked());
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -30,3 +31,23 @@ unsigned current_data(const QComboBox *choice);
 void select_or_clear(QComboBox *choice, unsigned value);
 // Selects the item of value; without one nothing changes.
 void select_if_present(QComboBox *choice, unsigned value);
+
+class QCheckBox;
+
+// The heartbeat period input with its "По умолчанию" box at the right, in one row widget so
+// that the row hides with its label. A checked box stands for period 0, the module's default.
+struct HeartbeatRow
+{
+    QWidget *row = nullptr;
+    QLineEdit *period = nullptr; // 1 to 999 minutes
+    QCheckBox *use_default = nullptr;
+};
+HeartbeatRow make_heartbeat_row(QWidget *page);
+// Checked gives 0; an empty, unreadable or zero text gives no period.
+std::optional<uint16_t> heartbeat_value(const HeartbeatRow &hb);
+// 0 checks the box; any other value unchecks it and shows the number.
+void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes);
+// The box's state change: unchecked enables the input, checked disables and empties it.
+void apply_heartbeat_default(const HeartbeatRow &hb, int state);
+// The box follows the flag; the input only while the box is unchecked.
+void enable_heartbeat(const HeartbeatRow &hb, bool enabled);
