@@ -94,9 +94,9 @@ void select_or_clear(QComboBox *choice, unsigned value)
         choice->setCurrentIndex(-1);
 }
 
-void select_if_present(QComboBox *choice, unsigned value)
+bool select_if_present(QComboBox *choice, unsigned value)
 {
-    select_by_data(choice, value);
+    return select_by_data(choice, value);
 }
 
 HeartbeatRow make_heartbeat_row(QWidget *page)

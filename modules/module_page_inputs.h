@@ -29,8 +29,8 @@ void set_port_text(QLineEdit *input, uint16_t port);
 unsigned current_data(const QComboBox *choice);
 // Selects the item of value; without one the choice is left with no current item.
 void select_or_clear(QComboBox *choice, unsigned value);
-// Selects the item of value; without one nothing changes.
-void select_if_present(QComboBox *choice, unsigned value);
+// Selects the item of value; without one nothing changes. True when there was one.
+bool select_if_present(QComboBox *choice, unsigned value);
 
 class QCheckBox;
 
