@@ -19,7 +19,7 @@ constexpr unsigned MODE_CLIENT_BIT = 32;
 
 } // namespace
 
-ExternalModule2G_NB_IoTWgt::ExternalModule2G_NB_IoTWgt(QWidget *parent) : BaseExternalWgt(parent)
+ExternalModule2G_NB_IoTWgt::ExternalModule2G_NB_IoTWgt(QWidget *parent) : WithRelayGroup(parent)
 {
     apn = make_text_input(this, text_validator);
     login = make_text_input(this, text_validator);
@@ -180,30 +180,10 @@ void ExternalModule2G_NB_IoTWgt::set_exchange_mode(int value)
     select_if_present(exchange_mode, unsigned(value));
 }
 
-void ExternalModule2G_NB_IoTWgt::set_gate_speed(uint8_t code)
-{
-    gate->set_rate_byte(code);
-}
 
-void ExternalModule2G_NB_IoTWgt::set_gate_frequency(uint32_t hz)
-{
-    gate->set_ul_frequency(hz);
-}
 
-unsigned ExternalModule2G_NB_IoTWgt::gate_speed() const
-{
-    return gate->rate_byte();
-}
 
-uint32_t ExternalModule2G_NB_IoTWgt::gate_frequency() const
-{
-    return gate->ul_frequency();
-}
 
-bool ExternalModule2G_NB_IoTWgt::is_gate_enabled() const
-{
-    return gate->isChecked();
-}
 
 void ExternalModule2G_NB_IoTWgt::set_widgets_enabled(bool enabled)
 {
@@ -232,15 +212,7 @@ void ExternalModule2G_NB_IoTWgt::update_mode_widgets()
         cmb_exchange_mode_changed(exchange_mode->currentIndex());
 }
 
-void ExternalModule2G_NB_IoTWgt::set_freq_range(FrequencyRangeCountry range)
-{
-    gate->set_freq_range(range);
-}
 
-void ExternalModule2G_NB_IoTWgt::update_gate_checked()
-{
-    gate->update_checked_state();
-}
 
 void ExternalModule2G_NB_IoTWgt::set_sim_enabled(bool enabled)
 {

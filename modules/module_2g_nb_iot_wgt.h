@@ -5,14 +5,14 @@
 
 #include "modules/base_external_wgt.h"
 #include "modules/module_page_inputs.h"
+#include "modules/relay_group_forwarding.h"
 
-class LumoGateSettingsWgt;
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 
-class ExternalModule2G_NB_IoTWgt : public BaseExternalWgt
+class ExternalModule2G_NB_IoTWgt : public WithRelayGroup<BaseExternalWgt>
 {
     Q_OBJECT
 
@@ -30,16 +30,9 @@ public:
     void set_auth_type(int value) override;
     void set_heartbeat_period(uint16_t minutes) override;
     void set_exchange_mode(int value) override;
-    void set_gate_speed(uint8_t code) override;
-    void set_gate_frequency(uint32_t hz) override;
-    unsigned gate_speed() const override;
-    uint32_t gate_frequency() const override;
-    bool is_gate_enabled() const override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
     void update_mode_widgets() override;
-    void set_freq_range(FrequencyRangeCountry range) override;
-    void update_gate_checked() override;
 
     void set_sim_enabled(bool enabled);
     void show_gate();
@@ -56,7 +49,6 @@ public:
     QComboBox *network = nullptr;
     HeartbeatRow heartbeat;
     QComboBox *antenna = nullptr;
-    LumoGateSettingsWgt *gate = nullptr;
     QFormLayout *form = nullptr;
 
 public slots:

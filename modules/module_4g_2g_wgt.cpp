@@ -225,7 +225,7 @@ void ExternalModule4G_2GWgt::set_widgets_enabled(bool enabled)
     port->setEnabled(enabled && version.is_at_least(6, 9));
 }
 
-ExternalModule4G_2G_LumoWgt::ExternalModule4G_2G_LumoWgt(QWidget *parent) : Module4G2GInputs(parent)
+ExternalModule4G_2G_LumoWgt::ExternalModule4G_2G_LumoWgt(QWidget *parent) : WithRelayGroup(parent)
 {
     lumo_mode = make_lumo_mode_choice(this);
     gate = new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
@@ -275,30 +275,10 @@ void ExternalModule4G_2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
         set_heartbeat_period(*s.heartbeat_period);
 }
 
-void ExternalModule4G_2G_LumoWgt::set_gate_speed(uint8_t code)
-{
-    gate->set_rate_byte(code);
-}
 
-void ExternalModule4G_2G_LumoWgt::set_gate_frequency(uint32_t hz)
-{
-    gate->set_ul_frequency(hz);
-}
 
-unsigned ExternalModule4G_2G_LumoWgt::gate_speed() const
-{
-    return gate->rate_byte();
-}
 
-uint32_t ExternalModule4G_2G_LumoWgt::gate_frequency() const
-{
-    return gate->ul_frequency();
-}
 
-bool ExternalModule4G_2G_LumoWgt::is_gate_enabled() const
-{
-    return gate->isChecked();
-}
 
 void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)
 {
@@ -307,12 +287,4 @@ void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-void ExternalModule4G_2G_LumoWgt::set_freq_range(FrequencyRangeCountry range)
-{
-    gate->set_freq_range(range);
-}
 
-void ExternalModule4G_2G_LumoWgt::update_gate_checked()
-{
-    gate->update_checked_state();
-}

@@ -4,8 +4,8 @@
 
 #include "modules/base_external_wgt.h"
 #include "modules/module_page_inputs.h"
+#include "modules/relay_group_forwarding.h"
 
-class LumoGateSettingsWgt;
 class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
@@ -76,7 +76,7 @@ private:
     void apply_connection_type(unsigned value);
 };
 
-class ExternalModule4G_2G_LumoWgt : public Module4G2GInputs
+class ExternalModule4G_2G_LumoWgt : public WithRelayGroup<Module4G2GInputs>
 {
     Q_OBJECT
 
@@ -87,15 +87,7 @@ public:
     ExternalModuleSettings get_settings() const override;
     EXTERNAL_MODULES module_type() const override { return MODULE_4G_2G_LUMO; }
     void set_settings(const ExternalModuleSettings &s) override;
-    void set_gate_speed(uint8_t code) override;
-    void set_gate_frequency(uint32_t hz) override;
-    unsigned gate_speed() const override;
-    uint32_t gate_frequency() const override;
-    bool is_gate_enabled() const override;
     void set_widgets_enabled(bool enabled) override;
-    void set_freq_range(FrequencyRangeCountry range) override;
-    void update_gate_checked() override;
 
     QComboBox *lumo_mode = nullptr;
-    LumoGateSettingsWgt *gate = nullptr;
 };

@@ -20,7 +20,7 @@ void set_input_on(QLineEdit *input, bool on)
     input->setPalette(palette);
 }
 
-ExternalModuleEthernetWgt::ExternalModuleEthernetWgt(QWidget *parent) : BaseExternalWgt(parent)
+ExternalModuleEthernetWgt::ExternalModuleEthernetWgt(QWidget *parent) : WithRelayGroup(parent)
 {
     make_ip_validator();
     dhcp = new QCheckBox(tr("DHCP"), this);
@@ -176,30 +176,10 @@ void ExternalModuleEthernetWgt::set_ethernet_exchange_mode(int value)
     apply_exchange_mode_value(value, ETHERNET_EXCHANGE_CODES);
 }
 
-void ExternalModuleEthernetWgt::set_gate_speed(uint8_t code)
-{
-    gate->set_rate_byte(code);
-}
 
-void ExternalModuleEthernetWgt::set_gate_frequency(uint32_t hz)
-{
-    gate->set_ul_frequency(hz);
-}
 
-unsigned ExternalModuleEthernetWgt::gate_speed() const
-{
-    return gate->rate_byte();
-}
 
-uint32_t ExternalModuleEthernetWgt::gate_frequency() const
-{
-    return gate->ul_frequency();
-}
 
-bool ExternalModuleEthernetWgt::is_gate_enabled() const
-{
-    return gate->isChecked();
-}
 
 void ExternalModuleEthernetWgt::set_widgets_enabled(bool enabled)
 {
@@ -224,15 +204,7 @@ void ExternalModuleEthernetWgt::update_mode_widgets()
         cmb_exchange_mode_changed(exchange_mode_choice->currentIndex());
 }
 
-void ExternalModuleEthernetWgt::set_freq_range(FrequencyRangeCountry range)
-{
-    gate->set_freq_range(range);
-}
 
-void ExternalModuleEthernetWgt::update_gate_checked()
-{
-    gate->update_checked_state();
-}
 
 void ExternalModuleEthernetWgt::update_heartbeat_widgets(bool on)
 {

@@ -6,8 +6,8 @@
 
 #include "modules/base_external_wgt.h"
 #include "modules/module_page_inputs.h"
+#include "modules/relay_group_forwarding.h"
 
-class LumoGateSettingsWgt;
 
 // Exchange-mode codes of the pages' items: single bits of the module's option byte.
 struct ExchangeCodes
@@ -22,7 +22,7 @@ class QComboBox;
 class QFormLayout;
 class QLineEdit;
 
-class ExternalModuleEthernetWgt : public BaseExternalWgt
+class ExternalModuleEthernetWgt : public WithRelayGroup<BaseExternalWgt>
 {
     Q_OBJECT
 
@@ -34,16 +34,9 @@ public:
     EXTERNAL_MODULES module_type() const override { return MODULE_ETHERNET; }
     void set_heartbeat_period(uint16_t minutes) override;
     void set_ethernet_exchange_mode(int value) override;
-    void set_gate_speed(uint8_t code) override;
-    void set_gate_frequency(uint32_t hz) override;
-    unsigned gate_speed() const override;
-    uint32_t gate_frequency() const override;
-    bool is_gate_enabled() const override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
     void update_mode_widgets() override;
-    void set_freq_range(FrequencyRangeCountry range) override;
-    void update_gate_checked() override;
     virtual void update_heartbeat_widgets(bool on);
     virtual void update_local_port_widgets(bool on);
     virtual void update_server_widgets(bool on);
@@ -68,7 +61,6 @@ public:
     QLineEdit *local_port = nullptr;
     QComboBox *exchange_mode_choice = nullptr;
     HeartbeatRow heartbeat;
-    LumoGateSettingsWgt *gate = nullptr;
     QFormLayout *form = nullptr;
 
 public slots:

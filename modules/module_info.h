@@ -42,18 +42,16 @@ static const QMap<int, QString> MODULE_STATES_2G_NB_IOT = {
     {12, QObject::tr("чтение СМС")},
 };
 
-static const QMap<int, QString> MODULE_STATES_2G4G = {
-    {0, QObject::tr("выполняется процедура включения")},
-    {1, QObject::tr("выполняется сброс")},
-    {2, QObject::tr("таймаут соединения")},
-    {3, QObject::tr("модуль отсутствует")},
-    {4, QObject::tr("ошибка подключения к сети")},
-    {5, QObject::tr("проверка наличия модуля")},
-    {6, QObject::tr("выполняется подключение к сети")},
-    {7, QObject::tr("в работе")},
-    {8, QObject::tr("проверка состояния модуля")},
-    {9, QObject::tr("чтение СМС")},
-};
+// The maker's 2G/4G module shares the first seven states of the 2G/NB-IoT module.
+static const QMap<int, QString> MODULE_STATES_2G4G = [] {
+    QMap<int, QString> names;
+    for (int code = 0; code <= 6; ++code)
+        names.insert(code, MODULE_STATES_2G_NB_IOT.value(code));
+    names.insert(7, QObject::tr("в работе"));
+    names.insert(8, QObject::tr("проверка состояния модуля"));
+    names.insert(9, QObject::tr("чтение СМС"));
+    return names;
+}();
 
 static const QMap<int, QString> MODULE_STATES_ETHERNET = {
     {0, QObject::tr("модуль отключен")},

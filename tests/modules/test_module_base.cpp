@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("2g4g 9") << int(MODULE_TALMIR_KEV_2G4G) << 9 << "чтение СМС";
         QTest::newRow("2g4g 7") << int(MODULE_TALMIR_KEV_2G4G) << 7 << "в работе";
         QTest::newRow("2g4g 10") << int(MODULE_TALMIR_KEV_2G4G) << 10 << "";
+        QTest::newRow("2g4g 6") << int(MODULE_TALMIR_KEV_2G4G) << 6 << "выполняется подключение к сети";
         QTest::newRow("2g/nb-iot 9") << int(MODULE_2G_NB_IOT) << 9 << "TCP-сервер, соединение установлено";
         QTest::newRow("2g/nb-iot 12") << int(MODULE_2G_NB_IOT) << 12 << "чтение СМС";
         QTest::newRow("2g 8") << int(MODULE_2G) << 8 << "TCP соединение установлено";
