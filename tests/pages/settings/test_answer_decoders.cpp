@@ -14,6 +14,7 @@
 #include "tests/pages/settings/form_access.h"
 #include "tests/pages/settings/settings_page_rig.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <QtTest>
@@ -136,7 +137,7 @@ void TestAnswerDecoders::dlms_and_tunnel_answers()
          [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->temperature_time_to_enable()); },
          77},
         {"110: counter low 16 bits", ver(7, 6), none, {{relay_operation_counter, false, 0x10005}},
-         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->relay_operation_counter()); }, 5},
+         [](SettingsPageRig &r) { return QVariant(child<QLineEdit>(r.page.control_power_page(), "relay_counter")->text()); }, "5"},
         {"36: correction -5", ver(7, 6), none, {{time_correction, true, hex("EF0CFBFFFFFF")}},
          [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, -5},
         {"36: short answer gives 0", ver(7, 6),
@@ -283,7 +284,7 @@ void TestAnswerDecoders::makers_answers()
     const auto none = [](SettingsPageRig &) {};
     auto attempts = [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->wrong_password_attempts()); };
     auto chain = [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->chain_relay_control()); };
-    auto preset_chain = [](SettingsPageRig &r) { r.page.control_power_page()->set_chain_relay_control(7); };
+    auto preset_chain = [](SettingsPageRig &r) { r.page.control_power_page()->set_chain_relay_control(1); };
     const QList<Case> cases = {
         {"EF 53 attempts 1", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF5301000000B4")}}, attempts, 1},
         {"EF 53 attempts 127", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF537F000000B4")}}, attempts, 127},
@@ -292,7 +293,8 @@ void TestAnswerDecoders::makers_answers()
         {"EF 53 lock duration big-endian", ver(7, 6), none,
          {{login_attempts_count_ban_time, true, hex("EF530300000E10")}},
          [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->lock_duration()); }, 3600},
-        {"EF 58 02 00", ver(7, 6), none, {{chain_relay_control, true, hex("EF580200")}}, chain, 2},
+        {"EF 58 00 00", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF580000")}}, chain, 0},
+        {"EF 58 01 00", ver(7, 6), none, {{chain_relay_control, true, hex("EF580100")}}, chain, 1},
         {"EF 58 short gives 0", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF5802")}}, chain, 0},
         {"EF 12 03 04 under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF120304")}},
          [](SettingsPageRig &r) { return QVariant(r.page.send_events_page()->send_events_filter()); }, 0x0403},
