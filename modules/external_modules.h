@@ -11,17 +11,17 @@
 #include <optional>
 
 enum EXTERNAL_MODULES : int {
-    EXTERNAL_MODULE_ABSENT = 0,
-    EXTERNAL_MODULE_RS485 = 1,
-    EXTERNAL_MODULE_2G = 2,
-    EXTERNAL_MODULE_2G_LUMO = 3,
-    EXTERNAL_MODULE_NB_IOT_LUMO = 4,
-    EXTERNAL_MODULE_4G_2G = 5,
-    EXTERNAL_MODULE_4G_2G_LUMO = 6,
-    EXTERNAL_MODULE_2G_NB_IOT = 7,
-    EXTERNAL_MODULE_ETHERNET = 8,
-    EXTERNAL_MODULE_WIFI = 9,
-    EXTERNAL_MODULE_2G4G = 10, // the maker's own 2G/4G module
+    MODULE_NONE = 0,
+    MODULE_RS485 = 1,
+    MODULE_2G = 2,
+    MODULE_2G_LUMO = 3,
+    MODULE_NB_IOT_LUMO = 4,
+    MODULE_4G_2G = 5,
+    MODULE_4G_2G_LUMO = 6,
+    MODULE_2G_NB_IOT = 7,
+    MODULE_ETHERNET = 8,
+    MODULE_WIFI = 9,
+    MODULE_TALMIR_KEV_2G4G = 10, // the maker's own 2G/4G module
 };
 
 struct ExternalModuleSettings
@@ -37,7 +37,7 @@ struct ExternalModuleSettings
     int auth_type = 0;
     int connection_type = 2; // 1 needs a server host and port
     std::optional<uint16_t> heartbeat_period; // minutes; unset when the field gives none
-    int nb_iot_network_type = 0;              // already in bits 3 and 4 of the flags byte
+    int nb_iot_network = 0;                   // already in bits 3 and 4 of the flags byte
     int network_type = 0;                     // bits 4 and 5
     int exchange_mode = 0;                    // bits 5 to 7
     bool dhcp = false;

@@ -15,7 +15,7 @@ ExternalModulesWgt::ExternalModulesWgt(QWidget *parent) : QWidget(parent)
 
 void ExternalModulesWgt::select_module(int type)
 {
-    if (type < EXTERNAL_MODULE_ABSENT || type > EXTERNAL_MODULE_2G4G) {
+    if (type < MODULE_NONE || type > MODULE_TALMIR_KEV_2G4G) {
         prompt().critical(nullptr, tr("Ошибка"), tr("Неизвестный тип модуля: %1").arg(type));
         return;
     }

@@ -55,7 +55,7 @@ public:
     void set_dhcp(bool value) { settings_.dhcp = value; }
     void set_network_type(int value) { settings_.network_type = value; }
     void set_exchange_mode(int value) { settings_.exchange_mode = value; }
-    void set_nb_iot_network_type(int value) { settings_.nb_iot_network_type = value; }
+    void set_nb_iot_network_type(int value) { settings_.nb_iot_network = value; }
     void set_ethernet_exchange_mode(int value) { settings_.ethernet_exchange_mode = value; }
     void set_wifi_exchange_mode(int value) { settings_.wifi_exchange_mode = value; }
 
@@ -84,7 +84,7 @@ signals:
 private:
     ExternalModuleSettings settings_;
     ExternalModuleSettings nb_iot_settings_;
-    int module_type_ = EXTERNAL_MODULE_ABSENT;
+    int module_type_ = MODULE_NONE;
     bool gate_enabled_ = false;
     int gate_speed_ = 0;
     uint32_t gate_frequency_ = 0;

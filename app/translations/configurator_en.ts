@@ -25,6 +25,75 @@
     </message>
 </context>
 <context>
+    <name>CalculationDateTimeWgt</name>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Конец месяца</source>
+        <translation>End of month</translation>
+    </message>
+    <message>
+        <source>Указанный день и час</source>
+        <translation>Given day and hour</translation>
+    </message>
+    <message>
+        <source>День:</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>Час:</source>
+        <translation>Hour:</translation>
+    </message>
+    <message>
+        <source>Расчетный день и час</source>
+        <translation>Billing day and hour</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_change_high_pass</name>
+    <message>
+        <source>Смена пароля высокого уровня безопасности</source>
+        <translation>High security level password change</translation>
+    </message>
+    <message>
+        <source>Введите новый пароль Высокого уровня безопасности:</source>
+        <translation>Enter the new High security level password:</translation>
+    </message>
+    <message>
+        <source>Введите новый пароль Высокого уровня безопасности ещё раз:</source>
+        <translation>Enter the new High security level password again:</translation>
+    </message>
+    <message>
+        <source>Для подтверждения введите текущий пароль Высокого уровня безопасности:</source>
+        <translation>To confirm, enter the current High security level password:</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_change_low_pass</name>
+    <message>
+        <source>Смена пароля низкого уровня безопасности</source>
+        <translation>Low security level password change</translation>
+    </message>
+    <message>
+        <source>Введите новый пароль Низкого уровня безопасности:</source>
+        <translation>Enter the new Low security level password:</translation>
+    </message>
+    <message>
+        <source>Введите новый пароль Низкого уровня безопасности ещё раз:</source>
+        <translation>Enter the new Low security level password again:</translation>
+    </message>
+    <message>
+        <source>Для подтверждения введите пароль Высокого уровня безопасности:</source>
+        <translation>To confirm, enter the High security level password:</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_disconnect</name>
     <message>
         <source>Нет связи. В зависимости от вида подключения проверьте все параметры</source>
@@ -101,6 +170,233 @@
     <message>
         <source>Внимание</source>
         <translation>Attention</translation>
+    </message>
+</context>
+<context>
+    <name>DifferentialCurrentParamsWgt</name>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток</source>
+        <translation>Differential current</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, текущее значение (мА)</source>
+        <translation>Differential current, present value (mA)</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, % от величины наибольшего тока. Текущее значение (%)</source>
+        <translation>Differential current, % of the maximum current. Present value (%)</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, % от величины наибольшего тока. Пороговое значение (%)</source>
+        <translation>Differential current, % of the maximum current. Threshold (%)</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, % от величины наибольшего тока. Пороговое значение по времени (сек)</source>
+        <translation>Differential current, % of the maximum current. Time threshold (s)</translation>
+    </message>
+</context>
+<context>
+    <name>ElectricityQualityIndicatorsWidget</name>
+    <message>
+        <source>Согласованное напряжение (В)</source>
+        <translation>Declared voltage (V)</translation>
+    </message>
+    <message>
+        <source>Пороговое напряжение для фиксации перерыва питания (В)</source>
+        <translation>Voltage threshold for a power interruption (V)</translation>
+    </message>
+    <message>
+        <source>Порог для фиксации перенапряжения (В)</source>
+        <translation>Overvoltage threshold (V)</translation>
+    </message>
+    <message>
+        <source>Порог для фиксации провала напряжения (В)</source>
+        <translation>Voltage dip threshold (V)</translation>
+    </message>
+    <message>
+        <source>Порог для фиксации превышения тангенса нагрузки</source>
+        <translation>Load tangent excess threshold</translation>
+    </message>
+    <message>
+        <source>Порог для фиксации коэффициента несимметрии напряжений (%)</source>
+        <translation>Voltage unbalance factor threshold (%)</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения за расчётный период (сек)</source>
+        <translation>Total voltage deviation time in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений за расчётный период</source>
+        <translation>Number of overvoltages in the billing period</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Показатели качества электроэнергии</source>
+        <translation>Power quality indicators</translation>
+    </message>
+</context>
+<context>
+    <name>InterventionCounterWgt</name>
+    <message>
+        <source>%1 мин, %2 сек</source>
+        <translation>%1 min, %2 s</translation>
+    </message>
+    <message>
+        <source>%1 дн, %2 ч</source>
+        <translation>%1 d, %2 h</translation>
+    </message>
+    <message>
+        <source>%1 сек</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 ч, %2 мин</source>
+        <translation>%1 h, %2 min</translation>
+    </message>
+    <message>
+        <source>Вскрытие крышки клеммника</source>
+        <translation>Terminal cover opening</translation>
+    </message>
+    <message>
+        <source>Вскрытие корпуса</source>
+        <translation>Case opening</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитного поля</source>
+        <translation>Magnetic field</translation>
+    </message>
+    <message>
+        <source>Воздействие радиочастотного поля</source>
+        <translation>Radio frequency field</translation>
+    </message>
+    <message>
+        <source>Количество событий</source>
+        <translation>Number of events</translation>
+    </message>
+    <message>
+        <source>Длительность последнего события</source>
+        <translation>Duration of the last event</translation>
+    </message>
+    <message>
+        <source>Суммарная длительность событий</source>
+        <translation>Total duration of events</translation>
+    </message>
+    <message>
+        <source>Время последнего события</source>
+        <translation>Time of the last event</translation>
+    </message>
+    <message>
+        <source>Количество срабатываний датчика радиочастотного поля</source>
+        <translation>Radio frequency field sensor triggers</translation>
+    </message>
+    <message>
+        <source>Длительность последнего воздействия радиочастотного поля</source>
+        <translation>Duration of the last radio frequency field</translation>
+    </message>
+    <message>
+        <source>Суммарная длительность воздействия радиочастотного поля</source>
+        <translation>Total duration of radio frequency field</translation>
+    </message>
+    <message>
+        <source>Время последнего воздействия радиочастотного поля</source>
+        <translation>Time of the last radio frequency field</translation>
+    </message>
+    <message>
+        <source>Счетчики вмешательств</source>
+        <translation>Tamper counters</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>ListSendDataTavro4Grb</name>
+    <message>
+        <source>Перечень отправляемых параметров в настроенный интервал профиля нагрузки</source>
+        <translation>Values sent in the set load profile interval</translation>
+    </message>
+    <message>
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message>
+        <source>A-</source>
+        <translation>A-</translation>
+    </message>
+    <message>
+        <source>R+</source>
+        <translation>R+</translation>
+    </message>
+    <message>
+        <source>R-</source>
+        <translation>R-</translation>
+    </message>
+    <message>
+        <source>Pmax</source>
+        <translation>Pmax</translation>
+    </message>
+    <message>
+        <source>Отправлять только действующий тариф</source>
+        <translation>Send the current tariff only</translation>
+    </message>
+    <message>
+        <source>Отправлять только не нулевые значения</source>
+        <translation>Send non-zero values only</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+</context>
+<context>
+    <name>Login_Dialog</name>
+    <message>
+        <source>Авторизация</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Сервер Lumo</source>
+        <translation>Lumo server</translation>
+    </message>
+    <message>
+        <source>Облако Орвенн</source>
+        <translation>Orvenn cloud</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Использовать https</source>
+        <translation>Use https</translation>
+    </message>
+    <message>
+        <source>Авторизоваться</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>Авторизовываться автоматически</source>
+        <translation>Log in automatically</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Поля логина и пароля не могут быть пустыми</source>
+        <translation>The login and password fields cannot be empty</translation>
     </message>
 </context>
 <context>
@@ -315,6 +611,297 @@
     </message>
 </context>
 <context>
+    <name>MeterRebooterWgt</name>
+    <message>
+        <source>Перезагрузить ПУ</source>
+        <translation>Restart the meter</translation>
+    </message>
+    <message>
+        <source>Перезагрузка ПУ</source>
+        <translation>Meter restart</translation>
+    </message>
+    <message>
+        <source>Будет осуществлена перезагрузка ПУ.
+Перезапуск счетчика займет около 15 секунд.
+Вы уверены?</source>
+        <translation>The meter will be restarted.
+The restart takes about 15 seconds.
+Are you sure?</translation>
+    </message>
+</context>
+<context>
+    <name>PassportDataWgt</name>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Токи</source>
+        <translation>Currents</translation>
+    </message>
+    <message>
+        <source>Номинальный ток (А)</source>
+        <translation>Rated current (A)</translation>
+    </message>
+    <message>
+        <source>Максимальный ток (А)</source>
+        <translation>Maximum current (A)</translation>
+    </message>
+    <message>
+        <source>Паспортные данные</source>
+        <translation>Passport data</translation>
+    </message>
+    <message>
+        <source>Коэффициенты трансформации</source>
+        <translation>Transformation ratios</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току</source>
+        <translation>Current transformation ratio</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по напряжению</source>
+        <translation>Voltage transformation ratio</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodSendProfileGrb</name>
+    <message>
+        <source>Период отправки профиля мгновенных значений, сек</source>
+        <translation>Instantaneous values profile send period, s</translation>
+    </message>
+</context>
+<context>
+    <name>PowerProfileSettingsWgt</name>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Интервал профиля нагрузки, мин</source>
+        <translation>Load profile interval, min</translation>
+    </message>
+    <message>
+        <source>Настройка профиля нагрузки</source>
+        <translation>Load profile settings</translation>
+    </message>
+</context>
+<context>
+    <name>PushSettingsWgt</name>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Послать Push1</source>
+        <translation>Send Push1</translation>
+    </message>
+    <message>
+        <source>Настройки Push-уведомлений</source>
+        <translation>Push notification settings</translation>
+    </message>
+    <message>
+        <source>IP-адрес сервера</source>
+        <translation>Server IP address</translation>
+    </message>
+    <message>
+        <source>Порт сервера</source>
+        <translation>Server port</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Настройки импульсных выходов</source>
+        <translation>Pulse output settings</translation>
+    </message>
+    <message>
+        <source>Настройки Lumo</source>
+        <translation>Lumo settings</translation>
+    </message>
+    <message>
+        <source>Смена пароля</source>
+        <translation>Password change</translation>
+    </message>
+    <message>
+        <source>Поправка точности хода часов</source>
+        <translation>Clock accuracy correction</translation>
+    </message>
+    <message>
+        <source>Установка даты и времени</source>
+        <translation>Date and time setting</translation>
+    </message>
+    <message>
+        <source>Управление нагрузкой</source>
+        <translation>Load control</translation>
+    </message>
+    <message>
+        <source>Установка данных дисплея</source>
+        <translation>Display data setting</translation>
+    </message>
+    <message>
+        <source>Настройки модуля/модема связи</source>
+        <translation>Communication module/modem settings</translation>
+    </message>
+    <message>
+        <source>Настройка профиля нагрузки</source>
+        <translation>Load profile settings</translation>
+    </message>
+    <message>
+        <source>Настройка отправки событий</source>
+        <translation>Event sending settings</translation>
+    </message>
+    <message>
+        <source>Расчетный день и час</source>
+        <translation>Billing day and hour</translation>
+    </message>
+    <message>
+        <source>Перезагрузка ПУ</source>
+        <translation>Meter restart</translation>
+    </message>
+    <message>
+        <source>Параметры СПОДЭС</source>
+        <translation>SPODES parameters</translation>
+    </message>
+    <message>
+        <source>Паспортные данные</source>
+        <translation>Passport data</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток</source>
+        <translation>Differential current</translation>
+    </message>
+    <message>
+        <source>Счетчики вмешательств</source>
+        <translation>Tamper counters</translation>
+    </message>
+    <message>
+        <source>Показатели качества электроэнергии</source>
+        <translation>Power quality indicators</translation>
+    </message>
+    <message>
+        <source>Настройки МЭК 104</source>
+        <translation>IEC 104 settings</translation>
+    </message>
+    <message>
+        <source>Настройки Push-уведомлений</source>
+        <translation>Push notification settings</translation>
+    </message>
+    <message>
+        <source>Настройки шифрования</source>
+        <translation>Encryption settings</translation>
+    </message>
+</context>
+<context>
+    <name>SPODES_Params_Settings</name>
+    <message>
+        <source>Автоматически</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Максимум 32400 сек (9 часов).</source>
+        <translation>Maximum 32400 s (9 hours).</translation>
+    </message>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Количество неверных попыток ввода пароля:</source>
+        <translation>Number of wrong password attempts:</translation>
+    </message>
+    <message>
+        <source>Длительность блокировки (сек):</source>
+        <translation>Lockout duration (s):</translation>
+    </message>
+    <message>
+        <source>Задержка ответного пакета:</source>
+        <translation>Reply packet delay:</translation>
+    </message>
+    <message>
+        <source>Параметры СПОДЭС</source>
+        <translation>SPODES parameters</translation>
+    </message>
+    <message>
+        <source>Адрес RS-485 СПОДЭС</source>
+        <translation>SPODES RS-485 address</translation>
+    </message>
+    <message>
+        <source>Скорость RS-485</source>
+        <translation>RS-485 speed</translation>
+    </message>
+</context>
+<context>
+    <name>SecuritySetupSettingsWgt</name>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Настройка шифрования</source>
+        <translation>Encryption settings</translation>
+    </message>
+    <message>
+        <source>Название сервера</source>
+        <translation>Server name</translation>
+    </message>
+    <message>
+        <source>Block Cipher Key</source>
+        <translation>Block Cipher Key</translation>
+    </message>
+    <message>
+        <source>Authenticate Key</source>
+        <translation>Authenticate Key</translation>
+    </message>
+    <message>
+        <source>KEK</source>
+        <translation>KEK</translation>
+    </message>
+    <message>
+        <source>KEK для записи ключей в ПУ</source>
+        <translation>KEK for writing keys to the meter</translation>
+    </message>
+    <message>
+        <source>Строка в KEK не соответствует строке байт.</source>
+        <translation>The KEK text is not a byte string.</translation>
+    </message>
+    <message>
+        <source>Строка в Authenticate Key не соответствует строке байт.</source>
+        <translation>The Authenticate Key text is not a byte string.</translation>
+    </message>
+    <message>
+        <source>Строка в Block Cipher Key не соответствует строке байт.</source>
+        <translation>The Block Cipher Key text is not a byte string.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>KEK для шифрования</source>
+        <translation>KEK for encryption</translation>
+    </message>
+</context>
+<context>
+    <name>SendEventsFilterWgt</name>
+    <message>
+        <source>Настройка отправки событий</source>
+        <translation>Event sending settings</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWgt</name>
     <message>
         <source>Показывать окно авторизации при запуске</source>
@@ -375,6 +962,145 @@
     <message>
         <source>Логи</source>
         <translation>Logs</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Change_Passwords</name>
+    <message>
+        <source>Низкий уровень доступа</source>
+        <translation>Low access level</translation>
+    </message>
+    <message>
+        <source>Высокий уровень доступа</source>
+        <translation>High access level</translation>
+    </message>
+    <message>
+        <source>Смена пароля</source>
+        <translation>Password change</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Setting_Meter_DateTime</name>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Записать системную дату и время</source>
+        <translation>Write the system date and time</translation>
+    </message>
+    <message>
+        <source>Разрешить перевод на летнее время</source>
+        <translation>Allow summer time change</translation>
+    </message>
+    <message>
+        <source>Часовой пояс</source>
+        <translation>Time zone</translation>
+    </message>
+    <message>
+        <source>Установка даты и времени</source>
+        <translation>Date and time setting</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Settings_Pulse_Outputs</name>
+    <message>
+        <source>Активная</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Реактивная</source>
+        <translation>Reactive</translation>
+    </message>
+    <message>
+        <source>Часы</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Светодиод</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Оптопара</source>
+        <translation>Optocoupler</translation>
+    </message>
+    <message>
+        <source>Настройки импульсных выходов</source>
+        <translation>Pulse output settings</translation>
+    </message>
+    <message>
+        <source>Дискр. выход №2</source>
+        <translation>Discrete output No. 2</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Settings_Pulse_Outputs69</name>
+    <message>
+        <source>Активная</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Реактивная</source>
+        <translation>Reactive</translation>
+    </message>
+    <message>
+        <source>Импульс 1 сек</source>
+        <translation>1 s pulse</translation>
+    </message>
+    <message>
+        <source>Инв</source>
+        <translation>Inv</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Выход 1 (светодиод, оптопара)</source>
+        <translation>Output 1 (LED, optocoupler)</translation>
+    </message>
+    <message>
+        <source>Выход 2 (светодиод)</source>
+        <translation>Output 2 (LED)</translation>
+    </message>
+    <message>
+        <source>Частота импульсов</source>
+        <translation>Pulse frequency</translation>
+    </message>
+    <message>
+        <source>Настройки импульсных выходов</source>
+        <translation>Pulse output settings</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Time_Correction</name>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Поправка точности хода часов, мсек/сут</source>
+        <translation>Clock accuracy correction, ms/day</translation>
     </message>
 </context>
 <context>
@@ -644,46 +1370,14 @@
     </message>
 </context>
 <context>
-    <name>Login_Dialog</name>
+    <name>widget_meter_settings</name>
     <message>
-        <source>Авторизация</source>
-        <translation>Login</translation>
+        <source>Код ошибки: </source>
+        <translation>Error code: </translation>
     </message>
     <message>
-        <source>Сервер Lumo</source>
-        <translation>Lumo server</translation>
-    </message>
-    <message>
-        <source>Облако Орвенн</source>
-        <translation>Orvenn cloud</translation>
-    </message>
-    <message>
-        <source>Логин</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>Пароль</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Использовать https</source>
-        <translation>Use https</translation>
-    </message>
-    <message>
-        <source>Авторизоваться</source>
-        <translation>Log in</translation>
-    </message>
-    <message>
-        <source>Авторизовываться автоматически</source>
-        <translation>Log in automatically</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Поля логина и пароля не могут быть пустыми</source>
-        <translation>The login and password fields cannot be empty</translation>
+        <source>Ошибка запроса к ПУ</source>
+        <translation>Meter request error</translation>
     </message>
 </context>
 </TS>

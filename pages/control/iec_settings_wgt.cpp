@@ -1,13 +1,144 @@
 #include "pages/control/iec_settings_wgt.h"
 
 #include "common/page_title.h"
+#include "pages/control/iec_commands.h"
+#include "pages/control/iec_parameters.h"
+#include "pages/control/log.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
+
+static QSpinBox *make_range_box(int min, int max, const char *name, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(min, max);
+    box->setToolTip(QStringLiteral("Диапазон: от ") + QString::number(min) + QStringLiteral(" до ") +
+                    QString::number(max));
+    return box;
+}
 
 IEC_Settings_Wgt::IEC_Settings_Wgt(QWidget *parent) : QWidget(parent)
 {
+    auto *title = make_page_title(tr("Настройки МЭК 104"), this);
+    auto *asdu_label = new QLabel(tr("Номер ASDU ПУ:"), this);
+    channel_label = new QLabel(tr("Канал контроля наличия питания:"), this);
+    asdu = make_range_box(1, 65534, "asdu", this);
+    channel = make_range_box(1, 48, "power_channel", this);
+    btn_write = new QPushButton(tr("Записать"), this);
+    btn_write->setObjectName(QStringLiteral("write_iec"));
+    connect(btn_write, &QPushButton::clicked, this, &IEC_Settings_Wgt::write_IEC_params);
+    polling = new QCheckBox(tr("Опрос каналов телесигнализации"), this);
+    polling->setObjectName(QStringLiteral("ts_polling"));
+    iec_parameters = new IEC_Parameters(this);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(title, 0, 0);
+    grid->addWidget(asdu_label, 1, 0);
+    grid->addWidget(asdu, 1, 1);
+    grid->addWidget(polling, 1, 3);
+    grid->addWidget(channel_label, 1, 4);
+    grid->addWidget(channel, 1, 5);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(6, 3);
+    auto *write_row = new QHBoxLayout;
+    write_row->addWidget(btn_write);
+    write_row->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(make_page_title(tr("Настройки МЭК 104"), this));
+    layout->addLayout(grid);
+    layout->addWidget(iec_parameters);
+    layout->addLayout(write_row);
     layout->addStretch();
+}
+
+void IEC_Settings_Wgt::set_version_communication_soft(Version_Communication_Soft v)
+{
+    version_ = v;
+    iec_parameters->set_version_communication_soft(v);
+}
+
+void IEC_Settings_Wgt::set_ts_channel_rows_visible(bool visible)
+{
+    polling->setVisible(visible);
+    channel_label->setVisible(visible);
+    channel->setVisible(visible);
+}
+
+void IEC_Settings_Wgt::set_inputs_enabled(bool enabled)
+{
+    asdu->setEnabled(enabled);
+    polling->setEnabled(enabled);
+    channel->setEnabled(enabled);
+    iec_parameters->setEnabled(enabled);
+}
+
+void IEC_Settings_Wgt::set_write_enabled(bool enabled)
+{
+    btn_write->setEnabled(enabled);
+}
+
+QByteArray IEC_Settings_Wgt::pack_iec_params() const
+{
+    IecParamsRecord record;
+    record.asdu = uint16_t(asdu->value());
+    record.current_ratio = iec_parameters->current_ratio();
+    record.voltage_ratio = iec_parameters->voltage_ratio();
+    record.ts_inversion_mask = iec_parameters->ts_inversion_mask();
+    for (int row = 0; row < IEC_APERTURE_ROWS && row < iec_parameters->aperture_row_count(); ++row)
+        record.apertures[size_t(row)] = iec_parameters->aperture(row);
+    record.units = iec_parameters->units_byte();
+    record.send_filter_mask = iec_parameters->send_filter_mask();
+    return pack_iec_record(record, has_filter());
+}
+
+void IEC_Settings_Wgt::set_iec_params(const QByteArray &payload)
+{
+    const bool full = version_.is_at_least(7, 3);
+    const int needed = !full ? 2 : has_filter() ? IEC_RECORD_SIZE_WITH_FILTER : IEC_RECORD_SIZE;
+    if (payload.size() < needed) {
+        qCDebug(lc_pages_control) << "IEC parameters answer too short:" << payload.size() << "of" << needed;
+        return;
+    }
+    const IecParamsRecord r = unpack_iec_record(payload, has_filter());
+    asdu->setValue(r.asdu);
+    if (!full)
+        return;
+    // A float that is no number leaves its widget as it is.
+    if (std::isfinite(r.current_ratio))
+        iec_parameters->set_current_ratio(r.current_ratio);
+    if (std::isfinite(r.voltage_ratio))
+        iec_parameters->set_voltage_ratio(r.voltage_ratio);
+    iec_parameters->set_ts_inversion_mask(r.ts_inversion_mask);
+    for (int row = 0; row < IEC_APERTURE_ROWS; ++row) {
+        IecAperture a = r.apertures[size_t(row)];
+        const IecAperture shown = iec_parameters->aperture(row);
+        if (!std::isfinite(a.delta))
+            a.delta = shown.delta;
+        if (!std::isfinite(a.percent))
+            a.percent = shown.percent;
+        iec_parameters->set_aperture(row, a.delta, a.percent);
+    }
+    iec_parameters->set_units_byte(r.units);
+    if (has_filter())
+        iec_parameters->set_send_filter_mask(r.send_filter_mask);
+}
+
+QByteArray IEC_Settings_Wgt::pack_ts_channel_settings() const
+{
+    return pack_ts_channel_record({polling->isChecked(), channel->value()});
+}
+
+void IEC_Settings_Wgt::set_ts_channel_settings(const QByteArray &payload)
+{
+    const std::optional<TsChannelSettings> s = unpack_ts_channel_record(payload);
+    if (!s)
+        return;
+    polling->setChecked(s->polling);
+    channel->setValue(s->channel);
 }

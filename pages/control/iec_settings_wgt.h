@@ -1,12 +1,18 @@
 #pragma once
 
-// IEC 60870-5-104 page. A shell so far: it keeps the command bodies the settings page sets
-// and packs them back unchanged; its own form and layouts come later.
+// IEC 60870-5-104 page: the ASDU address, the telesignal channel and the IEC parameters group.
+// It builds the payloads of commands EF86 and EF52 and applies the meter's answers to them.
 
 #include "common/types.h"
 
 #include <QByteArray>
 #include <QWidget>
+
+class IEC_Parameters;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
 
 class IEC_Settings_Wgt : public QWidget
 {
@@ -15,28 +21,31 @@ class IEC_Settings_Wgt : public QWidget
 public:
     explicit IEC_Settings_Wgt(QWidget *parent = nullptr);
 
-    void set_version_communication_soft(Version_Communication_Soft v) { version_ = v; }
+    void set_version_communication_soft(Version_Communication_Soft v);
     Version_Communication_Soft version_communication_soft() const { return version_; }
-    void set_ts_channel_rows_visible(bool visible) { ts_rows_visible_ = visible; }
-    bool ts_channel_rows_visible() const { return ts_rows_visible_; }
-    void set_inputs_enabled(bool enabled) { inputs_enabled_ = enabled; }
-    bool inputs_enabled() const { return inputs_enabled_; }
-    void set_write_enabled(bool enabled) { write_enabled_ = enabled; }
-    bool write_enabled() const { return write_enabled_; }
+    void set_ts_channel_rows_visible(bool visible);
+    void set_inputs_enabled(bool enabled);
+    void set_write_enabled(bool enabled);
 
-    void set_iec_params(const QByteArray &body) { iec_params_ = body; }
-    QByteArray pack_iec_params() const { return iec_params_; }
-    void set_ts_channel_settings(const QByteArray &bytes) { ts_channel_settings_ = bytes; }
-    QByteArray pack_ts_channel_settings() const { return ts_channel_settings_; }
+    // Payloads after the two command bytes.
+    QByteArray pack_iec_params() const;
+    void set_iec_params(const QByteArray &payload);
+    QByteArray pack_ts_channel_settings() const;
+    void set_ts_channel_settings(const QByteArray &payload);
+
+    IEC_Parameters *parameters() const { return iec_parameters; }
 
 signals:
     void write_IEC_params();
 
 private:
+    bool has_filter() const { return version_.is_at_least(7, 6); }
+
     Version_Communication_Soft version_;
-    bool ts_rows_visible_ = false;
-    bool inputs_enabled_ = true;
-    bool write_enabled_ = true;
-    QByteArray iec_params_;
-    QByteArray ts_channel_settings_;
+    QSpinBox *asdu = nullptr;
+    QCheckBox *polling = nullptr;
+    QLabel *channel_label = nullptr;
+    QSpinBox *channel = nullptr;
+    QPushButton *btn_write = nullptr;
+    IEC_Parameters *iec_parameters = nullptr;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// Load control page (relay, power limit, limiter thresholds, relay timers). A shell so far: it
-// keeps what the settings page sets and hands it back; its own form comes later.
+// Load control page: relay state and switching, control mode, power limiter, the five
+// disconnect limiters, cover option, relay counter, position-control chain and relay timers.
+// The settings page does the exchanges; the page only builds the power limiter commands.
 
 #include "common/types.h"
 #include "dlms/request_catalogue.h"
@@ -31,7 +32,16 @@
     X(temperature_time_to_disable, Temperature_time_to_disable) \
     X(temperature_time_to_enable, Temperature_time_to_enable)
 
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class SchedulersWgt;
 
 class Widget_Control_Power : public QWidget
 {
@@ -40,52 +50,54 @@ class Widget_Control_Power : public QWidget
 public:
     explicit Widget_Control_Power(QWidget *parent = nullptr);
 
-    void set_inputs_enabled(bool enabled);
-    bool inputs_enabled() const { return inputs_enabled_; }
-    void update_disable_relay_button();
+    // Stored for the settings page; they change nothing on the page.
     void set_connection_type(CONNECTION_TYPE type) { connection_type_ = type; }
     CONNECTION_TYPE connection_type() const { return connection_type_; }
-    void set_version_communication_soft(Version_Communication_Soft v) { version_ = v; }
-    Version_Communication_Soft version_communication_soft() const { return version_; }
-    void set_version_spodes(Version_Communication_Soft v) { version_spodes_ = v; }
-    Version_Communication_Soft version_spodes() const { return version_spodes_; }
     void set_meter_detected(bool detected) { meter_detected_ = detected; }
     bool meter_detected() const { return meter_detected_; }
 
-    void set_max_power(int value) { max_power_ = value; }
-    int max_power() const { return max_power_; }
-    void set_period_calc_power(int value) { period_calc_power_ = value; }
-    int period_calc_power() const { return period_calc_power_; }
-    void set_time_for_enable(int value) { time_for_enable_ = value; }
-    int time_for_enable() const { return time_for_enable_; }
+    void set_version_communication_soft(Version_Communication_Soft v);
+    Version_Communication_Soft version_communication_soft() const { return version_; }
+    void set_version_spodes(Version_Communication_Soft v);
+    Version_Communication_Soft version_spodes() const { return version_spodes_; }
+    void set_inputs_enabled(bool on);
+    bool inputs_enabled() const { return inputs_enabled_; }
+    void update_disable_relay_button();
 
     // 1 on, 0 off, 2 off with manual switch-on allowed; other values change nothing.
     void set_relay_state(int state);
     QString relay_state_text() const;
-    void set_relay_work_mode(uint8_t mode) { relay_work_mode_ = mode; }
-    int relay_work_mode() const { return relay_work_mode_; }
-    void set_relay_operation_counter(uint16_t count) { relay_operation_counter_ = count; }
-    int relay_operation_counter() const { return relay_operation_counter_; }
+    // The meter's control mode code: 0 to 7, and 129 to 134 for buttons 8 to 13.
+    void set_relay_work_mode(uint8_t code);
+    int relay_work_mode() const;
+
+    void set_max_power(int value);
+    int max_power() const;
+    void set_period_calc_power(int value);
+    int period_calc_power() const;
+    void set_time_for_enable(int value);
+    int time_for_enable() const;
 
 #define CONTROL_POWER_ACCESSORS(name, signal_name) \
-    void set_##name(int value) { limiters_[LIMITER_##name] = value; } \
-    int name() const { return limiters_[LIMITER_##name]; }
+    void set_##name(int value); \
+    int name() const;
     CONTROL_POWER_LIMITERS(CONTROL_POWER_ACCESSORS)
 #undef CONTROL_POWER_ACCESSORS
 
-    void set_terminal_block_mode(int mode) { terminal_block_mode_ = mode; }
-    int terminal_block_mode() const { return terminal_block_mode_; }
-    void set_chain_relay_control(int value) { chain_relay_control_ = value; }
-    int chain_relay_control() const { return chain_relay_control_; }
+    void set_terminal_block_mode(int option);
+    int terminal_block_mode() const;
+    void set_chain_relay_control(int value);
+    int chain_relay_control() const;
+    void set_relay_operation_counter(uint16_t count);
 
-    // Timer boxes 0 to 3 by the record's index; schedulers() numbers them 1 to 4.
+    // A record with index 0 to 3 goes to timer box 1 to 4; schedulers() numbers them 1 to 4.
     void set_scheduler(const SchedulerParams &params);
     std::vector<SchedulerParams> schedulers() const;
 
 signals:
-    void signal_write_data_(Info_Requesting_Data info, QByteArray command);
-    void signal_disable_relay();
+    void signal_write_data_(Info_Requesting_Data info, QByteArray data);
     void signal_enable_relay();
+    void signal_disable_relay();
     void signal_write_relay_work_mode();
     void sgn_write_shedulers();
     void sgn_write_chain_relay_control();
@@ -93,6 +105,12 @@ signals:
     CONTROL_POWER_LIMITERS(CONTROL_POWER_SIGNAL)
 #undef CONTROL_POWER_SIGNAL
     void WriteTerminalBlockparams();
+
+public slots:
+    void btnWriteMaxPowerClicked();
+    void btnWritePeriodCalcPowerClicked();
+    void btnWriteTimeForEnableClicked();
+    void rb_modes_clicked(int id);
 
 private:
     enum Limiter {
@@ -102,19 +120,37 @@ private:
         LIMITER_COUNT
     };
 
-    QLabel *relay_state_label = nullptr;
-    bool inputs_enabled_ = true;
-    CONNECTION_TYPE connection_type_ = CONNECTION_NONE;
+    bool relay_permission_gate() const;
+    bool extended_mode_gate() const;
+    QGroupBox *build_limiter_group();
+
     Version_Communication_Soft version_;
-    Version_Communication_Soft version_spodes_;
+    Version_Communication_Soft lower_permission_version_{5, 8};
+    Version_Communication_Soft upper_permission_version_{6, 1};
+    Version_Communication_Soft version_spodes_{-1, 0};
+    CONNECTION_TYPE connection_type_ = CONNECTION_NONE;
     bool meter_detected_ = false;
-    int max_power_ = 0;
-    int period_calc_power_ = 0;
-    int time_for_enable_ = 0;
-    int relay_work_mode_ = 0;
-    int relay_operation_counter_ = 0;
-    std::array<int, LIMITER_COUNT> limiters_{};
-    int terminal_block_mode_ = 0;
-    int chain_relay_control_ = 0;
-    std::array<SchedulerParams, 4> schedulers_{};
+    bool inputs_enabled_ = true;
+
+    QLabel *relay_state_label = nullptr;
+    QPushButton *btn_disable_relay = nullptr;
+    QPushButton *btn_enable_relay = nullptr;
+    QPushButton *btn_write_mode = nullptr;
+    QGroupBox *mode_group = nullptr;
+    QButtonGroup *modes = nullptr;
+    std::array<QRadioButton *, 14> mode_buttons{};
+    QTextEdit *mode_description = nullptr;
+    QGroupBox *power_group = nullptr;
+    std::array<QSpinBox *, 3> power_spins{};
+    std::array<QPushButton *, 3> power_buttons{};
+    QGroupBox *limiter_group = nullptr;
+    std::array<QSpinBox *, LIMITER_COUNT> limiter_spins{};
+    QGroupBox *terminal_group = nullptr;
+    QComboBox *terminal_block = nullptr;
+    QLabel *counter_label = nullptr;
+    QLineEdit *counter = nullptr;
+    QLabel *chain_label = nullptr;
+    QComboBox *chain = nullptr;
+    QPushButton *btn_write_chain = nullptr;
+    SchedulersWgt *timers = nullptr;
 };

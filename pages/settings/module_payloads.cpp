@@ -28,7 +28,7 @@ CheckFailure write_error(const char *text, bool critical = true)
 
 bool is_cellular(int module)
 {
-    return (module >= EXTERNAL_MODULE_2G && module <= EXTERNAL_MODULE_2G_NB_IOT) || module == EXTERNAL_MODULE_2G4G;
+    return (module >= MODULE_2G && module <= MODULE_2G_NB_IOT) || module == MODULE_TALMIR_KEV_2G4G;
 }
 
 bool host_and_port(const ExternalModuleSettings &s)
@@ -39,7 +39,7 @@ bool host_and_port(const ExternalModuleSettings &s)
 // Mask, gateway and local address by hand, the port the mode needs, the heartbeat.
 std::optional<CheckFailure> lan_checks(const ExternalModuleSettings &s, int module)
 {
-    const bool wifi = module == EXTERNAL_MODULE_WIFI;
+    const bool wifi = module == MODULE_WIFI;
     if (!s.dhcp && (s.mask.isEmpty() || s.gateway.isEmpty() || s.local_ip.isEmpty()))
         return write_error("Введите маску, шлюз и локальный IP.");
     const int mode = wifi ? s.wifi_exchange_mode : s.ethernet_exchange_mode;
@@ -60,21 +60,21 @@ std::optional<CheckFailure> lan_checks(const ExternalModuleSettings &s, int modu
 std::optional<CheckFailure> field_checks(const ExternalModuleSettings &s, int module, Version_Communication_Soft v)
 {
     switch (module) {
-    case EXTERNAL_MODULE_2G:
+    case MODULE_2G:
         if (s.apn.isEmpty())
             return empty_field("APN не должен быть пустым");
         break;
-    case EXTERNAL_MODULE_2G_LUMO:
+    case MODULE_2G_LUMO:
         if (s.apn.isEmpty())
             return empty_field("APN не должен быть пустым");
         if (!host_and_port(s))
             return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
         break;
-    case EXTERNAL_MODULE_NB_IOT_LUMO:
+    case MODULE_NB_IOT_LUMO:
         if (!host_and_port(s))
             return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
         break;
-    case EXTERNAL_MODULE_4G_2G:
+    case MODULE_4G_2G:
         if (s.connection_type == 1 && v.is_at_least(6, 9)) {
             if (!host_and_port(s))
                 return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
@@ -82,22 +82,22 @@ std::optional<CheckFailure> field_checks(const ExternalModuleSettings &s, int mo
                 return write_error("Введите значение периода отправки хартбита");
         }
         break;
-    case EXTERNAL_MODULE_4G_2G_LUMO:
+    case MODULE_4G_2G_LUMO:
         if (!host_and_port(s))
             return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым.");
         if (v.is_at_least(6, 9) && !s.heartbeat_period)
             return write_error("Введите значение периода отправки хартбита.", false);
         break;
-    case EXTERNAL_MODULE_2G_NB_IOT:
+    case MODULE_2G_NB_IOT:
         if (s.exchange_mode != 0 && !host_and_port(s))
             return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
         if (!s.heartbeat_period)
             return write_error("Введите значение периода отправки хартбита");
         break;
-    case EXTERNAL_MODULE_ETHERNET:
-    case EXTERNAL_MODULE_WIFI:
+    case MODULE_ETHERNET:
+    case MODULE_WIFI:
         return lan_checks(s, module);
-    case EXTERNAL_MODULE_2G4G:
+    case MODULE_TALMIR_KEV_2G4G:
         if (s.connection_type == 1 && (!host_and_port(s) || s.local_port == 0))
             return empty_field("Адрес, порт, локальный порт не должны быть пустыми, порт и локальный порт не могут "
                                "быть нулевым.");
@@ -114,19 +114,19 @@ std::optional<CheckFailure> field_checks(const ExternalModuleSettings &s, int mo
 QStringList body_texts(const ExternalModuleSettings &s, int module)
 {
     switch (module) {
-    case EXTERNAL_MODULE_2G:
+    case MODULE_2G:
         return {s.apn, s.login, s.password};
-    case EXTERNAL_MODULE_NB_IOT_LUMO:
+    case MODULE_NB_IOT_LUMO:
         return {s.host};
-    case EXTERNAL_MODULE_ETHERNET:
+    case MODULE_ETHERNET:
         return {s.server_address};
-    case EXTERNAL_MODULE_WIFI:
+    case MODULE_WIFI:
         return {s.server_address, s.ssid, s.password};
-    case EXTERNAL_MODULE_2G_LUMO:
-    case EXTERNAL_MODULE_4G_2G:
-    case EXTERNAL_MODULE_4G_2G_LUMO:
-    case EXTERNAL_MODULE_2G_NB_IOT:
-    case EXTERNAL_MODULE_2G4G:
+    case MODULE_2G_LUMO:
+    case MODULE_4G_2G:
+    case MODULE_4G_2G_LUMO:
+    case MODULE_2G_NB_IOT:
+    case MODULE_TALMIR_KEV_2G4G:
         return {s.apn, s.login, s.password, s.host};
     default:
         return {};
@@ -137,9 +137,9 @@ QStringList body_texts(const ExternalModuleSettings &s, int module)
 bool breaks_framing(const QString &text, int module)
 {
     QChar separator = QLatin1Char('"');
-    if (module == EXTERNAL_MODULE_2G4G)
+    if (module == MODULE_TALMIR_KEV_2G4G)
         separator = QLatin1Char(',');
-    else if (module == EXTERNAL_MODULE_ETHERNET || module == EXTERNAL_MODULE_WIFI)
+    else if (module == MODULE_ETHERNET || module == MODULE_WIFI)
         separator = QLatin1Char(';');
     for (const QChar c : text)
         if (c == separator || c.category() == QChar::Other_Control)
@@ -250,22 +250,22 @@ QByteArray sim_flags_command(const ExternalModuleSettings &s, int module, Versio
         f |= 0x01;
     if (s.antenna_type != 0)
         f |= 0x02;
-    const bool fourth_gen = module == EXTERNAL_MODULE_4G_2G || module == EXTERNAL_MODULE_4G_2G_LUMO
-                            || module == EXTERNAL_MODULE_2G4G;
-    if (module == EXTERNAL_MODULE_2G_NB_IOT) {
+    const bool fourth_gen = module == MODULE_4G_2G || module == MODULE_4G_2G_LUMO
+                            || module == MODULE_TALMIR_KEV_2G4G;
+    if (module == MODULE_2G_NB_IOT) {
         if (s.auth_type != 0)
             f |= 0x04;
-        f |= (s.nb_iot_network_type | s.exchange_mode) & 0xFF;
+        f |= (s.nb_iot_network | s.exchange_mode) & 0xFF;
     } else if (fourth_gen) {
         if (v.is_at_least(6, 7) && s.auth_type != 0)
             f |= 0x04;
-        if (module == EXTERNAL_MODULE_4G_2G && v.is_at_least(6, 9) && s.connection_type != 0)
+        if (module == MODULE_4G_2G && v.is_at_least(6, 9) && s.connection_type != 0)
             f |= 0x08;
         // 7.0 and 7.1 have no network choice; 6.11 already has it.
         const bool network = (v.major == 6 && v.minor >= 11) || (v.major == 7 && v.minor >= 2) || v.major >= 8;
         if (network)
             f |= s.network_type & 0xFF;
-        if (module == EXTERNAL_MODULE_2G4G) {
+        if (module == MODULE_TALMIR_KEV_2G4G) {
             if (s.connection_type == 0)
                 f &= ~0x40;
             else if (s.connection_type == 1)
@@ -278,9 +278,9 @@ QByteArray sim_flags_command(const ExternalModuleSettings &s, int module, Versio
 QByteArray lan_flags_command(const ExternalModuleSettings &s, int module)
 {
     int f = 0;
-    if (module == EXTERNAL_MODULE_ETHERNET)
+    if (module == MODULE_ETHERNET)
         f = s.ethernet_exchange_mode | (s.dhcp ? 0x10 : 0);
-    else if (module == EXTERNAL_MODULE_WIFI)
+    else if (module == MODULE_WIFI)
         f = s.wifi_exchange_mode | (s.dhcp ? 0x01 : 0);
     else
         return {};
@@ -291,15 +291,15 @@ bool wants_gate_command(const ExternalModuleSettings &s, int module, Version_Com
 {
     const bool from_77 = v.is_at_least(7, 7);
     switch (module) {
-    case EXTERNAL_MODULE_4G_2G_LUMO:
+    case MODULE_4G_2G_LUMO:
         return from_77;
-    case EXTERNAL_MODULE_2G_NB_IOT:
+    case MODULE_2G_NB_IOT:
         return from_77 && (s.exchange_mode == 0x40 || s.exchange_mode == 0x60);
-    case EXTERNAL_MODULE_ETHERNET:
+    case MODULE_ETHERNET:
         return from_77 && (s.ethernet_exchange_mode == 4 || s.ethernet_exchange_mode == 8);
-    case EXTERNAL_MODULE_WIFI:
+    case MODULE_WIFI:
         return from_77 && (s.wifi_exchange_mode == 0x40 || s.wifi_exchange_mode == 0x80);
-    case EXTERNAL_MODULE_2G4G:
+    case MODULE_TALMIR_KEV_2G4G:
         return true;
     default:
         return false;
@@ -359,39 +359,39 @@ std::optional<QByteArray> settings_body(const ExternalModuleSettings &s, int mod
     const QString server = quoted(s.host) + QLatin1Char(',') + num(s.port);
     QString text;
     switch (module) {
-    case EXTERNAL_MODULE_ABSENT:
-    case EXTERNAL_MODULE_RS485:
+    case MODULE_NONE:
+    case MODULE_RS485:
         return QByteArray(2, '\0');
-    case EXTERNAL_MODULE_ETHERNET:
+    case MODULE_ETHERNET:
         return ethernet_key_text(s).toUtf8();
-    case EXTERNAL_MODULE_WIFI:
+    case MODULE_WIFI:
         return (v.is_at_least(7, 4) ? wifi_positional_text(s) : wifi_key_text73(s)).toUtf8() + '\0';
-    case EXTERNAL_MODULE_2G:
+    case MODULE_2G:
         text = quoted(s.apn) + QLatin1Char(',') + quoted(s.login) + QLatin1Char(',') + quoted(s.password);
         break;
-    case EXTERNAL_MODULE_2G_LUMO:
+    case MODULE_2G_LUMO:
         text = quoted(s.apn) + QLatin1Char(',') + quoted(s.login) + QLatin1Char(',') + quoted(s.password) + nl
                + server;
         if (s.lumo_mode != 0)
             text += nl + quoted(QStringLiteral("lumo_mode=") + num(s.lumo_mode));
         break;
-    case EXTERNAL_MODULE_NB_IOT_LUMO:
+    case MODULE_NB_IOT_LUMO:
         text = num(s.port) + QLatin1Char(',') + quoted(s.host) + nl + QStringLiteral("lumo_mode=") + num(s.lumo_mode);
         break;
-    case EXTERNAL_MODULE_4G_2G:
+    case MODULE_4G_2G:
         text = creds_4g;
         if (s.connection_type == 1 && v.is_at_least(6, 9))
             text += server + nl + hb + nl;
         break;
-    case EXTERNAL_MODULE_4G_2G_LUMO:
+    case MODULE_4G_2G_LUMO:
         text = creds_4g + server + nl + QStringLiteral("lumo_mode=") + num(s.lumo_mode);
         if (v.is_at_least(6, 9))
             text += nl + hb + nl;
         break;
-    case EXTERNAL_MODULE_2G_NB_IOT:
+    case MODULE_2G_NB_IOT:
         text = creds_4g + server + nl + hb + nl;
         break;
-    case EXTERNAL_MODULE_2G4G:
+    case MODULE_TALMIR_KEV_2G4G:
         text = QStringList{num(s.local_port), s.apn, s.login, s.password, s.host, num(s.port), hb, num(s.lumo_mode)}
                    .join(QLatin1Char(','));
         break;

@@ -194,28 +194,6 @@ void widget_meter_settings::wire_pages()
             &widget_meter_settings::write_display_manual_3f);
     connect(display, &MainWidgetDisplayDataWgt::write_all_1f, this, &widget_meter_settings::write_display_all);
     connect(display, &MainWidgetDisplayDataWgt::write_all_3f, this, &widget_meter_settings::write_display_all);
-
-    // The answer to a list read or write carries the meter's list; a write sequence then goes
-    // on with its next write, and its last answer ends the exchange like a read's.
-    const auto display_answer = [](bool automatic) {
-        return [automatic](widget_meter_settings &page, const QVariant &data) {
-            const QByteArray answer = data.toByteArray();
-            if (automatic) {
-                if (!page.show_display_auto_answer(answer))
-                    return;
-            } else {
-                page.show_display_manual_answer(answer);
-            }
-            if (!page.queue_requests.empty() || page.current_writing_data.empty())
-                return;
-            if (page.current_writing_data.size() > 1)
-                page.write_next_data();
-            else
-                page.current_writing_data.pop_front();
-        };
-    };
-    set_answer_handler(display_data_auto, display_answer(true));
-    set_answer_handler(display_data_manual, display_answer(false));
 }
 
 // Meter context.

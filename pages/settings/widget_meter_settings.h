@@ -77,8 +77,8 @@ public:
         PAGE_COUNT = 20,
     };
 
-    // Decodes the answer of one request kind into its sub-page. Registered per kind; a kind
-    // without a handler gets only the queue's continuation.
+    // Decodes the answer of one request kind in place of the page's own decoder (tests and
+    // later decoders register them per kind). A kind with neither gets only the continuation.
     using AnswerHandler = std::function<void(widget_meter_settings &, const QVariant &)>;
 
     explicit widget_meter_settings(QWidget *parent = nullptr);
@@ -157,6 +157,9 @@ public:
 
     void disable_inputs();
     void enable_inputs();
+
+    // The terminal-block option for the last relay-disabling filter and a monitor condition.
+    void apply_terminal_block_mode(uint32_t condition);
 
 signals:
     void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
@@ -249,6 +252,8 @@ public slots:
 
     // Answers.
     void data_from_meter_recieved(QVariant data);
+    // An answer of the maker's protocol, recognised by its first bytes.
+    void read_data_tavro4(QByteArray data);
 
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
@@ -269,6 +274,15 @@ private:
     QString checked_lan_text(int module, bool positional);
     void write_display_list(Info_Requesting_Data list, const QByteArray &payload);
     void wait_ms(int ms);
+    // The page's own decoder of one request kind; false when the kind has none.
+    bool decode_answer(int kind, const QVariant &data);
+    bool decode_dlms_answer(int kind, const QVariant &data);
+    bool decode_tunnel_answer(int kind, const QByteArray &answer);
+    void decode_current_mode_v64(const QByteArray &answer);
+    void read_makers_answer(const QByteArray &answer);
+    void read_short_obis_answer(const QByteArray &answer);
+    void next_write_if_pending();
+    void end_if_single();
 
     void update_billing_date_inputs();
     void update_antenna_input();

@@ -63,7 +63,7 @@ void widget_meter_settings::data_from_meter_recieved(QVariant data)
             qCDebug(lc_pages_settings) << "UNKNOWN REQUEST!";
         } else if (found != answer_handlers().end()) {
             found->second(*this, data);
-        } else if (!from_read_queue) {
+        } else if (!decode_answer(kind, data) && !from_read_queue) {
             return;
         }
         if (read_queue_moves != moves_before)

@@ -35,33 +35,33 @@ bool widget_meter_settings::module_checks_pass(const ExternalModuleSettings &s, 
 void widget_meter_settings::write_external_module_settings(EXTERNAL_MODULES module)
 {
     switch (module) {
-    case EXTERNAL_MODULE_ABSENT:
-    case EXTERNAL_MODULE_RS485:
+    case MODULE_NONE:
+    case MODULE_RS485:
         write_module(module);
         break;
-    case EXTERNAL_MODULE_2G:
-    case EXTERNAL_MODULE_2G_LUMO:
+    case MODULE_2G:
+    case MODULE_2G_LUMO:
         write_2g_settings();
         break;
-    case EXTERNAL_MODULE_NB_IOT_LUMO:
+    case MODULE_NB_IOT_LUMO:
         write_nb_iot_lumo_settings();
         break;
-    case EXTERNAL_MODULE_4G_2G:
+    case MODULE_4G_2G:
         write_4g_2g_settings();
         break;
-    case EXTERNAL_MODULE_4G_2G_LUMO:
+    case MODULE_4G_2G_LUMO:
         write_4g_2g_lumo_settings();
         break;
-    case EXTERNAL_MODULE_2G_NB_IOT:
+    case MODULE_2G_NB_IOT:
         write_2g_nb_iot_settings();
         break;
-    case EXTERNAL_MODULE_ETHERNET:
+    case MODULE_ETHERNET:
         write_ethernet_settings();
         break;
-    case EXTERNAL_MODULE_WIFI:
+    case MODULE_WIFI:
         write_wifi_settings();
         break;
-    case EXTERNAL_MODULE_2G4G:
+    case MODULE_TALMIR_KEV_2G4G:
         write_talmir2g4g_settings();
         break;
     default:
@@ -76,7 +76,7 @@ void widget_meter_settings::write_module(int module)
     current_writing_data.clear();
     const ExternalModuleSettings s = modules->get_module_settings();
     const Version_Communication_Soft v = version_communication_soft;
-    const bool lan = module == EXTERNAL_MODULE_ETHERNET || module == EXTERNAL_MODULE_WIFI;
+    const bool lan = module == MODULE_ETHERNET || module == MODULE_WIFI;
     std::optional<QByteArray> body;
     if (lan) {
         const QString text = checked_lan_text(module, v.is_at_least(7, 4));
@@ -99,7 +99,7 @@ void widget_meter_settings::write_module(int module)
     if (!flags.isEmpty())
         current_writing_data.push_back({flags, REQUEST_WRITE, true, request_active_SIM});
     const QByteArray command = settings_command(module, *body);
-    if (module == EXTERNAL_MODULE_2G_NB_IOT) {
+    if (module == MODULE_2G_NB_IOT) {
         const QByteArray shown = settings_command(module, settings_body(masked(s), module, v).value_or(QByteArray()));
         qCDebug(lc_pages_settings) << "arr:" << shown.toHex();
     }
@@ -121,7 +121,7 @@ QString widget_meter_settings::checked_lan_text(int module, bool positional)
     const ExternalModuleSettings s = modules->get_module_settings();
     if (!module_checks_pass(s, module))
         return {};
-    if (module == EXTERNAL_MODULE_ETHERNET) {
+    if (module == MODULE_ETHERNET) {
         const QString text = ethernet_key_text(s);
         qCDebug(lc_pages_settings) << "Ethernet params:" << text;
         return text;
@@ -135,62 +135,62 @@ QString widget_meter_settings::checked_lan_text(int module, bool positional)
 
 QString widget_meter_settings::pack_ethernet_params()
 {
-    return checked_lan_text(EXTERNAL_MODULE_ETHERNET, false);
+    return checked_lan_text(MODULE_ETHERNET, false);
 }
 
 QString widget_meter_settings::pack_wifi_params73()
 {
-    return checked_lan_text(EXTERNAL_MODULE_WIFI, false);
+    return checked_lan_text(MODULE_WIFI, false);
 }
 
 QString widget_meter_settings::pack_wifi_params_after73()
 {
-    return checked_lan_text(EXTERNAL_MODULE_WIFI, true);
+    return checked_lan_text(MODULE_WIFI, true);
 }
 
 void widget_meter_settings::write_2g_settings()
 {
     qCDebug(lc_pages_settings) << "Write 2g settings";
-    write_module(modules->module_type() == EXTERNAL_MODULE_2G_LUMO ? EXTERNAL_MODULE_2G_LUMO : EXTERNAL_MODULE_2G);
+    write_module(modules->module_type() == MODULE_2G_LUMO ? MODULE_2G_LUMO : MODULE_2G);
 }
 
 void widget_meter_settings::write_nb_iot_lumo_settings()
 {
     qCDebug(lc_pages_settings) << "Write 2g NB-IoT settings";
-    write_module(EXTERNAL_MODULE_NB_IOT_LUMO);
+    write_module(MODULE_NB_IOT_LUMO);
 }
 
 void widget_meter_settings::write_4g_2g_settings()
 {
     qCDebug(lc_pages_settings) << "Write 4g/2g settings";
-    write_module(EXTERNAL_MODULE_4G_2G);
+    write_module(MODULE_4G_2G);
 }
 
 void widget_meter_settings::write_4g_2g_lumo_settings()
 {
     qCDebug(lc_pages_settings) << "Write 4g/2g_lumo settings";
-    write_module(EXTERNAL_MODULE_4G_2G_LUMO);
+    write_module(MODULE_4G_2G_LUMO);
 }
 
 void widget_meter_settings::write_2g_nb_iot_settings()
 {
-    write_module(EXTERNAL_MODULE_2G_NB_IOT);
+    write_module(MODULE_2G_NB_IOT);
 }
 
 void widget_meter_settings::write_ethernet_settings()
 {
-    write_module(EXTERNAL_MODULE_ETHERNET);
+    write_module(MODULE_ETHERNET);
 }
 
 void widget_meter_settings::write_wifi_settings()
 {
-    write_module(EXTERNAL_MODULE_WIFI);
+    write_module(MODULE_WIFI);
 }
 
 void widget_meter_settings::write_talmir2g4g_settings()
 {
     qCDebug(lc_pages_settings) << "Write talmir2g4g settings";
-    write_module(EXTERNAL_MODULE_2G4G);
+    write_module(MODULE_TALMIR_KEV_2G4G);
 }
 
 // Display lists.

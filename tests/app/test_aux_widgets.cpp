@@ -6,6 +6,7 @@
 #include "app/spoiler.h"
 #include "app/translation.h"
 #include "app/widget_about.h"
+#include "pages/settings/dialog_change_low_pass.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 
@@ -138,6 +139,9 @@ void TestAuxWidgets::english_translation()
         QCOMPARE(w.windowTitle(), QStringLiteral("TALMIR Configurator"));
         QCOMPARE(w.state_text(), QStringLiteral("Disconnected"));
         QCOMPARE(w.meter_tabs().tabText(0), QStringLiteral("Information"));
+        // The settings folder's texts are in the same file, in their classes' contexts.
+        Dialog_change_low_pass d("");
+        QCOMPARE(d.windowTitle(), QStringLiteral("Low security level password change"));
     }
     for (QTranslator *t : qApp->findChildren<QTranslator *>())
         qApp->removeTranslator(t);

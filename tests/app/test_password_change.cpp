@@ -1,6 +1,7 @@
 // Changing the meter's passwords from the main window against the simulated meter: the
-// current password from the connection panel or from the meter, the change dialog answered by
-// the test, the meter's success or refusal, and the tab lock around it.
+// current password from the connection panel or from the meter, the change dialog typed into
+// by the test, the meter's success or refusal, the tab lock around it, and a new association
+// with the new password.
 
 #include "app/main_window.h"
 #include "common/scripted_dialog_runner.h"
@@ -8,38 +9,18 @@
 #include "dlms/gurux_controller.h"
 #include "pages/settings/password_change_dialog.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "tests/app/meter_road.h"
 #include "tests/app/window_rig.h"
-#include "tests/meter_sim/meter_process.h"
 
-#include <QLabel>
+#include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 constexpr int wait_ms = 20000;
 const QString high_password = QStringLiteral("1234567812345678");
-
-struct TcpMeter
-{
-    QProcess process;
-    int port = 0;
-
-    TcpMeter()
-    {
-        const QString line = meter_sim::startMeter(
-            process, QStringList{"--tcp", "0", "--fixture", QStringLiteral(METER_SIM_FIXTURE_DIR "/maker-7.6.fixture")});
-        if (line.startsWith("tcp 127.0.0.1:"))
-            port = line.mid(14).toInt();
-    }
-    ~TcpMeter() { meter_sim::stop(process); }
-};
-
-QString state(MainWindow &w)
-{
-    return w.findChild<QLabel *>(QStringLiteral("state_label"))->text();
-}
 
 // Connects at the high level, reads, and goes to the settings tab, where the change buttons
 // are. The tab change reconnects and checks the serial number: it waits until that is over.
@@ -51,7 +32,7 @@ MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
     w.show();
     rig.connect_button().click();
     if (!QTest::qWaitFor(
-            [&] { return state(w) == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); }, wait_ms))
+            [&] { return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); }, wait_ms))
         qWarning("first read not over");
     QSignalSpy connected(w.link(), &GuruxController::state_changed);
     w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
@@ -61,14 +42,17 @@ MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
     return w;
 }
 
-// Fills the change dialog and presses OK.
+// Types into the change dialog and presses its OK button.
 int fill_and_accept(QDialog &d, const QString &new_password, const QString &current_high)
 {
     auto &p = static_cast<PasswordChangeDialog &>(d);
-    p.new_password_field()->setText(new_password);
-    p.repeat_field()->setText(new_password);
-    p.confirmation_field()->setText(current_high);
-    p.on_buttonBox_accepted();
+    QTest::keyClicks(p.new_password_field(), new_password);
+    QTest::keyClicks(p.repeat_field(), new_password);
+    QTest::keyClicks(p.confirmation_field(), current_high);
+    auto *box = p.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!box || !box->button(QDialogButtonBox::Ok))
+        return -1;
+    box->button(QDialogButtonBox::Ok)->click();
     return d.result();
 }
 } // namespace
@@ -105,41 +89,50 @@ void TestPasswordChange::change()
     QFETCH(bool, optimize);
     QFETCH(QString, dialog);
     QFETCH(QString, new_password);
-    TcpMeter meter;
+    // One meter for every connection, so the new association meets the changed password.
+    TcpMeter meter("maker-7.6.fixture", {"--keep-state"});
     QVERIFY(meter.port > 0);
-    WindowRig rig;
-    MainWindow &w = connect_on_settings_tab(rig, meter.port, optimize);
+    auto rig = std::make_unique<WindowRig>();
+    MainWindow &w = connect_on_settings_tab(*rig, meter.port, optimize);
     QVERIFY(!w.serial_number().isEmpty());
 
     bool locked_in_dialog = false;
     QString state_in_dialog;
-    rig.notices.answer([&](QDialog &d) {
+    rig->notices.answer([&](QDialog &d) {
         locked_in_dialog = w.is_tabs_locked();
-        state_in_dialog = state(w);
+        state_in_dialog = w.state_text();
         return fill_and_accept(d, new_password, high_password);
     });
-    rig.prompts.clear();
+    rig->prompts.clear();
     if (high)
         w.slot_dialog_high_pass();
     else
         w.slot_dialog_low_pass();
-    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
+    QVERIFY(QTest::qWaitFor([&] { return !rig->prompts.messages().isEmpty(); }, wait_ms));
 
-    QCOMPARE(rig.notices.shown, QStringList({dialog}));
+    QCOMPARE(rig->notices.shown, QStringList({dialog}));
     QVERIFY(locked_in_dialog);
     QCOMPARE(state_in_dialog, high ? QStringLiteral("Изменение пароля высокого уровня")
                                    : QStringLiteral("Изменение пароля низкого уровня"));
-    QCOMPARE(rig.prompts.shown.last().title, QStringLiteral("Изменение пароля"));
-    QCOMPARE(rig.prompts.shown.last().icon, Prompt::Icon::Information);
-    QCOMPARE(rig.prompts.messages().last(),
+    QCOMPARE(rig->prompts.shown.last().title, QStringLiteral("Изменение пароля"));
+    QCOMPARE(rig->prompts.shown.last().icon, Prompt::Icon::Information);
+    QCOMPARE(rig->prompts.messages().last(),
              high ? QStringLiteral("Пароль высокого уровня изменен.") : QStringLiteral("Пароль низкого уровня изменен."));
     QVERIFY(!w.is_tabs_locked());
     QVERIFY(w.meter_tabs().isTabEnabled(TAB_INFO));
+
+    // The meter took the typed password: a new association at that level with it gets in.
+    rig.reset();
+    WindowRig again;
+    again.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, high ? 48 : 32, new_password);
+    QVERIFY(connect_and_read(again));
+    QCOMPARE(field(*again.window, "le_meter_serial_number"), "000000076001");
+    QVERIFY(again.prompts.messages().isEmpty());
 }
 
 void TestPasswordChange::cancelled_dialog_unlocks_at_once()
 {
-    TcpMeter meter;
+    TcpMeter meter("maker-7.6.fixture");
     QVERIFY(meter.port > 0);
     WindowRig rig;
     MainWindow &w = connect_on_settings_tab(rig, meter.port, false);
@@ -169,8 +162,8 @@ void TestPasswordChange::password_from_the_meter_opens_the_kind_asked_for()
     rig.notices.answer_rejected();
     // The settings page's button, queued to the window.
     emit w.settings_page()->signal_dialog_high_pass();
-    QCOMPARE(state(w), QStringLiteral("Отключено"));
-    QTRY_COMPARE(state(w), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
+    QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+    QTRY_COMPARE(w.state_text(), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
     QVERIFY(rig.notices.shown.isEmpty()); // waiting for the meter's answer
     w.meter_password_recieved("Hi-Secret", PASSWORD_LOW);
     QCOMPARE(rig.notices.shown, QStringList({"Dialog_change_high_pass"}));

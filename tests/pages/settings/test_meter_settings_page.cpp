@@ -1,6 +1,8 @@
 #include "common/scripted_prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
+#include "pages/control/iec_parameters.h"
+#include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/meter_rebooter_wgt.h"
@@ -106,6 +108,7 @@ private slots:
     void failing_makers_command_is_dropped();
     void stop_during_empty_answer_wait();
     void module_answer_log_hides_passwords();
+    void control_and_iec_pages_follow_the_page();
 };
 
 void TestMeterSettingsPage::init()
@@ -758,6 +761,47 @@ void TestMeterSettingsPage::module_answer_log_hides_passwords()
     QVERIFY(log.contains("DATA FROM METER RECIEVED: EF 47 01"));
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains("secret") && !line.contains(QByteArray("secret").toHex()), qPrintable(line));
+}
+
+
+void TestMeterSettingsPage::control_and_iec_pages_follow_the_page()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    rig.page.set_version_spodes(ver(1, 0));
+    rig.page.set_connection_type(CONNECTION_TYPE(1));
+    Widget_Control_Power &power = *rig.page.control_power_page();
+    IEC_Settings_Wgt &iec = *rig.page.iec104_page();
+    QCOMPARE(power.version_communication_soft(), ver(7, 8));
+    QCOMPARE(int(power.connection_type()), 1);
+    QVERIFY(!child<QWidget>(&power, "chain")->isHidden());
+    QVERIFY(!child<QWidget>(&power, "mode_8")->isHidden());
+    QVERIFY(!child<QWidget>(&power, "limiter_group")->isHidden());
+    auto filter_enabled = [&iec] {
+        return child<QWidget>(&iec, "send_filter")->isEnabledTo(child<QWidget>(&iec, "iec_parameters"));
+    };
+    QVERIFY(filter_enabled());
+    QVERIFY(!child<QWidget>(&iec, "power_channel")->isHidden());
+    QCOMPARE(iec.pack_iec_params().size(), 67);
+
+    power.set_relay_work_mode(0);
+    rig.page.disable_inputs();
+    QVERIFY(!child<QWidget>(&power, "write_mode")->isEnabled());
+    QVERIFY(!child<QWidget>(&iec, "write_iec")->isEnabled());
+    QVERIFY(!child<QWidget>(&iec, "iec_parameters")->isEnabled());
+    rig.page.finish_exchange();
+    QVERIFY(child<QWidget>(&power, "write_mode")->isEnabled());
+    QVERIFY(child<QWidget>(&power, "schedulers")->isEnabled());
+    // Mode 0 forbids any switching off, so the page's closing step leaves the button disabled.
+    QVERIFY(!child<QWidget>(&power, "disable_relay")->isEnabled());
+    QVERIFY(child<QWidget>(&iec, "write_iec")->isEnabled());
+    QVERIFY(child<QWidget>(&iec, "send_filter")->isEnabled());
+
+    rig.page.set_version_communication_soft(ver(7, 2));
+    QVERIFY(child<QWidget>(&power, "chain")->isHidden());
+    QVERIFY(!filter_enabled());
+    QVERIFY(child<QWidget>(&iec, "power_channel")->isHidden());
+    QCOMPARE(iec.pack_iec_params().size(), 59);
 }
 
 QTEST_MAIN(TestMeterSettingsPage)

@@ -42,7 +42,7 @@ ExternalModuleSettings ordinary()
     s.auth_type = 1;
     s.connection_type = 1;
     s.heartbeat_period = 15;
-    s.nb_iot_network_type = 0x08;
+    s.nb_iot_network = 0x08;
     s.network_type = 0x10;
     s.exchange_mode = 0x40;
     s.mask = QStringLiteral("255.255.255.0");
@@ -231,21 +231,21 @@ void TestModuleDisplayCommands::lan_texts()
     s.gateway = QStringLiteral("10.0.0.1");
     s.heartbeat_period = 30;
     QCOMPARE(wifi_positional_text(s), QStringLiteral(";a000001;ffffff00;net;pw;192.168.1.2;50;a0b;1e"));
-    QCOMPARE(settings_body(s, EXTERNAL_MODULE_WIFI, ver(7, 4))->right(3), QByteArray("1e\0", 3));
+    QCOMPARE(settings_body(s, MODULE_WIFI, ver(7, 4))->right(3), QByteArray("1e\0", 3));
     // Ethernet's body has no zero byte; with DHCP its flags byte carries bit 4, Wi-Fi's bit 0.
-    QCOMPARE(settings_body(s, EXTERNAL_MODULE_ETHERNET, ver(7, 4))->right(1), QByteArray(";"));
+    QCOMPARE(settings_body(s, MODULE_ETHERNET, ver(7, 4))->right(1), QByteArray(";"));
     s.dhcp = true;
-    QCOMPARE(lan_flags_command(s, EXTERNAL_MODULE_ETHERNET), QByteArray::fromHex("EF4880000018"));
-    QCOMPARE(lan_flags_command(s, EXTERNAL_MODULE_WIFI), QByteArray::fromHex("EF4880000041"));
+    QCOMPARE(lan_flags_command(s, MODULE_ETHERNET), QByteArray::fromHex("EF4880000018"));
+    QCOMPARE(lan_flags_command(s, MODULE_WIFI), QByteArray::fromHex("EF4880000041"));
 }
 
 void TestModuleDisplayCommands::radio_mode_lines()
 {
     ExternalModuleSettings s = ordinary();
     s.lumo_mode = 0;
-    QCOMPARE(*settings_body(s, EXTERNAL_MODULE_2G_LUMO, ver(7, 0)),
+    QCOMPARE(*settings_body(s, MODULE_2G_LUMO, ver(7, 0)),
              QByteArray("\"internet\",\"user\",\"pw\"\n\"10.0.0.5\",5000") + '\0');
-    QCOMPARE(*settings_body(s, EXTERNAL_MODULE_NB_IOT_LUMO, ver(7, 0)),
+    QCOMPARE(*settings_body(s, MODULE_NB_IOT_LUMO, ver(7, 0)),
              QByteArray("5000,\"10.0.0.5\"\nlumo_mode=0") + '\0');
     QCOMPARE(parse_2g_lumo_settings(QStringLiteral("\"internet\",\"user\",\"pw\"\n\"10.0.0.5\",5000")).lumo_mode,
              uint8_t(0));
@@ -255,9 +255,9 @@ void TestModuleDisplayCommands::radio_mode_lines()
     s.auth_type = 0;
     s.network_type = 0x40;
     s.connection_type = 0;
-    QCOMPARE(sim_flags_command(s, EXTERNAL_MODULE_2G4G, ver(7, 2)), QByteArray::fromHex("EF4880000000"));
+    QCOMPARE(sim_flags_command(s, MODULE_TALMIR_KEV_2G4G, ver(7, 2)), QByteArray::fromHex("EF4880000000"));
     s.connection_type = 2;
-    QCOMPARE(sim_flags_command(s, EXTERNAL_MODULE_2G4G, ver(7, 2)), QByteArray::fromHex("EF4880000040"));
+    QCOMPARE(sim_flags_command(s, MODULE_TALMIR_KEV_2G4G, ver(7, 2)), QByteArray::fromHex("EF4880000040"));
 }
 
 void TestModuleDisplayCommands::checks_data()
@@ -464,7 +464,7 @@ void TestModuleDisplayCommands::passwords_stay_out_of_the_debug_lines()
     }
     {
         ModuleRig rig(ver(7, 4), 9, s);
-        rig.page.write_external_module_settings(EXTERNAL_MODULE_WIFI);
+        rig.page.write_external_module_settings(MODULE_WIFI);
     }
     parse_2g_nb_iot_settings(QStringLiteral("\"apn\"\n\"Secret77\",\"login\"\n\"h\",1\n5\n"));
     QCOMPARE(log.count(QStringLiteral("arr:")), 1);
@@ -480,8 +480,8 @@ void TestModuleDisplayCommands::passwords_stay_out_of_the_debug_lines()
 
 void TestModuleDisplayCommands::module_write_goes_out_one_command_per_answer()
 {
-    ModuleRig rig(ver(7, 7), EXTERNAL_MODULE_2G4G, ordinary());
-    rig.page.write_external_module_settings(EXTERNAL_MODULE_2G4G);
+    ModuleRig rig(ver(7, 7), MODULE_TALMIR_KEV_2G4G, ordinary());
+    rig.page.write_external_module_settings(MODULE_TALMIR_KEV_2G4G);
     const QStringList expected = rig.queued();
     QCOMPARE(expected.size(), 3);
     QTRY_COMPARE(rig.sent().size(), 1);

@@ -1,0 +1,216 @@
+#include "modules/cellular_module_pages.h"
+
+#include "modules/module_page_inputs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+QFormLayout *make_page_form(QWidget *page)
+{
+    auto *outer = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    auto *form = new QFormLayout;
+    row->addLayout(form);
+    row->addStretch();
+    outer->addLayout(row);
+    return form;
+}
+
+ExternalModule2GWgt::ExternalModule2GWgt(QWidget *parent) : BaseExternalWgt(parent)
+{
+    apn = make_text_input(this, text_validator);
+    login = make_text_input(this, text_validator);
+    password = make_password_input(this);
+    used_sim = make_sim_choice(this);
+    form = make_page_form(this);
+    form->addRow(tr("APN"), apn);
+    form->addRow(tr("Логин"), login);
+    form->addRow(tr("Пароль"), password);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+}
+
+ExternalModuleSettings ExternalModule2GWgt::get_settings() const
+{
+    ExternalModuleSettings s;
+    s.apn = apn->text();
+    s.login = login->text();
+    s.password = password->text();
+    s.used_sim = int(current_data(used_sim));
+    return s;
+}
+
+void ExternalModule2GWgt::set_settings(const ExternalModuleSettings &s)
+{
+    apn->setText(s.apn);
+    login->setText(s.login);
+    password->setText(s.password);
+}
+
+void ExternalModule2GWgt::set_used_sim(int value)
+{
+    select_or_clear(used_sim, unsigned(value));
+}
+
+void ExternalModule2GWgt::set_widgets_enabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{apn, login, password})
+        w->setEnabled(enabled);
+    used_sim->setEnabled(enabled && version.is_at_least(6, 2));
+}
+
+void ExternalModule2GWgt::clear_fields()
+{
+    apn->clear();
+    login->clear();
+    password->clear();
+}
+
+void ExternalModule2GWgt::set_sim_enabled(bool enabled)
+{
+    used_sim->setEnabled(enabled);
+}
+
+ExternalModule2G_LumoWgt::ExternalModule2G_LumoWgt(QWidget *parent) : BaseExternalWgt(parent)
+{
+    apn = make_text_input(this, text_validator);
+    login = make_text_input(this, text_validator);
+    password = make_password_input(this);
+    host = make_text_input(this, text_validator);
+    port = make_port_input(this);
+    used_sim = make_sim_choice(this);
+    lumo_mode = make_lumo_mode_choice(this);
+    form = make_page_form(this);
+    form->addRow(tr("APN"), apn);
+    form->addRow(tr("Логин"), login);
+    form->addRow(tr("Пароль"), password);
+    form->addRow(tr("Адрес"), host);
+    form->addRow(tr("Порт"), port);
+    form->addRow(tr("Режим обмена"), lumo_mode);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+}
+
+ExternalModuleSettings ExternalModule2G_LumoWgt::get_settings() const
+{
+    ExternalModuleSettings s;
+    s.apn = apn->text();
+    s.login = login->text();
+    s.password = password->text();
+    s.host = host->text();
+    s.port = port_value(port);
+    s.lumo_mode = uint8_t(current_data(lumo_mode));
+    s.used_sim = int(current_data(used_sim));
+    return s;
+}
+
+void ExternalModule2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
+{
+    apn->setText(s.apn);
+    login->setText(s.login);
+    password->setText(s.password);
+    if (!s.host.isEmpty())
+        host->setText(s.host);
+    set_port_text(port, s.port);
+    // By position: 2 and above leave no item current.
+    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+}
+
+void ExternalModule2G_LumoWgt::set_used_sim(int value)
+{
+    select_or_clear(used_sim, unsigned(value));
+}
+
+void ExternalModule2G_LumoWgt::set_widgets_enabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{apn, login, password, host, port, lumo_mode})
+        w->setEnabled(enabled);
+    used_sim->setEnabled(enabled && version.is_at_least(6, 2));
+}
+
+void ExternalModule2G_LumoWgt::clear_fields()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        w->clear();
+}
+
+void ExternalModule2G_LumoWgt::set_sim_enabled(bool enabled)
+{
+    used_sim->setEnabled(enabled);
+}
+
+void ExternalModule2G_LumoWgt::set_host_port_enabled(bool enabled)
+{
+    host->setEnabled(enabled);
+    port->setEnabled(enabled);
+}
+
+ExternalModule_NB_IoT_LumoWgt::ExternalModule_NB_IoT_LumoWgt(QWidget *parent) : BaseExternalWgt(parent)
+{
+    host = make_text_input(this, text_validator);
+    port = make_port_input(this);
+    used_sim = make_sim_choice(this);
+    lumo_mode = make_lumo_mode_choice(this);
+    antenna = make_antenna_choice(this);
+    form = make_page_form(this);
+    form->addRow(tr("Адрес"), host);
+    form->addRow(tr("Порт"), port);
+    form->addRow(tr("Режим обмена"), lumo_mode);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+    form->addRow(tr("Используемая антенна"), antenna);
+}
+
+ExternalModuleSettings ExternalModule_NB_IoT_LumoWgt::get_settings() const
+{
+    ExternalModuleSettings s;
+    s.host = host->text();
+    s.port = port_value(port);
+    s.lumo_mode = uint8_t(current_data(lumo_mode));
+    s.used_sim = int(current_data(used_sim));
+    s.antenna_type = int(current_data(antenna));
+    return s;
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_settings(const ExternalModuleSettings &s)
+{
+    if (!s.host.isEmpty())
+        host->setText(s.host);
+    set_port_text(port, s.port);
+    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_used_sim(int value)
+{
+    select_or_clear(used_sim, unsigned(value));
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_antenna_type(int value)
+{
+    select_or_clear(antenna, unsigned(value));
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_widgets_enabled(bool enabled)
+{
+    host->setEnabled(enabled);
+    port->setEnabled(enabled);
+    lumo_mode->setEnabled(enabled);
+    used_sim->setEnabled(enabled && version.is_at_least(6, 2));
+    antenna->setEnabled(enabled && version.is_at_least(6, 4));
+}
+
+void ExternalModule_NB_IoT_LumoWgt::clear_fields()
+{
+    host->clear();
+    port->clear();
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_sim_enabled(bool enabled)
+{
+    used_sim->setEnabled(enabled);
+}
+
+void ExternalModule_NB_IoT_LumoWgt::set_antenna_enabled(bool enabled)
+{
+    antenna->setEnabled(enabled);
+}

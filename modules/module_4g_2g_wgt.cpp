@@ -1,0 +1,290 @@
+#include "modules/module_4g_2g_wgt.h"
+
+#include "common/lumo_gate_settings_wgt.h"
+#include "modules/module_info.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned CONNECTION_CLIENT = 1;
+
+// The network choice came with 6.11, went missing in 7.0 and 7.1 and is back from 7.2.
+bool has_network_choice(const Version_Communication_Soft &v)
+{
+    return (v.major == 6 && v.minor >= 11) || (v.major == 7 && v.minor >= 2) || v.major >= 8;
+}
+
+void chain_tab_order(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace
+
+Module4G2GInputs::Module4G2GInputs(QWidget *parent) : BaseExternalWgt(parent)
+{
+    apn = make_text_input(this, text_validator);
+    login = make_text_input(this, text_validator);
+    password = make_password_input(this);
+    host = make_text_input(this, text_validator);
+    port = make_port_input(this);
+    auth_type = new QComboBox(this);
+    for (int key : {0, 1})
+        auth_type->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
+    used_sim = make_sim_choice(this);
+    network = new QComboBox(this);
+    network->addItem(tr("AUTO"), 0u);
+    network->addItem(tr("GSM"), 16u);
+    network->addItem(tr("LTE"), 32u);
+    heartbeat = make_heartbeat_row(this);
+    antenna = make_antenna_choice(this);
+    form = new QFormLayout;
+    page_row = new QHBoxLayout;
+    page_row->addLayout(form);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(page_row);
+    connect(heartbeat.use_default, &QCheckBox::stateChanged, this,
+            &Module4G2GInputs::chk_UseHeartbeatPeriodDefault_checked);
+}
+
+void Module4G2GInputs::chk_UseHeartbeatPeriodDefault_checked(int state)
+{
+    apply_heartbeat_default(heartbeat, state);
+}
+
+ExternalModuleSettings Module4G2GInputs::get_settings() const
+{
+    ExternalModuleSettings s;
+    s.apn = apn->text();
+    s.login = login->text();
+    s.password = password->text();
+    s.host = host->text();
+    s.port = port_value(port);
+    s.used_sim = int(current_data(used_sim));
+    s.antenna_type = int(current_data(antenna));
+    s.auth_type = int(current_data(auth_type));
+    s.heartbeat_period = heartbeat_value(heartbeat);
+    s.network_type = int(current_data(network));
+    return s;
+}
+
+void Module4G2GInputs::fill_texts(const ExternalModuleSettings &s)
+{
+    apn->setText(s.apn);
+    login->setText(s.login);
+    password->setText(s.password);
+    if (!s.host.isEmpty())
+        host->setText(s.host);
+    set_port_text(port, s.port);
+}
+
+void Module4G2GInputs::set_network_type(int value)
+{
+    select_if_present(network, unsigned(value));
+}
+
+void Module4G2GInputs::set_used_sim(int value)
+{
+    select_or_clear(used_sim, unsigned(value));
+}
+
+void Module4G2GInputs::set_antenna_type(int value)
+{
+    if (version.is_at_least(7, 5))
+        select_if_present(antenna, unsigned(value));
+}
+
+void Module4G2GInputs::set_auth_type(int value)
+{
+    select_if_present(auth_type, unsigned(value));
+}
+
+void Module4G2GInputs::set_heartbeat_period(uint16_t minutes)
+{
+    set_heartbeat(heartbeat, minutes);
+}
+
+void Module4G2GInputs::clear_fields()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        w->clear();
+}
+
+void Module4G2GInputs::set_row_visible(QWidget *field, bool visible)
+{
+    field->setVisible(visible);
+    if (QWidget *label = form->labelForField(field))
+        label->setVisible(visible);
+}
+
+void Module4G2GInputs::apply_common_gates()
+{
+    set_row_visible(auth_type, version.is_at_least(6, 7));
+    set_row_visible(network, has_network_choice(version));
+    set_row_visible(antenna, version.is_at_least(7, 5));
+}
+
+void Module4G2GInputs::enable_common(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{apn, login, password, auth_type, network, antenna})
+        w->setEnabled(enabled);
+    used_sim->setEnabled(enabled && version.is_at_least(6, 2));
+    enable_heartbeat(heartbeat, enabled);
+}
+
+ExternalModule4G_2GWgt::ExternalModule4G_2GWgt(QWidget *parent) : Module4G2GInputs(parent)
+{
+    connection_type = new QComboBox(this);
+    for (int key : {0, 1})
+        connection_type->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
+    form->addRow(tr("APN"), apn);
+    form->addRow(tr("Логин"), login);
+    form->addRow(tr("Пароль"), password);
+    form->addRow(tr("Адрес"), host);
+    form->addRow(tr("Порт"), port);
+    form->addRow(tr("Тип авторизации"), auth_type);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+    form->addRow(tr("Выбор сети"), network);
+    form->addRow(tr("Тип соединения"), connection_type);
+    form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
+    form->addRow(tr("Тип антенны"), antenna);
+    page_row->addStretch();
+    chain_tab_order({apn, login, password, host, port, auth_type, used_sim, network, connection_type,
+                     heartbeat.use_default, heartbeat.period, antenna});
+    connect(connection_type, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ExternalModule4G_2GWgt::cmb_connection_type_changed);
+    apply_connection_type(current_data(connection_type));
+}
+
+void ExternalModule4G_2GWgt::apply_connection_type(unsigned value)
+{
+    const bool client = value == CONNECTION_CLIENT;
+    set_row_visible(host, client);
+    set_row_visible(port, client);
+    set_row_visible(heartbeat.row, client);
+}
+
+void ExternalModule4G_2GWgt::cmb_connection_type_changed(int index)
+{
+    if (index >= 0)
+        apply_connection_type(connection_type->itemData(index).toUInt());
+}
+
+void ExternalModule4G_2GWgt::set_version_communication_soft(const Version_Communication_Soft &v)
+{
+    version = v;
+    apply_common_gates();
+    const bool from_6_9 = version.is_at_least(6, 9);
+    set_row_visible(connection_type, from_6_9);
+    if (from_6_9) {
+        apply_connection_type(current_data(connection_type));
+    } else {
+        set_row_visible(host, false);
+        set_row_visible(port, false);
+        set_row_visible(heartbeat.row, false);
+    }
+}
+
+ExternalModuleSettings ExternalModule4G_2GWgt::get_settings() const
+{
+    ExternalModuleSettings s = Module4G2GInputs::get_settings();
+    s.connection_type = int(current_data(connection_type));
+    return s;
+}
+
+void ExternalModule4G_2GWgt::set_settings(const ExternalModuleSettings &s)
+{
+    fill_texts(s);
+    set_heartbeat_period(s.heartbeat_period.value_or(0));
+}
+
+// The rule follows the value given, whatever the version.
+void ExternalModule4G_2GWgt::set_connection_type(int value)
+{
+    select_if_present(connection_type, unsigned(value));
+    apply_connection_type(unsigned(value));
+}
+
+void ExternalModule4G_2GWgt::set_widgets_enabled(bool enabled)
+{
+    enable_common(enabled);
+    connection_type->setEnabled(enabled);
+    host->setEnabled(enabled && version.is_at_least(6, 9));
+    port->setEnabled(enabled && version.is_at_least(6, 9));
+}
+
+ExternalModule4G_2G_LumoWgt::ExternalModule4G_2G_LumoWgt(QWidget *parent) : WithRelayGroup(parent)
+{
+    lumo_mode = make_lumo_mode_choice(this);
+    gate = new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
+                                   this);
+    form->addRow(tr("APN"), apn);
+    form->addRow(tr("Логин"), login);
+    form->addRow(tr("Пароль"), password);
+    form->addRow(tr("Адрес"), host);
+    form->addRow(tr("Порт"), port);
+    form->addRow(tr("Режим обмена"), lumo_mode);
+    form->addRow(tr("Тип авторизации"), auth_type);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+    form->addRow(tr("Выбор сети"), network);
+    form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
+    form->addRow(tr("Тип антенны"), antenna);
+    auto *gate_column = new QVBoxLayout;
+    gate_column->addWidget(gate);
+    gate_column->addStretch();
+    page_row->addLayout(gate_column);
+    page_row->addStretch();
+    chain_tab_order({apn, login, password, host, port, lumo_mode, auth_type, used_sim, network,
+                     heartbeat.use_default, heartbeat.period, gate, antenna});
+    heartbeat.use_default->setChecked(true);
+}
+
+void ExternalModule4G_2G_LumoWgt::set_version_communication_soft(const Version_Communication_Soft &v)
+{
+    version = v;
+    apply_common_gates();
+    set_row_visible(heartbeat.row, version.is_at_least(6, 9));
+    gate->setVisible(version.is_at_least(7, 7));
+}
+
+ExternalModuleSettings ExternalModule4G_2G_LumoWgt::get_settings() const
+{
+    ExternalModuleSettings s = Module4G2GInputs::get_settings();
+    s.lumo_mode = uint8_t(current_data(lumo_mode));
+    return s;
+}
+
+void ExternalModule4G_2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
+{
+    fill_texts(s);
+    // By position: 2 and above leave no item current.
+    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+    if (s.heartbeat_period)
+        set_heartbeat_period(*s.heartbeat_period);
+}
+
+
+
+
+
+
+void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)
+{
+    enable_common(enabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{host, port, lumo_mode, gate})
+        w->setEnabled(enabled);
+}
+
+

@@ -1,0 +1,155 @@
+#include "modules/module_page_inputs.h"
+
+#include "common/combo_box.h"
+#include "modules/module_info.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QIntValidator>
+#include <QLineEdit>
+
+namespace {
+
+QString page_tr(const char *text)
+{
+    return QCoreApplication::translate("BaseExternalWgt", text);
+}
+
+} // namespace
+
+QLineEdit *make_text_input(QWidget *page, QValidator *validator)
+{
+    auto *input = new QLineEdit(page);
+    input->setValidator(validator);
+    return input;
+}
+
+QLineEdit *make_password_input(QWidget *page)
+{
+    auto *input = new QLineEdit(page);
+    input->setEchoMode(QLineEdit::Password);
+    input->setMinimumWidth(300);
+    return input;
+}
+
+QLineEdit *make_port_input(QWidget *page)
+{
+    auto *input = new QLineEdit(page);
+    input->setValidator(new QIntValidator(0, 65535, input));
+    input->setMinimumWidth(300);
+    return input;
+}
+
+QComboBox *make_sim_choice(QWidget *page)
+{
+    auto *choice = new QComboBox(page);
+    for (int key : {0, 1})
+        choice->addItem(SIM_NAMES.value(key), unsigned(key));
+    return choice;
+}
+
+QComboBox *make_antenna_choice(QWidget *page)
+{
+    auto *choice = new QComboBox(page);
+    choice->addItem(page_tr("Внутренняя"), 0u);
+    choice->addItem(page_tr("Внешняя"), 1u);
+    return choice;
+}
+
+QComboBox *make_lumo_mode_choice(QWidget *page)
+{
+    auto *choice = new QComboBox(page);
+    choice->addItem(page_tr("Стандартный"), 0u);
+    choice->addItem(page_tr("Ускоренный"), 1u);
+    choice->setToolTip(page_tr("Стандартный - обмен данными с использованием всех возможностей Lumo.") +
+                       QStringLiteral("\n") +
+                       page_tr("Ускоренный - оптимизированный обмен данными для ускорения опроса по "
+                               "прозрачному каналу,") +
+                       QStringLiteral("\n") +
+                       page_tr("часть функций Lumo отключена, синхронизация времени не выполняется."));
+    return choice;
+}
+
+uint16_t port_value(const QLineEdit *input)
+{
+    return input->text().isEmpty() ? 0 : uint16_t(input->text().toUInt());
+}
+
+void set_port_text(QLineEdit *input, uint16_t port)
+{
+    if (port != 0)
+        input->setText(QString::number(port));
+}
+
+unsigned current_data(const QComboBox *choice)
+{
+    return choice->currentIndex() < 0 ? 0u : choice->currentData().toUInt();
+}
+
+void select_or_clear(QComboBox *choice, unsigned value)
+{
+    if (!select_by_data(choice, value))
+        choice->setCurrentIndex(-1);
+}
+
+bool select_if_present(QComboBox *choice, unsigned value)
+{
+    return select_by_data(choice, value);
+}
+
+HeartbeatRow make_heartbeat_row(QWidget *page)
+{
+    HeartbeatRow hb;
+    hb.row = new QWidget(page);
+    hb.period = new QLineEdit(hb.row);
+    hb.period->setValidator(new QIntValidator(1, 999, hb.period));
+    hb.period->setMinimumWidth(300);
+    hb.use_default = new QCheckBox(page_tr("По умолчанию"), hb.row);
+    auto *layout = new QHBoxLayout(hb.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hb.period);
+    layout->addWidget(hb.use_default);
+    return hb;
+}
+
+std::optional<uint16_t> heartbeat_value(const HeartbeatRow &hb)
+{
+    if (hb.use_default->isChecked())
+        return uint16_t(0);
+    const QString text = hb.period->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const uint16_t minutes = text.toUShort(&ok);
+    if (!ok || minutes == 0)
+        return std::nullopt;
+    return minutes;
+}
+
+void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes)
+{
+    if (minutes == 0) {
+        hb.use_default->setChecked(true);
+        return;
+    }
+    hb.use_default->setChecked(false);
+    hb.period->setText(QString::number(minutes));
+}
+
+void apply_heartbeat_default(const HeartbeatRow &hb, int state)
+{
+    if (state == Qt::Unchecked) {
+        hb.period->setEnabled(true);
+    } else if (state == Qt::Checked) {
+        hb.period->setEnabled(false);
+        hb.period->clear();
+    }
+}
+
+void enable_heartbeat(const HeartbeatRow &hb, bool enabled)
+{
+    hb.use_default->setEnabled(enabled);
+    hb.period->setEnabled(enabled && !hb.use_default->isChecked());
+}

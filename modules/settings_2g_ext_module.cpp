@@ -1,0 +1,346 @@
+#include "modules/settings_2g_ext_module.h"
+
+#include "modules/module_info.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned CONNECTION_CLIENT = 1;
+
+} // namespace
+
+Settings2GExtModule::Settings2GExtModule(QWidget *parent) : QWidget(parent)
+{
+    auto *text_validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\S]{0,}")), this);
+    apn = make_text_input(this, text_validator);
+    login = make_text_input(this, text_validator);
+    password = make_password_input(this);
+    host = make_text_input(this, text_validator);
+    port = make_port_input(this);
+    exchange_mode = new QComboBox(this);
+    auth_type = new QComboBox(this);
+    for (int key : {0, 1})
+        auth_type->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
+    used_sim = make_sim_choice(this);
+    antenna = make_antenna_choice(this);
+    connection_type = new QComboBox(this);
+    for (int key : {0, 1})
+        connection_type->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
+    network = new QComboBox(this);
+    network->addItem(tr("AUTO"), 0u);
+    network->addItem(tr("GSM"), 8u);
+    network->addItem(tr("NB-IoT"), 16u);
+    heartbeat = make_heartbeat_row(this);
+
+    form = new QFormLayout;
+    form->addRow(tr("APN"), apn);
+    form->addRow(tr("Логин"), login);
+    form->addRow(tr("Пароль"), password);
+    form->addRow(tr("Адрес"), host);
+    form->addRow(tr("Порт"), port);
+    form->addRow(tr("Режим обмена"), exchange_mode);
+    form->addRow(tr("Тип авторизации"), auth_type);
+    form->addRow(tr("Используемая SIM-карта"), used_sim);
+    form->addRow(tr("Используемая антенна"), antenna);
+    form->addRow(tr("Тип соединения"), connection_type);
+    form->addRow(tr("Выбор сети"), network);
+    form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
+    auto *row = new QHBoxLayout;
+    row->addLayout(form);
+    row->addStretch();
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(row);
+
+    fill_exchange_modes(MODULE_NONE);
+    connect(exchange_mode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Settings2GExtModule::cmb_exchange_mode_changed);
+    connect(connection_type, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Settings2GExtModule::cmb_host_type_changed);
+    connect(heartbeat.use_default, &QCheckBox::stateChanged, this,
+            &Settings2GExtModule::chk_UseHeartbeatPeriodDefault_checked);
+}
+
+void Settings2GExtModule::set_rows_visible(std::initializer_list<QWidget *> fields, bool visible)
+{
+    for (QWidget *field : fields) {
+        field->setVisible(visible);
+        if (QWidget *label = form->labelForField(field))
+            label->setVisible(visible);
+    }
+}
+
+void Settings2GExtModule::apply_host_port_enabled()
+{
+    bool on = true;
+    if (module_type == MODULE_2G_NB_IOT)
+        on = exchange_mode->currentIndex() >= 0 && current_data(exchange_mode) != 0;
+    host->setEnabled(on);
+    port->setEnabled(on);
+}
+
+void Settings2GExtModule::cmb_exchange_mode_changed(int)
+{
+    if (module_type == MODULE_2G_NB_IOT && widgets_enabled)
+        apply_host_port_enabled();
+}
+
+void Settings2GExtModule::cmb_host_type_changed(int index)
+{
+    const bool client = index >= 0 && connection_type->itemData(index).toUInt() == CONNECTION_CLIENT;
+    set_rows_visible(std::initializer_list<QWidget *>{host, port, heartbeat.row}, client);
+}
+
+void Settings2GExtModule::chk_UseHeartbeatPeriodDefault_checked(int state)
+{
+    apply_heartbeat_default(heartbeat, state);
+}
+
+ExternalModuleSettings Settings2GExtModule::get_settings() const
+{
+    ExternalModuleSettings s;
+    s.apn = apn->text();
+    s.login = login->text();
+    s.password = password->text();
+    s.host = host->text();
+    s.port = port_value(port);
+    if (module_type == MODULE_2G_NB_IOT)
+        s.exchange_mode = int(current_data(exchange_mode));
+    else
+        s.lumo_mode = uint8_t(current_data(exchange_mode));
+    s.used_sim = int(current_data(used_sim));
+    s.antenna_type = int(current_data(antenna));
+    s.auth_type = int(current_data(auth_type));
+    s.connection_type = int(current_data(connection_type));
+    s.nb_iot_network = int(current_data(network));
+    s.heartbeat_period = heartbeat_value(heartbeat);
+    return s;
+}
+
+void Settings2GExtModule::set_settings(const ExternalModuleSettings &s)
+{
+    apn->setText(s.apn);
+    login->setText(s.login);
+    password->setText(s.password);
+    if (!s.host.isEmpty())
+        host->setText(s.host);
+    set_port_text(port, s.port);
+    exchange_mode->setCurrentIndex(s.lumo_mode < exchange_mode->count() ? int(s.lumo_mode) : -1);
+    exchange_index = s.lumo_mode;
+    if (s.heartbeat_period)
+        set_heartbeat_period(*s.heartbeat_period);
+}
+
+void Settings2GExtModule::set_settings_nb_iot(const ExternalModuleSettings &s)
+{
+    apn->setText(s.apn);
+    login->setText(s.login);
+    password->setText(s.password);
+    set_port_text(port, s.port);
+    if (!s.host.isEmpty())
+        host->setText(s.host);
+    set_heartbeat_period(s.heartbeat_period.value_or(0));
+}
+
+void Settings2GExtModule::set_heartbeat_period(uint16_t minutes)
+{
+    set_heartbeat(heartbeat, minutes);
+}
+
+void Settings2GExtModule::set_module_type(int type)
+{
+    module_type = type;
+    if (widgets_enabled)
+        apply_host_port_enabled();
+}
+
+void Settings2GExtModule::fill_exchange_modes(int type)
+{
+    const QSignalBlocker blocker(exchange_mode);
+    exchange_mode->clear();
+    if (type == MODULE_2G_NB_IOT) {
+        exchange_mode->setToolTip(QString());
+        exchange_mode->addItem(tr("TCP-сервер"), 0u);
+        exchange_mode->addItem(tr("TCP-клиент"), 32u);
+        exchange_mode->addItem(tr("Lumo-стандартный"), 64u);
+        exchange_mode->addItem(tr("Lumo-ускоренный"), 96u);
+        select_or_clear(exchange_mode, unsigned(exchange_mode_value));
+    } else {
+        QComboBox *lumo = make_lumo_mode_choice(this);
+        for (int i = 0; i < lumo->count(); ++i)
+            exchange_mode->addItem(lumo->itemText(i), lumo->itemData(i));
+        exchange_mode->setToolTip(lumo->toolTip());
+        delete lumo;
+        exchange_mode->setCurrentIndex(exchange_index < exchange_mode->count() ? int(exchange_index) : -1);
+    }
+}
+
+void Settings2GExtModule::set_exchange_mode(int value)
+{
+    if (select_if_present(exchange_mode, unsigned(value)))
+        exchange_mode_value = value;
+}
+
+void Settings2GExtModule::set_auth_type(int value)
+{
+    select_if_present(auth_type, unsigned(value));
+}
+
+void Settings2GExtModule::set_connection_type(int value)
+{
+    select_if_present(connection_type, unsigned(value));
+}
+
+void Settings2GExtModule::set_nb_iot_network_type(int value)
+{
+    select_if_present(network, unsigned(value));
+}
+
+void Settings2GExtModule::set_used_sim(unsigned value)
+{
+    select_or_clear(used_sim, value);
+}
+
+void Settings2GExtModule::set_antenna_type(unsigned value)
+{
+    select_or_clear(antenna, value);
+}
+
+void Settings2GExtModule::set_widgets_enabled(bool enabled)
+{
+    widgets_enabled = enabled;
+    for (QWidget *w : std::initializer_list<QWidget *>{apn, login, password, exchange_mode, used_sim, antenna,
+                                                       auth_type, connection_type, network})
+        w->setEnabled(enabled);
+    if (enabled) {
+        apply_host_port_enabled();
+    } else {
+        host->setEnabled(false);
+        port->setEnabled(false);
+    }
+    set_heartbeat_enabled(enabled);
+}
+
+void Settings2GExtModule::set_heartbeat_enabled(bool enabled)
+{
+    enable_heartbeat(heartbeat, enabled);
+}
+
+void Settings2GExtModule::set_sim_enabled(bool enabled)
+{
+    used_sim->setEnabled(enabled);
+}
+
+void Settings2GExtModule::set_antenna_enabled(bool enabled)
+{
+    antenna->setEnabled(enabled);
+}
+
+void Settings2GExtModule::set_connection_type_enabled(bool enabled)
+{
+    connection_type->setEnabled(enabled);
+}
+
+void Settings2GExtModule::clear_fields()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        w->clear();
+}
+
+void Settings2GExtModule::clear_host_port()
+{
+    host->clear();
+    port->clear();
+}
+
+void Settings2GExtModule::show_login_rows()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{apn, login, password}, true);
+}
+
+void Settings2GExtModule::hide_login_rows()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{apn, login, password}, false);
+}
+
+void Settings2GExtModule::show_host_port()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{host, port}, true);
+}
+
+void Settings2GExtModule::hide_host_port()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{host, port}, false);
+}
+
+void Settings2GExtModule::show_host_port_exchange()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{host, port, exchange_mode}, true);
+}
+
+void Settings2GExtModule::hide_host_port_exchange()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{host, port, exchange_mode}, false);
+}
+
+void Settings2GExtModule::show_antenna()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{antenna}, true);
+}
+
+void Settings2GExtModule::hide_antenna()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{antenna}, false);
+}
+
+void Settings2GExtModule::show_auth_type()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{auth_type}, true);
+}
+
+void Settings2GExtModule::hide_auth_type()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{auth_type}, false);
+}
+
+void Settings2GExtModule::show_connection_type()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{connection_type}, true);
+}
+
+void Settings2GExtModule::hide_connection_type()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{connection_type}, false);
+}
+
+void Settings2GExtModule::show_heartbeat()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{heartbeat.row}, true);
+}
+
+void Settings2GExtModule::hide_heartbeat()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{heartbeat.row}, false);
+}
+
+void Settings2GExtModule::show_network()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{network}, true);
+}
+
+void Settings2GExtModule::hide_network()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{network}, false);
+}
+
+void Settings2GExtModule::hide_exchange_mode()
+{
+    set_rows_visible(std::initializer_list<QWidget *>{exchange_mode}, false);
+}
