@@ -1,52 +1,129 @@
 #include "display/main_widget_display_data_wgt.h"
 
-#include "common/page_title.h"
+#include "common/prompt.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace {
-const QString group_marker = QStringLiteral("0.0.0.0.0.0");
-}
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
 
 MainWidgetDisplayDataWgt::MainWidgetDisplayDataWgt(QWidget *parent) : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(make_page_title(tr("Установка данных дисплея"), this));
-    layout->addStretch();
+    data_1f = new MainWidgetDisplayData_1f(this);
+    connect(data_1f, &MainWidgetDisplayData_1f::read_display_auto, this, &MainWidgetDisplayDataWgt::read_display_auto_1f);
+    connect(data_1f, &MainWidgetDisplayData_1f::write_display_auto, this, &MainWidgetDisplayDataWgt::write_display_auto_1f);
+    connect(data_1f, &MainWidgetDisplayData_1f::read_display_manual, this, &MainWidgetDisplayDataWgt::read_display_manual_1f);
+    connect(data_1f, &MainWidgetDisplayData_1f::write_display_manual, this, &MainWidgetDisplayDataWgt::write_display_manual_1f);
+    data_3f = new MainWidgetDisplayData_3f(this);
+    connect(data_3f, &MainWidgetDisplayData_3f::read_display_auto, this, &MainWidgetDisplayDataWgt::read_display_auto_3f);
+    connect(data_3f, &MainWidgetDisplayData_3f::write_display_auto, this, &MainWidgetDisplayDataWgt::write_display_auto_3f);
+    connect(data_3f, &MainWidgetDisplayData_3f::read_display_manual, this, &MainWidgetDisplayDataWgt::read_display_manual_3f);
+    connect(data_3f, &MainWidgetDisplayData_3f::write_display_manual, this, &MainWidgetDisplayDataWgt::write_display_manual_3f);
+
+    // The three-phase page shows until a phase type arrives.
+    pages = new QStackedWidget(this);
+    pages->addWidget(data_3f);
+    pages->addWidget(data_1f);
+
+    presets = new DisplayPresetsWgt(this);
+    connect(presets, &DisplayPresetsWgt::need_preset_data, this, &MainWidgetDisplayDataWgt::set_data_for_preset);
+    connect(presets, &DisplayPresetsWgt::apply_preset_data, this, &MainWidgetDisplayDataWgt::apply_preset_data);
+    connect(presets, &DisplayPresetsWgt::write_all, this, &MainWidgetDisplayDataWgt::write_all);
+    connect(data_3f, &MainWidgetDisplayData_3f::check_box_changed, presets, &DisplayPresetsWgt::any_checkbox_changed);
+    connect(data_1f, &MainWidgetDisplayData_1f::check_box_changed, presets, &DisplayPresetsWgt::any_checkbox_changed);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pages, 10);
+    layout->addWidget(presets, 1);
 }
 
-std::vector<OBIS> MainWidgetDisplayDataWgt::get_checked_obises_auto_3f() const
+void MainWidgetDisplayDataWgt::set_type_phase_meter(Meter_type type)
 {
-    return codes(auto_3f_);
+    type_phase = type;
+    presets->set_type_phase_meter(type);
+    show_page_for_meter_type();
 }
 
-std::vector<OBIS> MainWidgetDisplayDataWgt::get_checked_obises_auto_1f() const
+void MainWidgetDisplayDataWgt::show_page_for_meter_type()
 {
-    return codes(auto_1f_);
+    if (type_phase == METER_TYPE_1PH)
+        pages->setCurrentWidget(data_1f);
+    else if (type_phase == METER_TYPE_3PH)
+        pages->setCurrentWidget(data_3f);
+    else if (type_phase == METER_TYPE_UNKNOWN)
+        prompt().critical(nullptr, tr("Ошибка"), tr("Неизвестный тип ПУ"));
 }
 
-std::vector<OBIS> MainWidgetDisplayDataWgt::codes(const QVariantList &texts)
+void MainWidgetDisplayDataWgt::write_all()
 {
-    std::vector<OBIS> out;
-    for (const QVariant &text : texts) {
-        bool ok = false;
-        const OBIS code = obis_from_string(text.toString(), &ok);
-        if (ok)
-            out.push_back(code);
-    }
+    if (type_phase == METER_TYPE_1PH)
+        emit write_all_1f();
+    else if (type_phase == METER_TYPE_3PH)
+        emit write_all_3f();
+}
+
+QVariantList MainWidgetDisplayDataWgt::obises_to_variant_list(const std::vector<OBIS> &codes)
+{
+    QVariantList out;
+    for (const OBIS &code : codes)
+        out.append(obis_hex_to_string(QString::fromLatin1(obis_to_bytes(code).toHex())));
     return out;
 }
 
-std::vector<OBIS> MainWidgetDisplayDataWgt::manual_group(const QVariantList &texts, int group)
+void MainWidgetDisplayDataWgt::set_data_for_preset()
 {
-    QVariantList in_group;
-    int current = 0;
-    for (const QVariant &text : texts) {
-        if (text.toString() == group_marker)
-            ++current;
-        else if (current == group)
-            in_group.append(text);
+    QVariantMap data;
+    if (type_phase == METER_TYPE_1PH) {
+        data[QStringLiteral("auto")] = obises_to_variant_list(data_1f->get_checked_obises_auto());
+        data[QStringLiteral("manual")] = obises_to_variant_list(data_1f->get_checked_obises_manual_info())
+                                         + obises_to_variant_list(data_1f->get_checked_obises_manual_energy())
+                                         + obises_to_variant_list(data_1f->get_checked_obises_manual_instant())
+                                         + obises_to_variant_list(data_1f->get_checked_obises_manual_datetime())
+                                         + obises_to_variant_list(data_1f->get_checked_obises_manual_quality())
+                                         + obises_to_variant_list(data_1f->get_checked_obises_manual_billing());
+    } else if (type_phase == METER_TYPE_3PH) {
+        data[QStringLiteral("auto")] = obises_to_variant_list(data_3f->get_checked_obises_auto());
+        data[QStringLiteral("manual")] = obises_to_variant_list(data_3f->get_checked_obises_manual_info())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_energy())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_instant())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_phases())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_datetime())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_quality())
+                                         + obises_to_variant_list(data_3f->get_checked_obises_manual_billing());
     }
-    return codes(in_group);
+    DisplayPresetsWgt::PresetData wrapped;
+    wrapped.insert(type_phase, data);
+    presets->set_preset_data(wrapped);
+}
+
+void MainWidgetDisplayDataWgt::apply_preset_data(QVariantMap data_for_checkboxes)
+{
+    const QVariantList automatic = data_for_checkboxes.value(QStringLiteral("auto")).toList();
+    const QVariantList manual = data_for_checkboxes.value(QStringLiteral("manual")).toList();
+    if (type_phase == METER_TYPE_1PH) {
+        data_1f->set_checked_obises_auto(automatic);
+        data_1f->set_checked_obises_manual(manual);
+    } else if (type_phase == METER_TYPE_3PH) {
+        data_3f->set_checked_obises_auto(automatic);
+        data_3f->set_checked_obises_manual(manual);
+    }
+}
+
+bool MainWidgetDisplayDataWgt::read_enabled_1f() const
+{
+    return data_1f->auto_editor()->read_button()->isEnabled() && data_1f->manual_editor()->read_button()->isEnabled();
+}
+
+bool MainWidgetDisplayDataWgt::read_enabled_3f() const
+{
+    return data_3f->auto_editor()->read_button()->isEnabled() && data_3f->manual_editor()->read_button()->isEnabled();
+}
+
+bool MainWidgetDisplayDataWgt::write_enabled_1f() const
+{
+    return data_1f->auto_editor()->write_button()->isEnabled() && data_1f->manual_editor()->write_button()->isEnabled();
+}
+
+bool MainWidgetDisplayDataWgt::write_enabled_3f() const
+{
+    return data_3f->auto_editor()->write_button()->isEnabled() && data_3f->manual_editor()->write_button()->isEnabled();
 }

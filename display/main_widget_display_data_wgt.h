@@ -1,15 +1,20 @@
 #pragma once
 
-// Display list page: the automatic and manual display lists of single- and three-phase
-// meters. A shell so far: it keeps the ticked codes the settings page sets and hands them
-// back; its own form comes later.
+// Page 6 of the meter settings page: the automatic and manual display lists of single- and
+// three-phase meters, with the presets panel beside them. It talks to no meter and no file:
+// the settings page reads and writes the lists, the panel keeps the presets.
 
 #include "common/obis.h"
 #include "common/types.h"
+#include "display/display_data_editors.h"
+#include "display/display_presets_wgt.h"
 
 #include <QVariantList>
+#include <QVariantMap>
 #include <QWidget>
 #include <vector>
+
+class QStackedWidget;
 
 class MainWidgetDisplayDataWgt : public QWidget
 {
@@ -18,46 +23,55 @@ class MainWidgetDisplayDataWgt : public QWidget
 public:
     explicit MainWidgetDisplayDataWgt(QWidget *parent = nullptr);
 
-    void set_type_phase_meter(Meter_type type) { type_ = type; }
-    Meter_type type_phase_meter() const { return type_; }
+    void set_type_phase_meter(Meter_type type);
+    Meter_type type_phase_meter() const { return type_phase; }
 
-    // Texts "a.b.c.d.e.f"; in the manual lists "0.0.0.0.0.0" separates the groups.
-    void set_checked_obises_auto_3f(const QVariantList &codes) { auto_3f_ = codes; }
-    void set_checked_obises_auto_1f(const QVariantList &codes) { auto_1f_ = codes; }
-    void set_checked_obises_manual_3f(const QVariantList &codes) { manual_3f_ = codes; }
-    void set_checked_obises_manual_1f(const QVariantList &codes) { manual_1f_ = codes; }
-    void clear_checks_auto_1f() { auto_1f_.clear(); }
-    void clear_checks_manual_1f() { manual_1f_.clear(); }
-    void clear_checks_auto_3f() { auto_3f_.clear(); }
-    void clear_checks_manual_3f() { manual_3f_.clear(); }
+    // Texts "a.b.c.d.e.f"; in the manual lists read from a meter "0.0.0.0.0.0" separates the
+    // groups and ticks nothing.
+    void set_checked_obises_auto_1f(const QVariantList &codes) { data_1f->set_checked_obises_auto(codes); }
+    void set_checked_obises_manual_1f(const QVariantList &codes) { data_1f->set_checked_obises_manual(codes); }
+    void set_checked_obises_auto_3f(const QVariantList &codes) { data_3f->set_checked_obises_auto(codes); }
+    void set_checked_obises_manual_3f(const QVariantList &codes) { data_3f->set_checked_obises_manual(codes); }
 
-    std::vector<OBIS> get_checked_obises_auto_3f() const;
-    std::vector<OBIS> get_checked_obises_auto_1f() const;
-    std::vector<OBIS> get_checked_obises_manual_3f_info() const { return manual_group(manual_3f_, 0); }
-    std::vector<OBIS> get_checked_obises_manual_3f_energy() const { return manual_group(manual_3f_, 1); }
-    std::vector<OBIS> get_checked_obises_manual_3f_instant() const { return manual_group(manual_3f_, 2); }
-    std::vector<OBIS> get_checked_obises_manual_3f_phases() const { return manual_group(manual_3f_, 3); }
-    std::vector<OBIS> get_checked_obises_manual_3f_datetime() const { return manual_group(manual_3f_, 4); }
-    std::vector<OBIS> get_checked_obises_manual_3f_quality() const { return manual_group(manual_3f_, 5); }
-    std::vector<OBIS> get_checked_obises_manual_3f_billing() const { return manual_group(manual_3f_, 6); }
-    std::vector<OBIS> get_checked_obises_manual_1f_info() const { return manual_group(manual_1f_, 0); }
-    std::vector<OBIS> get_checked_obises_manual_1f_energy() const { return manual_group(manual_1f_, 1); }
-    std::vector<OBIS> get_checked_obises_manual_1f_instant() const { return manual_group(manual_1f_, 2); }
-    std::vector<OBIS> get_checked_obises_manual_1f_datetime() const { return manual_group(manual_1f_, 3); }
-    std::vector<OBIS> get_checked_obises_manual_1f_quality() const { return manual_group(manual_1f_, 4); }
-    std::vector<OBIS> get_checked_obises_manual_1f_billing() const { return manual_group(manual_1f_, 5); }
+    std::vector<OBIS> get_checked_obises_auto_1f() const { return data_1f->get_checked_obises_auto(); }
+    std::vector<OBIS> get_checked_obises_auto_3f() const { return data_3f->get_checked_obises_auto(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_info() const { return data_1f->get_checked_obises_manual_info(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_energy() const { return data_1f->get_checked_obises_manual_energy(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_instant() const { return data_1f->get_checked_obises_manual_instant(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_datetime() const { return data_1f->get_checked_obises_manual_datetime(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_quality() const { return data_1f->get_checked_obises_manual_quality(); }
+    std::vector<OBIS> get_checked_obises_manual_1f_billing() const { return data_1f->get_checked_obises_manual_billing(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_info() const { return data_3f->get_checked_obises_manual_info(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_energy() const { return data_3f->get_checked_obises_manual_energy(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_instant() const { return data_3f->get_checked_obises_manual_instant(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_phases() const { return data_3f->get_checked_obises_manual_phases(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_datetime() const { return data_3f->get_checked_obises_manual_datetime(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_quality() const { return data_3f->get_checked_obises_manual_quality(); }
+    std::vector<OBIS> get_checked_obises_manual_3f_billing() const { return data_3f->get_checked_obises_manual_billing(); }
 
-    void set_read_enabled_1f(bool enabled) { read_enabled_1f_ = enabled; }
-    void set_read_enabled_3f(bool enabled) { read_enabled_3f_ = enabled; }
-    void set_write_enabled_1f(bool enabled) { write_enabled_1f_ = enabled; }
-    void set_write_enabled_3f(bool enabled) { write_enabled_3f_ = enabled; }
-    bool read_enabled_1f() const { return read_enabled_1f_; }
-    bool read_enabled_3f() const { return read_enabled_3f_; }
-    bool write_enabled_1f() const { return write_enabled_1f_; }
-    bool write_enabled_3f() const { return write_enabled_3f_; }
+    void clear_checks_auto_1f() { data_1f->clear_checks_auto(); }
+    void clear_checks_manual_1f() { data_1f->clear_checks_manual(); }
+    void clear_checks_auto_3f() { data_3f->clear_checks_auto(); }
+    void clear_checks_manual_3f() { data_3f->clear_checks_manual(); }
 
-    void check_equal_preset() { ++preset_checks_; }
-    int preset_checks() const { return preset_checks_; }
+    void set_read_enabled_1f(bool enabled) { data_1f->set_read_enabled(enabled); }
+    void set_read_enabled_3f(bool enabled) { data_3f->set_read_enabled(enabled); }
+    void set_write_enabled_1f(bool enabled) { data_1f->set_write_enabled(enabled); }
+    void set_write_enabled_3f(bool enabled) { data_3f->set_write_enabled(enabled); }
+    // Whether both editors' "Считать" (or "Записать") of one kind are enabled.
+    bool read_enabled_1f() const;
+    bool read_enabled_3f() const;
+    bool write_enabled_1f() const;
+    bool write_enabled_3f() const;
+
+    void check_equal_preset() { presets->check_equal_preset(); }
+
+    static QVariantList obises_to_variant_list(const std::vector<OBIS> &codes);
+
+    MainWidgetDisplayData_1f *container_1f() const { return data_1f; }
+    MainWidgetDisplayData_3f *container_3f() const { return data_3f; }
+    QStackedWidget *stack() const { return pages; }
+    DisplayPresetsWgt *presets_panel() const { return presets; }
 
 signals:
     void read_display_auto_1f();
@@ -71,15 +85,17 @@ signals:
     void write_all_1f();
     void write_all_3f();
 
-private:
-    static std::vector<OBIS> codes(const QVariantList &texts);
-    static std::vector<OBIS> manual_group(const QVariantList &texts, int group);
+public slots:
+    void set_data_for_preset();
+    void apply_preset_data(QVariantMap data_for_checkboxes);
+    void write_all();
 
-    Meter_type type_ = METER_TYPE_UNKNOWN;
-    QVariantList auto_1f_, manual_1f_, auto_3f_, manual_3f_;
-    bool read_enabled_1f_ = true;
-    bool read_enabled_3f_ = true;
-    bool write_enabled_1f_ = true;
-    bool write_enabled_3f_ = true;
-    int preset_checks_ = 0;
+private:
+    void show_page_for_meter_type();
+
+    Meter_type type_phase = METER_TYPE_UNKNOWN;
+    MainWidgetDisplayData_1f *data_1f;
+    MainWidgetDisplayData_3f *data_3f;
+    QStackedWidget *pages;
+    DisplayPresetsWgt *presets;
 };

@@ -524,13 +524,12 @@ void TestModuleDisplayCommands::display_payloads()
     // Through the page: the single-phase list has six groups, its date-time the fourth.
     widget_meter_settings page;
     MainWidgetDisplayDataWgt *d = page.display_page();
-    d->set_checked_obises_manual_1f(texts({"0.0.96.1.0.255", "0.0.0.0.0.0", "0.0.0.0.0.0", "0.0.0.0.0.0",
-                                           "0.0.1.0.0.255", "0.0.0.0.0.0", "0.0.0.0.0.0", "1.0.1.18.0.255",
-                                           "0.0.0.0.0.0", "1.0.2.18.0.255"}));
-    QCOMPARE(page.configure_data_display_manual_1f(), QByteArray::fromHex("EF1C01E0100181000148011200"));
-    d->set_checked_obises_manual_3f(texts({"0.0.0.0.0.0", "0.0.0.0.0.0", "0.0.0.0.0.0", "0.0.0.0.0.0",
-                                           "0.0.1.0.0.255", "0.0.0.0.0.0", "1.0.32.7.0.255"}));
-    QCOMPARE(page.configure_data_display_manual_3f(), QByteArray::fromHex("EF1C01810001A078"));
+    // The editors put each code into its own group, whatever the markers say.
+    d->set_checked_obises_manual_1f(texts({"1.0.1.18.0.255", "0.0.0.0.0.0", "0.0.0.9.1.255",
+                                           "0.0.96.1.0.255", "1.0.2.18.0.255"}));
+    QCOMPARE(page.configure_data_display_manual_1f(), QByteArray::fromHex("EF1C01E010018091" "0148011200"));
+    d->set_checked_obises_manual_3f(texts({"0.0.0.9.1.255", "0.0.0.0.0.0", "1.0.32.7.0.255"}));
+    QCOMPARE(page.configure_data_display_manual_3f(), QByteArray::fromHex("EF1C01A078018091"));
 }
 
 void TestModuleDisplayCommands::display_answers()
@@ -560,7 +559,7 @@ void TestModuleDisplayCommands::display_answers()
     QCOMPARE(d->get_checked_obises_auto_3f().size(), size_t(0));
     page.type_phase_meter_determined(METER_TYPE_3PH);
     page.show_display_manual_answer(QByteArray::fromHex("EF1C018188"));
-    QCOMPARE(d->get_checked_obises_manual_3f_info().size(), size_t(1));
+    QCOMPARE(d->get_checked_obises_manual_3f_energy().size(), size_t(1));
 }
 
 void TestModuleDisplayCommands::display_list_round_trip()
@@ -596,7 +595,7 @@ void TestModuleDisplayCommands::display_writes_through_the_page()
     QCOMPARE(rig.page.makers_write_queue().size(), size_t(1));
     QVERIFY(rig.page.is_display_writing());
     QCOMPARE(rig.page.progress(), 30);
-    QTRY_COMPARE(rig.sent(), QStringList{"T EF1C028188E010"});
+    QTRY_COMPARE(rig.sent(), QStringList{"T EF1C01E010018188"});
     QCOMPARE(int(rig.link.requests().first().info), int(request_tavro4));
     QVERIFY(log.contains(QStringLiteral("MANUAL DISPLAY DATA 3f:")));
 
@@ -605,9 +604,9 @@ void TestModuleDisplayCommands::display_writes_through_the_page()
     QCOMPARE(rig.page.makers_write_queue().size(), size_t(2));
     QCOMPARE(rig.page.progress(), 10);
     QCOMPARE(rig.page.current_progress_step(), 50);
-    QTRY_COMPARE(rig.sent(), QStringList{"T EF1B888110E0"});
+    QTRY_COMPARE(rig.sent(), QStringList{"T EF1B10E08881"});
     rig.page.write_next_data();
-    QTRY_COMPARE(rig.sent(), (QStringList{"T EF1B888110E0", "T EF1C028188E010"}));
+    QTRY_COMPARE(rig.sent(), (QStringList{"T EF1B10E08881", "T EF1C01E010018188"}));
 }
 
 void TestModuleDisplayCommands::display_refusals()
@@ -641,7 +640,9 @@ void TestModuleDisplayCommands::display_refusals()
     rig.page.set_meter_detected(true);
     rig.page.type_phase_meter_determined(METER_TYPE_UNKNOWN);
     rig.page.write_display_all();
-    QCOMPARE(prompts.shown.size(), 1);
+    // The display page reports the unknown type itself.
+    QCOMPARE(prompts.messages(), (QStringList{QStringLiteral("Неизвестный тип ПУ"),
+                                              QStringLiteral("Должно быть не менее 2 параметров для дисплея авто и вручную")}));
     QTest::qWait(20);
     QVERIFY(rig.link.requests().isEmpty());
 }
