@@ -267,6 +267,8 @@ private slots:
         QVERIFY(peer->command("statuses none"));
         DLSend *silent = client->send("a", meter_number);
         QSignalSpy silent_lost(silent, &DLSend::lost);
+        // The first downlink must reach the peer before it starts answering with statuses.
+        QVERIFY(!peer->wait_for("dl ").isEmpty());
         QVERIFY(peer->command("statuses dl_success"));
         DLSend *done = client->send("b", meter_number);
         QSignalSpy done_delivered(done, &DLSend::delivered), done_lost(done, &DLSend::lost);
