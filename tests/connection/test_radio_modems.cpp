@@ -421,7 +421,8 @@ void TestRadioModems::group_read_with_silent_meter()
 {
     ModemTimings timings;
     RadioFastDL_HDLC_Connector::timings().no_answer_ms = 400;
-    RadioFastDL_HDLC_Connector::timings().attempt_ms = 800;
+    // Long enough for a whole identification read through the dongle under the sanitizers.
+    RadioFastDL_HDLC_Connector::timings().attempt_ms = 3000;
     PeerOnPair<V4DonglePeer> line;
     if (!line.ok())
         QSKIP("socat is not available");

@@ -168,7 +168,8 @@ void TestGroupMeters::group_read_through_the_dongle_then_export()
 {
     RadioFastDL_HDLC_Connector::Timings saved = RadioFastDL_HDLC_Connector::timings();
     RadioFastDL_HDLC_Connector::timings().no_answer_ms = 400;
-    RadioFastDL_HDLC_Connector::timings().attempt_ms = 800;
+    // Long enough for a whole identification read through the dongle under the sanitizers.
+    RadioFastDL_HDLC_Connector::timings().attempt_ms = 3000;
     RadioFastDL_HDLC_Connector::timings().exchange_ms = 3000;
     struct Restore
     {
