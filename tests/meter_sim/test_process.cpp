@@ -307,6 +307,12 @@ void TestProcess::clientThatNeverReads() {
 // With its file handles used up the meter waits instead of spinning, and serves again once
 // a connection closes.
 void TestProcess::noFreeFileHandle() {
+#ifdef __SANITIZE_ADDRESS__
+  // Under the sanitizer runtime the meter process runs several times slower, so its CPU budget
+  // and its recovery within the handle limit no longer measure the simulator; the plain build
+  // runs this test.
+  QSKIP("not meaningful under AddressSanitizer");
+#endif
   QProcess meter;
   const QString where = startMeter(
       meter, {"-c", QString("ulimit -n 24 && exec '%1' --tcp 0").arg(METER_SIM_EXE)}, "sh");
