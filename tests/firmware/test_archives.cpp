@@ -75,10 +75,10 @@ private slots:
 
     void archive_without_entries()
     {
-        // An end-of-central-directory record behind a stub, as in a self-extracting archive.
+        // An end-of-central-directory record behind four leading bytes, as in a self-extracting archive.
         const QByteArray end_record = QByteArray("PK\x05\x06", 4) + QByteArray(18, 0);
         const QString archive = dir->filePath("empty.2bin");
-        write_file(archive, QByteArray("stub") + end_record);
+        write_file(archive, QByteArray("head") + end_record);
         int error = 0;
         QVERIFY(!extract_2bin_images(QDir(dir->path()), QFile(archive), &error));
         QCOMPARE(error, 0);
