@@ -4,6 +4,7 @@
 #include "modem/firmware_km470_serial_updater.h"
 #include "modem/firmware_km470_update_codes.h"
 #include "modem/firmware_km470_updater_tcp.h"
+#include "tests/modem/firmware_test_support.h"
 #include "tests/support/zul_board/zul_firmware_target.h"
 
 #include <QSignalSpy>
@@ -13,23 +14,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray image_of(int size, int seed)
-{
-    QByteArray out(size, 0);
-    for (int i = 0; i < size; ++i)
-        out[i] = char((i * 31 + seed) & 0xFF);
-    return out;
-}
-
-QString write_image(QTemporaryDir &dir, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
 
 // Carries the TCP updater's requests to the board as the protocol does: the memory reply only
 // when it has a payload, the others always; a silent board leaves the update waiting.
@@ -75,9 +59,10 @@ struct SerialLink
             pending.push_back(c);
         });
     }
-    void run()
+    // Answers up to `count` commands in the order they went out.
+    void run(int count = -1)
     {
-        while (!pending.empty()) {
+        for (; !pending.empty() && count != 0; --count) {
             const QByteArray command = pending.front();
             pending.pop_front();
             const auto value = board.serial_command(command);
@@ -229,8 +214,8 @@ private slots:
         QCOMPARE(board.applied_count(), ok ? 1 : 0);
     }
 
-    // Lost answers in the middle: each command goes again after the interval and the update
-    // still ends with the right image.
+    // A lost answer: the command goes again after the interval and the update still ends with
+    // the right image.
     void serial_lost_answers()
     {
         QTemporaryDir dir;
@@ -244,11 +229,14 @@ private slots:
         QSignalSpy done(&updater, &Firmware_KM470_Updater::firmwaring_complete);
         updater.set_update_fw(write_image(dir, image), true);
         updater.start_update();
-        link.run();
+        // The reset gets no answer the first time.
+        link.run(1);
         board.silence(1);
         QVERIFY(link.run_until(done));
         QCOMPARE(done[0], (QVariantList{true, 0}));
         QCOMPARE(board.installed_version(), QStringLiteral("X Y F1.76"));
+        QCOMPARE(board.received_image().left(399), image.left(399));
+        QCOMPARE(link.commands.count("D5"), 2);
     }
 
     // Interrupted: the stored-header check finds this update's header, asks which block the
@@ -266,11 +254,7 @@ private slots:
         updater.set_update_fw(write_image(dir, image), true);
         updater.start_update();
         // The link breaks after a few data packets.
-        for (int i = 0; i < 8 && !link.pending.empty(); ++i) {
-            const QByteArray command = link.pending.front();
-            link.pending.pop_front();
-            updater.slot_read_data_tavro4("AT+USER.10=" + *board.serial_command(command) + "\r\nOK\r\n");
-        }
+        link.run(8);
         link.pending.clear();
         updater.same_data();
         QVERIFY(link.run_until(done));

@@ -1,5 +1,6 @@
 #include "modem/firmware_km470_serial_updater.h"
 #include "modem/firmware_km470_update_codes.h"
+#include "tests/modem/firmware_test_support.h"
 #include "tests/support/hex.h"
 
 #include <QSignalSpy>
@@ -93,39 +94,6 @@ struct BlockBoard
     }
 };
 
-QString write_image(QTemporaryDir &dir, const QByteArray &bytes, const QString &name = QStringLiteral("fw.bin"))
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-QByteArray counting(int size)
-{
-    QByteArray out(size, 0);
-    for (int i = 0; i < size; ++i)
-        out[i] = char(i * 7 + 3);
-    return out;
-}
-
-QList<int> ints(const QSignalSpy &spy)
-{
-    QList<int> out;
-    for (const auto &args : spy)
-        out.append(args.at(0).toInt());
-    return out;
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList out;
-    for (const auto &args : spy)
-        out.append(args.at(0).toString());
-    return out;
-}
-
 QByteArray packet(const char *seq_and_offset, const QByteArray &bytes)
 {
     return QByteArray("D4") + seq_and_offset + bytes.toHex();
@@ -177,7 +145,7 @@ private slots:
                                  "D40003600000010203", "D40004600002ff", "D40005a0", "D8"}
             << QList<int>{1, 99, 100};
 
-        const QByteArray i112 = counting(112);
+        const QByteArray i112 = image_of(112);
         // The memory answer cut after its first value still gives the start.
         QTest::newRow("two packets")
             << i112 << QByteArray("DA0000060000")
@@ -192,7 +160,7 @@ private slots:
                                  "D8"}
             << QList<int>{1, 33, 66, 100};
 
-        const QByteArray i113 = counting(113);
+        const QByteArray i113 = image_of(113);
         QTest::newRow("a one-byte third packet")
             << i113 << QByteArray("DA0000060000")
             << QList<QByteArray>{"DA",
@@ -276,7 +244,7 @@ private slots:
         QSignalSpy progress_spy(&updater, &Updater::signal_progress_bar_value_changed);
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         board.run();
         updater.slot_read_data_tavro4(at_answer(answer));
@@ -297,7 +265,7 @@ private slots:
         QVERIFY(board.commands.isEmpty());
 
         board.silent = [](const QByteArray &c) { return c == "D5"; };
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         board.run();
         QCOMPARE(board.commands.last(), QByteArray("D5"));
@@ -314,7 +282,7 @@ private slots:
         updater.set_command_timeout(20);
         TalmirfixBoard board(updater);
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         QTest::qWait(80);
         QCOMPARE(board.commands, QList<QByteArray>{"DA"});
@@ -341,7 +309,7 @@ private slots:
         updater.set_command_timeout(20);
         TalmirfixBoard board(updater);
         board.silent = [](const QByteArray &c) { return c == "D5"; };
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         board.run();
         QVERIFY(updater.is_active());
@@ -356,7 +324,7 @@ private slots:
     void empty_answers()
     {
         QTemporaryDir dir;
-        const QByteArray image = counting(60);
+        const QByteArray image = image_of(60);
         Updater updater;
         TalmirfixBoard board(updater);
         board.silent = [](const QByteArray &c) { return c.size() > 8 && c.mid(6, 1) == "6"; };
@@ -407,7 +375,7 @@ private slots:
         QFETCH(QStringList, log_tail);
         QFETCH(QByteArray, next);
         QTemporaryDir dir;
-        const QByteArray image = counting(500);
+        const QByteArray image = image_of(500);
         Updater updater;
         TalmirfixBoard board(updater);
         // The board stops answering in the middle of the data packets.
@@ -458,7 +426,7 @@ private slots:
     void block_road()
     {
         QTemporaryDir dir;
-        const QByteArray file = counting(140);
+        const QByteArray file = image_of(140);
         Updater updater;
         updater.set_apply_wait(1);
         BlockBoard board(updater);
@@ -505,7 +473,7 @@ private slots:
         QTemporaryDir dir;
         Updater updater;
         BlockBoard board(updater);
-        updater.set_update_fw(write_image(dir, counting(140)), false);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
         updater.start_update();
         updater.slot_read_data_tavro4(hex("EF3000"));
         updater.slot_read_data_tavro4(hex("EF31") + hex(status));
@@ -525,7 +493,7 @@ private slots:
         QSignalSpy progress_spy(&updater, &Updater::signal_progress_bar_value_changed);
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, counting(140)), false);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
         updater.start_update();
         board.run(10);
         QCOMPARE(board.commands.last(), hex("EF32"));
@@ -554,7 +522,7 @@ private slots:
         Updater updater;
         BlockBoard board(updater);
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, counting(size)), false);
+        updater.set_update_fw(write_image(dir, image_of(size)), false);
         updater.start_update();
         QCOMPARE(board.commands.size(), starts ? 1 : 0);
         QCOMPARE(done.size(), starts ? 0 : 1);
@@ -569,7 +537,7 @@ private slots:
         Updater updater;
         updater.set_command_timeout(20);
         BlockBoard board(updater);
-        updater.set_update_fw(write_image(dir, counting(140)), false);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
         updater.start_update();
         QTRY_VERIFY_WITH_TIMEOUT(board.commands.count(hex("EF30")) >= 2, 2000);
         updater.slot_read_data_tavro4(hex("EF3000"));

@@ -1,5 +1,6 @@
 #include "modem/firmware_km470_update_codes.h"
 #include "modem/firmware_km470_updater_tcp.h"
+#include "tests/modem/firmware_test_support.h"
 #include "tests/support/hex.h"
 
 #include <QSignalSpy>
@@ -52,39 +53,6 @@ struct TcpBoard
     }
 };
 
-QString write_image(QTemporaryDir &dir, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(QStringLiteral("fw.bin"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-QByteArray counting(int size)
-{
-    QByteArray out(size, 0);
-    for (int i = 0; i < size; ++i)
-        out[i] = char(i);
-    return out;
-}
-
-QList<int> ints(const QSignalSpy &spy)
-{
-    QList<int> out;
-    for (const auto &args : spy)
-        out.append(args.at(0).toInt());
-    return out;
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList out;
-    for (const auto &args : spy)
-        out.append(args.at(0).toString());
-    return out;
-}
-
 } // namespace
 
 class TestFirmwareKm470UpdaterTcp : public QObject
@@ -110,7 +78,7 @@ private slots:
         QFETCH(QList<int>, block_sizes);
         QFETCH(QList<int>, progress);
         QTemporaryDir dir;
-        const QByteArray image = counting(size);
+        const QByteArray image = image_of(size);
         Updater updater;
         updater.set_reboot_wait(1);
         TcpBoard board(updater);
@@ -201,7 +169,7 @@ private slots:
         board.payloads[Updater::step_check_crc] = result;
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         board.run();
         QCOMPARE(done.size(), 1);
@@ -220,7 +188,7 @@ private slots:
         TcpBoard board(updater);
         board.silent_from = Updater::step_check_crc;
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, counting(10)), true);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
         board.run();
         const int sent = board.requests.size();
