@@ -314,6 +314,7 @@ private:
     void write_limiter(Info_Requesting_Data kind);
     void start_control_dlms_writes(const std::deque<SpodesWritingItem> &entries);
     void prepare_relay_exchange();
+    void call_relay_method(int method);
 
     void update_billing_date_inputs();
     void update_antenna_input();

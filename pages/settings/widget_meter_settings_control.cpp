@@ -36,31 +36,12 @@ QVariant unsigned32(int value)
 
 meter_settings::WritingDataItem makers_write(Info_Requesting_Data kind, const QByteArray &command)
 {
-    meter_settings::WritingDataItem item;
-    item.data = command;
-    item.request_type = REQUEST_WRITE;
-    item.through_tavro4 = true;
-    item.info = kind;
-    return item;
+    return {command, REQUEST_WRITE, true, kind};
 }
 
 meter_settings::SpodesWritingItem dlms_write(Info_Requesting_Data kind, const QVariant &value)
 {
-    meter_settings::SpodesWritingItem item;
-    item.value = value;
-    item.request_type = REQUEST_WRITE;
-    item.info = kind;
-    return item;
-}
-
-meter_settings::SpodesWritingItem dlms_method(Info_Requesting_Data kind, int method, const QVariant &value)
-{
-    meter_settings::SpodesWritingItem item;
-    item.method_index = method;
-    item.value = value;
-    item.request_type = REQUEST_METHOD;
-    item.info = kind;
-    return item;
+    return {0, value, REQUEST_WRITE, kind};
 }
 
 // The relay's control mode through the tunnel: ED, the short code of 0.0.96.3.10.255,
@@ -172,19 +153,23 @@ void widget_meter_settings::enable_relay()
         send_data(head.info, head.request_type, head.data, head.through_tavro4);
         return;
     }
-    clear_queue_requests();
-    queue_requests.push_back({relay_control_state, false});
-    writing_queue_for_spodes1.push_back(dlms_method(relay_control_state, 2, integer8(0)));
-    send_spodes_head();
+    call_relay_method(2);
 }
 
 void widget_meter_settings::disable_relay()
 {
     clear_writing_queue_for_spodes();
-    clear_queue_requests();
     prepare_relay_exchange();
+    call_relay_method(1);
+}
+
+// Method 1 (remote disconnect) or 2 (remote reconnect) of the disconnect control with an
+// integer 0, the state read once it is done; a read pending for another group is dropped.
+void widget_meter_settings::call_relay_method(int method)
+{
+    clear_queue_requests();
     queue_requests.push_back({relay_control_state, false});
-    writing_queue_for_spodes1.push_back(dlms_method(relay_control_state, 1, integer8(0)));
+    writing_queue_for_spodes1.push_back(SpodesWritingItem{method, integer8(0), REQUEST_METHOD, relay_control_state});
     send_spodes_head();
 }
 

@@ -33,6 +33,20 @@ void press(QWidget *parent, const char *name)
     named<QPushButton>(parent, name)->click();
 }
 
+// The window connected with high access to a meter with the fixture, the page chosen and read,
+// the window saved as a screenshot.
+bool read_page(Session &s, int page_index, const char *shot)
+{
+    if (!s.ready)
+        return false;
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), page_index));
+    if (!settings_tab_read(s.window()))
+        return false;
+    s.window().resize(1400, 1000);
+    save_shot(s.window(), QString::fromLatin1(shot));
+    return true;
+}
+
 // The write or read started by the last action has ended.
 bool exchange_ended(Session &s)
 {
@@ -85,14 +99,8 @@ private slots:
 void TestControlRoad::load_control_page_at_7_8()
 {
     Session s("control-7.8.fixture", 48, "1234567812345678");
-    QVERIFY(s.ready);
-    MainWindow &w = s.window();
-    widget_meter_settings &page = s.page();
-    Widget_Control_Power &p = *page.control_power_page();
-    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_CONTROL_POWER));
-    QVERIFY(settings_tab_read(w));
-    w.resize(1400, 1000);
-    save_shot(w, "settings-load-control.png");
+    QVERIFY(read_page(s, widget_meter_settings::PAGE_CONTROL_POWER, "settings-load-control.png"));
+    Widget_Control_Power &p = *s.page().control_power_page();
 
     // Every widget from the simulator's values.
     QCOMPARE(p.relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
@@ -118,39 +126,38 @@ void TestControlRoad::load_control_page_at_7_8()
     compare_timer(timers[2], timer(3, 1, 1704240000u, 30, 3600));
     compare_timer(timers[3], timer(4, 2, 1704326400u, 0, 0));
 
-    // Off and on by the disconnect control's methods, each followed by a read of the state.
-    int from = s.meter.trace().size();
-    press(&p, "disable_relay");
-    QVERIFY(exchange_ended(s));
-    QVERIFY2(only_line(s, QStringLiteral("ACTION %1 1").arg(relay), from).endsWith("1 param 0F 00 -> 0"),
-             qPrintable(only_line(s, QStringLiteral("ACTION %1 1").arg(relay), from)));
-    QCOMPARE(s.meter.lines_with(QStringLiteral("GET %1 3").arg(relay), from).size(), 1);
-    QCOMPARE(p.relay_state_text(), QStringLiteral("Реле ОТКЛЮЧЕНО"));
-
-    // Mode 129 (button 8) as the enum 0x81, read back.
-    from = s.meter.trace().size();
-    QTest::mouseClick(named<QRadioButton>(&p, "mode_8"), Qt::LeftButton, {}, QPoint(5, 5));
-    press(&p, "write_mode");
-    QVERIFY(exchange_ended(s));
-    QCOMPARE(only_line(s, QStringLiteral("SET %1 4").arg(relay), from),
-             QStringLiteral("SET %1 4 value 16 81 -> 0").arg(relay));
-    QCOMPARE(s.meter.lines_with(QStringLiteral("GET %1 4").arg(relay), from).size(), 1);
-    QCOMPARE(p.relay_work_mode(), 129);
-
-    from = s.meter.trace().size();
-    press(&p, "enable_relay");
-    QVERIFY(exchange_ended(s));
-    QCOMPARE(only_line(s, QStringLiteral("ACTION %1").arg(relay), from),
-             QStringLiteral("ACTION %1 2 param 0F 00 -> 0").arg(relay));
-    QCOMPARE(s.meter.lines_with(QStringLiteral("GET %1 3").arg(relay), from).size(), 1);
-    QCOMPARE(p.relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
-
-    from = s.meter.trace().size();
-    QTest::mouseClick(named<QRadioButton>(&p, "mode_5"), Qt::LeftButton, {}, QPoint(5, 5));
-    press(&p, "write_mode");
-    QVERIFY(exchange_ended(s));
-    QCOMPARE(only_line(s, QStringLiteral("SET %1 4").arg(relay), from),
-             QStringLiteral("SET %1 4 value 16 05 -> 0").arg(relay));
+    // Off and on by the disconnect control's methods and the mode (129 as the enum 0x81), each
+    // followed by a read of what it changed.
+    struct RelayStep
+    {
+        const char *mode_button; // checked before the press, or none
+        const char *button;
+        QString line;
+        int read_attribute;
+    };
+    const RelayStep steps[] = {
+        {nullptr, "disable_relay", QStringLiteral("ACTION %1 1 param 0F 00 -> 0").arg(relay), 3},
+        {"mode_8", "write_mode", QStringLiteral("SET %1 4 value 16 81 -> 0").arg(relay), 4},
+        {nullptr, "enable_relay", QStringLiteral("ACTION %1 2 param 0F 00 -> 0").arg(relay), 3},
+        {"mode_5", "write_mode", QStringLiteral("SET %1 4 value 16 05 -> 0").arg(relay), 4},
+    };
+    const QStringList texts_after = {"Реле ОТКЛЮЧЕНО", "Реле ОТКЛЮЧЕНО", "Реле ВКЛЮЧЕНО", "Реле ВКЛЮЧЕНО"};
+    const QList<int> modes_after = {6, 129, 129, 5};
+    int from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const RelayStep &step = steps[i];
+        from = s.meter.trace().size();
+        if (step.mode_button)
+            QTest::mouseClick(named<QRadioButton>(&p, step.mode_button), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            p.set_relay_state(i == 2 ? 0 : 1); // only the read-back can show the new state
+        press(&p, step.button);
+        QVERIFY(exchange_ended(s));
+        QCOMPARE(only_line(s, step.line.section(QLatin1Char(' '), 0, 3), from), step.line);
+        QCOMPARE(s.meter.lines_with(QStringLiteral("GET %1 %2").arg(relay).arg(step.read_attribute), from).size(), 1);
+        QCOMPARE(p.relay_state_text(), texts_after.at(i));
+        QCOMPARE(p.relay_work_mode(), modes_after.at(i));
+    }
 
     // The power limit through the tunnel.
     from = s.meter.trace().size();
@@ -246,15 +253,9 @@ void TestControlRoad::load_control_page_at_7_8()
 void TestControlRoad::iec_page_at_7_6()
 {
     Session s("control-7.6.fixture", 48, "1234567812345678");
-    QVERIFY(s.ready);
-    MainWindow &w = s.window();
-    widget_meter_settings &page = s.page();
-    IEC_Settings_Wgt &iec = *page.iec104_page();
+    QVERIFY(read_page(s, widget_meter_settings::PAGE_IEC104, "settings-iec104.png"));
+    IEC_Settings_Wgt &iec = *s.page().iec104_page();
     IEC_Parameters &params = *iec.parameters();
-    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_IEC104));
-    QVERIFY(settings_tab_read(w));
-    w.resize(1400, 1000);
-    save_shot(w, "settings-iec104.png");
 
     auto *asdu = named<QSpinBox>(&iec, "asdu");
     auto *channel = named<QSpinBox>(&iec, "power_channel");
