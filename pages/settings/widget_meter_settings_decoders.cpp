@@ -457,7 +457,7 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
             else
                 control_power->set_relay_work_mode(byte_at(a, 7));
             end_if_single();
-            next_write_if_pending();
+            write_next_data();
             break;
         }
         // Only the sending flags of 0.0.96.80.16.255 are read under this code.
