@@ -470,6 +470,9 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
         break;
     }
     case 0x48: {
+        // The answer confirms the send period's write: left queued, the write would be sent
+        // again in place of every later read.
+        clear_current_writing_data();
         const uint8_t type = byte_at(a, 6);
         if (type == 0x11)
             power_profile->set_send_interval(byte_at(a, a.size() - 1));
