@@ -299,6 +299,7 @@ private:
     void write_makers_command(Info_Requesting_Data kind, const QByteArray &command);
     void start_dlms_route(bool clear_makers_queue);
     void write_via_dlms(const std::vector<SpodesWritingItem> &entries, bool clear_makers_queue);
+    void reset_counter(bool &pending, Info_Requesting_Data from_7_9, Info_Requesting_Data before);
 
     void update_page_list();
     void ensure_page(int page);

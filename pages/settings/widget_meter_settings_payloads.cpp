@@ -250,37 +250,34 @@ void widget_meter_settings::write_enable_summer_time()
     write_via_dlms({{0, QVariant(date_time->is_summer_time_enabled()), REQUEST_WRITE, enable_summer_time}}, false);
 }
 
+// A counter's time of last event is reset by method 1; from 7.9 through an object of its own.
+void widget_meter_settings::reset_counter(bool &pending, Info_Requesting_Data from_7_9, Info_Requesting_Data before)
+{
+    pending = true;
+    const Info_Requesting_Data kind = version_communication_soft.is_at_least(7, 9) ? from_7_9 : before;
+    write_via_dlms({{1, QVariant(), REQUEST_METHOD, kind}}, false);
+}
+
 void widget_meter_settings::reset_counter_opening_terminal_block_cover()
 {
-    terminal_block_cover_reset_pending = true;
-    const Info_Requesting_Data kind = version_communication_soft.is_at_least(7, 9)
-                                          ? terminal_block_cover_time_last_event_reset79
-                                          : terminal_block_cover_time_last_event;
-    write_via_dlms({{1, QVariant(), REQUEST_METHOD, kind}}, false);
+    reset_counter(terminal_block_cover_reset_pending, terminal_block_cover_time_last_event_reset79,
+                  terminal_block_cover_time_last_event);
 }
 
 void widget_meter_settings::reset_counter_opening_meter_box()
 {
-    meter_box_reset_pending = true;
-    const Info_Requesting_Data kind = version_communication_soft.is_at_least(7, 9)
-                                          ? meter_box_time_last_event_reset79
-                                          : meter_box_time_last_event;
-    write_via_dlms({{1, QVariant(), REQUEST_METHOD, kind}}, false);
+    reset_counter(meter_box_reset_pending, meter_box_time_last_event_reset79, meter_box_time_last_event);
 }
 
 void widget_meter_settings::reset_counter_mag_fields()
 {
-    mag_fields_reset_pending = true;
-    const Info_Requesting_Data kind = version_communication_soft.is_at_least(7, 9)
-                                          ? mag_fields_time_last_event_reset79
-                                          : mag_fields_time_last_event;
-    write_via_dlms({{1, QVariant(), REQUEST_METHOD, kind}}, false);
+    reset_counter(mag_fields_reset_pending, mag_fields_time_last_event_reset79, mag_fields_time_last_event);
 }
 
 void widget_meter_settings::reset_counter_radio_freq_fileds()
 {
-    radio_freq_fields_reset_pending = true;
-    write_via_dlms({{1, QVariant(), REQUEST_METHOD, radio_freq_fields_time_last_event_reset}}, false);
+    reset_counter(radio_freq_fields_reset_pending, radio_freq_fields_time_last_event_reset,
+                  radio_freq_fields_time_last_event_reset);
 }
 
 void widget_meter_settings::write_push_settings()
