@@ -3,7 +3,8 @@
 // The meter settings page: the list of settings groups, one sub-page per group, the read
 // queue and both write routes to the meter. Files by concern: widget_meter_settings.cpp
 // (construction, meter context, page list, enabling), _reads.cpp (read queue, failures),
-// _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers).
+// _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers),
+// _payloads.cpp (the writes of the settings groups).
 
 #include "common/types.h"
 #include "dlms/gurux_controller.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CalculationDateTimeWgt;
 class DifferentialCurrentParamsWgt;
@@ -250,6 +252,37 @@ public slots:
     void write_display_manual_1f();
     void write_display_all();
 
+    // Writes of the settings groups: clock, correction, billing day, pulse outputs, load
+    // profile, event sending, tamper resets, passport, differential current, quality
+    // thresholds, push, keys and RS-485 (widget_meter_settings_payloads.cpp).
+    void send_writing_impulse_data_outputs(QByteArray data);
+    void write_time_correction();
+    void write_calculate_date_time();
+    void write_send_interval_profile_settings();
+    void write_list_send_data_tavro4();
+    void write_send_events_filter();
+    void write_power_profile_settings();
+    void write_coeffs_transform();
+    void write_max_current();
+    void write_differential_current_params();
+    void write_matched_voltage();
+    void write_ThresholdVoltageForFixingPowerInterrut();
+    void write_ThresholdFixingOvervoltage();
+    void write_ThresholdFixingLowVoltage();
+    void write_ThresholdFixingOverTg();
+    void write_ThresholdFixingKoeffNonsymmetricVoltages();
+    void write_meter_date_time_spodes();
+    void write_time_zone();
+    void write_enable_summer_time();
+    void reset_counter_opening_terminal_block_cover();
+    void reset_counter_opening_meter_box();
+    void reset_counter_mag_fields();
+    void reset_counter_radio_freq_fileds();
+    void write_push_settings();
+    void send_push(uint8_t push_num);
+    void write_security_setup_keys();
+    void write_spodes_params();
+
     // Answers.
     void data_from_meter_recieved(QVariant data);
     // An answer of the maker's protocol, recognised by its first bytes.
@@ -286,6 +319,13 @@ private:
 
     void build_pages();
     void wire_pages();
+    // The settings groups' write routes (widget_meter_settings_payloads.cpp).
+    void wire_payload_writes();
+    void write_makers_command(Info_Requesting_Data kind, const QByteArray &command);
+    void start_dlms_route(bool clear_makers_queue);
+    void write_via_dlms(const std::vector<SpodesWritingItem> &entries, bool clear_makers_queue);
+    void reset_counter(bool &pending, Info_Requesting_Data from_7_9, Info_Requesting_Data before);
+
     void update_page_list();
     void ensure_page(int page);
     void remove_page(int page);
@@ -312,7 +352,6 @@ private:
     // Load control and IEC 104 (widget_meter_settings_control.cpp).
     void wire_control_pages();
     void write_limiter(Info_Requesting_Data kind);
-    void start_control_dlms_writes(const std::deque<SpodesWritingItem> &entries);
     void prepare_relay_exchange();
     void call_relay_method(int method);
 

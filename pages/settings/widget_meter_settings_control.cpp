@@ -10,6 +10,8 @@
 #include "pages/settings/log.h"
 #include "pages/settings/tavro4_commands.h"
 
+#include <vector>
+
 namespace {
 
 // The DLMS link encodes a value by its variant type: char an integer, signed char an enum,
@@ -77,22 +79,6 @@ void widget_meter_settings::wire_control_pages()
     connect(iec104, &IEC_Settings_Wgt::write_IEC_params, this, &widget_meter_settings::write_iec_params);
 }
 
-// DLMS route: the queue replaced by the entries, the first of them sent; the others follow
-// each success.
-void widget_meter_settings::start_control_dlms_writes(const std::deque<SpodesWritingItem> &entries)
-{
-    emit signal_stop_keep_alive();
-    emit signal_disable_tab_kn(true, 1);
-    clear_writing_queue_for_spodes();
-    requesting = true;
-    no_answer_count = 0;
-    start_progress(0);
-    for (const SpodesWritingItem &entry : entries)
-        writing_queue_for_spodes1.push_back(entry);
-    if (!writing_queue_for_spodes1.empty())
-        send_spodes_head();
-}
-
 #define CONTROL_LIMITER_SLOT(name, signal_name) \
     void widget_meter_settings::btnWrite##signal_name() { write_limiter(name); }
 CONTROL_POWER_LIMITERS(CONTROL_LIMITER_SLOT)
@@ -110,7 +96,7 @@ void widget_meter_settings::write_limiter(Info_Requesting_Data kind)
     const int value = (control_power->*getters[index])();
     // Each limiter has its threshold first, then the two times.
     const QVariant typed = index % 3 == 0 ? unsigned16(value) : unsigned32(value);
-    start_control_dlms_writes({dlms_write(kind, typed)});
+    write_via_dlms({dlms_write(kind, typed)}, false);
 }
 
 void widget_meter_settings::btnWriteTerminalBlockparams()
@@ -121,10 +107,10 @@ void widget_meter_settings::btnWriteTerminalBlockparams()
         return;
     }
     const TerminalBlockValues values = terminal_block_values(option);
-    std::deque<SpodesWritingItem> entries{dlms_write(filter_event_disable_relay, unsigned32(values.filter_value))};
+    std::vector<SpodesWritingItem> entries{dlms_write(filter_event_disable_relay, unsigned32(values.filter_value))};
     if (values.monitor_first)
         entries.push_back(dlms_write(relay_event_monitor, QVariantList{unsigned32(*values.monitor_first)}));
-    start_control_dlms_writes(entries);
+    write_via_dlms(entries, false);
 }
 
 // What every relay command does first; the relay's read-back follows its write or method.
@@ -204,13 +190,10 @@ void widget_meter_settings::write_relay_schedulers()
 
 void widget_meter_settings::write_chain_relay_control()
 {
-    clear_current_writing_data();
     QByteArray command = tavro4_command(chain_relay_control);
     command.append(char(uint8_t(control_power->chain_relay_control())));
     command.append(char(0));
-    current_writing_data.push_back(makers_write(request_tavro4, command));
-    start_progress(30);
-    send_data(request_tavro4, REQUEST_WRITE, command, true);
+    write_makers_command(request_tavro4, command);
 }
 
 void widget_meter_settings::send_request_on_buttons_control_power(Info_Requesting_Data info, QByteArray data)

@@ -135,13 +135,13 @@ struct Session
     WindowRig rig;
     bool ready = false;
 
-    // The low association by default; 48 and its secret for the writes of high access.
-    explicit Session(const char *fixture_name, int client = 32, const char *password = "12345678")
-        : meter(fixture_name)
+    // Client 32 reads; 48 with the high secret also writes.
+    explicit Session(const char *fixture_name, int client = 32) : meter(fixture_name)
     {
         if (meter.port() <= 0)
             return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client, password);
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
+                             client == 48 ? "1234567812345678" : "12345678");
         ready = connect_and_read(rig);
         // The serial-number check of a tab's read must not repeat its request while the meter
         // is still answering: a second answer would reach the settings page's first read.
@@ -172,5 +172,13 @@ inline bool settings_tab_read(MainWindow &w)
             return w.progress() == 100 && !w.settings_page()->is_requesting() && !w.is_tabs_locked()
                    && w.state_text() == QStringLiteral("Готов");
         },
+        read_timeout_ms);
+}
+
+// The settings page's exchange started last has ended.
+inline bool exchange_ended(MainWindow &w)
+{
+    return QTest::qWaitFor(
+        [&] { return w.progress() == 100 && !w.settings_page()->is_requesting() && !w.is_tabs_locked(); },
         read_timeout_ms);
 }

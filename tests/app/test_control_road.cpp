@@ -47,20 +47,12 @@ bool read_page(Session &s, int page_index, const char *shot)
     return true;
 }
 
-// The write or read started by the last action has ended.
-bool exchange_ended(Session &s)
-{
-    MainWindow &w = s.window();
-    return QTest::qWaitFor(
-        [&] { return w.progress() == 100 && !s.page().is_requesting() && !w.is_tabs_locked(); }, read_timeout_ms);
-}
-
 // The read action of the window on the current page; true when it has ended.
 bool read_again(Session &s)
 {
     s.window().slot_action_read_data();
     return QTest::qWaitFor([&] { return s.window().is_tabs_locked() || s.page().is_requesting(); }, 2000)
-           && exchange_ended(s);
+           && exchange_ended(s.window());
 }
 
 // One line of the trace from `from` on, which must be there exactly once.
@@ -98,7 +90,7 @@ private slots:
 
 void TestControlRoad::load_control_page_at_7_8()
 {
-    Session s("control-7.8.fixture", 48, "1234567812345678");
+    Session s("control-7.8.fixture", 48);
     QVERIFY(read_page(s, widget_meter_settings::PAGE_CONTROL_POWER, "settings-load-control.png"));
     Widget_Control_Power &p = *s.page().control_power_page();
 
@@ -152,7 +144,7 @@ void TestControlRoad::load_control_page_at_7_8()
         else
             p.set_relay_state(i == 2 ? 0 : 1); // only the read-back can show the new state
         press(&p, step.button);
-        QVERIFY(exchange_ended(s));
+        QVERIFY(exchange_ended(s.window()));
         QCOMPARE(only_line(s, step.line.section(QLatin1Char(' '), 0, 3), from), step.line);
         QCOMPARE(s.meter.lines_with(QStringLiteral("GET %1 %2").arg(relay).arg(step.read_attribute), from).size(), 1);
         QCOMPARE(p.relay_state_text(), texts_after.at(i));
@@ -163,7 +155,7 @@ void TestControlRoad::load_control_page_at_7_8()
     from = s.meter.trace().size();
     p.set_max_power(1000);
     press(&p, "write_max_power");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     QVERIFY2(only_line(s, "tunnel ED 91", from).contains("tunnel ED 91 00 03 12 03 E8 answer ED 91 00 03 12 03 E8"),
              qPrintable(only_line(s, "tunnel ED 91", from)));
 
@@ -171,10 +163,10 @@ void TestControlRoad::load_control_page_at_7_8()
     from = s.meter.trace().size();
     p.set_current_active_threshold(55);
     press(&p, "write_current_active_threshold");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     p.set_voltage_time_to_disable(90);
     press(&p, "write_voltage_time_to_disable");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     QCOMPARE(s.meter.lines_with("SET 71 ", from),
              (QStringList{"SET 71 0.0.17.0.1.255 3 value 12 00 37 -> 0", "SET 71 0.0.17.0.2.255 6 value 06 00 00 00 5A -> 0"}));
 
@@ -182,7 +174,7 @@ void TestControlRoad::load_control_page_at_7_8()
     from = s.meter.trace().size();
     p.set_terminal_block_mode(4);
     press(&p, "write_terminal_block");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     QCOMPARE(s.meter.lines_with("SET ", from),
              (QStringList{"SET 1 0.0.97.98.11.255 2 value 06 00 00 00 03 -> 0",
                           "SET 21 0.0.16.1.1.255 2 value 01 01 06 00 00 00 02 -> 0"}));
@@ -194,7 +186,7 @@ void TestControlRoad::load_control_page_at_7_8()
     p.set_scheduler(timer(2, 2, 1704240060u, 0, 10));
     named<SchedulerWgt>(&p, "scheduler_4")->setChecked(false);
     press(&p, "write_schedulers");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     const QStringList timer_lines = s.meter.lines_with("tunnel EF 51", from);
     QCOMPARE(timer_lines.size(), 4);
     QVERIFY2(timer_lines[0].contains("tunnel EF 51 00 01 80 00 92 65 3C 00 00 00 80 51 01 00 answer EF 51 00 01"),
@@ -210,7 +202,7 @@ void TestControlRoad::load_control_page_at_7_8()
     from = s.meter.trace().size();
     p.set_chain_relay_control(0);
     press(&p, "write_chain");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     QVERIFY2(only_line(s, "tunnel EF 58", from).contains("tunnel EF 58 00 00 answer EF 58 00 00"),
              qPrintable(only_line(s, "tunnel EF 58", from)));
 
@@ -243,7 +235,7 @@ void TestControlRoad::load_control_page_at_7_8()
     from = s.meter.trace().size();
     p.set_terminal_block_mode(0);
     press(&p, "write_terminal_block");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     QCOMPARE(s.meter.lines_with("SET ", from), QStringList{"SET 1 0.0.97.98.11.255 2 value 06 00 00 00 00 -> 0"});
     p.set_terminal_block_mode(4);
     QVERIFY(read_again(s));
@@ -252,7 +244,7 @@ void TestControlRoad::load_control_page_at_7_8()
 
 void TestControlRoad::iec_page_at_7_6()
 {
-    Session s("control-7.6.fixture", 48, "1234567812345678");
+    Session s("control-7.6.fixture", 48);
     QVERIFY(read_page(s, widget_meter_settings::PAGE_IEC104, "settings-iec104.png"));
     IEC_Settings_Wgt &iec = *s.page().iec104_page();
     IEC_Parameters &params = *iec.parameters();
@@ -287,7 +279,7 @@ void TestControlRoad::iec_page_at_7_6()
     channel->setValue(48);
     const int from = s.meter.trace().size();
     press(&iec, "write_iec");
-    QVERIFY(exchange_ended(s));
+    QVERIFY(exchange_ended(s.window()));
     const QStringList lines = s.meter.lines_with("tunnel EF", from);
     QCOMPARE(lines.size(), 2);
     const QString record = QStringLiteral(
