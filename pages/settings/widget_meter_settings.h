@@ -288,6 +288,31 @@ public slots:
     // An answer of the maker's protocol, recognised by its first bytes.
     void read_data_tavro4(QByteArray data);
 
+    // Load control and IEC 104 writes (widget_meter_settings_control.cpp).
+    void btnWriteCurrent_active_threshold();
+    void btnWriteCurrent_active_time_to_disable();
+    void btnWriteCurrent_active_time_to_enable();
+    void btnWriteVoltage_active_threshold();
+    void btnWriteVoltage_time_to_disable();
+    void btnWriteVoltage_time_to_enable();
+    void btnWriteMagnetic_active_threshold();
+    void btnWriteMagnetic_time_to_disable();
+    void btnWriteMagnetic_time_to_enable();
+    void btnWriteUnbalance_current_active_threshold();
+    void btnWriteUnbalance_current_time_to_disable();
+    void btnWriteUnbalance_current_time_to_enable();
+    void btnWriteTemperature_active_threshold();
+    void btnWriteTemperature_time_to_disable();
+    void btnWriteTemperature_time_to_enable();
+    void btnWriteTerminalBlockparams();
+    void enable_relay();
+    void disable_relay();
+    void write_relay_work_mode();
+    void write_relay_schedulers();
+    void write_chain_relay_control();
+    void send_request_on_buttons_control_power(Info_Requesting_Data info, QByteArray data);
+    void write_iec_params();
+
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
     friend struct SettingsPageTestAccess;
@@ -323,6 +348,12 @@ private:
     void read_short_obis_answer(const QByteArray &answer);
     void next_write_if_pending();
     void end_if_single();
+
+    // Load control and IEC 104 (widget_meter_settings_control.cpp).
+    void wire_control_pages();
+    void write_limiter(Info_Requesting_Data kind);
+    void prepare_relay_exchange();
+    void call_relay_method(int method);
 
     void update_billing_date_inputs();
     void update_antenna_input();
