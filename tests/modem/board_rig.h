@@ -113,4 +113,18 @@ struct BoardRig
         QFile f(dir.filePath("exchange.log"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+
+    // Neither SIM password of the simulator's store, as text or as hex, in the exchange log or
+    // in any of the log lines.
+    void check_no_password(const QStringList &log_lines) const
+    {
+        const QString file = exchange_log();
+        for (const QByteArray &secret : {QByteArray("secret1"), QByteArray("secret2")}) {
+            for (const QByteArray &form : {secret, secret.toHex(), secret.toHex(' ')}) {
+                QVERIFY(!file.contains(QString::fromLatin1(form)));
+                for (const QString &line : log_lines)
+                    QVERIFY2(!line.contains(QString::fromLatin1(form)), qPrintable(line));
+            }
+        }
+    }
 };

@@ -273,16 +273,8 @@ void TestPageSerial::no_password_in_the_logs()
     QTRY_COMPARE(r.prompts.messages(), QStringList{"Запись параметров завершена успешно."});
     QCOMPARE(r.page.fields_wgt()->get_settings().password, QString("secret1"));
     QVERIFY(log.contains("Send to KM-470:"));
-    const QString file = r.exchange_log();
-    QVERIFY(file.contains("send to serial port name"));
-    for (const QByteArray &secret : {QByteArray("secret1"), QByteArray("secret2")}) {
-        QVERIFY(!file.contains(QString::fromLatin1(secret)));
-        QVERIFY(!file.contains(QString::fromLatin1(secret.toHex())));
-        for (const QString &line : log.lines()) {
-            QVERIFY2(!line.contains(QString::fromLatin1(secret)), qPrintable(line));
-            QVERIFY2(!line.contains(QString::fromLatin1(secret.toHex())), qPrintable(line));
-        }
-    }
+    QVERIFY(r.exchange_log().contains("send to serial port name"));
+    r.check_no_password(log.lines());
 }
 
 QTEST_MAIN(TestPageSerial)

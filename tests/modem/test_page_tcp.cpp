@@ -328,17 +328,8 @@ void TestPageTcp::no_password_in_the_logs()
     r.page.write_button()->click();
     QTRY_COMPARE(r.prompts.messages(), QStringList{"Запись параметров завершена успешно."});
     QCOMPARE(r.page.fields_wgt()->get_settings().password, QString("secret1"));
-    const QString file = r.exchange_log();
-    QVERIFY(file.contains("send to tcp"));
-    for (const QByteArray &secret : {QByteArray("secret1"), QByteArray("secret2")}) {
-        QVERIFY(!file.contains(QString::fromLatin1(secret.toHex())));
-        QVERIFY(!file.contains(QString::fromLatin1(secret)));
-        for (const QString &line : log.lines()) {
-            QVERIFY2(!line.contains(QString::fromLatin1(secret)), qPrintable(line));
-            QVERIFY2(!line.contains(QString::fromLatin1(secret.toHex())), qPrintable(line));
-            QVERIFY2(!line.contains(QString::fromLatin1(secret.toHex(' '))), qPrintable(line));
-        }
-    }
+    QVERIFY(r.exchange_log().contains("send to tcp"));
+    r.check_no_password(log.lines());
 }
 
 void TestPageTcp::frequency_range_without_a_name()

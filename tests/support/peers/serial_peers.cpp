@@ -365,36 +365,34 @@ quint16 ModemBoardPeer::crc16(const QByteArray &bytes)
     return crc;
 }
 
-QByteArray ModemBoardPeer::request_frame(quint8 code, const QByteArray &data)
+namespace {
+
+// start | id 0, the byte after it, the data, CRC high and low, each 0x98 followed by 00 | end.
+QByteArray board_frame(const char *start, quint8 second, const QByteArray &data, const char *end, quint16 spoil)
 {
-    QByteArray body = QByteArray(2, '\0') + char(code) + data;
-    const quint16 crc = crc16(body);
+    QByteArray body = QByteArray(2, '\0') + char(second) + data;
+    const quint16 crc = ModemBoardPeer::crc16(body) ^ spoil;
     body += char(crc >> 8);
     body += char(crc & 0xFF);
-    QByteArray out = QByteArray::fromHex("009801");
+    QByteArray out = QByteArray::fromHex(start);
     for (char c : body) {
         out += c;
         if (quint8(c) == 0x98)
             out += char(0x00);
     }
-    return out + QByteArray::fromHex("980200");
+    return out + QByteArray::fromHex(end);
+}
+
+} // namespace
+
+QByteArray ModemBoardPeer::request_frame(quint8 code, const QByteArray &data)
+{
+    return board_frame("009801", code, data, "980200", 0);
 }
 
 QByteArray ModemBoardPeer::reply_frame(quint8 result, const QByteArray &payload, bool spoil_crc)
 {
-    QByteArray body = QByteArray(2, '\0') + char(result) + payload;
-    quint16 crc = crc16(body);
-    if (spoil_crc)
-        crc ^= 0x0101;
-    body += char(crc >> 8);
-    body += char(crc & 0xFF);
-    QByteArray out = QByteArray::fromHex("9803");
-    for (char c : body) {
-        out += c;
-        if (quint8(c) == 0x98)
-            out += char(0x00);
-    }
-    return out + QByteArray::fromHex("9804");
+    return board_frame("9803", result, payload, "9804", spoil_crc ? 0x0101 : 0);
 }
 
 bool ModemBoardPeer::listen_tcp()
