@@ -16,6 +16,7 @@
 #include "tests/support/peers/serial_peers.h"
 #include "tests/support/pty_pair.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -112,6 +113,19 @@ struct BoardRig
     {
         QFile f(dir.filePath("exchange.log"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // A Cyrillic APN written, the form emptied, and the APN read back: Windows-1251 both ways.
+    void cyrillic_round_trip()
+    {
+        page.fields_wgt()->set_apn("интернет.рф");
+        page.write_button()->click();
+        QTRY_COMPARE(prompts.messages(), QStringList{"Запись параметров завершена успешно."});
+        QCOMPARE(board->registers["0"], QByteArray("\"\xe8\xed\xf2\xe5\xf0\xed\xe5\xf2.\xf0\xf4\""));
+        page.fields_wgt()->clear_fields();
+        page.read_button()->click();
+        QVERIFY(read_done());
+        QCOMPARE(page.fields_wgt()->get_settings().apn, QString("интернет.рф"));
     }
 
     // Neither SIM password of the simulator's store, as text or as hex, in the exchange log or

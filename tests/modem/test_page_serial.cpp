@@ -252,14 +252,7 @@ void TestPageSerial::cyrillic_apn_round_trip()
     if (!r.ok())
         QSKIP("socat is not available");
     QVERIFY(connect_and_read(r));
-    r.page.fields_wgt()->set_apn("интернет.рф");
-    r.page.write_button()->click();
-    QTRY_COMPARE(r.prompts.messages(), QStringList{"Запись параметров завершена успешно."});
-    QCOMPARE(r.board->registers["0"], QByteArray("\"\xe8\xed\xf2\xe5\xf0\xed\xe5\xf2.\xf0\xf4\""));
-    r.page.fields_wgt()->clear_fields();
-    r.page.read_button()->click();
-    QVERIFY(r.read_done());
-    QCOMPARE(field(r.page, "apn"), QString("интернет.рф"));
+    r.cyrillic_round_trip();
 }
 
 void TestPageSerial::no_password_in_the_logs()

@@ -306,15 +306,8 @@ void TestPageTcp::cyrillic_apn_round_trip()
     QVERIFY(r.ok());
     r.connect_board();
     QVERIFY(r.read_done());
-    r.page.fields_wgt()->set_apn("интернет.рф");
     r.page.fields_wgt()->set_host("сервер");
-    r.page.write_button()->click();
-    QTRY_COMPARE(r.prompts.messages(), QStringList{"Запись параметров завершена успешно."});
-    QCOMPARE(r.board->registers["0"], QByteArray("\"\xe8\xed\xf2\xe5\xf0\xed\xe5\xf2.\xf0\xf4\""));
-    r.page.fields_wgt()->clear_fields();
-    r.page.read_button()->click();
-    QVERIFY(r.read_done());
-    QCOMPARE(r.page.fields_wgt()->get_settings().apn, QString("интернет.рф"));
+    r.cyrillic_round_trip();
     QCOMPARE(r.page.fields_wgt()->get_settings().host, QString("сервер"));
 }
 
