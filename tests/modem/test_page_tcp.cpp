@@ -4,6 +4,7 @@
 #include "board_rig.h"
 
 #include "common/lumo_gate_settings_wgt.h"
+#include "connection/tcp_connector.h"
 #include "modem/sim_settings.h"
 #include "modem/zul_info.h"
 #include "tests/support/log_capture.h"
@@ -70,6 +71,7 @@ private slots:
     void write_without_heartbeat_sends_nothing();
     void field_with_a_line_feed_refused();
     void split_replies_read_the_same();
+    void merged_replies_decode_as_two();
     void cyrillic_apn_round_trip();
     void no_password_in_the_logs();
     void frequency_range_without_a_name();
@@ -298,6 +300,34 @@ void TestPageTcp::split_replies_read_the_same()
     QVERIFY(r.read_done());
     QCOMPARE(codes(*r.board), (QList<int>{254, 11, 10, 9, 12, 14, 7}));
     QCOMPARE(form_text(r.page), whole);
+}
+
+void TestPageTcp::merged_replies_decode_as_two()
+{
+    // Two replies in one chunk through the real connector: each is a reply of its own, taken
+    // as the answer to the request sent last.
+    ModemBoardPeer board;
+    board.fill_settings();
+    QVERIFY(board.listen_tcp());
+    board.merge_count = 2;
+    TCP_KM470_connector link("127.0.0.1", board.tcp_port());
+    tcp_zul1::KM470_TCP_Protocol protocol;
+    QObject::connect(&protocol, &tcp_zul1::KM470_TCP_Protocol::send_to_tcp_km470, &link,
+                     &TCP_KM470_connector::send_to_device);
+    QObject::connect(&link, &DeviceConnector::signal_read_data, &protocol,
+                     &tcp_zul1::KM470_TCP_Protocol::data_from_tcp_km_470_recieved);
+    QSignalSpy chunks(&link, &DeviceConnector::signal_read_data);
+    QSignalSpy handled(&protocol, &tcp_zul1::KM470_TCP_Protocol::reply_handled);
+    QSignalSpy numbers(&protocol, &tcp_zul1::KM470_TCP_Protocol::zul_number_recieved);
+    link.connect_to_device();
+    QVERIFY(link.is_connected());
+    protocol.send_request(RequestFrequencyRange);
+    protocol.send_request(RequestSerialNumber);
+    QTRY_COMPARE(handled.count(), 2);
+    QCOMPARE(chunks.count(), 1);
+    QCOMPARE(numbers.count(), 1);
+    QCOMPARE(numbers[0][0].value<uint32_t>(), 470123u);
+    QCOMPARE(codes(board), (QList<int>{14, 7}));
 }
 
 void TestPageTcp::cyrillic_apn_round_trip()
