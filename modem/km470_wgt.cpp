@@ -133,8 +133,10 @@ void KM470Wgt::clear_page()
 void KM470Wgt::read_km470_info()
 {
     read_by_button = qobject_cast<QPushButton *>(sender()) != nullptr;
-    // A read replaces whatever exchange ran: its replies are read replies, never write ones.
+    // A read replaces whatever exchange ran: its replies are read replies, never write ones,
+    // and a replaced reset asks for no second read.
     writing = false;
+    resetting = false;
     if (tcp_mode) {
         queue_tcp_reads();
         send_tcp_read_request();

@@ -64,6 +64,7 @@ private slots:
     void write_echo_fills_the_form();
     void field_with_a_line_feed_refused();
     void reset_then_read();
+    void read_after_an_unanswered_write();
     void cyrillic_apn_round_trip();
     void no_password_in_the_logs();
 };
@@ -244,6 +245,27 @@ void TestPageSerial::reset_then_read()
     QCOMPARE(r.board->commands[before], QString("AT+USER.6=0"));
     QVERIFY(r.prompts.shown.isEmpty());
     QCOMPARE(field(r.page, "apn"), QString("internet"));
+}
+
+void TestPageSerial::read_after_an_unanswered_write()
+{
+    // The board does not answer the write; a read started then is a read: its replies fill the
+    // form from their value lines and end without the write's box.
+    BoardRig r(false);
+    if (!r.ok())
+        QSKIP("socat is not available");
+    QVERIFY(connect_and_read(r));
+    r.board->silent = true;
+    r.page.write_button()->click();
+    QTRY_VERIFY(r.board->commands.last().startsWith("AT+USER.0="));
+    QVERIFY(r.page.is_writing());
+    r.board->silent = false;
+    r.board->registers["0"] = "\"other.apn\"";
+    r.page.read_button()->click();
+    QVERIFY(!r.page.is_writing());
+    QVERIFY(r.read_done());
+    QCOMPARE(field(r.page, "apn"), QString("other.apn"));
+    QVERIFY(r.prompts.shown.isEmpty());
 }
 
 void TestPageSerial::cyrillic_apn_round_trip()
