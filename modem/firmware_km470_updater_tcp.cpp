@@ -51,7 +51,7 @@ void Firmware_KM470_Updater_TCP::set_update_fw(QString fname_wf, bool)
 void Firmware_KM470_Updater_TCP::send(Step step, const QByteArray &data)
 {
     current_step = step;
-    emit send_data_to_zul(step, data);
+    emit send_data_to_zul(KM470_TCP_Requests(step), data);
 }
 
 void Firmware_KM470_Updater_TCP::start_update()

@@ -5,6 +5,8 @@
 // It never touches frames: it asks for a request by `send_data_to_zul` and gets the payload of
 // each reply through `slot_read_data_from_zul`, one step per reply.
 
+#include "modem/km470_types.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,15 +17,15 @@ class Firmware_KM470_Updater_TCP : public QObject
     Q_OBJECT
 
 public:
-    // The request codes of the update steps (the protocol's request codes 1 to 6).
+    // The steps are the protocol's request codes 1 to 6.
     enum Step : int {
         step_idle = 0, // an update that could not start: replies are ignored
-        step_memory_info = 1,
-        step_reset_index = 2,
-        step_write_header = 3,
-        step_write_block = 4,
-        step_check_crc = 5,
-        step_reboot = 6,
+        step_memory_info = RequestMemoryInfo,
+        step_reset_index = RequestResetUpdateIndex,
+        step_write_header = RequestWriteHeader,
+        step_write_block = RequestWriteBlock,
+        step_check_crc = RequestCheckCrc,
+        step_reboot = RequestReboot,
     };
     static constexpr int block_size = 64;
     static constexpr int default_reboot_wait_ms = 1000;
@@ -44,7 +46,7 @@ public slots:
     void slot_read_data_from_zul(QByteArray data);
 
 signals:
-    void send_data_to_zul(int cmd, QByteArray data);
+    void send_data_to_zul(KM470_TCP_Requests cmd, QByteArray data);
     void add_text_to_log_update(QString text);
     void progress_bar_value_changed(int progress);
     void firmwaring_complete(bool ok, int error_code);

@@ -21,6 +21,7 @@ public:
     void set_tcp_mode(bool tcp) { tcp_mode = tcp; }
     void set_offer_fw_update(bool offer) { offer_fw_update = offer; }
 
+    bool offer_enabled() const { return offer_fw_update; }
     bool updating() const { return is_updating; }
     bool tcp_update_accepted() const { return update_accepted_over_tcp; }
     bool update_check_pending() const { return check_pending; }
