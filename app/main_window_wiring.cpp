@@ -121,13 +121,11 @@ struct MainWindowWiring
                                          &UpdateZULWgt::clear_log, t);
              }},
             {"P2", Qt::AutoConnection, "km470_wgt.add_text_to_log_update > update_zul_wgt.add_text_log",
-             
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.km470_wgt, &KM470Wgt::add_text_to_log_update, w.update_zul_wgt,
                                          &UpdateZULWgt::add_text_log, t);
              }},
             {"P3", Qt::AutoConnection, "update_zul_wgt.fw_file_choosed > km470_wgt.update_fw_file_choosed",
-             
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.update_zul_wgt, &UpdateZULWgt::fw_file_choosed, w.km470_wgt,
                                          &KM470Wgt::update_fw_file_choosed, t);
@@ -906,7 +904,6 @@ struct MainWindowWiring
                                          &ConnectionController::slot_disconnect, t);
              }},
             {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
-             
              [](MainWindow &w, Qt::ConnectionType t) {
                  return QObject::connect(w.km470_wgt, &KM470Wgt::disconnect_from_km470, w.main_window,
                                          &MainWindow::set_first_tab_zul, t);

@@ -402,7 +402,8 @@ void Firmware_KM470_Updater::write_end_byte()
 {
     action = Current_Bootloader_Action::write_end_byte;
     bootloader_address = image.size() - 1;
-    debug(QStringLiteral("write_bootloader_end_byte(). bootloader_address ") + QString::number(bootloader_address));
+    debug(QStringLiteral("write_bootloader_end_byte(). bootloader_address ")
+          + QString::number(bootloader_address));
     send(write_command(d_end_packet(write_code(), index_bootloader++, uint32_t(bootloader_address))));
 }
 

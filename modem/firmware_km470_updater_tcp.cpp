@@ -41,7 +41,7 @@ QByteArray zul_tcp_block(const QByteArray &image, int offset)
     return block + image.mid(offset, Firmware_KM470_Updater_TCP::block_size);
 }
 
-Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent) {}
+Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent) { }
 
 void Firmware_KM470_Updater_TCP::set_update_fw(QString fname_wf, bool)
 {

@@ -101,7 +101,8 @@ KM470_TCP_Protocol::KM470_TCP_Protocol(QObject *parent) : QObject(parent)
 {
     using U = Firmware_KM470_Updater_TCP;
     connect(&fw_updater, &U::send_data_to_zul, this, &KM470_TCP_Protocol::send_fw_data_to_zul);
-    connect(&fw_updater, &U::progress_bar_value_changed, this, &KM470_TCP_Protocol::progress_bar_value_changed);
+    connect(&fw_updater, &U::progress_bar_value_changed, this,
+            &KM470_TCP_Protocol::progress_bar_value_changed);
     connect(&fw_updater, &U::add_text_to_log_update, this, &KM470_TCP_Protocol::add_text_to_log_update);
     connect(&fw_updater, &U::firmwaring_complete, this, &KM470_TCP_Protocol::firmwaring_complete);
 }

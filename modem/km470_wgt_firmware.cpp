@@ -8,7 +8,8 @@ void KM470Wgt::connect_firmware_update()
 {
     using C = Zul_Update_Control;
     connect(fw_control, &C::ZUL_firmwaring_start_stop, this, &KM470Wgt::ZUL_firmwaring_start_stop);
-    connect(fw_control, &C::start_zul_fw_update_on_user_answer, this, &KM470Wgt::start_zul_fw_update_on_user_answer);
+    connect(fw_control, &C::start_zul_fw_update_on_user_answer, this,
+            &KM470Wgt::start_zul_fw_update_on_user_answer);
     connect(fw_control, &C::disconnect_from_km470, this, &KM470Wgt::disconnect_from_km470);
     connect(fw_control, &C::start_tcp_update, this, [this](const QString &path) {
         protocol->set_update_fw(path);

@@ -271,6 +271,7 @@ void KM470Wgt::next_serial_request()
 void KM470Wgt::write_data_to_km470_on_update_fw_via_serial(QByteArray data)
 {
     clear_serial_queue();
-    serial_queue.push_back({KM470_AT_USER_10, km470_at_commands.value(KM470_AT_USER_10) + data + at_line_end});
+    serial_queue.push_back(
+        {KM470_AT_USER_10, km470_at_commands.value(KM470_AT_USER_10) + data + at_line_end});
     read_info();
 }

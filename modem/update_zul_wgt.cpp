@@ -44,8 +44,9 @@ void UpdateZULWgt::enable_update_fw_button(bool enable)
 void UpdateZULWgt::btn_update_fw_clicked()
 {
     // The program's own folder, where the executable is.
-    const QString path = prompt().open_file_name(nullptr, tr("Выбор прошивки роутера"),
-                                                 QCoreApplication::applicationDirPath(), QStringLiteral("fw (*.bin)"));
+    const QString path
+        = prompt().open_file_name(nullptr, tr("Выбор прошивки роутера"),
+                                  QCoreApplication::applicationDirPath(), QStringLiteral("fw (*.bin)"));
     if (path.isEmpty())
         return;
     add_text_log(tr("Выбран файл: ") + path);

@@ -28,7 +28,8 @@ QString zul_unpacked_folder_path()
 
 QString zul_entry_prefix(int fw_generation)
 {
-    return QStringLiteral("zul") + hw_version_file_prefix(fw_generation, QStringLiteral("_"), QLatin1Char('_'));
+    return QStringLiteral("zul")
+           + hw_version_file_prefix(fw_generation, QStringLiteral("_"), QLatin1Char('_'));
 }
 
 Zul_Package_Check check_zul_package(int fw_generation, const Version_Communication_Soft &board_version)
@@ -46,15 +47,17 @@ Zul_Package_Check check_zul_package(int fw_generation, const Version_Communicati
 
     const QDir folder(zul_unpacked_folder_path());
     const QStringList names = folder.entryList(QDir::Files, QDir::Name);
-    const auto match = std::find_if(names.begin(), names.end(),
-                                    [&](const QString &name) { return names_generation(name, fw_generation); });
+    const auto match = std::find_if(names.begin(), names.end(), [&](const QString &name) {
+        return names_generation(name, fw_generation);
+    });
     if (match == names.end()) {
         check.result = Zul_Package_Check::no_matching_file;
         return check;
     }
     check.path = folder.absolutePath() + QDir::separator() + *match;
 
-    const QStringList parts = check.path.mid(check.path.lastIndexOf(QStringLiteral("zul"))).split(QLatin1Char('_'));
+    const QStringList parts
+        = check.path.mid(check.path.lastIndexOf(QStringLiteral("zul"))).split(QLatin1Char('_'));
     if (parts.size() < 3) {
         check.result = Zul_Package_Check::no_matching_file;
         return check;
@@ -74,7 +77,8 @@ void remove_unpacked_zul_firmware()
     folder.rmdir(folder.absolutePath());
 }
 
-QString zul_offer_question(const Version_Communication_Soft &offered, const Version_Communication_Soft &current)
+QString zul_offer_question(const Version_Communication_Soft &offered,
+                           const Version_Communication_Soft &current)
 {
     return QStringLiteral("Доступна новая прошивка ЗУЛ версии %1").arg(version_to_string(offered))
            + QStringLiteral(". Текущая версия: %1").arg(version_to_string(current))

@@ -12,8 +12,8 @@
 struct Zul_Package_Check
 {
     enum Result {
-        not_found,        // no package, or no entry for the generation
-        damaged,          // the archive could not be read; `error` holds the library's code
+        not_found, // no package, or no entry for the generation
+        damaged, // the archive could not be read; `error` holds the library's code
         no_matching_file, // unpacked, but no file named for the generation
         not_newer,
         newer,
@@ -33,4 +33,5 @@ Zul_Package_Check check_zul_package(int fw_generation, const Version_Communicati
 // Deletes the files of the unpacked folder, then the folder; failures are ignored.
 void remove_unpacked_zul_firmware();
 // The offer's question for a newer image.
-QString zul_offer_question(const Version_Communication_Soft &offered, const Version_Communication_Soft &current);
+QString zul_offer_question(const Version_Communication_Soft &offered,
+                           const Version_Communication_Soft &current);

@@ -30,7 +30,8 @@ void Zul_Update_Control::check_firmware_updates()
     switch (check.result) {
     case Zul_Package_Check::damaged:
         prompt().warning(nullptr, tr("Ошибка файла прошивок"),
-                         tr("Файл с прошивкой поврежден. ") + tr("Код ошибки: ") + QString::number(check.error));
+                         tr("Файл с прошивкой поврежден. ") + tr("Код ошибки: ")
+                             + QString::number(check.error));
         return;
     case Zul_Package_Check::not_found: qCDebug(lc_modem) << "File zul_updates.dat not found!"; return;
     case Zul_Package_Check::no_matching_file: return;
@@ -40,8 +41,8 @@ void Zul_Update_Control::check_firmware_updates()
         return;
     case Zul_Package_Check::newer: break;
     }
-    const QMessageBox::StandardButton answer
-        = prompt().question(nullptr, tr("Обновление прошивки ЗУЛ"), zul_offer_question(check.version, version));
+    const QMessageBox::StandardButton answer = prompt().question(nullptr, tr("Обновление прошивки ЗУЛ"),
+                                                                 zul_offer_question(check.version, version));
     if (answer != QMessageBox::Yes) {
         remove_unpacked_firmware();
         return;
@@ -63,7 +64,8 @@ void Zul_Update_Control::start_fw_update(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
         // Nothing is sent: the link stays and the tabs are unlocked again.
         update_accepted_over_tcp = false;
-        prompt().critical(nullptr, tr("Прошивка ЗУЛ-1"), tr("Файл с прошивкой не читается или пуст: ") + path);
+        prompt().critical(nullptr, tr("Прошивка ЗУЛ-1"),
+                          tr("Файл с прошивкой не читается или пуст: ") + path);
         emit ZUL_firmwaring_start_stop(false);
         return;
     }

@@ -111,13 +111,14 @@ struct FirmwareRoad
     void watch_progress()
     {
         for (QProgressBar *bar : w->statusBar()->findChildren<QProgressBar *>())
-            QObject::connect(bar, &QProgressBar::valueChanged, [this](int v) { progress_seen = qMax(progress_seen, v); });
+            QObject::connect(bar, &QProgressBar::valueChanged,
+                             [this](int v) { progress_seen = qMax(progress_seen, v); });
     }
     // The read that the connection started has ended.
     bool read_done() const
     {
-        return page->is_connected() && !page->version_label()->text().isEmpty() && page->pending_tcp_requests().empty()
-               && page->pending_serial_keys().isEmpty();
+        return page->is_connected() && !page->version_label()->text().isEmpty()
+               && page->pending_tcp_requests().empty() && page->pending_serial_keys().isEmpty();
     }
     QString package_path() const { return app_file_path(QStringLiteral("zul_updates.dat")); }
     QString write_file(const QString &name, const QByteArray &bytes) const
@@ -161,9 +162,10 @@ private slots:
         bool update_tab_current = false;
         connect(road.page, &KM470Wgt::ZUL_firmwaring_start_stop, this, [&](bool started) {
             if (started)
-                update_tab_current = road.w->modem_board_tabs()->currentWidget() == road.w->modem_firmware_page()
-                                     && !road.w->modem_board_tabs()->isTabEnabled(0)
-                                     && !road.w->modem_firmware_page()->update_button()->isEnabled();
+                update_tab_current
+                    = road.w->modem_board_tabs()->currentWidget() == road.w->modem_firmware_page()
+                      && !road.w->modem_board_tabs()->isTabEnabled(0)
+                      && !road.w->modem_firmware_page()->update_button()->isEnabled();
         });
 
         road.connect_board();
@@ -172,7 +174,8 @@ private slots:
         QCOMPARE(road.prompts.shown[0].text,
                  QStringLiteral("Доступна новая прошивка ЗУЛ версии 1.76. Текущая версия: 1.75. Обновить?"));
         QCOMPARE(road.prompts.shown[1].title, QStringLiteral("Прошивка ЗУЛ-1"));
-        QCOMPARE(road.prompts.shown[1].text, QStringLiteral("Прошивка произведена успешно. Переподключите устройство."));
+        QCOMPARE(road.prompts.shown[1].text,
+                 QStringLiteral("Прошивка произведена успешно. Переподключите устройство."));
         QCOMPARE(boxes_at_disconnect, 1);
         QCOMPARE(road.progress_seen, 100);
         QVERIFY(update_tab_current);
@@ -205,7 +208,8 @@ private slots:
         QTest::newRow("TCP") << true << -1 << "Прошивка произведена успешно. Переподключите устройство."
                              << new_version;
         QTest::newRow("TCP, check fails") << true << 4 << "Прошивка не удалась. Код ошибки: 4" << old_version;
-        QTest::newRow("serial, check fails") << false << 4 << "Прошивка не удалась. Код ошибки: 4" << old_version;
+        QTest::newRow("serial, check fails")
+            << false << 4 << "Прошивка не удалась. Код ошибки: 4" << old_version;
     }
 
     // A file chosen on the firmware tab starts the update the same way; a failed check shows
@@ -249,9 +253,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         const QString path = road.write_file(QStringLiteral("board.bin"), image);
         road.prompts.answer_file_name(path);
-        const auto firmware_lines = [&] {
-            return road.board().commands.filter(QStringLiteral("AT+USER.10=")).size();
-        };
+        const auto firmware_lines
+            = [&] { return road.board().commands.filter(QStringLiteral("AT+USER.10=")).size(); };
         QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(firmware_lines() >= 5, 10000);
         road.board().firmware.go_silent(true);

@@ -28,7 +28,9 @@ struct TcpLink
     TcpLink(Firmware_KM470_Updater_TCP &u, zul_board::FirmwareTarget &b) : updater(u), board(b)
     {
         QObject::connect(&updater, &Firmware_KM470_Updater_TCP::send_data_to_zul,
-                         [this](int cmd, QByteArray data) { pending.push_back({cmd, data}); });
+                         [this](int cmd, QByteArray data) {
+                             pending.push_back({cmd, data});
+                         });
     }
     void run()
     {
@@ -54,10 +56,11 @@ struct SerialLink
 
     SerialLink(Firmware_KM470_Updater &u, zul_board::FirmwareTarget &b) : updater(u), board(b)
     {
-        QObject::connect(&updater, &Firmware_KM470_Updater::signal_write_data_to_tavro4, [this](QByteArray c) {
-            commands.append(c);
-            pending.push_back(c);
-        });
+        QObject::connect(&updater, &Firmware_KM470_Updater::signal_write_data_to_tavro4,
+                         [this](QByteArray c) {
+                             commands.append(c);
+                             pending.push_back(c);
+                         });
     }
     // Answers up to `count` commands in the order they went out.
     void run(int count = -1)
@@ -179,8 +182,8 @@ private slots:
         QTest::newRow("one packet") << 30 << -1 << false << true << 0 << "X Y F1.76";
         QTest::newRow("many packets") << 1000 << -1 << false << true << 0 << "X Y F1.76";
         QTest::newRow("check fails") << 1000 << 4 << false << false << 4 << "X Y F1.75";
-        QTest::newRow("check without status") << 200 << -1 << true << false << zul_update_error_short_answer
-                                              << "X Y F1.75";
+        QTest::newRow("check without status")
+            << 200 << -1 << true << false << zul_update_error_short_answer << "X Y F1.75";
     }
 
     // Talmirfix over the AT line: the end byte overwrites the last byte, which the image CRC

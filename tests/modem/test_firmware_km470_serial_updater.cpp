@@ -112,9 +112,10 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("code");
         QTest::newRow("value line, OK") << at_answer("D5") << QByteArray("D5") << 0xD5;
-        QTest::newRow("after another line") << QByteArray("OK\r\nAT+USER.10=D42000\r\nOK\r\n")
-                                            << QByteArray("D42000") << 0xD4;
-        QTest::newRow("cut at a zero byte") << QByteArray("AT+USER.10=D8\0\r\n", 16) << QByteArray("D8") << 0xD8;
+        QTest::newRow("after another line")
+            << QByteArray("OK\r\nAT+USER.10=D42000\r\nOK\r\n") << QByteArray("D42000") << 0xD4;
+        QTest::newRow("cut at a zero byte")
+            << QByteArray("AT+USER.10=D8\0\r\n", 16) << QByteArray("D8") << 0xD8;
         QTest::newRow("empty value") << at_answer("") << QByteArray() << 0;
         QTest::newRow("not hex") << at_answer("ZZ12") << QByteArray("ZZ12") << 0;
         QTest::newRow("no AT line") << QByteArray("D5\r\nOK\r\n") << QByteArray() << 0;
@@ -141,39 +142,43 @@ private slots:
         const QByteArray three = hex("010203");
         QTest::newRow("three bytes at 0")
             << three << QByteArray("DA000000000000000000000000000000000000")
-            << QList<QByteArray>{"DA", "D5", "D4000120", "D40002400100010000000000020000007313000000006be7",
-                                 "D40003600000010203", "D40004600002ff", "D40005a0", "D8"}
+            << QList<QByteArray>{"DA",
+                                 "D5",
+                                 "D4000120",
+                                 "D40002400100010000000000020000007313000000006be7",
+                                 "D40003600000010203",
+                                 "D40004600002ff",
+                                 "D40005a0",
+                                 "D8"}
             << QList<int>{1, 99, 100};
 
         const QByteArray i112 = image_of(112);
         // The memory answer cut after its first value still gives the start.
-        QTest::newRow("two packets")
-            << i112 << QByteArray("DA0000060000")
-            << QList<QByteArray>{"DA",
-                                 "D5",
-                                 "D4000120",
-                                 QByteArray(),
-                                 packet("0003600000", i112.mid(0, 56)),
-                                 packet("0004600038", i112.mid(56, 56)),
-                                 "D4000560006fff",
-                                 "D40006a0",
-                                 "D8"}
-            << QList<int>{1, 33, 66, 100};
+        QTest::newRow("two packets") << i112 << QByteArray("DA0000060000")
+                                     << QList<QByteArray>{"DA",
+                                                          "D5",
+                                                          "D4000120",
+                                                          QByteArray(),
+                                                          packet("0003600000", i112.mid(0, 56)),
+                                                          packet("0004600038", i112.mid(56, 56)),
+                                                          "D4000560006fff",
+                                                          "D40006a0",
+                                                          "D8"}
+                                     << QList<int>{1, 33, 66, 100};
 
         const QByteArray i113 = image_of(113);
-        QTest::newRow("a one-byte third packet")
-            << i113 << QByteArray("DA0000060000")
-            << QList<QByteArray>{"DA",
-                                 "D5",
-                                 "D4000120",
-                                 QByteArray(),
-                                 packet("0003600000", i113.mid(0, 56)),
-                                 packet("0004600038", i113.mid(56, 56)),
-                                 packet("0005600070", i113.mid(112, 1)),
-                                 "D4000660 0070ff",
-                                 "D40007a0",
-                                 "D8"}
-            << QList<int>{1, 33, 66, 99, 100};
+        QTest::newRow("a one-byte third packet") << i113 << QByteArray("DA0000060000")
+                                                 << QList<QByteArray>{"DA",
+                                                                      "D5",
+                                                                      "D4000120",
+                                                                      QByteArray(),
+                                                                      packet("0003600000", i113.mid(0, 56)),
+                                                                      packet("0004600038", i113.mid(56, 56)),
+                                                                      packet("0005600070", i113.mid(112, 1)),
+                                                                      "D4000660 0070ff",
+                                                                      "D40007a0",
+                                                                      "D8"}
+                                                 << QList<int>{1, 33, 66, 99, 100};
     }
 
     // Every command of a whole update in order, with the sequence numbers, offsets, progress,
@@ -201,18 +206,17 @@ private slots:
         QCOMPARE(board.commands.size(), commands.size());
         for (int i = 0; i < commands.size(); ++i) {
             if (commands[i].isEmpty()) // the header at 0x00060000: its CRCs are checked by the first row
-                QVERIFY(board.commands[i].startsWith("D40002400100010000000600"
-                                                     + QByteArray::number(0x60000 + image.size() - 1, 16)
-                                                           .rightJustified(8, '0')
-                                                           .mid(6, 2)));
+                QVERIFY(board.commands[i].startsWith(
+                    "D40002400100010000000600"
+                    + QByteArray::number(0x60000 + image.size() - 1, 16).rightJustified(8, '0').mid(6, 2)));
             else
                 QCOMPARE(board.commands[i], QByteArray(commands[i]).replace(' ', ""));
         }
         QCOMPARE(ints(progress_spy), progress);
         QCOMPARE(texts(log), (QStringList{"Запрос информации о памяти.", "Сброс индекса обновлений.",
-                                          "Очистка области для обновлений.", "Запись заголовка.", "Прошивка...",
-                                          "Проверка CRC после прошивки.", "Применение прошивки.",
-                                          "Применение прошивки. Перезагрузка."}));
+                                          "Очистка области для обновлений.", "Запись заголовка.",
+                                          "Прошивка...", "Проверка CRC после прошивки.",
+                                          "Применение прошивки.", "Применение прошивки. Перезагрузка."}));
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{true, 0}));
         QCOMPARE(disconnect.size(), 1);
@@ -225,7 +229,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("line");
         QTest::newRow("status 4") << QByteArray("D4A004") << 4 << "Ошибка обновления. Код обновления: 4";
-        QTest::newRow("0x81 is signed") << QByteArray("D4A081") << -127 << "Ошибка обновления. Код обновления: -127";
+        QTest::newRow("0x81 is signed")
+            << QByteArray("D4A081") << -127 << "Ошибка обновления. Код обновления: -127";
         // Without a status the update is not done: it ends with a code the board cannot send.
         QTest::newRow("no status") << QByteArray("D4A0") << zul_update_error_short_answer
                                    << "Ошибка обновления: ответ на проверку CRC без кода.";
@@ -359,11 +364,11 @@ private slots:
         QTest::newRow("own header, unknown answer")
             << "own" << QByteArray("D48080") << QStringList{"Запрос нужного индекса прошивки."}
             << QByteArray("D4ffff80");
-        QTest::newRow("no header") << "ff" << QByteArray() << QStringList{"Заголовок отсутствует.",
-                                                                          "Сброс индекса обновлений."}
+        QTest::newRow("no header") << "ff" << QByteArray()
+                                   << QStringList{"Заголовок отсутствует.", "Сброс индекса обновлений."}
                                    << QByteArray("D5");
-        QTest::newRow("another image's header") << "other" << QByteArray() << QStringList{"Сброс индекса обновлений."}
-                                                << QByteArray("D5");
+        QTest::newRow("another image's header")
+            << "other" << QByteArray() << QStringList{"Сброс индекса обновлений."} << QByteArray("D5");
     }
 
     // The stored-header check after an interruption: the header read at 0x060000, then the
@@ -386,7 +391,9 @@ private slots:
         const QByteArray header_command = board.commands.at(3);
         QVERIFY(header_command.startsWith("D4000240"));
         const QByteArray own = header_command.mid(8);
-        board.stored_header = stored == "ff" ? QByteArray(40, 'f') : stored == "own" ? own : own.left(38) + "00";
+        board.stored_header = stored == "ff"    ? QByteArray(40, 'f')
+                              : stored == "own" ? own
+                                                : own.left(38) + "00";
         board.which_block = which_block;
         board.silent = [](const QByteArray &c) { return c.startsWith("D4000a60") || c == "D5" || c == "DA"; };
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
@@ -395,7 +402,8 @@ private slots:
         board.run();
         const int read = board.commands.indexOf("D614060000");
         QVERIFY(read > 0);
-        QVERIFY2(texts(log).mid(texts(log).size() - log_tail.size()) == log_tail, qPrintable(texts(log).join("|")));
+        QVERIFY2(texts(log).mid(texts(log).size() - log_tail.size()) == log_tail,
+                 qPrintable(texts(log).join("|")));
         const QByteArray expected_next = QByteArray(next).replace(' ', "");
         QVERIFY2(board.commands.last().startsWith(expected_next), board.commands.last());
         if (expected_next.startsWith("D4000a60"))

@@ -104,14 +104,15 @@ private slots:
         for (int i = 0; i < blocks.size(); ++i) {
             QCOMPARE(blocks[i].size(), block_sizes[i]);
             const int offset = i * 64;
-            QCOMPARE(blocks[i].left(3), QByteArray::fromHex(QByteArray::number(offset, 16).rightJustified(6, '0')));
+            QCOMPARE(blocks[i].left(3),
+                     QByteArray::fromHex(QByteArray::number(offset, 16).rightJustified(6, '0')));
             joined += blocks[i].mid(3);
         }
         QCOMPARE(joined, image);
         QCOMPARE(ints(progress_spy), progress);
-        QCOMPARE(texts(log), (QStringList{"Запрос информации о памяти.", "Сброс индекса обновлений.",
-                                          "Запись заголовка.", "Прошивка...", "Проверка CRC после прошивки.",
-                                          "Перезагрузка."}));
+        QCOMPARE(texts(log),
+                 (QStringList{"Запрос информации о памяти.", "Сброс индекса обновлений.", "Запись заголовка.",
+                              "Прошивка...", "Проверка CRC после прошивки.", "Перезагрузка."}));
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{true, 0}));
         QCOMPARE(updater.step(), int(Updater::step_reboot));

@@ -39,7 +39,8 @@ private slots:
         QVERIFY(sent.at(3).startsWith(QStringLiteral("AT+USER.10=D4000240")));
         QCOMPARE(sent.filter(QStringLiteral("AT+USER.10=")).size(), sent.size());
         QCOMPARE(sent.last(), QStringLiteral("AT+USER.10=D8"));
-        QCOMPARE(rig.prompts.messages(), QStringList{"Прошивка произведена успешно. Переподключите устройство."});
+        QCOMPARE(rig.prompts.messages(),
+                 QStringList{"Прошивка произведена успешно. Переподключите устройство."});
         QCOMPARE(ints(progress).last(), 100);
         QVERIFY(texts(log).contains(QStringLiteral("Применение прошивки.")));
         QCOMPARE(rig.board->firmware.installed_version(), QStringLiteral("KM-470 ZUL F1.76"));

@@ -26,7 +26,10 @@ struct AppFolderFixture
 
     QString package_path() const { return app + QStringLiteral("/zul_updates.dat"); }
     QString unpacked(const QString &name) const { return app + QStringLiteral("/zul_updates/") + name; }
-    QStringList unpacked_names() const { return QDir(app + QStringLiteral("/zul_updates")).entryList(QDir::Files); }
+    QStringList unpacked_names() const
+    {
+        return QDir(app + QStringLiteral("/zul_updates")).entryList(QDir::Files);
+    }
     bool unpacked_folder_exists() const { return QFileInfo(app + QStringLiteral("/zul_updates")).isDir(); }
 };
 
@@ -56,13 +59,13 @@ private slots:
         QTest::addColumn<int>("minor");
         QTest::addColumn<int>("generation");
         QTest::addColumn<Entries>("entries");
-        QTest::addColumn<QString>("question");  // empty: none asked
-        QTest::addColumn<QString>("unpacked");  // the file offered
+        QTest::addColumn<QString>("question"); // empty: none asked
+        QTest::addColumn<QString>("unpacked"); // the file offered
         QTest::addColumn<QString>("debug_line"); // empty: not checked
 
         const QByteArray image("image");
-        QTest::newRow("same version") << 1 << 75 << 1 << Entries{{"zul_1_75_0_0", image}} << QString() << QString()
-                                      << "No updates for ZUL";
+        QTest::newRow("same version") << 1 << 75 << 1 << Entries{{"zul_1_75_0_0", image}} << QString()
+                                      << QString() << "No updates for ZUL";
         QTest::newRow("newer") << 1 << 75 << 1 << Entries{{"zul_1_76_0_0", image}}
                                << "Доступна новая прошивка ЗУЛ версии 1.76. Текущая версия: 1.75. Обновить?"
                                << "zul_1_76_0_0" << QString();
@@ -70,14 +73,15 @@ private slots:
             << 2 << 3 << 2 << Entries{{"zul_1_9_0_0", image}, {"zul_2_4_0_0", image}}
             << "Доступна новая прошивка ЗУЛ версии 2.4. Текущая версия: 2.3. Обновить?"
             << "zul_2_4_0_0" << QString();
-        QTest::newRow("minor 9 is below 80")
-            << 1 << 80 << 1 << Entries{{"zul_1_9_0_0", image}} << QString() << QString() << "No updates for ZUL";
+        QTest::newRow("minor 9 is below 80") << 1 << 80 << 1 << Entries{{"zul_1_9_0_0", image}} << QString()
+                                             << QString() << "No updates for ZUL";
         QTest::newRow("IBM866 entry name")
             << 1 << 75 << 1 << Entries{{"zul_1_76_0_прошивка", image}}
             << "Доступна новая прошивка ЗУЛ версии 1.76. Текущая версия: 1.75. Обновить?"
             << "zul_1_76_0_прошивка" << QString();
-        QTest::newRow("no entry of the generation") << 1 << 75 << 1 << Entries{{"zul_2_76_0_0", image}} << QString()
-                                                    << QString() << "File zul_updates.dat not found!";
+        QTest::newRow("no entry of the generation")
+            << 1 << 75 << 1 << Entries{{"zul_2_76_0_0", image}} << QString() << QString()
+            << "File zul_updates.dat not found!";
         QTest::newRow("no package") << 1 << 75 << 1 << Entries{} << QString() << QString()
                                     << "File zul_updates.dat not found!";
     }
@@ -122,7 +126,8 @@ private slots:
         QCOMPARE(f.unpacked_names(), QStringList{unpacked});
         const QString path = QDir::toNativeSeparators(f.unpacked(unpacked));
         QCOMPARE(answered.size(), 1);
-        QCOMPARE(QFileInfo(answered[0][0].toString()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+        QCOMPARE(QFileInfo(answered[0][0].toString()).canonicalFilePath(),
+                 QFileInfo(path).canonicalFilePath());
         QCOMPARE(serial.size(), 1);
         QCOMPARE(serial[0][0], answered[0][0]);
         QCOMPARE(tcp.size(), 0);
@@ -170,7 +175,8 @@ private slots:
         QCOMPARE(f.prompt.shown[0].icon, Prompt::Icon::Warning);
         QCOMPARE(f.prompt.shown[0].title, QStringLiteral("Ошибка файла прошивок"));
         const QString text = f.prompt.shown[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Файл с прошивкой поврежден. Код ошибки: -")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Файл с прошивкой поврежден. Код ошибки: -")),
+                 qPrintable(text));
     }
 
     // An entry whose name climbs out of the folder lands inside it under its plain name.
@@ -273,9 +279,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("success") << true << 0 << int(Prompt::Icon::Information)
                                  << "Прошивка произведена успешно. Переподключите устройство.";
-        QTest::newRow("failure 4") << false << 4 << int(Prompt::Icon::Critical) << "Прошивка не удалась. Код ошибки: 4";
-        QTest::newRow("failure -127") << false << -127 << int(Prompt::Icon::Critical)
-                                      << "Прошивка не удалась. Код ошибки: -127";
+        QTest::newRow("failure 4") << false << 4 << int(Prompt::Icon::Critical)
+                                   << "Прошивка не удалась. Код ошибки: 4";
+        QTest::newRow("failure -127")
+            << false << -127 << int(Prompt::Icon::Critical) << "Прошивка не удалась. Код ошибки: -127";
     }
 
     // The end of an update: the link is closed before the result box is shown.

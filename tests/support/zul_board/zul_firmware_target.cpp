@@ -189,7 +189,8 @@ std::optional<QByteArray> FirmwareTarget::serial_command(const QByteArray &text)
         return QByteArray("D8");
     }
     if (text.startsWith("D6") && bytes.size() >= 5) {
-        const uint32_t address = uint32_t(uint8_t(bytes[2])) << 16 | uint8_t(bytes[3]) << 8 | uint8_t(bytes[4]);
+        const uint32_t address
+            = uint32_t(uint8_t(bytes[2])) << 16 | uint8_t(bytes[3]) << 8 | uint8_t(bytes[4]);
         const QByteArray stored = address == header_read_address ? stored_header : QByteArray(20, char(0xFF));
         return "D614" + hex_upper(stored);
     }

@@ -20,14 +20,14 @@ enum Check_Status : int {
     check_ok = 0,
     check_header_crc = 2, // UPDATE_CRC_STRUCT_ERROR
     check_same_image = 3, // UPDATE_APP_IS_ACTUAL
-    check_image_crc = 4,  // UPDATE_CRC_ERROR
+    check_image_crc = 4, // UPDATE_CRC_ERROR
     check_end_address = 5, // UPDATE_END_ADDR_ERROR
 };
 
 class FirmwareTarget
 {
 public:
-    explicit FirmwareTarget(uint32_t start_address = 0x08004000u) : start(start_address) {}
+    explicit FirmwareTarget(uint32_t start_address = 0x08004000u) : start(start_address) { }
 
     // Fixture -----------------------------------------------------------------------------
     // The version text the board reports once this image is applied.
