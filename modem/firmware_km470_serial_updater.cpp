@@ -52,18 +52,6 @@ QByteArray read_file(const QString &name)
     return file.readAll();
 }
 
-QString verification_failure_text(uint8_t status)
-{
-    switch (status) {
-    case 1: return QStringLiteral("Error reading header update");
-    case 2: return QStringLiteral("Error CRC header. Repeat update");
-    case 3: return QStringLiteral("Already updated to current version");
-    case 4: return QStringLiteral("Error CRC header update. Repeat update");
-    case 5: return QStringLiteral("Error firmware file size");
-    default: return QStringLiteral("Update error. Code: 0x") + QString::number(status, 16);
-    }
-}
-
 } // namespace
 
 Zul_Serial_Answer parse_zul_serial_answer(const QByteArray &data)
@@ -608,7 +596,7 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
         if (status == 0) {
             apply_blocks();
         } else {
-            const QString text = verification_failure_text(status);
+            const QString text = plain_verification_error_text(status);
             debug(text);
             emit add_text_to_log_update(text);
             emit firmwaring_complete(false, int8_t(status));

@@ -87,6 +87,29 @@ struct SerialLink
     }
 };
 
+// A serial update of `image` against a board that knows it as version "X Y F1.76".
+struct SerialRun
+{
+    QTemporaryDir dir;
+    QByteArray image;
+    zul_board::FirmwareTarget board;
+    Firmware_KM470_Updater updater;
+    SerialLink link{updater, board};
+    QSignalSpy done{&updater, &Firmware_KM470_Updater::firmwaring_complete};
+
+    explicit SerialRun(const QByteArray &bytes, uint32_t start_address = 0x08004000u)
+        : image(bytes), board(start_address)
+    {
+        board.add_image(image, QStringLiteral("X Y F1.76"));
+        updater.set_check_wait(1);
+    }
+    void start()
+    {
+        updater.set_update_fw(write_image(dir, image), true);
+        updater.start_update();
+    }
+};
+
 } // namespace
 
 class TestFirmwareBoardUpdates : public QObject
@@ -196,78 +219,54 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, code);
         QFETCH(QString, installed);
-        QTemporaryDir dir;
-        const QByteArray image = image_of(size, 3);
-        zul_board::FirmwareTarget board(0x00020000);
-        board.set_installed_version(QStringLiteral("X Y F1.75"));
-        board.add_image(image, QStringLiteral("X Y F1.76"));
-        board.set_check_status(forced);
-        board.set_check_answer_short(short_check);
-        Firmware_KM470_Updater updater;
-        updater.set_check_wait(1);
-        SerialLink link(updater, board);
-        QSignalSpy done(&updater, &Firmware_KM470_Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image), true);
-        updater.start_update();
-        QVERIFY(link.run_until(done));
-        QCOMPARE(done.size(), 1);
-        QCOMPARE(done[0], (QVariantList{ok, code}));
-        QCOMPARE(board.received_image().left(size - 1), image.left(size - 1));
-        QCOMPARE(board.installed_version(), installed);
-        QCOMPARE(board.applied_count(), ok ? 1 : 0);
+        SerialRun run(image_of(size, 3), 0x00020000);
+        run.board.set_installed_version(QStringLiteral("X Y F1.75"));
+        run.board.set_check_status(forced);
+        run.board.set_check_answer_short(short_check);
+        run.start();
+        QVERIFY(run.link.run_until(run.done));
+        QCOMPARE(run.done.size(), 1);
+        QCOMPARE(run.done[0], (QVariantList{ok, code}));
+        QCOMPARE(run.board.received_image().left(size - 1), run.image.left(size - 1));
+        QCOMPARE(run.board.installed_version(), installed);
+        QCOMPARE(run.board.applied_count(), ok ? 1 : 0);
     }
 
     // A lost answer: the command goes again after the interval and the update still ends with
     // the right image.
     void serial_lost_answers()
     {
-        QTemporaryDir dir;
-        const QByteArray image = image_of(400, 7);
-        zul_board::FirmwareTarget board;
-        board.add_image(image, QStringLiteral("X Y F1.76"));
-        Firmware_KM470_Updater updater;
-        updater.set_check_wait(1);
-        updater.set_command_timeout(20);
-        SerialLink link(updater, board);
-        QSignalSpy done(&updater, &Firmware_KM470_Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image), true);
-        updater.start_update();
+        SerialRun run(image_of(400, 7));
+        run.updater.set_command_timeout(20);
+        run.start();
         // The reset gets no answer the first time.
-        link.run(1);
-        board.silence(1);
-        QVERIFY(link.run_until(done));
-        QCOMPARE(done[0], (QVariantList{true, 0}));
-        QCOMPARE(board.installed_version(), QStringLiteral("X Y F1.76"));
-        QCOMPARE(board.received_image().left(399), image.left(399));
-        QCOMPARE(link.commands.count("D5"), 2);
+        run.link.run(1);
+        run.board.silence(1);
+        QVERIFY(run.link.run_until(run.done));
+        QCOMPARE(run.done[0], (QVariantList{true, 0}));
+        QCOMPARE(run.board.installed_version(), QStringLiteral("X Y F1.76"));
+        QCOMPARE(run.board.received_image().left(399), run.image.left(399));
+        QCOMPARE(run.link.commands.count("D5"), 2);
     }
 
     // Interrupted: the stored-header check finds this update's header, asks which block the
     // board needs and goes on from there to a good image.
     void serial_resume_from_stored_header()
     {
-        QTemporaryDir dir;
-        const QByteArray image = image_of(1200, 11);
-        zul_board::FirmwareTarget board;
-        board.add_image(image, QStringLiteral("X Y F1.76"));
-        Firmware_KM470_Updater updater;
-        updater.set_check_wait(1);
-        SerialLink link(updater, board);
-        QSignalSpy done(&updater, &Firmware_KM470_Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image), true);
-        updater.start_update();
+        SerialRun run(image_of(1200, 11));
+        run.start();
         // The link breaks after a few data packets.
-        link.run(8);
-        link.pending.clear();
-        updater.same_data();
-        QVERIFY(link.run_until(done));
-        QCOMPARE(done[0], (QVariantList{true, 0}));
-        QCOMPARE(board.installed_version(), QStringLiteral("X Y F1.76"));
+        run.link.run(8);
+        run.link.pending.clear();
+        run.updater.same_data();
+        QVERIFY(run.link.run_until(run.done));
+        QCOMPARE(run.done[0], (QVariantList{true, 0}));
+        QCOMPARE(run.board.installed_version(), QStringLiteral("X Y F1.76"));
         // Continued after the last packet the board took (sequence 6), not started again.
-        const int asked = link.commands.indexOf("D4ffff80");
+        const int asked = run.link.commands.indexOf("D4ffff80");
         QVERIFY(asked > 0);
-        QVERIFY(link.commands.at(asked + 1).startsWith("D400076000e0"));
-        QCOMPARE(link.commands.count("DA"), 1);
+        QVERIFY(run.link.commands.at(asked + 1).startsWith("D400076000e0"));
+        QCOMPARE(run.link.commands.count("DA"), 1);
     }
 };
 
