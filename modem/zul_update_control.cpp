@@ -81,6 +81,11 @@ void Zul_Update_Control::start_fw_update(const QString &path)
 void Zul_Update_Control::firmwaring_complete(bool ok, int error_code)
 {
     qCDebug(lc_modem) << "Firmwaring complete. Result:" << ok;
+    if (!is_updating) {
+        // The link went down first (the updaters wait a moment before they report): closing
+        // it again could hit the next connection.
+        return;
+    }
     is_updating = false;
     emit disconnect_from_km470();
     emit ZUL_firmwaring_start_stop(false);

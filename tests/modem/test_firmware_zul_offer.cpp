@@ -227,9 +227,11 @@ private slots:
         control.board_disconnected(); // lost before the update completed
         control.read_finished(false);
         QCOMPARE(asked(), 4);
+        f.prompt.answer_question(QMessageBox::Yes);
         control.read_finished(true);
         QCOMPARE(asked(), 5);
 
+        // A completed update makes the next read check again.
         control.firmwaring_complete(true, 0);
         f.prompt.clear();
         control.read_finished(false);
@@ -314,6 +316,23 @@ private slots:
         QCOMPARE(start_stop[1][0].toBool(), false);
         QVERIFY(!control.updating());
         QVERIFY(control.update_check_pending());
+    }
+
+    // A report that comes after the link went down closes nothing and shows nothing.
+    void late_report_is_dropped()
+    {
+        AppFolderFixture f;
+        const QString image = f.app + QStringLiteral("/fw.bin");
+        QVERIFY(write_file(image, "image"));
+        Zul_Update_Control control;
+        QSignalSpy disconnect(&control, &Zul_Update_Control::disconnect_from_km470);
+        QSignalSpy start_stop(&control, &Zul_Update_Control::ZUL_firmwaring_start_stop);
+        control.update_fw_file_choosed(image);
+        control.board_disconnected();
+        control.firmwaring_complete(true, 0);
+        QCOMPARE(disconnect.size(), 0);
+        QCOMPARE(start_stop.size(), 1);
+        QVERIFY(f.prompt.shown.isEmpty());
     }
 };
 
