@@ -30,8 +30,7 @@ QString check_failure_text(int8_t result)
     }
 }
 
-} // namespace
-
+// One block: its offset in the image as 24 bits, high byte first, then up to 64 image bytes.
 QByteArray zul_tcp_block(const QByteArray &image, int offset)
 {
     QByteArray block;
@@ -40,6 +39,8 @@ QByteArray zul_tcp_block(const QByteArray &image, int offset)
     block.append(char(offset & 0xFF));
     return block + image.mid(offset, Firmware_KM470_Updater_TCP::block_size);
 }
+
+} // namespace
 
 Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent) { }
 

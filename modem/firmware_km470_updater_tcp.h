@@ -64,6 +64,3 @@ private:
     int current_step = step_memory_info;
     int reboot_wait_ms = default_reboot_wait_ms;
 };
-
-// Block k of an image: its offset as 24 bits, high byte first, then up to 64 image bytes.
-QByteArray zul_tcp_block(const QByteArray &image, int offset);
