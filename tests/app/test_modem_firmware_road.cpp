@@ -8,6 +8,7 @@
 #include "modem/km470_wgt.h"
 #include "modem/meta_types.h"
 #include "modem/update_zul_wgt.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/peers/serial_peers.h"
 #include "tests/support/pty_pair.h"
@@ -161,6 +162,11 @@ private slots:
                 [&] { boxes_at_disconnect = road.prompts.shown.size(); });
         bool update_tab_current = false;
         connect(road.page, &KM470Wgt::ZUL_firmwaring_start_stop, this, [&](bool started) {
+            if (started && tcp) {
+                road.w->resize(1100, 700);
+                road.w->show();
+                save_shot(*road.w, "modem_firmware_tab.png");
+            }
             if (started)
                 update_tab_current
                     = road.w->modem_board_tabs()->currentWidget() == road.w->modem_firmware_page()
