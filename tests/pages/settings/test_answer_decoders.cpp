@@ -1,4 +1,5 @@
 #include "modules/external_modules_wgt.h"
+#include "modules/module_talmir_2g4g_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
@@ -307,9 +308,10 @@ void TestAnswerDecoders::makers_answers()
                                  .arg(p.duration).arg(p.interval));
          },
          QStringLiteral("2 1 1694498816 60 3600")},
-        {"EF 56 gate speed and frequency", ver(7, 6), none,
-         {{request_rate_ul_frequency, true, hex("EF560B0337F980")}},
-         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 0x0337F980},
+        {"EF 56 gate speed and frequency", ver(7, 7),
+         [](SettingsPageRig &r) { r.page.modules_page()->select_module(MODULE_ETHERNET); },
+         {{request_rate_ul_frequency, true, hex("EF560B33CA5CA0")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 868900000},
         {"ED 91 00 06 12 01 2C", ver(7, 6), none, {{timeout_to_disable, true, hex("ED91000612012C")}},
          [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->period_calc_power()); }, 300},
         {"ED 91 00 06 11 05", ver(7, 6), none, {{timeout_to_disable, true, hex("ED9100061105")}},
@@ -325,7 +327,7 @@ void TestAnswerDecoders::makers_answers()
          [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->send_interval()); }, 300},
         {"B7 text, invalid bytes replaced", ver(7, 6), none,
          {{request_tavro4, true, QByteArray("\xB7v1.\xFF" "2\0junk", 8)}},
-         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->module_firmware_version()); },
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->page_2g4g->firmware_version->text()); },
          QString(QStringLiteral("v1.") + QChar(0xFFFD) + QStringLiteral("2"))},
     };
     run_cases(cases);
