@@ -375,26 +375,23 @@ void ExternalModulesWgt::set_module_firmware_version(const QString &text)
 
 void ExternalModulesWgt::fill_lan_addresses(ExternalModuleEthernetWgt *page, const QStringList &items)
 {
-    if (const auto v = find_key_item(items, KEY_MASK))
-        page->set_mask(hex_ip_text(*v));
-    if (const auto v = find_key_item(items, KEY_GATEWAY))
-        page->set_gateway(hex_ip_text(*v));
-    if (const auto v = find_key_item(items, KEY_LOCAL_IP))
-        page->set_local_ip(hex_ip_text(*v));
+    with_key_item(items, KEY_MASK, [&](const QString &v) { page->set_mask(hex_ip_text(v)); });
+    with_key_item(items, KEY_GATEWAY, [&](const QString &v) { page->set_gateway(hex_ip_text(v)); });
+    with_key_item(items, KEY_LOCAL_IP,
+                  [&](const QString &v) { page->set_local_ip(hex_ip_text(v)); });
 }
 
 namespace {
 
 void fill_server_and_ports(ExternalModuleEthernetWgt *page, const QStringList &items)
 {
-    if (const auto v = find_key_item(items, KEY_SERVER_ADDRESS))
-        page->set_server_address(v->contains(QLatin1Char('.')) ? *v : hex_ip_text(*v));
-    if (const auto v = find_key_item(items, KEY_LOCAL_PORT))
-        page->set_saved_local_port(hex_port(*v));
-    if (const auto v = find_key_item(items, KEY_HEARTBEAT))
-        page->set_heartbeat_period(heartbeat_minutes(*v));
-    if (const auto v = find_key_item(items, KEY_SERVER_PORT))
-        page->set_server_port(hex_port(*v));
+    with_key_item(items, KEY_SERVER_ADDRESS, [&](const QString &v) {
+        page->set_server_address(v.contains(QLatin1Char('.')) ? v : hex_ip_text(v));
+    });
+    with_key_item(items, KEY_LOCAL_PORT, [&](const QString &v) { page->set_saved_local_port(hex_port(v)); });
+    with_key_item(items, KEY_HEARTBEAT,
+                  [&](const QString &v) { page->set_heartbeat_period(heartbeat_minutes(v)); });
+    with_key_item(items, KEY_SERVER_PORT, [&](const QString &v) { page->set_server_port(hex_port(v)); });
 }
 
 } // namespace
@@ -438,10 +435,9 @@ void ExternalModulesWgt::set_wifi_settings_v73(const QString &text)
     page_wifi->clear_fields();
     fill_lan_addresses(page_wifi, items);
     fill_server_and_ports(page_wifi, items);
-    if (const auto v = find_key_item(items, KEY_SSID))
-        page_wifi->set_ssid(*v);
-    if (const auto v = find_key_item(items, KEY_WIFI_PASSWORD))
-        page_wifi->set_wifi_password(*v);
+    with_key_item(items, KEY_SSID, [&](const QString &v) { page_wifi->set_ssid(v); });
+    with_key_item(items, KEY_WIFI_PASSWORD,
+                  [&](const QString &v) { page_wifi->set_wifi_password(v); });
 }
 
 void ExternalModulesWgt::set_wifi_settings_v74(const QString &text)
@@ -600,12 +596,9 @@ void ExternalModulesWgt::parse_2g4g_state(const QString &text)
 void ExternalModulesWgt::parse_wifi_state(const QString &text)
 {
     const QStringList items = text.split(QLatin1Char(';'));
-    if (const auto v = find_key_item(items, KEY_MASK))
-        ethernet_info->set_mask(*v);
-    if (const auto v = find_key_item(items, KEY_GATEWAY))
-        ethernet_info->set_gateway(*v);
-    if (const auto v = find_key_item(items, KEY_LOCAL_IP))
-        ethernet_info->set_ip(*v);
+    with_key_item(items, KEY_MASK, [&](const QString &v) { ethernet_info->set_mask(v); });
+    with_key_item(items, KEY_GATEWAY, [&](const QString &v) { ethernet_info->set_gateway(v); });
+    with_key_item(items, KEY_LOCAL_IP, [&](const QString &v) { ethernet_info->set_ip(v); });
 }
 
 void ExternalModulesWgt::parse_ethernet_state(const QString &text)
@@ -625,10 +618,10 @@ void ExternalModulesWgt::parse_ethernet_state(const QString &text)
             return;
         }
     }
-    if (const auto v = find_key_item(items, KEY_LOCAL_IP))
-        ethernet_info->set_ip(hex_ip_text(*v));
-    if (const auto v = find_key_item(items, KEY_MASK))
-        ethernet_info->set_mask(hex_ip_text(*v));
-    if (const auto v = find_key_item(items, KEY_GATEWAY))
-        ethernet_info->set_gateway(hex_ip_text(*v));
+    with_key_item(items, KEY_LOCAL_IP,
+                  [&](const QString &v) { ethernet_info->set_ip(hex_ip_text(v)); });
+    with_key_item(items, KEY_MASK,
+                  [&](const QString &v) { ethernet_info->set_mask(hex_ip_text(v)); });
+    with_key_item(items, KEY_GATEWAY,
+                  [&](const QString &v) { ethernet_info->set_gateway(hex_ip_text(v)); });
 }

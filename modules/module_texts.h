@@ -17,6 +17,12 @@ const QString &module_key(ModuleKey key);
 // after the key's first occurrence. Nothing when no item holds it.
 std::optional<QString> find_key_item(const QStringList &items, const QString &key);
 std::optional<QString> find_key_item(const QStringList &items, ModuleKey key);
+// Calls use with the key's value when an item holds the key.
+template <typename Use> void with_key_item(const QStringList &items, ModuleKey key, Use use)
+{
+    if (const std::optional<QString> value = find_key_item(items, key))
+        use(*value);
+}
 
 // The value's hexadecimal digits read as bytes, two digits each; with an odd count the first
 // digit is a byte of its own. Other characters are skipped.

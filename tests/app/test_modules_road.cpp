@@ -11,6 +11,7 @@
 #include "modules/module_talmir_2g4g_wgt.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/app/meter_road.h"
+#include "tests/modules/module_page_text.h"
 #include "tests/support/log_capture.h"
 
 #include <QComboBox>
@@ -45,38 +46,12 @@ struct TracedModuleMeter
     }
 };
 
-// What the modules page shows: the kind, the page's record, the panel and the 2G/4G module's
-// firmware version.
+// What the modules page shows: the kind, the page's record and relay group, the panel and
+// the 2G/4G module's firmware version.
 QString page_state(const ExternalModulesWgt &m)
 {
-    const ExternalModuleSettings s = m.get_module_settings();
-    QStringList parts{m.module_combo->currentText(),
-                      s.apn,
-                      s.login,
-                      s.password,
-                      s.host,
-                      QString::number(s.port),
-                      QStringLiteral("sim %1 ant %2 auth %3 conn %4").arg(s.used_sim).arg(s.antenna_type).arg(s.auth_type).arg(s.connection_type),
-                      s.heartbeat_period ? QString::number(*s.heartbeat_period) : QStringLiteral("-"),
-                      QStringLiteral("net %1 lumo %2").arg(s.network_type).arg(s.lumo_mode),
-                      s.dhcp ? QStringLiteral("dhcp") : QStringLiteral("fixed"),
-                      s.mask,
-                      s.gateway,
-                      s.local_ip,
-                      s.server_address,
-                      QString::number(s.server_port),
-                      QString::number(s.local_port),
-                      QStringLiteral("eth %1 wifi %2").arg(s.ethernet_exchange_mode).arg(s.wifi_exchange_mode),
-                      s.ssid,
-                      QStringLiteral("gate %1 %2").arg(m.gate_speed()).arg(m.gate_frequency())};
-    if (m.info_stack->currentWidget() == m.ethernet_info) {
-        parts << m.ethernet_info->status_row()->text() << m.ethernet_info->ip_row()->text()
-              << m.ethernet_info->gateway_row()->text() << m.ethernet_info->mask_row()->text();
-    } else {
-        for (int r = 0; r < MobileOperatorInfo::ROW_COUNT; ++r)
-            if (!m.operator_info->row(MobileOperatorInfo::Row(r))->isHidden())
-                parts << m.operator_info->row(MobileOperatorInfo::Row(r))->text();
-    }
+    QStringList parts{m.module_combo->currentText(), record_text(m.get_module_settings()),
+                      QStringLiteral("gate %1 %2").arg(m.gate_speed()).arg(m.gate_frequency()), panel_text(m)};
     if (m.module_type() == MODULE_TALMIR_KEV_2G4G)
         parts << m.page_2g4g->firmware_version->text();
     return parts.join(QLatin1Char('|'));
@@ -122,38 +97,30 @@ void TestModulesRoad::read_write_read_data()
     const QString at_panel = "Статус соединения: TCP соединение установлено.|IP: 10.1.2.3|ICCID: "
                              "8970101234567890123|Телефон: +79001234567|RSSI: -78 dBm|IMEI: 861234567890123|"
                              "Текущая сеть: LTE-M|Оператор: NET ONE";
-    const QString module_2g4g = "MODULE_TALMIR_KEV_2G4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1 ant 0 auth 1 conn 1|15|"
-                                "net 0 lumo 1|fixed|||||0|2571|eth 1 wifi 16||gate 6155 868900000|"
-                                "Статус соединения: в работе.|IP: 10.2.3.4|ICCID: 8970|RSSI: -70 dBm|IMEI: 86123|"
-                                "Текущая сеть: LTE-M|Оператор: MegaNet|";
+    const QString lan = "sim 2|ant 2|auth 0|conn 2|hb 15|net 0|nb 0|mode 0|lumo 0|fixed|255.255.255.0|192.168.1.1|"
+                        "192.168.1.10|192.168.1.2|80|8080|";
+    const QString lan_panel = "192.168.1.10|192.168.1.1|255.255.255.0";
+    const QString wifi = "Wi-Fi|||WiFi5ecret||0|" + lan + "eth 32|wifi 32|HomeNet|gate 5386 868700000|"
+                         "TCP-клиент, соединение установлено|" + lan_panel;
+    const QString module_2g4g = "MODULE_TALMIR_KEV_2G4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|"
+                                "conn 1|hb 15|net 0|nb 0|mode 0|lumo 1|fixed|||||0|2571|eth 1|wifi 16||"
+                                "gate 6155 868900000|Статус соединения: в работе.|IP: 10.2.3.4|ICCID: 8970|"
+                                "RSSI: -70 dBm|IMEI: 86123|Текущая сеть: LTE-M|Оператор: MegaNet|";
     QTest::newRow("Ethernet TCP server at 7.7")
         << "modules_ethernet-7.7.fixture"
-        << "Ethernet|||||0|sim 2 ant 2 auth 0 conn 2|15|net 0 lumo 0|fixed|255.255.255.0|192.168.1.1|192.168.1.10|"
-           "192.168.1.2|80|8080|eth 1 wifi 16||gate 6155 868900000|TCP-сервер, соединение установлено|192.168.1.10|"
-           "192.168.1.1|255.255.255.0"
+        << "Ethernet|||||0|" + lan + "eth 1|wifi 16||gate 6155 868900000|TCP-сервер, соединение установлено|" + lan_panel
         << "modules-ethernet.png";
-    QTest::newRow("Wi-Fi at 7.3")
-        << "modules_wifi-7.3.fixture"
-        << "Wi-Fi|||WiFi5ecret||0|sim 2 ant 2 auth 0 conn 2|15|net 0 lumo 0|fixed|255.255.255.0|192.168.1.1|"
-           "192.168.1.10|192.168.1.2|80|8080|eth 32 wifi 32|HomeNet|gate 5386 868700000|TCP-клиент, соединение установлено|"
-           "192.168.1.10|192.168.1.1|255.255.255.0"
-        << QString();
-    QTest::newRow("Wi-Fi at 7.4")
-        << "modules_wifi-7.4.fixture"
-        << "Wi-Fi|||WiFi5ecret||0|sim 2 ant 2 auth 0 conn 2|15|net 0 lumo 0|fixed|255.255.255.0|192.168.1.1|"
-           "192.168.1.10|192.168.1.2|80|8080|eth 32 wifi 32|HomeNet|gate 5386 868700000|TCP-клиент, соединение установлено|"
-           "192.168.1.10|192.168.1.1|255.255.255.0"
-        << QString();
+    QTest::newRow("Wi-Fi at 7.3") << "modules_wifi-7.3.fixture" << wifi << QString();
+    QTest::newRow("Wi-Fi at 7.4") << "modules_wifi-7.4.fixture" << wifi << QString();
     QTest::newRow("4G/2G at 7.7")
         << "modules_4g2g-7.7.fixture"
-        << "4G/2G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1 ant 0 auth 1 conn 1|15|net 16 lumo 0|fixed|||||0|0|"
-           "eth 1 wifi 16||gate 0 0|" + at_panel
+        << "4G/2G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|conn 1|hb 15|net 16|nb 0|mode 0|lumo 0|"
+           "fixed|||||0|0|eth 1|wifi 16||gate 0 0|" + at_panel
         << QString();
     QTest::newRow("2G/4G module at 8.2, firmware text")
         << "modules_2g4g-8.2.fixture" << module_2g4g + "2.1.0" << "modules-2g4g.png";
     QTest::newRow("2G/4G module at 8.2, module absent")
-        << "modules_2g4g-8.2-absent.fixture" << module_2g4g + "Модуль не отвечает или отсутствует."
-        << QString();
+        << "modules_2g4g-8.2-absent.fixture" << module_2g4g + "Модуль не отвечает или отсутствует." << QString();
 }
 
 void TestModulesRoad::read_write_read()
@@ -185,8 +152,6 @@ void TestModulesRoad::read_write_read()
     modules->read_button->click();
     QVERIFY(exchange_over(w));
     const QString first = page_state(*modules);
-    if (qEnvironmentVariableIsSet("MODULES_ROAD_DUMP"))
-        qWarning().noquote() << "STATE:" << first;
     QCOMPARE(first, shown);
     if (!shot.isEmpty()) {
         w.resize(1400, 1000);

@@ -6,6 +6,7 @@
 #include "modules/module_ethernet_wgt.h"
 #include "modules/module_info.h"
 #include "modules/module_talmir_2g4g_wgt.h"
+#include "tests/modules/module_page_text.h"
 #include "tests/pages/settings/module_record_page.h"
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
@@ -41,49 +42,6 @@ struct RecordingPage : RecordPage
     void set_ethernet_exchange_mode(int v) override { calls << QStringLiteral("ethernet %1").arg(v); }
     void set_wifi_exchange_mode(int v) override { calls << QStringLiteral("wifi %1").arg(v); }
 };
-
-QString record_text(const ExternalModuleSettings &s)
-{
-    return QStringList{s.apn,
-                       s.login,
-                       s.password,
-                       s.host,
-                       QString::number(s.port),
-                       QStringLiteral("sim %1").arg(s.used_sim),
-                       QStringLiteral("ant %1").arg(s.antenna_type),
-                       QStringLiteral("auth %1").arg(s.auth_type),
-                       QStringLiteral("conn %1").arg(s.connection_type),
-                       s.heartbeat_period ? QStringLiteral("hb %1").arg(*s.heartbeat_period) : QStringLiteral("hb -"),
-                       QStringLiteral("net %1").arg(s.network_type),
-                       QStringLiteral("nb %1").arg(s.nb_iot_network),
-                       QStringLiteral("mode %1").arg(s.exchange_mode),
-                       QStringLiteral("lumo %1").arg(s.lumo_mode),
-                       s.dhcp ? QStringLiteral("dhcp") : QStringLiteral("fixed"),
-                       s.mask,
-                       s.gateway,
-                       s.local_ip,
-                       s.server_address,
-                       QString::number(s.server_port),
-                       QString::number(s.local_port),
-                       QStringLiteral("eth %1").arg(s.ethernet_exchange_mode),
-                       QStringLiteral("wifi %1").arg(s.wifi_exchange_mode),
-                       s.ssid}
-        .join(QLatin1Char('|'));
-}
-
-QString panel_text(const ExternalModulesWgt &m)
-{
-    QStringList rows;
-    if (m.info_stack->currentWidget() == m.ethernet_info) {
-        const EthernetModuleInfo *e = m.ethernet_info;
-        rows << e->status_row()->text() << e->ip_row()->text() << e->gateway_row()->text() << e->mask_row()->text();
-    } else {
-        for (int r = 0; r < MobileOperatorInfo::ROW_COUNT; ++r)
-            if (!m.operator_info->row(MobileOperatorInfo::Row(r))->isHidden())
-                rows << m.operator_info->row(MobileOperatorInfo::Row(r))->text();
-    }
-    return rows.join(QLatin1Char('|'));
-}
 
 // The meter's module answers for one read.
 struct ModuleAnswers
