@@ -112,6 +112,12 @@ void TestModulesRoad::read_write_read_data()
         << "modules-ethernet.png";
     QTest::newRow("Wi-Fi at 7.3") << "modules_wifi-7.3.fixture" << wifi << QString();
     QTest::newRow("Wi-Fi at 7.4") << "modules_wifi-7.4.fixture" << wifi << QString();
+    QTest::newRow("Wi-Fi at 7.4, long texts")
+        << "modules_wifi-7.4-long.fixture"
+        << "Wi-Fi|||WiFi5ecret-Long-Passphrase||0|" + QString(lan).replace("192.168.1.2|", "meter-gateway.region-01.example.org|")
+               + "eth 32|wifi 32|Home-Network-Second-Floor-5GHz|gate 5386 868700000|"
+                 "TCP-клиент, соединение установлено|" + lan_panel
+        << QString();
     QTest::newRow("4G/2G at 7.7")
         << "modules_4g2g-7.7.fixture"
         << "4G/2G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|conn 1|hb 15|net 16|nb 0|mode 0|lumo 0|"
