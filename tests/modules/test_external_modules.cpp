@@ -648,9 +648,18 @@ void TestExternalModules::state_names()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("configurator.modules.debug=true"));
     ExternalModulesWgt m;
-    // Reported kind 0: the operator panel's status stays without a name.
+    // Reported kind 0: the operator panel's status stays without a name. An empty text
+    // clears both panels and sets only the status row.
+    m.operator_info->set_imei("1");
+    m.ethernet_info->set_ip("1.2.3.4");
     m.set_module_state(3, QString());
-    QCOMPARE(row(m, MobileOperatorInfo::STATUS), QStringLiteral("Статус соединения: ."));
+    QCOMPARE(operator_panel(m), QStringLiteral("Статус соединения: .|IP: |ICCID: |Телефон: |RSSI: |IMEI: |"
+                                               "Текущая сеть: |Оператор: "));
+    QCOMPARE(ethernet_panel(m), QStringLiteral("|||"));
+    m.select_module(MODULE_2G);
+    m.set_module_state(8, QString());
+    QCOMPARE(row(m, MobileOperatorInfo::STATUS), QStringLiteral("Статус соединения: TCP соединение установлено."));
+    QCOMPARE(row(m, MobileOperatorInfo::IMEI), QStringLiteral("IMEI: "));
     m.select_module(MODULE_ETHERNET);
     m.set_module_state(12, QString());
     QCOMPARE(m.ethernet_info->status_row()->text(), QStringLiteral("проверка TCP-соединения"));
