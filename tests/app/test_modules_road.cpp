@@ -24,28 +24,6 @@
 
 namespace {
 
-struct TracedModuleMeter
-{
-    QTemporaryDir dir;
-    TcpMeter meter;
-
-    explicit TracedModuleMeter(const QString &fixture_name)
-        : meter(fixture_name.toLatin1().constData(), QStringList{"--trace", dir.filePath("trace.txt")})
-    {
-    }
-    QStringList lines_with(const QString &text) const
-    {
-        QFile f(dir.filePath("trace.txt"));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        QStringList out;
-        for (const QString &line : QString::fromLatin1(f.readAll()).split('\n'))
-            if (line.contains(text))
-                out << line;
-        return out;
-    }
-};
-
 // What the modules page shows: the kind, the page's record and relay group, the panel and
 // the 2G/4G module's firmware version.
 QString page_state(const ExternalModulesWgt &m)
@@ -60,23 +38,11 @@ QString page_state(const ExternalModulesWgt &m)
 // The trace line of a settings write: the command's data masked after its head.
 const QString settings_write = QStringLiteral("tunnel EF 46 **");
 
-int row_of(widget_meter_settings &page, int page_index)
-{
-    for (int row = 0; row < page.pages_list()->count(); ++row)
-        if (page.pages_list()->item(row)->data(Qt::UserRole).toInt() == page_index)
-            return row;
-    return -1;
-}
-
+// The exchange has ended, a module write with its state read included.
 bool exchange_over(MainWindow &w)
 {
-    widget_meter_settings &page = *w.settings_page();
-    return QTest::qWaitFor(
-        [&] {
-            return w.progress() == 100 && !page.is_requesting() && !page.is_modem_module_writing()
-                   && !w.is_tabs_locked() && page.modules_page()->read_button_enabled();
-        },
-        read_timeout_ms);
+    return exchange_ended(w)
+           && QTest::qWaitFor([&] { return !w.settings_page()->is_modem_module_writing(); }, read_timeout_ms);
 }
 
 } // namespace
@@ -136,16 +102,13 @@ void TestModulesRoad::read_write_read()
     QFETCH(QString, shot);
     QLoggingCategory::setFilterRules(QStringLiteral("configurator.*.debug=true"));
     LogCapture log;
-    TracedModuleMeter meter(fixture);
-    QVERIFY(meter.meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.meter.port, 48, "1234567812345678");
-    QVERIFY(connect_and_read(rig));
-    MainWindow &w = *rig.window;
+    const QByteArray name = fixture.toLatin1();
+    Session session(name.constData(), 48);
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    WindowRig &rig = session.rig;
+    MainWindow &w = session.window();
     w.connections()->enable_log_exchange(true);
-    MainWindowWaits waits = short_waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
     widget_meter_settings &page = *w.settings_page();
     page.set_module_write_wait_ms(100);
     ExternalModulesWgt *modules = page.modules_page();
