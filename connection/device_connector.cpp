@@ -57,27 +57,6 @@ int hdlc_information_start(const QByteArray &data)
     return info < data.size() - 3 ? info : -1;
 }
 
-// A BER length at `at`: its field size and value; false when it does not fit.
-bool octet_string_length(const QByteArray &data, int at, int &field, int &length)
-{
-    if (at >= data.size())
-        return false;
-    const quint8 first = quint8(data[at]);
-    if (first < 0x80) {
-        field = 1;
-        length = first;
-        return true;
-    }
-    const int n = first & 0x7F;
-    if (n < 1 || n > 2 || at + n >= data.size())
-        return false;
-    length = 0;
-    for (int i = 1; i <= n; ++i)
-        length = length << 8 | quint8(data[at + i]);
-    field = 1 + n;
-    return true;
-}
-
 // The maker's password commands and answers: the command code followed by the secret. In a
 // DLMS frame they travel as an octet-string (09 length EF 2x ...), in a pseudo-HDLC frame as
 // its payload. A secret longer than its frame goes on at the start of the frames that
@@ -110,7 +89,7 @@ void mask_password_commands(const QByteArray &data, QVector<bool> &mask, int *ca
     }
     for (int i = from; i + 3 < data.size(); ++i) {
         int field = 0, length = 0;
-        if (quint8(data[i]) != 0x09 || !octet_string_length(data, i + 1, field, length)
+        if (quint8(data[i]) != 0x09 || !ber_length(data, i + 1, data.size(), field, length)
             || !is_password_command(data, i + 1 + field))
             continue;
         const int content = i + 1 + field;
