@@ -390,7 +390,10 @@ void TestModuleAnswers::interruption_during_the_wait_sends_nothing()
     rig.answer(hex("EF4880000001"));
     QTRY_COMPARE(rig.sent().size(), 2);
     QVERIFY(rig.sent().last().startsWith("T EF4605"));
+    LogCapture log;
+    bool waiting = false;
     QTimer::singleShot(50, &rig.page, [&] {
+        waiting = log.contains("Modem modules data written");
         if (disconnect)
             rig.page.slot_disconnect();
         else
@@ -398,6 +401,7 @@ void TestModuleAnswers::interruption_during_the_wait_sends_nothing()
     });
     rig.answer(rig.link.requests().last().command);
     QTest::qWait(400);
+    QVERIFY(waiting); // the interruption came during the wait
     QCOMPARE(rig.sent().size(), 2);
     QVERIFY(!rig.page.is_requesting());
     QVERIFY(rig.page.read_queue().empty());
