@@ -95,6 +95,8 @@ public:
     // that follows a reboot command.
     void set_empty_answer_wait_ms(int ms) { empty_answer_wait_ms = ms; }
     void set_reboot_wait_ms(int ms) { reboot_wait_ms = ms; }
+    // Plug-in modules: the wait between a module write's last answer and its state read.
+    void set_module_write_wait_ms(int ms) { module_write_wait_ms = ms; }
 
     static void set_answer_handler(Info_Requesting_Data kind, AnswerHandler handler);
     static void clear_answer_handlers();
@@ -346,6 +348,10 @@ private:
     void decode_current_mode_v64(const QByteArray &answer);
     void read_makers_answer(const QByteArray &answer);
     void read_short_obis_answer(const QByteArray &answer);
+    // Plug-in module answers (EF 46 settings, EF 48 flags), in widget_meter_settings_modules.cpp.
+    void read_module_settings_answer(const QByteArray &answer);
+    void read_module_flags_answer(const QByteArray &answer);
+    void read_module_state_after_write();
     void next_write_if_pending();
     void end_if_single();
 
@@ -428,4 +434,5 @@ private:
     quint64 read_queue_moves = 0;
     int empty_answer_wait_ms = 1000;
     int reboot_wait_ms = 500;
+    int module_write_wait_ms = 500;
 };

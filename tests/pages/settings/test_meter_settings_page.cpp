@@ -13,6 +13,7 @@
 #include "pages/settings/widget_change_passwords.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/pages/settings/form_access.h"
+#include "tests/pages/settings/module_record_page.h"
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
@@ -463,9 +464,10 @@ void TestMeterSettingsPage::command_table()
 
     SettingsPageRig rig;
     QVERIFY(rig.page.pack_gate_settings().isEmpty());
-    rig.page.modules_page()->set_gate_enabled(true);
-    rig.page.modules_page()->set_gate_speed(3);
-    rig.page.modules_page()->set_gate_frequency(0x01020304);
+    RecordPage *shown = show_record_page(rig.page.modules_page(), MODULE_ETHERNET, ExternalModuleSettings());
+    shown->gate = true;
+    shown->speed = 3;
+    shown->frequency = 0x01020304;
     QCOMPARE(rig.page.pack_gate_settings(), QByteArray::fromHex("EF560301020304"));
 }
 
