@@ -40,6 +40,7 @@ private slots:
     void answer_of_a_write_data();
     void answer_of_a_write();
     void gateway_chain_goes_on_per_status_answer();
+    void standard_mode_from_near_connection_reboots_once();
     void radio_answers_data();
     void radio_answers();
 
@@ -229,6 +230,28 @@ void TestRadioLink::gateway_chain_goes_on_per_status_answer()
     // The meter's status is shown.
     QCOMPARE(lumo.current_mode_v64(), 10);
     QCOMPARE(rig.progress_values().last(), 100);
+}
+
+// Leaving the permanent near connection: the five standard commands, each answered empty,
+// then the reboot; a meter that answers the reboot command empty as well gets it only once.
+void TestRadioLink::standard_mode_from_near_connection_reboots_once()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(6, 9), true);
+    rig.link.answer_tunnel(hex("EF44"), Answer::empty_tunnel(), true);
+    rig.link.answer_tunnel(hex("DA16F9B2"), Answer::empty_tunnel());
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    lumo.set_current_mode_v64(2);
+    lumo.set_current_mode_v64(130); // the slider moved back: 2 is remembered
+    QCOMPARE(lumo.remembered_mode_v64(), 2);
+    lumo.write_connection_mode_param_v64();
+    QTRY_COMPARE(rig.disconnects.size(), 1);
+    QTest::qWait(100);
+    const QStringList sent = rig.sent();
+    QCOMPARE(sent.size(), 6);
+    QCOMPARE(sent.count("T DA16F9B2"), 1);
+    QCOMPARE(rig.disconnects.size(), 1);
+    QVERIFY(!rig.page.is_requesting());
 }
 
 // EF 44 answers by their third byte, each read through the queue.
