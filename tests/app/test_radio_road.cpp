@@ -154,8 +154,10 @@ void TestRadioRoad::read_page()
     QCOMPARE(facts(s.lumo()), shown);
     QVERIFY(s.lumo().isEnabled());
     QVERIFY(!s.window().is_tabs_locked());
+    // The gateway group as the page has it.
+    named<LumoGateSettingsWgt>(s.lumo().form_sinse_v64(), "gate_settings")->setCheckable(false);
     s.window().resize(1400, 900);
-    save_shot(s.window(), QString("radio-page-%1.png").arg(QString(QTest::currentDataTag()).left(3)));
+    save_shot(s.window(), QString("radio-page-%1.png").arg(QString(QTest::currentDataTag()).section(':', 0, 0)));
 }
 
 // From a special mode back to the standard one at 6.9: its five commands go out one per empty
