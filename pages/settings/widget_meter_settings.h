@@ -274,6 +274,8 @@ private:
     void read_radio_answer(const QByteArray &answer);
     // Queues one radio command after what the writer left in the queue and sends the head.
     void send_radio_command(Info_Requesting_Data info, const QByteArray &command);
+    // Replaces the queue with the command, marks the answer it waits for and sends it.
+    void start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending);
 
 private:
     // Tests set the pending-write markers that the payload builders set in the program.

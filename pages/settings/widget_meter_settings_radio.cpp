@@ -62,6 +62,13 @@ void widget_meter_settings::write_sendingDataToLumoState(Info_Requesting_Data in
     send_radio_command(info, data);
 }
 
+void widget_meter_settings::start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending)
+{
+    clear_current_writing_data();
+    pending = true;
+    send_radio_command(info, command);
+}
+
 void widget_meter_settings::request_sendingDataToLumoState(QByteArray data)
 {
     clear_current_writing_data();
@@ -70,30 +77,22 @@ void widget_meter_settings::request_sendingDataToLumoState(QByteArray data)
 
 void widget_meter_settings::write_period_switch_near_connection(QByteArray data)
 {
-    clear_current_writing_data();
-    near_connection_period_pending = true;
-    send_radio_command(request_period_switch_near_connection, data);
+    start_radio_write(request_period_switch_near_connection, data, near_connection_period_pending);
 }
 
 void widget_meter_settings::write_lumo_connection_mode_param(Info_Requesting_Data info, QByteArray data)
 {
-    clear_current_writing_data();
-    connection_mode_change_pending = true;
-    send_radio_command(info, data);
+    start_radio_write(info, data, connection_mode_change_pending);
 }
 
 void widget_meter_settings::reset_lumo_settings_to_factory(QByteArray data)
 {
-    clear_current_writing_data();
-    factory_reset_pending = true;
-    send_radio_command(reset_to_factory_defaults_v64, data);
+    start_radio_write(reset_to_factory_defaults_v64, data, factory_reset_pending);
 }
 
 void widget_meter_settings::send_writing_choosed_antenna_type(Info_Requesting_Data info, QByteArray data)
 {
-    clear_current_writing_data();
-    antenna_writing = true;
-    send_radio_command(info, data);
+    start_radio_write(info, data, antenna_writing);
 }
 
 void widget_meter_settings::write_frequency_external_display()
@@ -101,9 +100,7 @@ void widget_meter_settings::write_frequency_external_display()
     // The page offers only automatic choice (0) and 433 MHz (0xCF5E).
     const Info_Requesting_Data kind =
         lumo->external_display_frequency() == 0 ? set_auto_freq_external_display : set_433_freq_external_display;
-    clear_current_writing_data();
-    external_display_frequency_written = true;
-    send_radio_command(kind, tavro4_command(kind));
+    start_radio_write(kind, tavro4_command(kind), external_display_frequency_written);
 }
 
 void widget_meter_settings::write_translation_packets_via_RS385()
