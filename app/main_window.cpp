@@ -8,6 +8,7 @@
 #include "app/log.h"
 #include "app/login_dialog.h"
 #include "app/placeholder_page.h"
+#include "modem/km470_wgt.h"
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
 #include "common/constants.h"
@@ -268,7 +269,7 @@ void MainWindow::create_pages()
     remote_display_wgt = new RemoteDisplayWidget(meter_keys, this);
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
-    km470_wgt = new PlaceholderPage(QStringLiteral("km470_wgt"), this);
+    km470_wgt = new KM470Wgt(this);
     update_zul_wgt = new PlaceholderPage(QStringLiteral("update_zul_wgt"), this);
     wire("P1", "P5");
     tab_zul.addTab(km470_wgt, tr("Модем ЗУЛ-1"));

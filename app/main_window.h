@@ -31,6 +31,7 @@ class Login_Dialog;
 class GuruxController;
 class GroupMetersWgt;
 class MeterKeyStore;
+class KM470Wgt;
 class LumoModuleWgt;
 class PlaceholderPage;
 class widget_meter_settings;
@@ -118,6 +119,8 @@ public:
     GroupMetersWgt *group_page() const { return group_meters_wgt; }
     widget_meter_settings *settings_page() const { return wgt_meter_settings; }
     RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
+    KM470Wgt *modem_board_page() const { return km470_wgt; }
+    QTabWidget *modem_board_tabs() { return &tab_zul; }
     MeterKeyStore *meter_key_store() const { return meter_keys; }
     widget_update_fw *firmware_page() const { return wgt_update_fw; }
     widget_update_fw *module_firmware_page() const { return wgt_update_fw_module; }
@@ -290,7 +293,7 @@ private:
     SettingsWgt *settings_wgt = nullptr;
     RemoteDisplayWidget *remote_display_wgt = nullptr;
     MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
-    PlaceholderPage *km470_wgt = nullptr;
+    KM470Wgt *km470_wgt = nullptr;
     PlaceholderPage *update_zul_wgt = nullptr;
     LumoModuleWgt *lumo_module_wgt = nullptr;
     widget_update_fw *wgt_update_fw_module = nullptr;

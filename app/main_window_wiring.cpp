@@ -11,6 +11,7 @@
 #include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
+#include "modem/km470_wgt.h"
 #include "modules/lumo_module_wgt.h"
 #include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
@@ -119,7 +120,11 @@ struct MainWindowWiring
             {"P3", Qt::AutoConnection, "update_zul_wgt.fw_file_choosed > km470_wgt.update_fw_file_choosed",
              nullptr},
             {"P4", Qt::AutoConnection,
-             "km470_wgt.sgn_enable_update_fw_button > main_window.enable_fw_zul_tab", nullptr},
+             "km470_wgt.sgn_enable_update_fw_button > main_window.enable_fw_zul_tab",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::sgn_enable_update_fw_button, w.main_window,
+                                         &MainWindow::enable_fw_zul_tab, t);
+             }},
             {"P5", Qt::AutoConnection,
              "settings_wgt.is_suggest_firmware_changed > km470_wgt.set_offer_fw_update", nullptr},
             {"P6", Qt::AutoConnection,
@@ -832,9 +837,15 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::show_remote_display_widget, t);
              }},
             {"W20", Qt::DirectConnection, "connection_controller.km470_connected > km470_wgt.km470_connected",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::km470_connected,
+                                         w.km470_wgt, &KM470Wgt::km470_connected, t);
+             }},
             {"W21", Qt::AutoConnection, "connection_controller.km470_connected > km470_wgt.read_km470_info",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::km470_connected,
+                                         w.km470_wgt, &KM470Wgt::read_km470_info, t);
+             }},
             {"W22", Qt::AutoConnection,
              "connection_controller.km470_connected > main_window.show_km470_widget",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -842,7 +853,11 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::show_km470_widget, t);
              }},
             {"W23", Qt::AutoConnection,
-             "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read", nullptr},
+             "connection_controller.data_from_display_recieved > km470_wgt.data_from_km470_read",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::data_from_display_recieved,
+                                         w.km470_wgt, &KM470Wgt::data_from_km470_read, t);
+             }},
             {"W24", Qt::AutoConnection,
              "connection_controller.display_disconnected > remote_display_wgt.display_disconnected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -856,7 +871,11 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::show_empty_widget, t);
              }},
             {"W26", Qt::AutoConnection,
-             "connection_controller.km470_disconnected > km470_wgt.km470_disconnected", nullptr},
+             "connection_controller.km470_disconnected > km470_wgt.km470_disconnected",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::km470_disconnected,
+                                         w.km470_wgt, &KM470Wgt::km470_disconnected, t);
+             }},
             {"W27", Qt::AutoConnection,
              "connection_controller.km470_disconnected > main_window.km470_disconnected",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -874,7 +893,11 @@ struct MainWindowWiring
                                          w.connection_controller, &ConnectionController::request_display_data, t);
              }},
             {"W31", Qt::AutoConnection,
-             "km470_wgt.request_km470_data > connection_controller.request_km470_data", nullptr},
+             "km470_wgt.request_km470_data > connection_controller.request_km470_data",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::request_km470_data, w.connection_controller,
+                                         &ConnectionController::request_km470_data, t);
+             }},
             {"W32", Qt::AutoConnection,
              "connection_controller.data_from_display_recieved > lumo_module_wgt.data_recieved",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1526,7 +1549,11 @@ struct MainWindowWiring
                                          &MainWindow::slot_progress_bar_value_changed, t);
              }},
             {"W134", Qt::QueuedConnection,
-             "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed", nullptr},
+             "km470_wgt.progress_changed > main_window.slot_progress_bar_value_changed",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::progress_changed, w.main_window,
+                                         &MainWindow::slot_progress_bar_value_changed, t);
+             }},
             {"W135", Qt::AutoConnection,
              "km470_wgt.ZUL_firmwaring_start_stop > main_window.ZUL_update_fw_start_stop", nullptr},
             {"W136", Qt::AutoConnection,

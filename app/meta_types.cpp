@@ -6,6 +6,7 @@
 #include "connection/meta_types.h"
 #include "dlms/meta_types.h"
 #include "journals/meta_types.h"
+#include "modem/meta_types.h"
 #include "modules/meta_types.h"
 #include "pages/settings/meta_types.h"
 #include "tariffs/meta_types.h"
@@ -18,6 +19,7 @@ void register_meta_types()
     register_journals_meta_types();
     register_tariffs_meta_types();
     register_modules_meta_types();
+    register_modem_meta_types();
     register_pages_settings_meta_types();
     qRegisterMetaType<auth_conf>("auth_conf");
 }

@@ -54,3 +54,24 @@ uint16_t crc16_x25(const QByteArray &bytes)
 {
     return crc16_x25(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
 }
+
+uint16_t crc16_modbus_update(uint16_t crc, uint8_t byte)
+{
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+        crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0xA001) : uint16_t(crc >> 1);
+    return crc;
+}
+
+uint16_t crc16_modbus(const uint8_t *bytes, int length)
+{
+    uint16_t crc = 0xFFFF;
+    for (int i = 0; i < length; ++i)
+        crc = crc16_modbus_update(crc, bytes[i]);
+    return crc;
+}
+
+uint16_t crc16_modbus(const QByteArray &bytes)
+{
+    return crc16_modbus(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+}

@@ -91,6 +91,45 @@ QVector<bool> display_key_mask(const QByteArray &data)
     return mask;
 }
 
+namespace {
+
+// Masks from `from` to the end of its line; for a query ("?" at from), the reply's data lines
+// after the query line up to its "OK".
+void mask_at_value(const QByteArray &data, int from, QVector<bool> &mask)
+{
+    if (from < data.size() && data[from] == '?') {
+        const int line_end = data.indexOf('\n', from);
+        if (line_end < 0)
+            return;
+        int end = data.indexOf(at_ok_reply, line_end);
+        if (end < 0)
+            end = data.size();
+        for (int k = line_end + 1; k < end; ++k)
+            mask[k] = data[k] != '\r' && data[k] != '\n';
+        return;
+    }
+    for (int i = from; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
+        mask[i] = true;
+}
+
+} // namespace
+
+QVector<bool> km470_secret_mask(const QByteArray &data)
+{
+    static const QByteArray prefix = "AT+USER.";
+    QVector<bool> mask(data.size(), false);
+    for (int at = data.indexOf(prefix); at >= 0; at = data.indexOf(prefix, at + 1)) {
+        int i = at + prefix.size();
+        const int digits = i;
+        while (i < data.size() && data[i] >= '0' && data[i] <= '9')
+            ++i;
+        const QByteArray reg = data.mid(digits, i - digits);
+        if (i < data.size() && data[i] == '=' && (reg == "1" || reg == "21"))
+            mask_at_value(data, i + 1, mask);
+    }
+    return mask;
+}
+
 QByteArray masked_display_key(const QByteArray &data)
 {
     const QVector<bool> mask = display_key_mask(data);

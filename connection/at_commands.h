@@ -77,3 +77,6 @@ QByteArray at_command_with_value(const QByteArray &prefix, const QByteArray &val
 QVector<bool> display_key_mask(const QByteArray &data);
 // The data with the key's bytes replaced by '*'.
 QByteArray masked_display_key(const QByteArray &data);
+// Where the modem board's SIM logins and passwords sit in AT text: the values of registers 1
+// and 21 as they are written, and the data of the replies to their queries.
+QVector<bool> km470_secret_mask(const QByteArray &data);

@@ -422,7 +422,7 @@ void ConnectionController::disconnect_()
         retry_pass_count = 0;
     }
     // Closed while still wired, so that the display and modem board pages hear of it.
-    for (QPointer<DeviceConnector> *slot : {&display_connector, &km470_serial_connector})
+    for (QPointer<DeviceConnector> *slot : {&display_connector, &km470_serial_connector, &km470_tcp_connector})
         if (*slot)
             (*slot)->disconnect_from_device();
     for (QPointer<DeviceConnector> *slot :

@@ -64,6 +64,30 @@ void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
     }
 }
 
+// Every secret the exchange log leaves out: the maker's password commands, a display's
+// binding key, the modem board's SIM logins and passwords.
+QVector<bool> secret_mask(const QByteArray &data)
+{
+    QVector<bool> mask(data.size(), false);
+    mask_password_commands(data, mask);
+    const QVector<bool> key_mask = display_key_mask(data);
+    const QVector<bool> sim_mask = km470_secret_mask(data);
+    for (int i = 0; i < mask.size(); ++i)
+        mask[i] = mask[i] || key_mask[i] || sim_mask[i];
+    return mask;
+}
+
+// The text itself, each secret byte as '*'.
+QString masked_text(const QByteArray &data)
+{
+    const QVector<bool> mask = secret_mask(data);
+    QByteArray out = data;
+    for (int i = 0; i < out.size(); ++i)
+        if (mask[i])
+            out[i] = '*';
+    return QString::fromUtf8(out);
+}
+
 } // namespace
 
 DeviceConnector::DeviceConnector(QObject *parent) : QObject(parent) { }
@@ -131,11 +155,7 @@ QString exchange_log_hex(const QByteArray &data)
                              : QString::fromLatin1(data.toHex(' ')).split(QLatin1Char(' '));
     if (data.isEmpty())
         return QString();
-    QVector<bool> mask(data.size(), false);
-    mask_password_commands(data, mask);
-    const QVector<bool> key_mask = display_key_mask(data);
-    for (int i = 0; i < mask.size(); ++i)
-        mask[i] = mask[i] || key_mask[i];
+    const QVector<bool> mask = secret_mask(data);
     QString out;
     out.reserve(data.size() * 2);
     for (int i = 0; i < pairs.size(); ++i)
@@ -163,7 +183,7 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
     const QString stamp = transport_log_stamp();
     const QString hex = exchange_log_hex(data);
     qCDebug(lc_connection).noquote().nospace()
-        << stamp << " " << text << ":" << (hex_to_debug ? hex : QString::fromUtf8(data));
+        << stamp << " " << text << ":" << (hex_to_debug ? hex : masked_text(data));
     append_transport_log(QStringLiteral("exchange.log"),
                          stamp + QLatin1Char(':') + text + QStringLiteral(" |") + hex + QLatin1Char('\n'));
 }

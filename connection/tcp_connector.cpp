@@ -147,10 +147,39 @@ void TCP_KM470_connector::connect_to_device()
         emit km470_connected();
 }
 
+namespace {
+
+// The exchange log's hex with the bytes from `from` to `to` as "**".
+QString masked_hex(const QByteArray &data, int from, int to)
+{
+    QString hex = exchange_log_hex(data);
+    for (int i = qMax(0, from); i < qMin(to, data.size()); ++i)
+        hex.replace(2 * i, 2, QStringLiteral("**"));
+    return hex;
+}
+
+} // namespace
+
+void TCP_KM470_connector::send_to_device(QByteArray data)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        qCDebug(lc_connection) << "Can't send to tcp socket. state:" << socket->state();
+        return;
+    }
+    // 00 98 01, id, code, data, CRC, 98 02 00: the SIM requests' data holds the APN password.
+    const bool sim_request = data.size() > 9 && data.startsWith(QByteArray::fromHex("009801"))
+                             && (quint8(data[5]) == 10 || quint8(data[5]) == 11);
+    secret_reply = data.size() > 5 && (quint8(data[5]) == 10 || quint8(data[5]) == 11);
+    log_exchange_hex(masked_hex(data, sim_request ? 6 : data.size(), data.size() - 3),
+                     "send to tcp hdlc address: " + socket->peerAddress().toString());
+    socket->write(data);
+}
+
 void TCP_KM470_connector::slot_tcp_readyRead()
 {
     const QByteArray data = socket->readAll();
-    log_exchange(data, "recieved from tcp hdlc address: " + socket->peerAddress().toString(), true);
+    log_exchange_hex(secret_reply ? masked_hex(data, 0, data.size()) : exchange_log_hex(data),
+                     "recieved from tcp hdlc address: " + socket->peerAddress().toString());
     emit signal_read_data(data);
 }
 

@@ -59,8 +59,13 @@ public:
 
 public slots:
     void connect_to_device() override;
+    void send_to_device(QByteArray data) override;
     void slot_tcp_readyRead() override;
 
 signals:
     void km470_connected();
+
+private:
+    // The last request carried SIM settings (codes 10 and 11): its reply does too.
+    bool secret_reply = false;
 };

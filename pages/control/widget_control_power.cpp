@@ -488,7 +488,9 @@ void Widget_Control_Power::set_terminal_block_mode(int option)
 
 int Widget_Control_Power::terminal_block_mode() const
 {
-    return terminal_block->currentData().toInt();
+    // No selection (the meter reported a pair without an option) is no option at all, so
+    // that writing it does not switch the function off.
+    return terminal_block->currentIndex() < 0 ? -1 : terminal_block->currentData().toInt();
 }
 
 void Widget_Control_Power::set_chain_relay_control(int value)

@@ -194,6 +194,8 @@ void widget_meter_settings::wire_pages()
             &widget_meter_settings::write_display_manual_3f);
     connect(display, &MainWidgetDisplayDataWgt::write_all_1f, this, &widget_meter_settings::write_display_all);
     connect(display, &MainWidgetDisplayDataWgt::write_all_3f, this, &widget_meter_settings::write_display_all);
+    wire_payload_writes();
+    wire_control_pages();
     wire_radio_page();
 }
 

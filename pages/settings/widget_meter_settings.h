@@ -3,7 +3,8 @@
 // The meter settings page: the list of settings groups, one sub-page per group, the read
 // queue and both write routes to the meter. Files by concern: widget_meter_settings.cpp
 // (construction, meter context, page list, enabling), _reads.cpp (read queue, failures),
-// _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers).
+// _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers),
+// _payloads.cpp (the writes of the settings groups).
 
 #include "common/types.h"
 #include "dlms/gurux_controller.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CalculationDateTimeWgt;
 class DifferentialCurrentParamsWgt;
@@ -250,10 +252,66 @@ public slots:
     void write_display_manual_1f();
     void write_display_all();
 
+    // Writes of the settings groups: clock, correction, billing day, pulse outputs, load
+    // profile, event sending, tamper resets, passport, differential current, quality
+    // thresholds, push, keys and RS-485 (widget_meter_settings_payloads.cpp).
+    void send_writing_impulse_data_outputs(QByteArray data);
+    void write_time_correction();
+    void write_calculate_date_time();
+    void write_send_interval_profile_settings();
+    void write_list_send_data_tavro4();
+    void write_send_events_filter();
+    void write_power_profile_settings();
+    void write_coeffs_transform();
+    void write_max_current();
+    void write_differential_current_params();
+    void write_matched_voltage();
+    void write_ThresholdVoltageForFixingPowerInterrut();
+    void write_ThresholdFixingOvervoltage();
+    void write_ThresholdFixingLowVoltage();
+    void write_ThresholdFixingOverTg();
+    void write_ThresholdFixingKoeffNonsymmetricVoltages();
+    void write_meter_date_time_spodes();
+    void write_time_zone();
+    void write_enable_summer_time();
+    void reset_counter_opening_terminal_block_cover();
+    void reset_counter_opening_meter_box();
+    void reset_counter_mag_fields();
+    void reset_counter_radio_freq_fileds();
+    void write_push_settings();
+    void send_push(uint8_t push_num);
+    void write_security_setup_keys();
+    void write_spodes_params();
+
     // Answers.
     void data_from_meter_recieved(QVariant data);
     // An answer of the maker's protocol, recognised by its first bytes.
     void read_data_tavro4(QByteArray data);
+
+    // Load control and IEC 104 writes (widget_meter_settings_control.cpp).
+    void btnWriteCurrent_active_threshold();
+    void btnWriteCurrent_active_time_to_disable();
+    void btnWriteCurrent_active_time_to_enable();
+    void btnWriteVoltage_active_threshold();
+    void btnWriteVoltage_time_to_disable();
+    void btnWriteVoltage_time_to_enable();
+    void btnWriteMagnetic_active_threshold();
+    void btnWriteMagnetic_time_to_disable();
+    void btnWriteMagnetic_time_to_enable();
+    void btnWriteUnbalance_current_active_threshold();
+    void btnWriteUnbalance_current_time_to_disable();
+    void btnWriteUnbalance_current_time_to_enable();
+    void btnWriteTemperature_active_threshold();
+    void btnWriteTemperature_time_to_disable();
+    void btnWriteTemperature_time_to_enable();
+    void btnWriteTerminalBlockparams();
+    void enable_relay();
+    void disable_relay();
+    void write_relay_work_mode();
+    void write_relay_schedulers();
+    void write_chain_relay_control();
+    void send_request_on_buttons_control_power(Info_Requesting_Data info, QByteArray data);
+    void write_iec_params();
 
     // Radio link page (widget_meter_settings_radio.cpp): its writes, each remembering which
     // answer it waits for.
@@ -272,8 +330,6 @@ private:
     void wire_radio_page();
     // The radio-link answers (EF 44), by their third byte.
     void read_radio_answer(const QByteArray &answer);
-    // Queues one radio command after what the writer left in the queue and sends the head.
-    void send_radio_command(Info_Requesting_Data info, const QByteArray &command);
     // Replaces the queue with the command, marks the answer it waits for and sends it.
     void start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending);
 
@@ -283,6 +339,13 @@ private:
 
     void build_pages();
     void wire_pages();
+    // The settings groups' write routes (widget_meter_settings_payloads.cpp).
+    void wire_payload_writes();
+    void write_makers_command(Info_Requesting_Data kind, const QByteArray &command);
+    void start_dlms_route(bool clear_makers_queue);
+    void write_via_dlms(const std::vector<SpodesWritingItem> &entries, bool clear_makers_queue);
+    void reset_counter(bool &pending, Info_Requesting_Data from_7_9, Info_Requesting_Data before);
+
     void update_page_list();
     void ensure_page(int page);
     void remove_page(int page);
@@ -305,6 +368,12 @@ private:
     void read_short_obis_answer(const QByteArray &answer);
     void next_write_if_pending();
     void end_if_single();
+
+    // Load control and IEC 104 (widget_meter_settings_control.cpp).
+    void wire_control_pages();
+    void write_limiter(Info_Requesting_Data kind);
+    void prepare_relay_exchange();
+    void call_relay_method(int method);
 
     void update_billing_date_inputs();
     void update_antenna_input();

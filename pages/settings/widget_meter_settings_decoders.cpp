@@ -458,7 +458,7 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
             else
                 control_power->set_relay_work_mode(byte_at(a, 7));
             end_if_single();
-            next_write_if_pending();
+            write_next_data();
             break;
         }
         // Only the sending flags of 0.0.96.80.16.255 are read under this code.
@@ -471,6 +471,9 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
         break;
     }
     case 0x48: {
+        // The answer confirms the send period's write: left queued, the write would be sent
+        // again in place of every later read.
+        clear_current_writing_data();
         const uint8_t type = byte_at(a, 6);
         if (type == 0x11)
             power_profile->set_send_interval(byte_at(a, a.size() - 1));

@@ -47,32 +47,25 @@ void widget_meter_settings::wire_radio_page()
             &widget_meter_settings::write_fix_number_display);
 }
 
-void widget_meter_settings::send_radio_command(Info_Requesting_Data info, const QByteArray &command)
+void widget_meter_settings::write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray data)
 {
-    current_writing_data.push_back({command, REQUEST_WRITE, true, info});
+    // The only radio writer that keeps what is still queued: its head goes out first.
+    lumo_state_change_pending = true;
+    current_writing_data.push_back({data, REQUEST_WRITE, true, info});
     start_progress(30);
     const WritingDataItem &head = current_writing_data.front();
     send_data(head.info, head.request_type, head.data, head.through_tavro4);
 }
 
-void widget_meter_settings::write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray data)
-{
-    // The only radio writer that keeps what is still queued: it goes out first.
-    lumo_state_change_pending = true;
-    send_radio_command(info, data);
-}
-
 void widget_meter_settings::start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending)
 {
-    clear_current_writing_data();
     pending = true;
-    send_radio_command(info, command);
+    write_makers_command(info, command);
 }
 
 void widget_meter_settings::request_sendingDataToLumoState(QByteArray data)
 {
-    clear_current_writing_data();
-    send_radio_command(request_sending_Lumo_state, data);
+    write_makers_command(request_sending_Lumo_state, data);
 }
 
 void widget_meter_settings::write_period_switch_near_connection(QByteArray data)
@@ -107,21 +100,12 @@ void widget_meter_settings::write_translation_packets_via_RS385()
 {
     QByteArray command = tavro4_command(translate_packets_via_rs485);
     command.append(char(lumo->translation_packets_via_RS485() ? 1 : 0));
-    clear_current_writing_data();
-    send_radio_command(translate_packets_via_rs485, command);
+    write_makers_command(translate_packets_via_rs485, command);
 }
 
 void widget_meter_settings::write_fix_number_display()
 {
-    emit signal_stop_keep_alive();
-    emit signal_disable_tab_kn(true, 1);
-    clear_writing_queue_for_spodes();
-    requesting = true;
-    no_answer_count = 0;
-    start_progress(0);
-    writing_queue_for_spodes1.push_back({0, QVariant(lumo->fix_number_display()), REQUEST_WRITE,
-                                         request_serial_number_display});
-    send_spodes_head();
+    write_via_dlms({{0, QVariant(lumo->fix_number_display()), REQUEST_WRITE, request_serial_number_display}}, false);
 }
 
 void widget_meter_settings::read_radio_answer(const QByteArray &a)

@@ -7,7 +7,7 @@
 #include "pages/control/widget_lumo_settings_before_v64.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 #include "pages/settings/widget_meter_settings.h"
-#include "tests/app/settings_road.h"
+#include "tests/app/meter_road.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +86,7 @@ const QStringList standard_chain = {"EF 44 C0 02 01 1F 0B FF D2", "EF 44 CB 40 0
 // radio inputs open to the high association with the service password.
 struct RadioSession : Session
 {
-    explicit RadioSession(const char *fixture_name) : Session(fixture_name, 48, "1234567812345678")
+    explicit RadioSession(const char *fixture_name) : Session(fixture_name, 48)
     {
         if (!ready)
             return;

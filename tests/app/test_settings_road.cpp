@@ -9,11 +9,19 @@
 #include "dlms/data_info_controller.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/meter_rebooter_wgt.h"
+#include "pages/settings/spodes_params_settings.h"
+#include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/widget_meter_settings.h"
-#include "tests/app/settings_road.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "pages/settings/widget_time_correction.h"
+#include "tests/app/meter_road.h"
 #include "tests/support/log_capture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QListWidget>
@@ -22,6 +30,26 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The group chosen, then read as the settings tab reads it. Right after connecting, the
+// maker's meter reads nothing on a group switch: the tab's read takes the chosen group.
+bool read_group(Session &session, int page_index, bool makers)
+{
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    if (makers) {
+        page.pages_list()->setCurrentRow(row_of(page, page_index));
+        return settings_tab_read(w);
+    }
+    if (!settings_tab_read(w))
+        return false;
+    page.pages_list()->setCurrentRow(row_of(page, page_index));
+    return exchange_ended(w);
+}
+
+} // namespace
 
 class TestSettingsRoad : public QObject
 {
@@ -32,6 +60,11 @@ private slots:
     void reboot_reopens_the_connection_panel();
     void display_lists_data();
     void display_lists();
+    void date_and_time_group_data();
+    void date_and_time_group();
+    void rs485_group_written_then_reboot();
+    void correction_written_and_read_back();
+    void interruption_threshold_in_volts();
 };
 
 void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
@@ -177,6 +210,142 @@ void TestSettingsRoad::display_lists()
     automatic->clear_checks();
     automatic->read_button()->click();
     QTRY_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(3), read_timeout_ms);
+}
+
+void TestSettingsRoad::date_and_time_group_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("makers");
+    QTest::addColumn<bool>("summer_read");
+    QTest::newRow("maker's 7.6") << "settings-7.6.fixture" << true << true;
+    // No version the page can gate on: the permission is not read.
+    QTest::newRow("foreign") << "foreign.fixture" << false << false;
+}
+
+// The clock, time zone and summer-time permission of the fixture reach the page's fields.
+void TestSettingsRoad::date_and_time_group()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, makers);
+    QFETCH(bool, summer_read);
+    const QByteArray name = fixture.toLatin1();
+    Session session(name.constData());
+    QVERIFY(session.ready);
+    const int before = session.meter.trace().size();
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_DATE_TIME, makers));
+    Widget_Setting_Meter_DateTime *clock = session.page().date_time_page();
+    QCOMPARE(clock->date_time(), QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)));
+    QCOMPARE(clock->findChild<QDateTimeEdit *>("edit_date_time")->text(), QStringLiteral("01.05.2024 10:00:00"));
+    QCOMPARE(clock->findChild<QComboBox *>("cmb_time_zone")->currentText(), QStringLiteral("-3"));
+    QCOMPARE(clock->time_zone_minutes(), -180);
+    auto *summer = clock->findChild<QCheckBox *>("chk_summer_time");
+    QCOMPARE(summer->isChecked(), summer_read);
+    QCOMPARE(session.meter.lines_with("GET 8 0.0.1.0.0.255 8", before).size(), summer_read ? 1 : 0);
+    if (summer_read)
+        QVERIFY(summer->isVisibleTo(clock));
+    if (makers) {
+        session.window().resize(1400, 900);
+        save_shot(session.window(), "settings-date-time.png");
+    }
+}
+
+// 46 and 47 over DLMS, then the login lock through the tunnel, then the reboot; the window
+// shows the connection panel again.
+void TestSettingsRoad::rs485_group_written_then_reboot()
+{
+    Session session("settings-7.6.fixture", 48);
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    widget_meter_settings &page = session.page();
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_SPODES_PARAMS, true));
+    SPODES_Params_Settings *params = page.spodes_params_page();
+    QCOMPARE(params->speed(), 5);
+    QCOMPARE(params->address(), 17);
+    QCOMPARE(params->wrong_password_attempts(), 5);
+    QCOMPARE(params->lock_duration(), 3600);
+
+    params->set_speed(6);
+    params->set_address(300);
+    params->set_wrong_password_attempts(200);
+    params->set_lock_duration(60);
+    page.set_reboot_wait_ms(100);
+    const int before = meter.trace().size();
+    auto *write = params->findChild<QPushButton *>("btn_write");
+    QVERIFY(write->isEnabled());
+    write->click();
+    QTRY_VERIFY_WITH_TIMEOUT(session.rig.panel().isVisible(), read_timeout_ms);
+    QVERIFY(page.is_meter_rebooting());
+    QStringList written;
+    const QStringList lines = meter.trace().mid(before);
+    for (const QString &line : lines)
+        if (line.startsWith("SET"))
+            written << line;
+    QCOMPARE(written.size(), 4);
+    QVERIFY2(written[0].startsWith("SET 23 0.1.22.0.0.255 2 value 16 06 -> 0"), qPrintable(written[0]));
+    QVERIFY2(written[1].startsWith("SET 23 0.1.22.0.0.255 9 value 12 01 2C -> 0"), qPrintable(written[1]));
+    QVERIFY2(written[2].contains("tunnel EF 53 C8 00 00 00 3C answer EF 53 C8 00 00 00 3C"), qPrintable(written[2]));
+    QVERIFY2(written[3].contains("tunnel DA 16 F9 B2"), qPrintable(written[3]));
+    // The meter answered with the written number, unsigned.
+    QCOMPARE(params->wrong_password_attempts(), 200);
+}
+
+void TestSettingsRoad::correction_written_and_read_back()
+{
+    Session session("settings-7.6.fixture");
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_TIME_CORRECTION, true));
+    Widget_Time_Correction *correction = page.time_correction_page();
+    QCOMPARE(correction->correction(), 100);
+
+    const int before = meter.trace().size();
+    correction->set_correction(-5);
+    emit correction->write_time_correction();
+    QVERIFY(exchange_ended(w));
+    const QStringList sent = meter.lines_with("tunnel EF 0C", before);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent[0].contains("tunnel EF 0C FB FF FF FF answer EF 0C FB FF FF FF"), qPrintable(sent[0]));
+
+    correction->set_correction(0);
+    page.read_time_correction();
+    QVERIFY(exchange_ended(w));
+    QCOMPARE(meter.lines_with("tunnel EF 0C", before).size(), 2);
+    QCOMPARE(correction->correction(), -5);
+}
+
+// At 7.8 the threshold's scaler 0.1 turns 1760 into 176 V; 230 V goes out as 2300, a long
+// (tag 0x10), and reads back as 230.
+void TestSettingsRoad::interruption_threshold_in_volts()
+{
+    Session session("settings-7.8.fixture", 48);
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_POWER_QUALITY, true));
+    auto *volts = page.power_quality_page()->findChild<QSpinBox *>("spin_power_interrupt");
+    QCOMPARE(volts->value(), 176);
+
+    const int before = meter.trace().size();
+    volts->setValue(230);
+    auto *write = page.power_quality_page()->findChild<QPushButton *>("btn_write_1");
+    QVERIFY(write->isEnabled());
+    write->click();
+    QVERIFY(exchange_ended(w));
+    const QStringList sets = meter.lines_with("SET 3 1.0.12.39.0.255 2", before);
+    QCOMPARE(sets.size(), 1);
+    QVERIFY2(sets[0].contains("value 10 08 FC -> 0"), qPrintable(sets[0]));
+
+    // Another group and back: each switch reads its group.
+    volts->setValue(0);
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_DATE_TIME));
+    QVERIFY(exchange_ended(w));
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_POWER_QUALITY));
+    QVERIFY(exchange_ended(w));
+    QCOMPARE(meter.lines_with("GET 3 1.0.12.39.0.255 2", before).size(), 1);
+    QCOMPARE(volts->value(), 230);
 }
 
 QTEST_MAIN(TestSettingsRoad)

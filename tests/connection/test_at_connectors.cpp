@@ -95,6 +95,8 @@ private slots:
     void command_with_value();
     void display_key_masked_data();
     void display_key_masked();
+    void km470_sim_secrets_masked_data();
+    void km470_sim_secrets_masked();
     void km470_replies();
     void km470_reset_resynchronises();
     void km470_overdue_answer();
@@ -320,6 +322,31 @@ void TestAtConnectors::display_key_masked()
     for (int i = 0; i < text.size(); ++i)
         expected += masked[i] == '*' && text[i] != '*' ? QString("**") : QString::fromLatin1(text.mid(i, 1).toHex());
     QCOMPARE(exchange_log_hex(text), expected);
+}
+
+void TestAtConnectors::km470_sim_secrets_masked_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("masked");
+    QTest::newRow("SIM 1 login written") << QByteArray("AT+USER.1=\"u\",\"p,w\"\r\n\r\nOK\r\n")
+                                         << QByteArray("AT+USER.1=*********\r\n\r\nOK\r\n");
+    QTest::newRow("SIM 2 login read") << QByteArray("AT+USER.21=?\r\n\"u\",\"pw\"\r\n\r\nOK\r\n")
+                                      << QByteArray("AT+USER.21=?\r\n********\r\n\r\nOK\r\n");
+    QTest::newRow("other registers") << QByteArray("AT+USER.10=AB\r\nAT+USER.11=?\r\n42\r\nAT+USER.0=\"a\"\r\n")
+                                     << QByteArray("AT+USER.10=AB\r\nAT+USER.11=?\r\n42\r\nAT+USER.0=\"a\"\r\n");
+}
+
+void TestAtConnectors::km470_sim_secrets_masked()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, masked);
+    QString expected;
+    for (int i = 0; i < text.size(); ++i)
+        expected += masked[i] == '*' ? QString("**") : QString::fromLatin1(text.mid(i, 1).toHex());
+    QCOMPARE(exchange_log_hex(text), expected);
+    const QVector<bool> mask = km470_secret_mask(text);
+    for (int i = 0; i < text.size(); ++i)
+        QCOMPARE(mask[i], masked[i] == '*');
 }
 
 void TestAtConnectors::display_answers()

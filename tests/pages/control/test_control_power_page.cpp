@@ -246,6 +246,7 @@ void TestControlPowerPage::setters_clamp_and_absorb()
     QCOMPARE(p.terminal_block_mode(), 4);
     p.set_terminal_block_mode(9);
     QCOMPARE(child<QComboBox>(&p, "terminal_block")->currentIndex(), -1);
+    QCOMPARE(p.terminal_block_mode(), -1);
     p.set_relay_operation_counter(65535);
     QCOMPARE(child<QLineEdit>(&p, "relay_counter")->text(), QStringLiteral("65535"));
     p.set_connection_type(CONNECTION_TYPE(1));

@@ -76,6 +76,13 @@ void run_cases(const QList<Case> &cases)
 
 } // namespace
 
+// The switch-on marker that the relay writer sets.
+struct SettingsPageTestAccess
+{
+    static void set_relay_enabling(widget_meter_settings &page) { page.relay_enabling = true; }
+    static bool relay_enabling(const widget_meter_settings &page) { return page.relay_enabling; }
+};
+
 class TestAnswerDecoders : public QObject
 {
     Q_OBJECT
@@ -323,6 +330,40 @@ void TestAnswerDecoders::makers_answers()
          [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->list_send_flags()); }, 7},
         {"ED 48 send interval", ver(7, 6), none, {{period_send_profile_instance, true, hex("ED480008090212012C")}},
          [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->send_interval()); }, 300},
+        {"EF 0C 10 27 00 00 under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF0C10270000")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, 10000},
+        {"EF 0C F0 D8 FF FF under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF0CF0D8FFFF")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, -10000},
+        {"EF 47 of 6 bytes: state from byte 5, no text", ver(7, 6), none,
+         {{status_external_module, true, hex("EF4741424303")}},
+         [](SettingsPageRig &r) {
+             return QVariant(QString::number(r.page.modules_page()->module_state()) + '|'
+                             + r.page.modules_page()->module_state_text());
+         },
+         QStringLiteral("3|")},
+        {"EF 47 state and text", ver(7, 6), none, {{status_external_module, true, hex("EF47024F4B0058")}},
+         [](SettingsPageRig &r) {
+             return QVariant(QString::number(r.page.modules_page()->module_state()) + '|'
+                             + r.page.modules_page()->module_state_text());
+         },
+         QStringLiteral("2|OK")},
+        {"ED 40 60 03 0A 04 while switching on: mode kept", ver(7, 6),
+         [](SettingsPageRig &r) {
+             r.page.control_power_page()->set_relay_work_mode(2);
+             SettingsPageTestAccess::set_relay_enabling(r.page);
+         },
+         {{relay_work_mode, true, hex("ED4060030A041103")}},
+         [](SettingsPageRig &r) {
+             return QVariant(QString::number(r.page.control_power_page()->relay_work_mode())
+                             + (SettingsPageTestAccess::relay_enabling(r.page) ? " enabling" : ""));
+         },
+         QStringLiteral("2")},
+        {"270 before any scaler: factor 1", ver(7, 8), none,
+         {{threshold_voltage_for_fixing_power_interrut, false, 200}},
+         [](SettingsPageRig &r) {
+             return QVariant(child<QSpinBox>(r.page.power_quality_page(), "spin_power_interrupt")->value());
+         },
+         200},
         {"B7 text, invalid bytes replaced", ver(7, 6), none,
          {{request_tavro4, true, QByteArray("\xB7v1.\xFF" "2\0junk", 8)}},
          [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->module_firmware_version()); },

@@ -286,6 +286,313 @@ ModemBoardPeer::ModemBoardPeer(const QString &port_name, QObject *parent) : AtPe
     registers["11"] = "internet.apn";
 }
 
+ModemBoardPeer::~ModemBoardPeer()
+{
+    if (client)
+        client->disconnect(this);
+}
+
+void ModemBoardPeer::fill_settings(const QByteArray &version_text)
+{
+    registers["0"] = "\"internet\"";
+    registers["1"] = "\"user\",\"secret1\"";
+    registers["2"] = "\"10.0.0.1\",8080";
+    registers["3"] = "1";
+    registers["4"] = "2";
+    registers["5"] = "15";
+    registers["7"] = "0";
+    registers["9"] = version_text;
+    registers["11"] = "470123";
+    registers["12"] = "-71,89701012345678901234,356938035643809,10.1.2.3";
+    registers["13"] = "0";
+    registers["14"] = "0";
+    registers["16"] = "9";
+    registers["17"] = "5000";
+    registers["18"] = "11,868800000";
+    registers["20"] = "\"apn2\"";
+    registers["21"] = "\"user2\",\"secret2\"";
+    registers["23"] = "2";
+    registers["24"] = "1";
+}
+
+// --- the board's TCP port ------------------------------------------------------------------------
+
+namespace {
+
+QByteArray unquote(QByteArray text)
+{
+    return text.replace('"', QByteArray());
+}
+
+// "a","b" or a,b: the two texts of a login register.
+QPair<QByteArray, QByteArray> login_pair(const QByteArray &value)
+{
+    const int sep = value.indexOf("\",\"");
+    if (sep >= 0)
+        return {unquote(value.left(sep)), unquote(value.mid(sep + 3))};
+    const int comma = value.indexOf(',');
+    return comma < 0 ? qMakePair(unquote(value), QByteArray())
+                     : qMakePair(unquote(value.left(comma)), unquote(value.mid(comma + 1)));
+}
+
+void put_be16(QByteArray &out, uint v)
+{
+    out += char((v >> 8) & 0xFF);
+    out += char(v & 0xFF);
+}
+
+uint be16_at(const QByteArray &p, int at)
+{
+    return uint(quint8(p[at])) << 8 | quint8(p[at + 1]);
+}
+
+int network_byte(const QByteArray &reg)
+{
+    const int v = reg.toInt();
+    return v == 1 || v == 2 ? v : 0;
+}
+
+} // namespace
+
+quint16 ModemBoardPeer::crc16(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+namespace {
+
+// start | id 0, the byte after it, the data, CRC high and low, each 0x98 followed by 00 | end.
+QByteArray board_frame(const char *start, quint8 second, const QByteArray &data, const char *end, quint16 spoil)
+{
+    QByteArray body = QByteArray(2, '\0') + char(second) + data;
+    const quint16 crc = ModemBoardPeer::crc16(body) ^ spoil;
+    body += char(crc >> 8);
+    body += char(crc & 0xFF);
+    QByteArray out = QByteArray::fromHex(start);
+    for (char c : body) {
+        out += c;
+        if (quint8(c) == 0x98)
+            out += char(0x00);
+    }
+    return out + QByteArray::fromHex(end);
+}
+
+} // namespace
+
+QByteArray ModemBoardPeer::request_frame(quint8 code, const QByteArray &data)
+{
+    return board_frame("009801", code, data, "980200", 0);
+}
+
+QByteArray ModemBoardPeer::reply_frame(quint8 result, const QByteArray &payload, bool spoil_crc)
+{
+    return board_frame("9803", result, payload, "9804", spoil_crc ? 0x0101 : 0);
+}
+
+bool ModemBoardPeer::listen_tcp()
+{
+    if (!server) {
+        server = new QTcpServer(this);
+        connect(server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server->nextPendingConnection()) {
+                if (client)
+                    client->deleteLater();
+                client = s;
+                tcp_rx.clear();
+                connect(s, &QTcpSocket::readyRead, this, &ModemBoardPeer::tcp_read);
+            }
+        });
+    }
+    return server->isListening() || server->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 ModemBoardPeer::tcp_port() const
+{
+    return server ? server->serverPort() : 0;
+}
+
+void ModemBoardPeer::drop_tcp_client()
+{
+    if (client)
+        client->abort();
+}
+
+void ModemBoardPeer::tcp_read()
+{
+    tcp_rx += client->readAll();
+    for (;;) {
+        const int start = tcp_rx.indexOf(QByteArray::fromHex("009801"));
+        if (start < 0)
+            return;
+        // Unstuff up to the end 98 02 00.
+        QByteArray content;
+        int i = start + 3;
+        bool ended = false;
+        for (; i < tcp_rx.size(); ++i) {
+            const quint8 b = quint8(tcp_rx[i]);
+            if (b != 0x98) {
+                content += char(b);
+                continue;
+            }
+            if (i + 1 >= tcp_rx.size())
+                break;
+            const quint8 next = quint8(tcp_rx[i + 1]);
+            if (next == 0x00) {
+                content += char(0x98);
+                ++i;
+            } else if (next == 0x02 && i + 2 < tcp_rx.size()) {
+                i += 3;
+                ended = true;
+                break;
+            } else {
+                break;
+            }
+        }
+        if (!ended)
+            return;
+        tcp_rx.remove(0, i);
+        BoardRequest r;
+        if (content.size() >= 5) {
+            r.code = quint8(content[2]);
+            r.data = content.mid(3, content.size() - 5);
+            r.crc_ok = be16_at(content, content.size() - 2) == crc16(content.left(content.size() - 2));
+        }
+        tcp_requests << r;
+        if (r.crc_ok && !silent)
+            tcp_request(r);
+    }
+}
+
+QByteArray ModemBoardPeer::read_payload(int code) const
+{
+    const auto reg = [this](const char *name) { return registers.value(name); };
+    QByteArray p;
+    switch (code) {
+    case 254: {
+        for (int i = 0; i < 16; ++i)
+            p += char(0x30 + i);
+        p += reg("9").left(32).leftJustified(32, '\0');
+        p += QByteArray::fromHex("010200000000");
+        return p;
+    }
+    case 11:
+    case 10: {
+        const bool sim1 = code == 11;
+        p += char(reg(sim1 ? "3" : "23").toInt());
+        p += char(network_byte(reg(sim1 ? "4" : "24")));
+        const auto login = login_pair(reg(sim1 ? "1" : "21"));
+        p += unquote(reg(sim1 ? "0" : "20")) + '\0' + login.first + '\0' + login.second + '\0';
+        return p;
+    }
+    case 9: {
+        p += char(reg("7").toInt());
+        p += char(reg("13").toInt());
+        p += char(reg("16").toInt());
+        const QList<QByteArray> relay = reg("18").split(',');
+        p += char(relay.value(0).toInt());
+        const quint32 hz = relay.value(1).toUInt();
+        put_be16(p, hz >> 16);
+        put_be16(p, hz & 0xFFFF);
+        put_be16(p, reg("17").toUInt());
+        put_be16(p, reg("5").toUInt());
+        const QByteArray server = reg("2");
+        const int comma = server.lastIndexOf(',');
+        put_be16(p, comma < 0 ? 0 : server.mid(comma + 1).toUInt());
+        p += unquote(comma < 0 ? server : server.left(comma)) + '\0';
+        return p;
+    }
+    case 12: {
+        // The AT register holds RSSI, ICCID, IMEI, IP; the TCP reply ICCID, IMEI, RSSI, IP.
+        const QList<QByteArray> f = reg("12").split(',');
+        p += QByteArray(4, '\0');
+        p += f.value(1) + ',' + f.value(2) + ',' + f.value(0) + ',' + f.value(3);
+        return p;
+    }
+    case 14: return QByteArray(1, char(reg("14").toInt()));
+    case 7: {
+        const quint32 n = reg("11").toUInt();
+        p += '\0';
+        for (int i = 0; i < 4; ++i)
+            p += char((n >> (8 * i)) & 0xFF);
+        return p;
+    }
+    default: return p;
+    }
+}
+
+void ModemBoardPeer::store_sim(const QByteArray &apn_reg, const QByteArray &login_reg, const QByteArray &auth_reg,
+                               const QByteArray &network_reg, const QByteArray &data)
+{
+    if (data.size() < 2)
+        return;
+    registers[auth_reg] = QByteArray::number(quint8(data[0]));
+    registers[network_reg] = QByteArray::number(quint8(data[1]));
+    const QList<QByteArray> texts = data.mid(2).split('\0');
+    registers[apn_reg] = '"' + texts.value(0) + '"';
+    registers[login_reg] = '"' + texts.value(1) + "\",\"" + texts.value(2) + '"';
+}
+
+void ModemBoardPeer::store_board(const QByteArray &d)
+{
+    if (d.size() < 14)
+        return;
+    registers["7"] = QByteArray::number(quint8(d[0]));
+    registers["13"] = QByteArray::number(quint8(d[1]));
+    registers["16"] = QByteArray::number(quint8(d[2]));
+    registers["18"] = QByteArray::number(quint8(d[3])) + ','
+                      + QByteArray::number(be16_at(d, 4) << 16 | be16_at(d, 6));
+    registers["17"] = QByteArray::number(be16_at(d, 8));
+    registers["5"] = QByteArray::number(be16_at(d, 10));
+    registers["2"] = '"' + d.mid(14) + "\"," + QByteArray::number(be16_at(d, 12));
+}
+
+void ModemBoardPeer::tcp_request(const BoardRequest &r)
+{
+    if (unanswered.contains(r.code))
+        return;
+    const int result = results.value(r.code, 0);
+    if (!r.data.isEmpty() && result == 0) {
+        if (r.code == 11)
+            store_sim("0", "1", "3", "4", r.data);
+        else if (r.code == 10)
+            store_sim("20", "21", "23", "24", r.data);
+        else if (r.code == 9)
+            store_board(r.data);
+    }
+    held += reply_frame(quint8(result), read_payload(r.code), spoiled.contains(r.code));
+    if (++held_count < merge_count)
+        return;
+    const QByteArray out = held;
+    held.clear();
+    held_count = 0;
+    tcp_write(out);
+}
+
+void ModemBoardPeer::tcp_write(const QByteArray &bytes)
+{
+    if (!client)
+        return;
+    if (split_size <= 0) {
+        client->write(bytes);
+        return;
+    }
+    // Pieces a few milliseconds apart reach the host as chunks of their own.
+    int delay = 0;
+    for (int at = 0; at < bytes.size(); at += split_size, delay += 5) {
+        const QByteArray piece = bytes.mid(at, split_size);
+        QTimer::singleShot(delay, this, [this, piece] {
+            if (client)
+                client->write(piece);
+        });
+    }
+}
+
 void ModemBoardPeer::answer(const QByteArray &line)
 {
     const QByteArray echo = line + "\r\n";

@@ -11,6 +11,10 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QQueue>
 #include <QSerialPort>
 #include <QTimer>
@@ -132,18 +136,73 @@ private:
     QList<QPair<QByteArray, QList<QPair<QByteArray, int>>>> scripted;
 };
 
-// The modem board: user registers read with "=?" and written with "=value"; "AT+RESET"
-// is echoed without "OK" and the board is deaf for a moment.
+// One request the board received on its TCP port, unstuffed.
+struct BoardRequest
+{
+    int code = -1;
+    QByteArray data;
+    bool crc_ok = false;
+};
+
+// The modem board. One settings store, its user registers as the AT dialogue shows them (the
+// texts in double quotes, bytes as written), reached two ways: AT over the serial line
+// (registers read with "=?" and written with "=value"; "AT+RESET" is echoed without "OK" and
+// the board is deaf for a moment), and its framed protocol on a loopback TCP port (requests
+// 00 98 01 ... 98 02 00, replies 98 03 ... 98 04, 0x98 stuffed, CRC-16/MODBUS high byte
+// first), whose records are built from and written into the same registers.
 class ModemBoardPeer : public AtPeer
 {
     Q_OBJECT
 public:
-    explicit ModemBoardPeer(const QString &port_name, QObject *parent = nullptr);
+    // An empty port name gives a board reached over TCP only.
+    explicit ModemBoardPeer(const QString &port_name = QString(), QObject *parent = nullptr);
+    ~ModemBoardPeer() override;
     QMap<QByteArray, QByteArray> registers; // "9" -> value
     int resets = 0;
 
+    // A whole board: every register the page reads, with this firmware version text.
+    void fill_settings(const QByteArray &version_text = "KM-470 ZUL F1.75");
+
+    // The TCP side: listens on 127.0.0.1 at a free port.
+    bool listen_tcp();
+    quint16 tcp_port() const;
+    void drop_tcp_client();
+    // The device's encoding, for the tests' expected bytes.
+    static QByteArray request_frame(quint8 code, const QByteArray &data = QByteArray());
+    static QByteArray reply_frame(quint8 result, const QByteArray &payload, bool spoil_crc = false);
+    static quint16 crc16(const QByteArray &bytes); // CRC-16/MODBUS, bit by bit
+    // The payload the board answers to a read of this code.
+    QByteArray read_payload(int code) const;
+
+    // Requests received on the TCP port, in order.
+    QList<BoardRequest> tcp_requests;
+    // How the replies go out: in pieces of this many bytes, a few milliseconds apart (0: in
+    // one write); held until this many replies are due and then written together (1: each
+    // on its own).
+    int split_size = 0;
+    int merge_count = 1;
+    // Per request code: the result byte of the reply (0 when absent), a spoiled CRC, no
+    // reply at all.
+    QMap<int, int> results;
+    QSet<int> spoiled;
+    QSet<int> unanswered;
+
 protected:
     void answer(const QByteArray &line) override;
+
+private:
+    void tcp_read();
+    void tcp_request(const BoardRequest &request);
+    void tcp_write(const QByteArray &bytes);
+    void store_sim(const QByteArray &apn_reg, const QByteArray &login_reg, const QByteArray &auth_reg,
+                   const QByteArray &network_reg, const QByteArray &data);
+    void store_board(const QByteArray &data);
+
+    QTcpServer *server = nullptr;
+    QPointer<QTcpSocket> client;
+    QByteArray tcp_rx;
+    QByteArray held;
+    int held_count = 0;
 };
 
 // The remote display: identifiers, scanner mode and the last radio packet it heard.

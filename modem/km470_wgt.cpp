@@ -1,0 +1,403 @@
+#include "modem/km470_wgt.h"
+
+#include "common/constants.h"
+#include "common/cp1251.h"
+#include "common/prompt.h"
+#include "modem/km470_fields_wgt.h"
+#include "modem/log.h"
+#include "modem/zul_info.h"
+
+#include <QDebug>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void append_be16(QByteArray &out, unsigned value)
+{
+    out += char((value >> 8) & 0xFF);
+    out += char(value & 0xFF);
+}
+
+QByteArray sim_block(const ExternalModuleSettings &s)
+{
+    QByteArray data;
+    data += char(s.auth_type & 0xFF);
+    data += char(network_to_wire(unsigned(s.network_type)));
+    for (const QString &text : {s.apn, s.login, s.password}) {
+        data += to_cp1251(text);
+        data += '\0';
+    }
+    return data;
+}
+
+QString request_name(int code)
+{
+    switch (code) {
+    case RequestSim1Settings: return KM470_SIM_NAMES.value(0);
+    case RequestSim2Settings: return KM470_SIM_NAMES.value(1);
+    default: return KM470Wgt::tr("настройки модема");
+    }
+}
+
+} // namespace
+
+KM470Wgt::KM470Wgt(QWidget *parent)
+    : QWidget(parent), version_text(new QLabel(this)), frequency_range_text(new QLabel(this)),
+      serial_number_text(new QLabel(this))
+{
+    btn_write = new QPushButton(tr("Записать"), this);
+    btn_reset = new QPushButton(tr("Сброс настроек"), this);
+    btn_read = new QPushButton(tr("Считать"), this);
+    connect(btn_write, &QPushButton::clicked, this, &KM470Wgt::btn_write_clicked);
+    connect(btn_reset, &QPushButton::clicked, this, &KM470Wgt::btn_reset_to_default_clicked);
+    connect(btn_read, &QPushButton::clicked, this, &KM470Wgt::read_km470_info);
+
+    protocol = new tcp_zul1::KM470_TCP_Protocol(this);
+    using P = tcp_zul1::KM470_TCP_Protocol;
+    connect(protocol, &P::send_to_tcp_km470, this, &KM470Wgt::request_km470_data);
+    connect(protocol, &P::device_info_recieved, this, &KM470Wgt::set_device_info);
+    connect(protocol, &P::sim_settings_recieved, this, &KM470Wgt::set_sim_settings);
+    connect(protocol, &P::lumo_params_recieved, this, &KM470Wgt::set_lumo_params);
+    connect(protocol, &P::zul_module_state_recieved, this, &KM470Wgt::set_zul_module_state);
+    connect(protocol, &P::zul_number_recieved, this, &KM470Wgt::set_zul_number);
+    connect(protocol, &P::frequency_range_recieved, this, &KM470Wgt::set_frequency_range);
+    connect(protocol, &P::reply_handled, this, &KM470Wgt::tcp_reply_handled);
+
+    info = new ZUL_Info(this);
+    fields = new KM470FieldsWgt(this);
+
+    auto *layout = new QVBoxLayout(this);
+    const auto add_form = [&](const QString &caption, QLabel *value) {
+        auto *form = new QFormLayout;
+        form->addRow(caption, value);
+        layout->addLayout(form);
+    };
+    add_form(tr("Версия прошивки:"), version_text);
+    add_form(tr("Частотный диапазон:"), frequency_range_text);
+    add_form(tr("Заводской номер ЗУЛ:"), serial_number_text);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(fields);
+    middle->addWidget(info);
+    middle->addStretch();
+    layout->addLayout(middle);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btn_write);
+    buttons->addWidget(btn_reset);
+    buttons->addWidget(btn_read);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+}
+
+void KM470Wgt::set_tcp_mode(bool tcp)
+{
+    tcp_mode = tcp;
+    btn_reset->setEnabled(!tcp_mode);
+}
+
+void KM470Wgt::km470_connected()
+{
+    qCDebug(lc_modem) << "KM470 connected";
+    connected = true;
+}
+
+void KM470Wgt::km470_disconnected()
+{
+    qCDebug(lc_modem) << "KM470 disconnected";
+    writing = false;
+    connected = false;
+    updating = false;
+    update_check_pending = true;
+    clear_serial_queue();
+    clear_tcp_queue();
+    tcp_write_data.clear();
+    // A reply cut off by the disconnection must not run into the next link's first reply.
+    protocol->reset_decoder();
+    clear_page();
+}
+
+void KM470Wgt::clear_page()
+{
+    version_text->clear();
+    frequency_range_text->clear();
+    serial_number_text->clear();
+    fields->clear_fields();
+    info->clear_all();
+    emit clear_fw_update_log();
+}
+
+void KM470Wgt::read_km470_info()
+{
+    read_by_button = qobject_cast<QPushButton *>(sender()) != nullptr;
+    // A read replaces whatever exchange ran: its replies are read replies, never write ones,
+    // and a replaced reset asks for no second read.
+    writing = false;
+    resetting = false;
+    if (tcp_mode) {
+        queue_tcp_reads();
+        send_tcp_read_request();
+    } else {
+        queue_serial_reads();
+        read_info();
+    }
+}
+
+void KM470Wgt::set_zul_number(uint32_t zul_num)
+{
+    serial_number_text->setText(QString::number(zul_num));
+}
+
+void KM470Wgt::set_frequency_range(FrequencyRangeCountry range)
+{
+    if (frequency_range_names.contains(range))
+        frequency_range_text->setText(frequency_range_names.value(range));
+    // The new plan's list replaces the old one; the board's frequency stays chosen when the
+    // plan has it, so that a later write does not send the list's first item instead.
+    const uint32_t chosen = fields->gate_ul_frequency();
+    fields->set_gate_freq_range(range);
+    if (chosen != 0)
+        fields->set_gate_ul_frequency(chosen);
+}
+
+void KM470Wgt::set_device_info(tcp_zul1::CDeviceInfo dev_info)
+{
+    const QString text = QString::fromUtf8(dev_info.version_text);
+    version_text->setText(text);
+    parse_firmware_version(text);
+    update_fw_button_state();
+}
+
+void KM470Wgt::set_sim_settings(KM470_TCP_Requests sim, QString apn, QString login, QString password,
+                                SIM_Authorization_Type auth_type, Mobile_Network_Types_for_4G_2G_Lumo network_type)
+{
+    fields->set_sim_settings(sim, apn, login, password, auth_type, network_type);
+}
+
+void KM470Wgt::set_lumo_params(Lumo_Parameters params)
+{
+    fields->set_host(params.server_address);
+    fields->set_port(QString::number(params.server_port));
+    fields->set_used_sim(params.used_sim);
+    fields->set_local_port(params.local_tcp_port);
+    fields->set_rs485_speed(params.rs485_speed);
+    fields->set_heartbeat_period(params.heartbeat_period);
+    fields->set_client_mode_off(params.client_mode_off);
+    fields->set_gate_ul_frequency(params.ul_frequency);
+    fields->set_gate_speed_index(params.rate_index);
+}
+
+void KM470Wgt::set_zul_module_state(ZUL_Module_State st)
+{
+    info->set_rssi(st.rssi);
+    info->set_iccid(st.iccid);
+    info->set_imei(st.imei);
+    info->set_ip(st.ip);
+}
+
+void KM470Wgt::parse_firmware_version(const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    if (words.size() < 3)
+        return;
+    const QStringList numbers = words[2].split(QLatin1Char('.'));
+    if (numbers.size() < 2)
+        return;
+    version.major = int16_t(numbers[0].mid(1).toInt());
+    version.minor = int16_t(numbers[1].toInt());
+    fields->set_version_communication_soft(version);
+    fw_generation = version.major;
+    if (!tcp_mode) {
+        append_version_bound_reads();
+    } else if (version.is_above(1, 74)) {
+        tcp_queue.push_back(RequestFrequencyRange);
+        tcp_queue.push_back(RequestSerialNumber);
+    }
+}
+
+void KM470Wgt::update_fw_button_state()
+{
+    emit sgn_enable_update_fw_button(version.is_above(1, 59));
+}
+
+void KM470Wgt::btn_write_clicked()
+{
+    if (!tcp_mode) {
+        if (!refuse_control_characters())
+            return;
+        writing = true;
+        queue_serial_write();
+        read_info();
+        return;
+    }
+    if (!version.is_above(1, 74)) {
+        prompt().critical(nullptr, tr("Ошибка"),
+                          tr("Запись настроек через TCP-соединение возможна только для прошивок начиная с 1.75 и "
+                             "позднее."));
+        return;
+    }
+    if (!refuse_control_characters() || !build_tcp_write_data())
+        return;
+    writing = true;
+    clear_tcp_queue();
+    for (int code : {RequestSim1Settings, RequestSim2Settings, RequestBoardSettings})
+        tcp_queue.push_back(code);
+    read_info_tcp();
+}
+
+bool KM470Wgt::refuse_control_characters()
+{
+    const bool sim2 = version.is_above(1, 74);
+    const ExternalModuleSettings s1 = fields->get_settings();
+    const ExternalModuleSettings s2 = fields->get_sim2_settings();
+    const QString sim1_name = KM470_SIM_NAMES.value(0);
+    const QString sim2_name = KM470_SIM_NAMES.value(1);
+    QList<QPair<QString, QString>> texts = {
+        {tr("APN") + " " + sim1_name, s1.apn},
+        {tr("Логин") + " " + sim1_name, s1.login},
+        {tr("Пароль") + " " + sim1_name, s1.password},
+        {tr("Адрес"), s1.host},
+    };
+    if (sim2)
+        texts += {{tr("APN") + " " + sim2_name, s2.apn},
+                  {tr("Логин") + " " + sim2_name, s2.login},
+                  {tr("Пароль") + " " + sim2_name, s2.password}};
+    for (const auto &field : texts) {
+        for (QChar c : field.second) {
+            if (c.category() != QChar::Other_Control)
+                continue;
+            prompt().critical(nullptr, tr("Ошибка"),
+                              tr("Поле \"%1\" содержит управляющий символ. Запись не выполнена.").arg(field.first));
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- TCP exchange ---
+
+void KM470Wgt::clear_tcp_queue()
+{
+    tcp_queue.clear();
+}
+
+void KM470Wgt::queue_tcp_reads()
+{
+    clear_tcp_queue();
+    for (int code : {RequestDeviceInfo, RequestSim1Settings, RequestSim2Settings, RequestBoardSettings,
+                     RequestModuleState})
+        tcp_queue.push_back(code);
+}
+
+void KM470Wgt::send_tcp_read_request()
+{
+    if (!tcp_queue.empty())
+        protocol->send_request(KM470_TCP_Requests(tcp_queue.front()));
+}
+
+bool KM470Wgt::build_tcp_write_data()
+{
+    const ExternalModuleSettings s = fields->get_settings();
+    if (!s.heartbeat_period) {
+        prompt().critical(nullptr, tr("Ошибка"), tr("Введите значение периода отправки хартбита"));
+        return false;
+    }
+    tcp_write_data.clear();
+    tcp_write_data[RequestSim1Settings] = sim_block(s);
+    tcp_write_data[RequestSim2Settings] = sim_block(fields->get_sim2_settings());
+    QByteArray board;
+    board += char(s.used_sim & 0xFF);
+    board += char(fields->client_mode_off() & 0xFF);
+    board += char(fields->rs485_speed() & 0xFF);
+    board += char((fields->gate_speed_index() + 10) & 0xFF);
+    const uint32_t hz = fields->gate_ul_frequency();
+    append_be16(board, hz >> 16);
+    append_be16(board, hz & 0xFFFF);
+    append_be16(board, fields->local_port() & 0xFFFF);
+    append_be16(board, *s.heartbeat_period);
+    append_be16(board, s.port);
+    board += to_cp1251(s.host);
+    tcp_write_data[RequestBoardSettings] = board;
+    return true;
+}
+
+void KM470Wgt::read_info_tcp()
+{
+    if (tcp_queue.empty())
+        return;
+    const QByteArray data = tcp_write_data.value(tcp_queue.front());
+    if (!data.isEmpty())
+        protocol->send_request(KM470_TCP_Requests(tcp_queue.front()), data);
+}
+
+void KM470Wgt::tcp_reply_handled(bool good, int result)
+{
+    if (!tcp_mode)
+        return;
+    if (writing)
+        tcp_write_step(good, result);
+    else if (!updating)
+        tcp_read_step();
+}
+
+void KM470Wgt::tcp_read_step()
+{
+    if (!connected)
+        return;
+    if (!tcp_queue.empty()) {
+        tcp_queue.pop_front();
+        if (!tcp_queue.empty()) {
+            send_tcp_read_request();
+            return;
+        }
+    }
+    if (offer_fw_update && (read_by_button || (!tcp_update_accepted && update_check_pending)))
+        check_firmware_updates();
+    read_by_button = false;
+}
+
+void KM470Wgt::tcp_write_step(bool good, int result)
+{
+    const int code = tcp_queue.empty() ? 0 : tcp_queue.front();
+    if (!good || result != 0) {
+        // The write ends here: what the board did not take must not look written.
+        writing = false;
+        clear_tcp_queue();
+        tcp_write_data.clear();
+        const QString text =
+            good ? tr("Запись параметров не выполнена: %1 (запрос %2), код ответа %3.")
+                       .arg(request_name(code))
+                       .arg(code)
+                       .arg(result)
+                 : tr("Запись параметров не выполнена: %1 (запрос %2), ответ поврежден.")
+                       .arg(request_name(code))
+                       .arg(code);
+        prompt().critical(nullptr, tr("Запись параметров"), text);
+        return;
+    }
+    if (!tcp_queue.empty()) {
+        tcp_queue.pop_front();
+        if (!tcp_queue.empty()) {
+            read_info_tcp();
+            return;
+        }
+    }
+    tcp_write_data.clear();
+    prompt().information(nullptr, tr("Запись параметров"), tr("Запись параметров завершена успешно."));
+    writing = false;
+    if (resetting) {
+        resetting = false;
+        read_km470_info();
+    }
+}
+
+void KM470Wgt::data_from_km470_read(QByteArray data)
+{
+    if (tcp_mode)
+        protocol->data_from_tcp_km_470_recieved(data);
+    else
+        handle_serial_reply(data);
+}

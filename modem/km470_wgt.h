@@ -1,0 +1,129 @@
+#pragma once
+
+// The modem board page: reads, writes and resets the board's settings, and shows its firmware
+// version, frequency range, serial number and connection data. Over a serial port it speaks AT
+// text (km470_wgt_serial.cpp), over TCP the board's framed protocol; either way one request is
+// in flight and the board's answer to it sends the next.
+
+#include "modem/km470_tcp_protocol.h"
+#include "modem/km470_types.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QPair>
+#include <QWidget>
+#include <deque>
+
+class KM470FieldsWgt;
+class QLabel;
+class QPushButton;
+class ZUL_Info;
+
+class KM470Wgt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KM470Wgt(QWidget *parent = nullptr);
+
+    void set_tcp_mode(bool tcp);
+    void set_offer_fw_update(bool offer) { offer_fw_update = offer; }
+
+    void parse_firmware_version(const QString &text);
+    void update_fw_button_state();
+    void clear_page();
+
+    KM470FieldsWgt *fields_wgt() const { return fields; }
+    ZUL_Info *info_wgt() const { return info; }
+    tcp_zul1::KM470_TCP_Protocol *tcp_protocol() const { return protocol; }
+    QLabel *version_label() const { return version_text; }
+    QLabel *frequency_range_label() const { return frequency_range_text; }
+    QLabel *serial_number_label() const { return serial_number_text; }
+    QPushButton *write_button() const { return btn_write; }
+    QPushButton *reset_button() const { return btn_reset; }
+    QPushButton *read_button() const { return btn_read; }
+    Version_Communication_Soft firmware_version() const { return version; }
+    int firmware_generation() const { return fw_generation; }
+    bool is_writing() const { return writing; }
+    bool is_tcp_mode() const { return tcp_mode; }
+    bool is_connected() const { return connected; }
+    std::deque<int> pending_tcp_requests() const { return tcp_queue; }
+    QList<int> pending_serial_keys() const;
+
+signals:
+    void request_km470_data(QByteArray request);
+    void progress_changed(int progress);
+    void disconnect_from_km470();
+    void clear_fw_update_log();
+    void add_text_to_log_update(QString text);
+    void sgn_enable_update_fw_button(bool enable);
+    void ZUL_firmwaring_start_stop(bool is_fw_start);
+    void start_zul_fw_update_on_user_answer(QString fname_wf);
+
+public slots:
+    void data_from_km470_read(QByteArray data);
+    void km470_disconnected();
+    void km470_connected();
+    void read_km470_info();
+    void set_zul_number(uint32_t zul_num);
+    void set_frequency_range(FrequencyRangeCountry range);
+    void btn_write_clicked();
+    void btn_reset_to_default_clicked();
+    void set_device_info(tcp_zul1::CDeviceInfo dev_info);
+    void set_sim_settings(KM470_TCP_Requests sim, QString apn, QString login, QString password,
+                          SIM_Authorization_Type auth_type, Mobile_Network_Types_for_4G_2G_Lumo network_type);
+    void set_lumo_params(Lumo_Parameters params);
+    void set_zul_module_state(ZUL_Module_State st);
+
+private:
+    // TCP exchange.
+    void queue_tcp_reads();
+    void clear_tcp_queue();
+    void send_tcp_read_request();
+    void read_info_tcp();
+    void tcp_reply_handled(bool good, int result);
+    void tcp_read_step();
+    void tcp_write_step(bool good, int result);
+    // The data of the three write requests, all built before any is sent; false (after the
+    // box) when the form has no heartbeat period.
+    bool build_tcp_write_data();
+
+    // Serial exchange.
+    void queue_serial_reads();
+    void clear_serial_queue();
+    void read_info();
+    void next_serial_request();
+    void handle_serial_reply(const QByteArray &data);
+    void queue_serial_write();
+    void append_version_bound_reads();
+    void log_exchange(const QByteArray &bytes, const QString &label) const;
+
+    // Texts about to be written: one holding a control character would end the board's AT
+    // line early or change the meaning of what follows; the box names the field.
+    bool refuse_control_characters();
+    // The firmware offer after a completed read; it arrives with the modem firmware updaters.
+    void check_firmware_updates() { update_check_pending = false; }
+
+    std::deque<QPair<int, QByteArray>> serial_queue;
+    std::deque<int> tcp_queue;
+    QMap<int, QByteArray> tcp_write_data;
+    QLabel *version_text;
+    QLabel *frequency_range_text;
+    QLabel *serial_number_text;
+    KM470FieldsWgt *fields;
+    QPushButton *btn_write;
+    QPushButton *btn_reset;
+    QPushButton *btn_read;
+    bool read_by_button = false;
+    bool writing = false;
+    bool resetting = false;
+    Version_Communication_Soft version;
+    ZUL_Info *info;
+    tcp_zul1::KM470_TCP_Protocol *protocol;
+    bool tcp_mode = false;
+    bool offer_fw_update = false;
+    int fw_generation = 1;
+    bool tcp_update_accepted = false;
+    bool update_check_pending = true;
+    bool connected = false;
+    bool updating = false;
+};

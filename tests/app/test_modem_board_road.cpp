@@ -1,0 +1,112 @@
+// The modem board in the main window: chosen in the connection panel, reached over a serial
+// port (the board simulator on a pty pair) or over TCP (the same simulator on a loopback
+// port), its page fills the modem board tab with the board's values.
+
+#include "connection/connection_choosers.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
+#include "modem/km470_fields_wgt.h"
+#include "modem/km470_wgt.h"
+#include "modem/meta_types.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/support/peers/serial_peers.h"
+#include "tests/support/pty_pair.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+void check_filled(MainWindow &w, KM470Wgt *page)
+{
+    QTRY_COMPARE(page->serial_number_label()->text(), QString("470123"));
+    QCOMPARE(page->version_label()->text(), QString("KM-470 ZUL F1.75"));
+    QCOMPARE(page->frequency_range_label()->text(), QString("Ru"));
+    const ExternalModuleSettings s = page->fields_wgt()->get_settings();
+    QCOMPARE(s.apn, QString("internet"));
+    QCOMPARE(s.host, QString("10.0.0.1"));
+    QCOMPARE(int(s.port), 8080);
+    QCOMPARE(page->fields_wgt()->get_sim2_settings().apn, QString("apn2"));
+    QVERIFY(w.pages()->currentWidget()->isAncestorOf(page));
+    QCOMPARE(w.modem_board_tabs()->currentWidget(), page);
+    QCOMPARE(w.modem_board_tabs()->tabText(0), QString("Модем ЗУЛ-1"));
+    // Firmware from 1.60 on enables the update tab.
+    QVERIFY(w.modem_board_tabs()->isTabEnabled(1));
+}
+
+} // namespace
+
+class TestModemBoardRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_modem_meta_types(); }
+    void over_serial();
+    void over_tcp();
+};
+
+void TestModemBoardRoad::over_serial()
+{
+    PeerOnPair<ModemBoardPeer> line;
+    if (!line.ok())
+        QSKIP("socat is not available");
+    line.peer.fill_settings();
+    WindowRig r;
+    r.ports.ports = {FakeSerialPorts::port(line.near_end())};
+    MainWindow &w = r.open();
+    KM470Wgt *page = w.modem_board_page();
+    QVERIFY(page);
+    ConnectionMeterParams p;
+    p.device_type = 2;
+    p.connection_type = CONNECTION_KM470_SERIAL;
+    r.panel().apply_connection_params(p);
+    w.connections()->btnConnectToDeviceClicked(true);
+    check_filled(w, page);
+    QVERIFY(!page->is_tcp_mode());
+    QVERIFY(page->reset_button()->isEnabled());
+    w.resize(1100, 1000);
+    w.show();
+    save_shot(w, "modem_board_serial.png");
+    w.connections()->btnConnectToDeviceClicked(false);
+    QTRY_VERIFY(page->version_label()->text().isEmpty());
+    QCOMPARE(w.pages()->currentIndex(), 0);
+}
+
+void TestModemBoardRoad::over_tcp()
+{
+    ModemBoardPeer board;
+    board.fill_settings();
+    QVERIFY(board.listen_tcp());
+    WindowRig r;
+    MainWindow &w = r.open();
+    KM470Wgt *page = w.modem_board_page();
+    ConnectionMeterParams p;
+    p.device_type = 2;
+    p.connection_type = CONNECTION_KM470_TCP;
+    p.ip = "127.0.0.1";
+    p.port = board.tcp_port();
+    r.panel().apply_connection_params(p);
+    for (auto *tcp : r.panel().findChildren<RadioBtn_TCP *>()) {
+        tcp->set_ip("127.0.0.1");
+        tcp->set_port(board.tcp_port());
+    }
+    QCOMPARE(int(r.panel().connection_type()), int(CONNECTION_KM470_TCP));
+    // The window tells the page its link when the panel's choice changes.
+    QTRY_VERIFY(page->is_tcp_mode());
+    QVERIFY(!page->reset_button()->isEnabled());
+    w.connections()->btnConnectToDeviceClicked(true);
+    check_filled(w, page);
+    QVERIFY(page->is_tcp_mode());
+    QVERIFY(!page->reset_button()->isEnabled());
+    w.resize(1100, 1000);
+    w.show();
+    save_shot(w, "modem_board_tcp.png");
+    w.connections()->btnConnectToDeviceClicked(false);
+    QTRY_VERIFY(page->version_label()->text().isEmpty());
+}
+
+QTEST_MAIN(TestModemBoardRoad)
+#include "test_modem_board_road.moc"
