@@ -315,6 +315,26 @@ public slots:
     void send_request_on_buttons_control_power(Info_Requesting_Data info, QByteArray data);
     void write_iec_params();
 
+    // Radio link page (widget_meter_settings_radio.cpp): its writes, each remembering which
+    // answer it waits for.
+    void send_writing_choosed_antenna_type(Info_Requesting_Data info, QByteArray data);
+    void write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray data);
+    void request_sendingDataToLumoState(QByteArray data);
+    void write_period_switch_near_connection(QByteArray data);
+    void write_lumo_connection_mode_param(Info_Requesting_Data info, QByteArray data);
+    void reset_lumo_settings_to_factory(QByteArray data);
+    void write_frequency_external_display();
+    void write_translation_packets_via_RS385();
+    void write_fix_number_display();
+
+private:
+    // Radio link page (widget_meter_settings_radio.cpp).
+    void wire_radio_page();
+    // The radio-link answers (EF 44), by their third byte.
+    void read_radio_answer(const QByteArray &answer);
+    // Replaces the queue with the command, marks the answer it waits for and sends it.
+    void start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending);
+
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
     friend struct SettingsPageTestAccess;

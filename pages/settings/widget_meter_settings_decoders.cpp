@@ -385,6 +385,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         clear_current_writing_data();
         lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
         break;
+    case 0x44: read_radio_answer(a); break;
     case 0x46: read_module_settings_answer(a); break;
     case 0x47:
         if (a.size() == 6) {

@@ -535,9 +535,9 @@ void TestMeterSettingsPage::empty_answer_with_a_pending_write_data()
     QTest::newRow("antenna written: read it back")
         << A::antenna << ver(7, 6) << -1 << 130 << false << QStringList{"T EF4405FFFFFF000000"} << 0 << false;
     QTest::newRow("sending state: the radio page reads it again")
-        << A::lumo_state << ver(7, 6) << -1 << 130 << false << QStringList{} << 1 << false;
+        << A::lumo_state << ver(7, 6) << -1 << 130 << false << QStringList{"T EF4400FFFFFF000000"} << 1 << false;
     QTest::newRow("mode change: the next mode command")
-        << A::connection_mode << ver(7, 6) << -1 << 130 << true << QStringList{} << 1 << false;
+        << A::connection_mode << ver(7, 6) << -1 << 130 << true << QStringList{"T EF44CB4000FFFFFFFF"} << 1 << false;
     QTest::newRow("mode change to standard from 2: reboot")
         << A::connection_mode << ver(7, 6) << 2 << 210 << false << QStringList{"T DA16F9B2"} << 0 << false;
     QTest::newRow("mode change from 6.4: read the mode")
