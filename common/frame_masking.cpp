@@ -14,27 +14,6 @@ int address_length(const QByteArray &f, int at)
     return -1;
 }
 
-// Length of a BER length field at `at` and the length it gives; false when it does not fit.
-bool ber_length(const QByteArray &f, int at, int end, int &field, int &length)
-{
-    if (at >= end)
-        return false;
-    const quint8 first = quint8(f[at]);
-    if (first < 0x80) {
-        field = 1;
-        length = first;
-        return true;
-    }
-    const int n = first & 0x7F;
-    if (n < 1 || n > 2 || at + n >= end)
-        return false;
-    length = 0;
-    for (int i = 1; i <= n; ++i)
-        length = length << 8 | quint8(f[at + i]);
-    field = 1 + n;
-    return true;
-}
-
 void mask_range(QVector<bool> &mask, int from, int to)
 {
     for (int i = qMax(from, 0); i < qMin(to, mask.size()); ++i)
@@ -62,6 +41,26 @@ void mask_acse(const QByteArray &f, int apdu, int end, QVector<bool> &mask)
 }
 
 } // namespace
+
+bool ber_length(const QByteArray &f, int at, int end, int &field, int &length)
+{
+    if (at >= end)
+        return false;
+    const quint8 first = quint8(f[at]);
+    if (first < 0x80) {
+        field = 1;
+        length = first;
+        return true;
+    }
+    const int n = first & 0x7F;
+    if (n < 1 || n > 2 || at + n >= end)
+        return false;
+    length = 0;
+    for (int i = 1; i <= n; ++i)
+        length = length << 8 | quint8(f[at + i]);
+    field = 1 + n;
+    return true;
+}
 
 QString masked_frame_hex(const QByteArray &frame, bool secret_request)
 {

@@ -11,3 +11,7 @@
 // secret_request every parameter byte after the request's object descriptor is masked, and
 // so is the whole information field of a frame that continues a segmented request.
 QString masked_frame_hex(const QByteArray &frame, bool secret_request = false);
+
+// A BER length field at `at`, before `end`: its size and the length it gives; false when it
+// does not fit.
+bool ber_length(const QByteArray &f, int at, int end, int &field, int &length);

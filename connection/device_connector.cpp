@@ -36,10 +36,32 @@ bool is_raw_module_password_frame(const QByteArray &data)
     return first == 0xED || first == 0xEE || first == 0xEF;
 }
 
+// Start of the information field of an HDLC I-frame (7E, format, addresses, control, HCS);
+// -1 for any other frame.
+int hdlc_information_start(const QByteArray &data)
+{
+    if (data.size() < 9 || quint8(data[0]) != 0x7E || (quint8(data[1]) & 0xF0) != 0xA0)
+        return -1;
+    int at = 3;
+    for (int address = 0; address < 2; ++address) {
+        int n = 1;
+        while (n <= 4 && at + n <= data.size() && !(quint8(data[at + n - 1]) & 1))
+            ++n;
+        if (n > 4)
+            return -1;
+        at += n;
+    }
+    if (at >= data.size() || (quint8(data[at]) & 1))
+        return -1;
+    const int info = at + 1 + 2;
+    return info < data.size() - 3 ? info : -1;
+}
+
 // The maker's password commands and answers: the command code followed by the secret. In a
 // DLMS frame they travel as an octet-string (09 length EF 2x ...), in a pseudo-HDLC frame as
-// its payload.
-void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
+// its payload. A secret longer than its frame goes on at the start of the frames that
+// continue it: `carry` counts the bytes still to come.
+void mask_password_commands(const QByteArray &data, QVector<bool> &mask, int *carry)
 {
     // The radio module's own password command and its reply travel raw: EF 23 and the
     // password; the module may answer with ED or EE first.
@@ -55,21 +77,35 @@ void mask_password_commands(const QByteArray &data, QVector<bool> &mask)
                 mask[i] = true;
         return;
     }
-    for (int i = 0; i + 3 < data.size(); ++i) {
-        if (quint8(data[i]) != 0x09 || !is_password_command(data, i + 2))
-            continue;
-        const int length = quint8(data[i + 1]);
-        for (int k = i + 4; k < qMin(data.size(), i + 2 + length); ++k)
+    const int info = hdlc_information_start(data);
+    const int end = info >= 0 ? data.size() - 3 : data.size();
+    int from = 0;
+    if (carry && *carry > 0 && info >= 0) {
+        const int n = qMin(*carry, end - info);
+        for (int k = info; k < info + n; ++k)
             mask[k] = true;
+        *carry -= n;
+        from = info + n;
+    }
+    for (int i = from; i + 3 < data.size(); ++i) {
+        int field = 0, length = 0;
+        if (quint8(data[i]) != 0x09 || !ber_length(data, i + 1, data.size(), field, length)
+            || !is_password_command(data, i + 1 + field))
+            continue;
+        const int content = i + 1 + field;
+        for (int k = content + 2; k < qMin(end, content + length); ++k)
+            mask[k] = true;
+        if (carry && info >= 0 && content + length > end)
+            *carry = content + length - end;
     }
 }
 
 // Every secret the exchange log leaves out: the maker's password commands, a display's
 // binding key, the modem board's SIM logins and passwords.
-QVector<bool> secret_mask(const QByteArray &data)
+QVector<bool> secret_mask(const QByteArray &data, int *secret_carry = nullptr)
 {
     QVector<bool> mask(data.size(), false);
-    mask_password_commands(data, mask);
+    mask_password_commands(data, mask, secret_carry);
     const QVector<bool> key_mask = display_key_mask(data);
     const QVector<bool> sim_mask = km470_secret_mask(data);
     for (int i = 0; i < mask.size(); ++i)
@@ -145,17 +181,17 @@ QByteArray DeviceConnector::make_pseudo_hdlc_frame(const QByteArray &payload)
     return frame;
 }
 
-QString exchange_log_hex(const QByteArray &data)
+QString exchange_log_hex(const QByteArray &data, int *secret_carry)
 {
     // A frame through the network server carries the prefix 0xD3 before the HDLC frame.
     if (data.size() > 4 && quint8(data[0]) == 0xD3 && quint8(data[1]) == 0x7E)
-        return QStringLiteral("d3") + exchange_log_hex(data.mid(1));
+        return QStringLiteral("d3") + exchange_log_hex(data.mid(1), secret_carry);
     const bool hdlc = data.size() > 3 && quint8(data[0]) == 0x7E && (quint8(data[1]) & 0xF0) == 0xA0;
     QStringList pairs = hdlc ? masked_frame_hex(data).split(QLatin1Char(' '))
                              : QString::fromLatin1(data.toHex(' ')).split(QLatin1Char(' '));
     if (data.isEmpty())
         return QString();
-    const QVector<bool> mask = secret_mask(data);
+    const QVector<bool> mask = secret_mask(data, secret_carry);
     QString out;
     out.reserve(data.size() * 2);
     for (int i = 0; i < pairs.size(); ++i)
@@ -181,7 +217,7 @@ void DeviceConnector::log_exchange(const QByteArray &data, const QString &text, 
     if (!log_exchange_on)
         return;
     const QString stamp = transport_log_stamp();
-    const QString hex = exchange_log_hex(data);
+    const QString hex = exchange_log_hex(data, &exchange_log_secret_carry);
     qCDebug(lc_connection).noquote().nospace()
         << stamp << " " << text << ":" << (hex_to_debug ? hex : masked_text(data));
     append_transport_log(QStringLiteral("exchange.log"),

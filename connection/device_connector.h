@@ -71,6 +71,7 @@ protected:
     QByteArray service_password;
     bool log_exchange_on = false;
     bool pseudo_hdlc_mode = false;
+    int exchange_log_secret_carry = 0;
 
 private:
     int nested_waits = 0;
@@ -78,8 +79,10 @@ private:
 };
 
 // Lower-case hex of bytes for the exchange log, with the secrets of DLMS frames, of the
-// maker's password and module settings commands and of their answers as "**".
-QString exchange_log_hex(const QByteArray &data);
+// maker's password and module settings commands and of their answers as "**". With
+// secret_carry, a secret that runs past its HDLC frame stays masked in the frames that
+// continue it (the count of its bytes still to come is kept there between calls).
+QString exchange_log_hex(const QByteArray &data, int *secret_carry = nullptr);
 
 // Appends one line to a log file of the transports (created when absent); a file that
 // cannot be opened drops the line.

@@ -107,7 +107,8 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
         row->addStretch();
         layout->addLayout(row);
     }
-    layout->addStretch();
+    // The spare height goes below the rows, not into the mode form.
+    layout->addStretch(1);
 
     connect(btn_write_antenna, &QPushButton::clicked, this,
             &Widget_Lumo_Settings::btnWriteAntennaTypeClicked);

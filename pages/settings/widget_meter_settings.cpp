@@ -196,6 +196,7 @@ void widget_meter_settings::wire_pages()
     connect(display, &MainWidgetDisplayDataWgt::write_all_3f, this, &widget_meter_settings::write_display_all);
     wire_payload_writes();
     wire_control_pages();
+    wire_radio_page();
 }
 
 // Meter context.

@@ -95,6 +95,8 @@ public:
     // that follows a reboot command.
     void set_empty_answer_wait_ms(int ms) { empty_answer_wait_ms = ms; }
     void set_reboot_wait_ms(int ms) { reboot_wait_ms = ms; }
+    // Plug-in modules: the wait between a module write's last answer and its state read.
+    void set_module_write_wait_ms(int ms) { module_write_wait_ms = ms; }
 
     static void set_answer_handler(Info_Requesting_Data kind, AnswerHandler handler);
     static void clear_answer_handlers();
@@ -313,6 +315,26 @@ public slots:
     void send_request_on_buttons_control_power(Info_Requesting_Data info, QByteArray data);
     void write_iec_params();
 
+    // Radio link page (widget_meter_settings_radio.cpp): its writes, each remembering which
+    // answer it waits for.
+    void send_writing_choosed_antenna_type(Info_Requesting_Data info, QByteArray data);
+    void write_sendingDataToLumoState(Info_Requesting_Data info, QByteArray data);
+    void request_sendingDataToLumoState(QByteArray data);
+    void write_period_switch_near_connection(QByteArray data);
+    void write_lumo_connection_mode_param(Info_Requesting_Data info, QByteArray data);
+    void reset_lumo_settings_to_factory(QByteArray data);
+    void write_frequency_external_display();
+    void write_translation_packets_via_RS385();
+    void write_fix_number_display();
+
+private:
+    // Radio link page (widget_meter_settings_radio.cpp).
+    void wire_radio_page();
+    // The radio-link answers (EF 44), by their third byte.
+    void read_radio_answer(const QByteArray &answer);
+    // Replaces the queue with the command, marks the answer it waits for and sends it.
+    void start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending);
+
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
     friend struct SettingsPageTestAccess;
@@ -346,6 +368,10 @@ private:
     void decode_current_mode_v64(const QByteArray &answer);
     void read_makers_answer(const QByteArray &answer);
     void read_short_obis_answer(const QByteArray &answer);
+    // Plug-in module answers (EF 46 settings, EF 48 flags), in widget_meter_settings_modules.cpp.
+    void read_module_settings_answer(const QByteArray &answer);
+    void read_module_flags_answer(const QByteArray &answer);
+    void read_module_state_after_write();
     void next_write_if_pending();
     void end_if_single();
 
@@ -428,4 +454,5 @@ private:
     quint64 read_queue_moves = 0;
     int empty_answer_wait_ms = 1000;
     int reboot_wait_ms = 500;
+    int module_write_wait_ms = 500;
 };

@@ -385,6 +385,8 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         clear_current_writing_data();
         lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
         break;
+    case 0x44: read_radio_answer(a); break;
+    case 0x46: read_module_settings_answer(a); break;
     case 0x47:
         if (a.size() == 6) {
             modules->set_module_state(byte_at(a, 5), QString());
@@ -392,6 +394,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
             modules->set_module_state(byte_at(a, 2), text_from(a, 3));
         }
         break;
+    case 0x48: read_module_flags_answer(a); break;
     case 0x4C: modules->set_supported_modules(a.mid(2)); break;
     case 0x50:
         if (a.size() > 2)

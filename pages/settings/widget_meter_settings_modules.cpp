@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/cp1251.h"
 #include "common/prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
@@ -13,6 +14,16 @@
 using namespace module_payloads;
 
 namespace {
+
+uint8_t byte_of(const QByteArray &a, int i)
+{
+    return i >= 0 && i < a.size() ? uint8_t(a[i]) : 0;
+}
+
+bool is_cellular(int module)
+{
+    return (module >= MODULE_2G && module <= MODULE_2G_NB_IOT) || module == MODULE_TALMIR_KEV_2G4G;
+}
 
 void show_failure(const CheckFailure &failure)
 {
@@ -108,6 +119,109 @@ void widget_meter_settings::write_module(int module)
     start_progress(30);
     const WritingDataItem &head = current_writing_data.front();
     send_data(head.info, head.request_type, head.data, head.through_tavro4);
+}
+
+// EF 46: the module kind at byte 2 and its settings text up to a zero byte, in the encoding
+// the write uses for that kind.
+void widget_meter_settings::read_module_settings_answer(const QByteArray &a)
+{
+    const int type = byte_of(a, 2);
+    QByteArray raw = a.mid(3);
+    const int end = raw.indexOf('\0');
+    if (end >= 0)
+        raw.truncate(end);
+    const QString text = is_cellular(type) ? from_cp1251(raw) : QString::fromUtf8(raw);
+    const Version_Communication_Soft v = version_communication_soft;
+
+    modules->select_module(type);
+    switch (type) {
+    case MODULE_NONE:
+    case MODULE_RS485: modules->clear_operator_info(); break;
+    case MODULE_2G: modules->set_module_settings(parse_2g_settings(text)); break;
+    case MODULE_2G_LUMO: modules->set_module_settings(parse_2g_lumo_settings(text)); break;
+    case MODULE_NB_IOT_LUMO: modules->set_module_settings(parse_nb_iot_lumo_settings(text)); break;
+    case MODULE_4G_2G: modules->set_module_settings(parse_4g_2g_settings(text)); break;
+    case MODULE_4G_2G_LUMO: modules->set_module_settings(parse_4g_2g_lumo_settings(text, v)); break;
+    case MODULE_2G_NB_IOT: modules->set_module_settings_nb_iot(parse_2g_nb_iot_settings(text)); break;
+    case MODULE_ETHERNET: modules->set_ethernet_settings(text); break;
+    case MODULE_WIFI: modules->set_wifi_settings(text); break;
+    case MODULE_TALMIR_KEV_2G4G:
+        modules->set_2g4g_module_settings(text);
+        if (v.is_at_least(8, 2))
+            queue_requests.push_back({request_ext_module_talmir4g2g_firmware_version, true});
+        break;
+    default: break;
+    }
+
+    if (is_cellular(type)) {
+        if (modem_module_writing) {
+            qCDebug(lc_pages_settings) << "Modem modules data written";
+            clear_current_writing_data();
+            modem_module_writing = false;
+            read_module_state_after_write();
+        }
+    } else {
+        if (modem_module_writing && type <= MODULE_WIFI)
+            write_next_data();
+        if (!queue_requests.empty() && queue_requests.front().info == status_external_module)
+            queue_requests.pop_front();
+        next_write_if_pending();
+    }
+    modem_module_writing = false;
+}
+
+// The module takes a moment to apply its settings before its state is worth reading. The
+// exchange is still under way during the wait, so a stop or a disconnect ends it, and then
+// nothing more is sent.
+void widget_meter_settings::read_module_state_after_write()
+{
+    const quint64 before = interruptions;
+    requesting = true;
+    wait_ms(module_write_wait_ms);
+    if (interruptions != before) {
+        // The exchange is over: the answer's dispatch must not go on with it either.
+        ++read_queue_moves;
+        return;
+    }
+    // Its answer goes through the read queue so that the state is shown and the exchange ends.
+    queue_requests.push_front({status_external_module, true});
+    send_next_request();
+}
+
+// EF 48: the option word's low byte, read by the kind the page shows and the version.
+void widget_meter_settings::read_module_flags_answer(const QByteArray &a)
+{
+    const uint8_t f = byte_of(a, 5);
+    const int t = modules->module_type();
+    const Version_Communication_Soft v = version_communication_soft;
+    modules->set_used_sim(f & 0x01);
+    modules->set_antenna_type((f >> 1) & 0x01);
+    if (t != MODULE_2G && t != MODULE_2G_LUMO && t != MODULE_NB_IOT_LUMO)
+        modules->set_auth_type((f >> 2) & 0x01);
+    const bool v70_or_v71 = v.major == 7 && (v.minor == 0 || v.minor == 1);
+    if ((t == MODULE_4G_2G || t == MODULE_4G_2G_LUMO || t == MODULE_TALMIR_KEV_2G4G) && v.is_at_least(6, 11)
+        && !v70_or_v71)
+        modules->set_network_type(f & 0x30);
+    if (t == MODULE_4G_2G && v.is_at_least(6, 9))
+        modules->set_connection_type((f >> 3) & 0x01);
+    switch (t) {
+    case MODULE_2G_NB_IOT:
+        modules->set_exchange_mode(f & 0xE0);
+        modules->set_nb_iot_network_type(f & 0x18);
+        break;
+    case MODULE_ETHERNET:
+        modules->set_dhcp((f >> 4) & 0x01);
+        modules->set_ethernet_exchange_mode(f & 0x0F);
+        break;
+    case MODULE_WIFI:
+        modules->set_dhcp(f & 0x01);
+        modules->set_wifi_exchange_mode(f & 0xF0);
+        break;
+    case MODULE_TALMIR_KEV_2G4G: modules->set_connection_type((f >> 6) & 0x01); break;
+    default: break;
+    }
+    if (modem_module_writing)
+        write_next_data();
 }
 
 QByteArray widget_meter_settings::pack_sim_params()

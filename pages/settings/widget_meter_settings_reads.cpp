@@ -328,6 +328,10 @@ void widget_meter_settings::slot_empty_arr()
         const int m = lumo->current_mode_v64();
         const int r = lumo->remembered_mode_v64();
         if (v64 && (m == 130 || m == 210) && r == 2) {
+            // The mode write ends with the reboot, whose own answer nothing waits for: an empty
+            // one must not come back here and reboot again.
+            connection_mode_change_pending = false;
+            requesting = false;
             reboot_meter();
             return;
         }

@@ -44,6 +44,7 @@ private slots:
     void version_rows();
     void period_inputs();
     void shown_forms();
+    void spare_height_stays_below_the_rows();
 };
 
 namespace {
@@ -469,6 +470,20 @@ void TestLumoSettingsPage::shown_forms()
         QCOMPARE(w.form_sinse_v64()->gate()->isVisible(), v == ver(7, 7));
         save_shot(w, QStringLiteral("lumo_settings_%1_%2.png").arg(v.major).arg(v.minor));
     }
+}
+
+// The settings page's stack makes the page as tall as its tallest sibling: the rows under the
+// mode form stay right below it.
+void TestLumoSettingsPage::spare_height_stays_below_the_rows()
+{
+    Widget_Lumo_Settings w;
+    w.set_version_communication_soft(ver(7, 7));
+    w.resize(900, 1500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *forms = child<QStackedWidget>(&w, "forms");
+    QCOMPARE(forms->height(), forms->sizeHint().height());
+    QVERIFY(child<QCheckBox>(&w, "chk_rs485")->y() < forms->geometry().bottom() + 40);
 }
 
 QTEST_MAIN(TestLumoSettingsPage)

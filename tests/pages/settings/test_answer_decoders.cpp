@@ -1,4 +1,6 @@
 #include "modules/external_modules_wgt.h"
+#include "modules/module_info.h"
+#include "modules/module_talmir_2g4g_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
@@ -292,6 +294,13 @@ void TestAnswerDecoders::makers_answers()
     auto attempts = [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->wrong_password_attempts()); };
     auto chain = [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->chain_relay_control()); };
     auto preset_chain = [](SettingsPageRig &r) { r.page.control_power_page()->set_chain_relay_control(1); };
+    // The state row of a reported 2G module, and a row its text's parse fills.
+    auto select_2g = [](SettingsPageRig &r) { r.page.modules_page()->select_module(MODULE_2G); };
+    auto module_state = [](SettingsPageRig &r) {
+        const MobileOperatorInfo *info = r.page.modules_page()->operator_info;
+        return QVariant(info->row(MobileOperatorInfo::STATUS)->text() + '|'
+                        + info->row(MobileOperatorInfo::IMEI)->text());
+    };
     const QList<Case> cases = {
         {"EF 53 attempts 1", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF5301000000B4")}}, attempts, 1},
         {"EF 53 attempts 127", ver(7, 6), none, {{login_attempts_count_ban_time, true, hex("EF537F000000B4")}}, attempts, 127},
@@ -314,9 +323,10 @@ void TestAnswerDecoders::makers_answers()
                                  .arg(p.duration).arg(p.interval));
          },
          QStringLiteral("2 1 1694498816 60 3600")},
-        {"EF 56 gate speed and frequency", ver(7, 6), none,
-         {{request_rate_ul_frequency, true, hex("EF560B0337F980")}},
-         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 0x0337F980},
+        {"EF 56 gate speed and frequency", ver(7, 7),
+         [](SettingsPageRig &r) { r.page.modules_page()->select_module(MODULE_ETHERNET); },
+         {{request_rate_ul_frequency, true, hex("EF560B33CA5CA0")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 868900000},
         {"ED 91 00 06 12 01 2C", ver(7, 6), none, {{timeout_to_disable, true, hex("ED91000612012C")}},
          [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->period_calc_power()); }, 300},
         {"ED 91 00 06 11 05", ver(7, 6), none, {{timeout_to_disable, true, hex("ED9100061105")}},
@@ -334,19 +344,11 @@ void TestAnswerDecoders::makers_answers()
          [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, 10000},
         {"EF 0C F0 D8 FF FF under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF0CF0D8FFFF")}},
          [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, -10000},
-        {"EF 47 of 6 bytes: state from byte 5, no text", ver(7, 6), none,
-         {{status_external_module, true, hex("EF4741424303")}},
-         [](SettingsPageRig &r) {
-             return QVariant(QString::number(r.page.modules_page()->module_state()) + '|'
-                             + r.page.modules_page()->module_state_text());
-         },
-         QStringLiteral("3|")},
-        {"EF 47 state and text", ver(7, 6), none, {{status_external_module, true, hex("EF47024F4B0058")}},
-         [](SettingsPageRig &r) {
-             return QVariant(QString::number(r.page.modules_page()->module_state()) + '|'
-                             + r.page.modules_page()->module_state_text());
-         },
-         QStringLiteral("2|OK")},
+        {"EF 47 of 6 bytes: state from byte 5, no text", ver(7, 6), select_2g,
+         {{status_external_module, true, hex("EF4741424303")}}, module_state,
+         QStringLiteral("Статус соединения: модуль отсутствует.|IMEI: ")},
+        {"EF 47 state and text", ver(7, 6), select_2g, {{status_external_module, true, hex("EF47024F4B0058")}},
+         module_state, QStringLiteral("Статус соединения: таймаут TCP соединения.|IMEI: нет данных")},
         {"ED 40 60 03 0A 04 while switching on: mode kept", ver(7, 6),
          [](SettingsPageRig &r) {
              r.page.control_power_page()->set_relay_work_mode(2);
@@ -366,7 +368,7 @@ void TestAnswerDecoders::makers_answers()
          200},
         {"B7 text, invalid bytes replaced", ver(7, 6), none,
          {{request_tavro4, true, QByteArray("\xB7v1.\xFF" "2\0junk", 8)}},
-         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->module_firmware_version()); },
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->page_2g4g->firmware_version->text()); },
          QString(QStringLiteral("v1.") + QChar(0xFFFD) + QStringLiteral("2"))},
     };
     run_cases(cases);

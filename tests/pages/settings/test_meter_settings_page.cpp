@@ -13,6 +13,7 @@
 #include "pages/settings/widget_change_passwords.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/pages/settings/form_access.h"
+#include "tests/pages/settings/module_record_page.h"
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
@@ -463,9 +464,10 @@ void TestMeterSettingsPage::command_table()
 
     SettingsPageRig rig;
     QVERIFY(rig.page.pack_gate_settings().isEmpty());
-    rig.page.modules_page()->set_gate_enabled(true);
-    rig.page.modules_page()->set_gate_speed(3);
-    rig.page.modules_page()->set_gate_frequency(0x01020304);
+    RecordPage *shown = show_record_page(rig.page.modules_page(), MODULE_ETHERNET, ExternalModuleSettings());
+    shown->gate = true;
+    shown->speed = 3;
+    shown->frequency = 0x01020304;
     QCOMPARE(rig.page.pack_gate_settings(), QByteArray::fromHex("EF560301020304"));
 }
 
@@ -533,9 +535,9 @@ void TestMeterSettingsPage::empty_answer_with_a_pending_write_data()
     QTest::newRow("antenna written: read it back")
         << A::antenna << ver(7, 6) << -1 << 130 << false << QStringList{"T EF4405FFFFFF000000"} << 0 << false;
     QTest::newRow("sending state: the radio page reads it again")
-        << A::lumo_state << ver(7, 6) << -1 << 130 << false << QStringList{} << 1 << false;
+        << A::lumo_state << ver(7, 6) << -1 << 130 << false << QStringList{"T EF4400FFFFFF000000"} << 1 << false;
     QTest::newRow("mode change: the next mode command")
-        << A::connection_mode << ver(7, 6) << -1 << 130 << true << QStringList{} << 1 << false;
+        << A::connection_mode << ver(7, 6) << -1 << 130 << true << QStringList{"T EF44CB4000FFFFFFFF"} << 1 << false;
     QTest::newRow("mode change to standard from 2: reboot")
         << A::connection_mode << ver(7, 6) << 2 << 210 << false << QStringList{"T DA16F9B2"} << 0 << false;
     QTest::newRow("mode change from 6.4: read the mode")

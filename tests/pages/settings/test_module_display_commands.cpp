@@ -8,6 +8,7 @@
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/display_payloads.h"
 #include "pages/settings/module_payloads.h"
+#include "tests/pages/settings/module_record_page.h"
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
@@ -70,12 +71,10 @@ struct ModuleRig : SettingsPageRig
     ModuleRig(Version_Communication_Soft v, int module, const ExternalModuleSettings &s)
     {
         identify(v, true);
-        ExternalModulesWgt *m = page.modules_page();
-        m->select_module(module);
-        m->set_module_settings(s);
-        m->set_gate_enabled(true);
-        m->set_gate_speed(3);
-        m->set_gate_frequency(0x01020304);
+        RecordPage *shown = show_record_page(page.modules_page(), module, s);
+        shown->gate = true;
+        shown->speed = 3;
+        shown->frequency = 0x01020304;
     }
 
     QStringList queued() const
