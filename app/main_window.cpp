@@ -9,6 +9,7 @@
 #include "app/login_dialog.h"
 #include "app/placeholder_page.h"
 #include "modem/km470_wgt.h"
+#include "modem/update_zul_wgt.h"
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
 #include "common/constants.h"
@@ -270,7 +271,7 @@ void MainWindow::create_pages()
     tab_display.addTab(remote_display_wgt, tr("Дисплей"));
 
     km470_wgt = new KM470Wgt(this);
-    update_zul_wgt = new PlaceholderPage(QStringLiteral("update_zul_wgt"), this);
+    update_zul_wgt = new UpdateZULWgt(this);
     wire("P1", "P5");
     tab_zul.addTab(km470_wgt, tr("Модем ЗУЛ-1"));
     tab_zul.addTab(update_zul_wgt, tr("Обновление прошивки ЗУЛ-1"));
@@ -857,6 +858,13 @@ void MainWindow::ZUL_update_fw_start_stop(bool is_fw_started)
 {
     update_zul_wgt->enable_update_fw_button(!is_fw_started);
     tab_zul.setTabEnabled(0, !is_fw_started);
+}
+
+void MainWindow::ZUL_update_on_user_answer(QString fname_wf)
+{
+    update_zul_wgt->add_text_log(tr("Файл с прошивкой: ") + fname_wf);
+    tab_zul.setCurrentWidget(update_zul_wgt);
+    ZUL_update_fw_start_stop(true);
 }
 
 void MainWindow::set_first_tab_zul()

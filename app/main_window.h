@@ -32,6 +32,7 @@ class GuruxController;
 class GroupMetersWgt;
 class MeterKeyStore;
 class KM470Wgt;
+class UpdateZULWgt;
 class LumoModuleWgt;
 class PlaceholderPage;
 class widget_meter_settings;
@@ -121,6 +122,7 @@ public:
     RemoteDisplayWidget *remote_display() const { return remote_display_wgt; }
     KM470Wgt *modem_board_page() const { return km470_wgt; }
     QTabWidget *modem_board_tabs() { return &tab_zul; }
+    UpdateZULWgt *modem_firmware_page() const { return update_zul_wgt; }
     MeterKeyStore *meter_key_store() const { return meter_keys; }
     widget_update_fw *firmware_page() const { return wgt_update_fw; }
     widget_update_fw *module_firmware_page() const { return wgt_update_fw_module; }
@@ -197,6 +199,8 @@ public slots:
     void show_lumo_module_widget();
     void show_empty_widget();
     void ZUL_update_fw_start_stop(bool is_fw_started);
+    // An offered update was accepted: the firmware tab logs the file and comes to the front.
+    void ZUL_update_on_user_answer(QString fname_wf);
 
     // Password change and password errors.
     void slot_dialog_low_pass();
@@ -294,7 +298,7 @@ private:
     RemoteDisplayWidget *remote_display_wgt = nullptr;
     MeterKeyStore *meter_keys = nullptr; // binding keys for the search window and the display page
     KM470Wgt *km470_wgt = nullptr;
-    PlaceholderPage *update_zul_wgt = nullptr;
+    UpdateZULWgt *update_zul_wgt = nullptr;
     LumoModuleWgt *lumo_module_wgt = nullptr;
     widget_update_fw *wgt_update_fw_module = nullptr;
     QProgressBar *progress_bar = nullptr;

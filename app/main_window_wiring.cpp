@@ -12,6 +12,7 @@
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "modem/km470_wgt.h"
+#include "modem/update_zul_wgt.h"
 #include "modules/lumo_module_wgt.h"
 #include "pages/info/group_meters_wgt.h"
 #include "pages/info/widget_info.h"
@@ -114,11 +115,21 @@ struct MainWindowWiring
                                          w.settings_wgt, &SettingsWgt::set_connection_meter_parameters, t);
              }},
             // create_pages.
-            {"P1", Qt::AutoConnection, "km470_wgt.clear_fw_update_log > update_zul_wgt.clear_log", nullptr},
+            {"P1", Qt::AutoConnection, "km470_wgt.clear_fw_update_log > update_zul_wgt.clear_log",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::clear_fw_update_log, w.update_zul_wgt,
+                                         &UpdateZULWgt::clear_log, t);
+             }},
             {"P2", Qt::AutoConnection, "km470_wgt.add_text_to_log_update > update_zul_wgt.add_text_log",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::add_text_to_log_update, w.update_zul_wgt,
+                                         &UpdateZULWgt::add_text_log, t);
+             }},
             {"P3", Qt::AutoConnection, "update_zul_wgt.fw_file_choosed > km470_wgt.update_fw_file_choosed",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.update_zul_wgt, &UpdateZULWgt::fw_file_choosed, w.km470_wgt,
+                                         &KM470Wgt::update_fw_file_choosed, t);
+             }},
             {"P4", Qt::AutoConnection,
              "km470_wgt.sgn_enable_update_fw_button > main_window.enable_fw_zul_tab",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -126,7 +137,11 @@ struct MainWindowWiring
                                          &MainWindow::enable_fw_zul_tab, t);
              }},
             {"P5", Qt::AutoConnection,
-             "settings_wgt.is_suggest_firmware_changed > km470_wgt.set_offer_fw_update", nullptr},
+             "settings_wgt.is_suggest_firmware_changed > km470_wgt.set_offer_fw_update",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.settings_wgt, &SettingsWgt::is_suggest_firmware_changed, w.km470_wgt,
+                                         &KM470Wgt::set_offer_fw_update, t);
+             }},
             {"P6", Qt::AutoConnection,
              "wgt_update_fw_module.signal_write_data_to_tavro4_pseudo_hdlc > "
              "connection_controller.request_lumo_module_data",
@@ -883,9 +898,16 @@ struct MainWindowWiring
                                          w.main_window, &MainWindow::km470_disconnected, t);
              }},
             {"W28", Qt::AutoConnection,
-             "km470_wgt.disconnect_from_km470 > connection_controller.slot_disconnect", nullptr},
+             "km470_wgt.disconnect_from_km470 > connection_controller.slot_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::disconnect_from_km470, w.connection_controller,
+                                         &ConnectionController::slot_disconnect, t);
+             }},
             {"W29", Qt::AutoConnection, "km470_wgt.disconnect_from_km470 > main_window.set_first_tab_zul",
-             nullptr},
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::disconnect_from_km470, w.main_window,
+                                         &MainWindow::set_first_tab_zul, t);
+             }},
             {"W30", Qt::AutoConnection,
              "remote_display_wgt.request_display_data > connection_controller.request_display_data",
              [](MainWindow &w, Qt::ConnectionType t) {
@@ -1555,9 +1577,17 @@ struct MainWindowWiring
                                          &MainWindow::slot_progress_bar_value_changed, t);
              }},
             {"W135", Qt::AutoConnection,
-             "km470_wgt.ZUL_firmwaring_start_stop > main_window.ZUL_update_fw_start_stop", nullptr},
+             "km470_wgt.ZUL_firmwaring_start_stop > main_window.ZUL_update_fw_start_stop",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::ZUL_firmwaring_start_stop, w.main_window,
+                                         &MainWindow::ZUL_update_fw_start_stop, t);
+             }},
             {"W136", Qt::AutoConnection,
-             "km470_wgt.start_zul_fw_update_on_user_answer > main_window.ZUL_update_on_user_answer", nullptr},
+             "km470_wgt.start_zul_fw_update_on_user_answer > main_window.ZUL_update_on_user_answer",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.km470_wgt, &KM470Wgt::start_zul_fw_update_on_user_answer, w.main_window,
+                                         &MainWindow::ZUL_update_on_user_answer, t);
+             }},
             {"W137", Qt::QueuedConnection,
              "lumo_module_wgt.progress_changed > main_window.slot_progress_bar_value_changed",
              [](MainWindow &w, Qt::ConnectionType t) {

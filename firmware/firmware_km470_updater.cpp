@@ -297,20 +297,10 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         log_progress(100);
         command_timer.stop();
         in_flight = false;
-        static const char *const texts[] = {
-            nullptr,
-            "Error reading header update",
-            "Error CRC header. Repeat update",
-            "Already updated to current version",
-            "Error CRC header update. Repeat update",
-            "Error firmware file size",
-        };
         if (c == 0)
             restart_meter();
-        else if (c <= 5)
-            log(QLatin1String(texts[c]));
         else
-            log(QStringLiteral("Update error. Code: 0x") + QString::number(c, 16));
+            log(plain_verification_error_text(c));
     }
 }
 

@@ -251,6 +251,18 @@ bool parse_identification(const QByteArray &answer, uint32_t *id, QString *versi
     return true;
 }
 
+QString plain_verification_error_text(uint8_t status)
+{
+    switch (status) {
+    case 1: return QStringLiteral("Error reading header update");
+    case 2: return QStringLiteral("Error CRC header. Repeat update");
+    case 3: return QStringLiteral("Already updated to current version");
+    case 4: return QStringLiteral("Error CRC header update. Repeat update");
+    case 5: return QStringLiteral("Error firmware file size");
+    default: return QStringLiteral("Update error. Code: 0x") + QString::number(status, 16);
+    }
+}
+
 Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int block_size,
                                 int *needed_sequence)
 {

@@ -49,6 +49,9 @@ QByteArray plain_block_at(const QByteArray &image, uint32_t index);
 // bytes 2 and 5 dotted as a.b.c.d. False for any other answer.
 bool parse_identification(const QByteArray &answer, uint32_t *id, QString *version);
 
+// The log text of a failed plain-family verification (EF 32 status 1 and up).
+QString plain_verification_error_text(uint8_t status);
+
 // Answer to the needed-index request, D4 80 80 hi lo: hi lo is the last sequence number the
 // device has. Unknown when too short; undetermined when not 80 80, FF FF, or beyond the image.
 enum class Needed_Index { unknown_packet, undetermined, found };

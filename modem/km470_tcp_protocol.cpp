@@ -97,7 +97,30 @@ std::vector<ReplyFrame> ReplyDecoder::feed(const QByteArray &chunk)
     return frames;
 }
 
-KM470_TCP_Protocol::KM470_TCP_Protocol(QObject *parent) : QObject(parent) { }
+KM470_TCP_Protocol::KM470_TCP_Protocol(QObject *parent) : QObject(parent)
+{
+    using U = Firmware_KM470_Updater_TCP;
+    connect(&fw_updater, &U::send_data_to_zul, this, &KM470_TCP_Protocol::send_fw_data_to_zul);
+    connect(&fw_updater, &U::progress_bar_value_changed, this,
+            &KM470_TCP_Protocol::progress_bar_value_changed);
+    connect(&fw_updater, &U::add_text_to_log_update, this, &KM470_TCP_Protocol::add_text_to_log_update);
+    connect(&fw_updater, &U::firmwaring_complete, this, &KM470_TCP_Protocol::firmwaring_complete);
+}
+
+void KM470_TCP_Protocol::set_update_fw(QString fname_wf)
+{
+    fw_updater.set_update_fw(fname_wf, true);
+}
+
+void KM470_TCP_Protocol::start_update()
+{
+    fw_updater.start_update();
+}
+
+void KM470_TCP_Protocol::send_fw_data_to_zul(KM470_TCP_Requests cmd, QByteArray data)
+{
+    send_request(cmd, data);
+}
 
 QByteArray KM470_TCP_Protocol::encode_frame(uint16_t id, uint8_t code, const QByteArray &data)
 {
@@ -180,9 +203,17 @@ CDeviceInfo KM470_TCP_Protocol::decode_device_info(const ReplyFrame &frame)
     return info;
 }
 
-void KM470_TCP_Protocol::dispatch_update_reply(const ReplyFrame &)
+void KM470_TCP_Protocol::dispatch_update_reply(const ReplyFrame &f)
 {
-    // The firmware updater over TCP takes these when it is part of the page.
+    if (!f.good) {
+        // A damaged reply takes no step; while the header is written the log says so.
+        if (last_request_code == RequestWriteHeader)
+            emit add_text_to_log_update(tr("Ошибка записи заголовка. Код ответа: ") + QString::number(3));
+        return;
+    }
+    if (last_request_code == RequestMemoryInfo && f.payload.isEmpty())
+        return;
+    fw_updater.slot_read_data_from_zul(f.payload);
 }
 
 void KM470_TCP_Protocol::dispatch(const ReplyFrame &f)

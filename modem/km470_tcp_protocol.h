@@ -5,6 +5,7 @@
 // chunks, checked and decoded into records. Replies carry no request code: each one is
 // taken as the answer to the request sent last.
 
+#include "modem/firmware_km470_updater_tcp.h"
 #include "modem/km470_types.h"
 
 #include <QByteArray>
@@ -64,8 +65,16 @@ public:
     static bool decode_lumo_params(const QByteArray &payload, Lumo_Parameters *out);
     static CDeviceInfo decode_device_info(const ReplyFrame &frame);
 
+    Firmware_KM470_Updater_TCP *firmware_updater() { return &fw_updater; }
+    // The request codes of the firmware update (1 to 6).
+    static bool is_update_request(int code) { return code >= RequestMemoryInfo && code <= RequestReboot; }
+
 public slots:
     void data_from_tcp_km_470_recieved(QByteArray data);
+    // The image for the TCP updater.
+    void set_update_fw(QString fname_wf);
+    void start_update();
+    void send_fw_data_to_zul(KM470_TCP_Requests cmd, QByteArray data);
 
 signals:
     void send_to_tcp_km470(QByteArray data);
@@ -79,6 +88,10 @@ signals:
     // After the records of each complete reply frame, good or failed: the page takes its next
     // step once per reply, not once per chunk.
     void reply_handled(bool good, int result);
+    // The TCP updater's signals, passed on.
+    void progress_bar_value_changed(int progress);
+    void add_text_to_log_update(QString text);
+    void firmwaring_complete(bool ok, int error_code);
 
 private:
     void dispatch(const ReplyFrame &frame);
@@ -90,6 +103,7 @@ private:
     QByteArray pending; // chunks that arrived while a handler ran a nested loop
     bool decoding = false;
     int last_request_code = RequestDeviceInfo;
+    Firmware_KM470_Updater_TCP fw_updater;
 };
 
 } // namespace tcp_zul1

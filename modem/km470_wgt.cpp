@@ -66,6 +66,8 @@ KM470Wgt::KM470Wgt(QWidget *parent)
     connect(protocol, &P::zul_number_recieved, this, &KM470Wgt::set_zul_number);
     connect(protocol, &P::frequency_range_recieved, this, &KM470Wgt::set_frequency_range);
     connect(protocol, &P::reply_handled, this, &KM470Wgt::tcp_reply_handled);
+    fw_control = new Zul_Update_Control(this);
+    connect_firmware_update();
 
     info = new ZUL_Info(this);
     fields = new KM470FieldsWgt(this);
@@ -96,6 +98,7 @@ KM470Wgt::KM470Wgt(QWidget *parent)
 void KM470Wgt::set_tcp_mode(bool tcp)
 {
     tcp_mode = tcp;
+    fw_control->set_tcp_mode(tcp);
     btn_reset->setEnabled(!tcp_mode);
 }
 
@@ -110,8 +113,9 @@ void KM470Wgt::km470_disconnected()
     qCDebug(lc_modem) << "KM470 disconnected";
     writing = false;
     connected = false;
-    updating = false;
-    update_check_pending = true;
+    // A board that comes back must not get the rest of an update it no longer runs.
+    serial_updater.stop_update();
+    fw_control->board_disconnected();
     clear_serial_queue();
     clear_tcp_queue();
     tcp_write_data.clear();
@@ -210,6 +214,7 @@ void KM470Wgt::parse_firmware_version(const QString &text)
     version.minor = int16_t(numbers[1].toInt());
     fields->set_version_communication_soft(version);
     fw_generation = version.major;
+    fw_control->set_board(version, fw_generation);
     if (!tcp_mode) {
         append_version_bound_reads();
     } else if (version.is_above(1, 74)) {
@@ -337,9 +342,10 @@ void KM470Wgt::tcp_reply_handled(bool good, int result)
 {
     if (!tcp_mode)
         return;
+    // Update replies belong to the TCP updater, also the restart's that comes after its end.
     if (writing)
         tcp_write_step(good, result);
-    else if (!updating)
+    else if (!fw_control->updating() && !protocol->is_update_request(protocol->last_request()))
         tcp_read_step();
 }
 
@@ -354,8 +360,7 @@ void KM470Wgt::tcp_read_step()
             return;
         }
     }
-    if (offer_fw_update && (read_by_button || (!tcp_update_accepted && update_check_pending)))
-        check_firmware_updates();
+    fw_control->read_finished(read_by_button);
     read_by_button = false;
 }
 

@@ -5,8 +5,10 @@
 // text (km470_wgt_serial.cpp), over TCP the board's framed protocol; either way one request is
 // in flight and the board's answer to it sends the next.
 
+#include "modem/firmware_km470_serial_updater.h"
 #include "modem/km470_tcp_protocol.h"
 #include "modem/km470_types.h"
+#include "modem/zul_update_control.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -26,7 +28,7 @@ public:
     explicit KM470Wgt(QWidget *parent = nullptr);
 
     void set_tcp_mode(bool tcp);
-    void set_offer_fw_update(bool offer) { offer_fw_update = offer; }
+    void set_offer_fw_update(bool offer) { fw_control->set_offer_fw_update(offer); }
 
     void parse_firmware_version(const QString &text);
     void update_fw_button_state();
@@ -48,6 +50,8 @@ public:
     bool is_connected() const { return connected; }
     std::deque<int> pending_tcp_requests() const { return tcp_queue; }
     QList<int> pending_serial_keys() const;
+    Firmware_KM470_Updater *serial_firmware_updater() { return &serial_updater; }
+    Zul_Update_Control *firmware_control() const { return fw_control; }
 
 signals:
     void request_km470_data(QByteArray request);
@@ -73,6 +77,11 @@ public slots:
                           SIM_Authorization_Type auth_type, Mobile_Network_Types_for_4G_2G_Lumo network_type);
     void set_lumo_params(Lumo_Parameters params);
     void set_zul_module_state(ZUL_Module_State st);
+    // Firmware: a file chosen on the firmware tab, the updaters' result, and one piece of the
+    // serial updater's data for the board.
+    void update_fw_file_choosed(QString file_path);
+    void firmwaring_complete(bool ok, int error_code);
+    void write_data_to_km470_on_update_fw_via_serial(QByteArray data);
 
 private:
     // TCP exchange.
@@ -100,8 +109,7 @@ private:
     // Texts about to be written: one holding a control character would end the board's AT
     // line early or change the meaning of what follows; the box names the field.
     bool refuse_control_characters();
-    // The firmware offer after a completed read; it arrives with the modem firmware updaters.
-    void check_firmware_updates() { update_check_pending = false; }
+    void connect_firmware_update();
 
     std::deque<QPair<int, QByteArray>> serial_queue;
     std::deque<int> tcp_queue;
@@ -120,10 +128,9 @@ private:
     ZUL_Info *info;
     tcp_zul1::KM470_TCP_Protocol *protocol;
     bool tcp_mode = false;
-    bool offer_fw_update = false;
     int fw_generation = 1;
-    bool tcp_update_accepted = false;
-    bool update_check_pending = true;
     bool connected = false;
-    bool updating = false;
+    // The firmware offer and the update's start and end (offer option, update flags).
+    Zul_Update_Control *fw_control;
+    Firmware_KM470_Updater serial_updater;
 };

@@ -153,6 +153,11 @@ void KM470Wgt::handle_serial_reply(const QByteArray &data)
         return;
     log_exchange(data, QStringLiteral("Recieved data from KM-470:"));
     const int key = serial_queue.front().first;
+    if (key == KM470_AT_USER_10) {
+        // The serial updater's answer, whole; it sends its next piece itself.
+        serial_updater.slot_read_data_tavro4(data);
+        return;
+    }
     const int zero = data.indexOf('\0');
     // The board's texts come back in the code page they were written in.
     const QStringList lines = from_cp1251(zero < 0 ? data : data.left(zero)).split(QStringLiteral("\r\n"));
@@ -239,10 +244,7 @@ void KM470Wgt::handle_serial_reply(const QByteArray &data)
         default: break;
         }
     }
-    // Key 15 carries the serial firmware updater's data; its reply goes to the updater, which
-    // sends the next piece itself.
-    if (key != KM470_AT_USER_10)
-        next_serial_request();
+    next_serial_request();
 }
 
 void KM470Wgt::next_serial_request()
@@ -256,12 +258,20 @@ void KM470Wgt::next_serial_request()
     }
     if (writing)
         prompt().information(nullptr, tr("Запись параметров"), tr("Запись параметров завершена успешно."));
-    else if (offer_fw_update)
-        check_firmware_updates();
+    else if (fw_control->offer_enabled())
+        fw_control->check_firmware_updates();
     read_by_button = false;
     writing = false;
     if (resetting) {
         resetting = false;
         read_km470_info();
     }
+}
+
+void KM470Wgt::write_data_to_km470_on_update_fw_via_serial(QByteArray data)
+{
+    clear_serial_queue();
+    serial_queue.push_back(
+        {KM470_AT_USER_10, km470_at_commands.value(KM470_AT_USER_10) + data + at_line_end});
+    read_info();
 }

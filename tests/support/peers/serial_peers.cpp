@@ -552,10 +552,25 @@ void ModemBoardPeer::store_board(const QByteArray &d)
     registers["2"] = '"' + d.mid(14) + "\"," + QByteArray::number(be16_at(d, 12));
 }
 
+void ModemBoardPeer::take_installed_version()
+{
+    if (firmware.applied_count() > 0)
+        registers["9"] = firmware.installed_version().toLatin1();
+}
+
 void ModemBoardPeer::tcp_request(const BoardRequest &r)
 {
     if (unanswered.contains(r.code))
         return;
+    if (r.code >= 1 && r.code <= 6) {
+        firmware.set_installed_version(QString::fromLatin1(registers.value("9")));
+        const auto payload = firmware.tcp_request(r.code, r.data);
+        take_installed_version();
+        if (!payload)
+            return;
+        tcp_write(reply_frame(quint8(results.value(r.code, 0)), *payload, spoiled.contains(r.code)));
+        return;
+    }
     const int result = results.value(r.code, 0);
     if (!r.data.isEmpty() && result == 0) {
         if (r.code == 11)
@@ -601,6 +616,13 @@ void ModemBoardPeer::answer(const QByteArray &line)
     } else if (line == "AT+RESET") {
         ++resets;
         send(echo);
+    } else if (line.startsWith("AT+USER.10=")) {
+        // Firmware data: one line with the answer, no echo.
+        firmware.set_installed_version(QString::fromLatin1(registers.value("9")));
+        const auto value = firmware.serial_command(line.mid(11));
+        take_installed_version();
+        if (value)
+            send("AT+USER.10=" + *value + "\r\nOK\r\n");
     } else if (line.startsWith("AT+USER.") && line.endsWith("=?")) {
         const QByteArray reg = line.mid(8, line.size() - 10);
         send(echo + registers.value(reg) + "\r\n\r\nOK\r\n");

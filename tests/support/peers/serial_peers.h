@@ -136,6 +136,8 @@ private:
     QList<QPair<QByteArray, QList<QPair<QByteArray, int>>>> scripted;
 };
 
+#include "tests/support/zul_board/zul_firmware_target.h"
+
 // One request the board received on its TCP port, unstuffed.
 struct BoardRequest
 {
@@ -186,6 +188,10 @@ public:
     QMap<int, int> results;
     QSet<int> spoiled;
     QSet<int> unanswered;
+    // Its firmware side: takes an update over TCP (codes 1 to 6) and in Talmirfix text inside
+    // "AT+USER.10="; once an image is applied, its fixture version becomes register 9 (the
+    // version both sides report). Faults on demand through it.
+    zul_board::FirmwareTarget firmware;
 
 protected:
     void answer(const QByteArray &line) override;
@@ -197,6 +203,8 @@ private:
     void store_sim(const QByteArray &apn_reg, const QByteArray &login_reg, const QByteArray &auth_reg,
                    const QByteArray &network_reg, const QByteArray &data);
     void store_board(const QByteArray &data);
+    // The version register after the firmware side may have applied an image.
+    void take_installed_version();
 
     QTcpServer *server = nullptr;
     QPointer<QTcpSocket> client;

@@ -1,0 +1,9 @@
+#pragma once
+
+// Error codes of the modem board's updaters that the board itself never reports: the board's
+// check statuses are signed 8-bit numbers, so these lie outside -128..127.
+
+// The check answer was too short to carry a status.
+constexpr int zul_update_error_short_answer = -256;
+// The firmware file could not be read, is empty, or is too short for the update.
+constexpr int zul_update_error_no_image = -257;

@@ -1,0 +1,135 @@
+#include "modem/firmware_km470_updater_tcp.h"
+
+#include "firmware/fw_packets.h"
+#include "modem/firmware_km470_update_codes.h"
+#include "modem/log.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+uint32_t be32_at(const QByteArray &bytes, int at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = v << 8 | uint8_t(at + i < bytes.size() ? bytes.at(at + i) : 0);
+    return v;
+}
+
+QString check_failure_text(int8_t result)
+{
+    switch (result) {
+    case 2: return QStringLiteral("UPDATE_CRC_STRUCT_ERROR");
+    case 3: return QStringLiteral("UPDATE_APP_IS_ACTUAL");
+    case 4: return QStringLiteral("UPDATE_CRC_ERROR");
+    case 5: return QStringLiteral("UPDATE_END_ADDR_ERROR");
+    default: return QStringLiteral("Код ответа не распознан. Код:") + QString::number(result);
+    }
+}
+
+// One block: its offset in the image as 24 bits, high byte first, then up to 64 image bytes.
+QByteArray zul_tcp_block(const QByteArray &image, int offset)
+{
+    QByteArray block;
+    block.append(char((offset >> 16) & 0xFF));
+    block.append(char((offset >> 8) & 0xFF));
+    block.append(char(offset & 0xFF));
+    return block + image.mid(offset, Firmware_KM470_Updater_TCP::block_size);
+}
+
+} // namespace
+
+Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent) { }
+
+void Firmware_KM470_Updater_TCP::set_update_fw(QString fname_wf, bool)
+{
+    file_name = fname_wf;
+}
+
+void Firmware_KM470_Updater_TCP::send(Step step, const QByteArray &data)
+{
+    current_step = step;
+    emit send_data_to_zul(KM470_TCP_Requests(step), data);
+}
+
+void Firmware_KM470_Updater_TCP::start_update()
+{
+    image.clear();
+    blocks.clear();
+    QFile file(file_name);
+    if (file.open(QIODevice::ReadOnly))
+        image = file.readAll();
+    for (int offset = 0; offset < image.size(); offset += block_size)
+        blocks.push_back(zul_tcp_block(image, offset));
+    block_count = int(blocks.size());
+    if (image.isEmpty()) {
+        current_step = step_idle;
+        // No blocks to write: the board is not asked anything.
+        qCWarning(lc_modem).noquote() << "Firmware file is empty or cannot be read:" << file_name;
+        emit firmwaring_complete(false, zul_update_error_no_image);
+        return;
+    }
+    emit add_text_to_log_update(tr("Запрос информации о памяти."));
+    send(step_memory_info);
+}
+
+void Firmware_KM470_Updater_TCP::slot_read_data_from_zul(QByteArray data)
+{
+    switch (current_step) {
+    case step_memory_info:
+        start_address = be32_at(data, 0);
+        for (int i = 0; i < 3; ++i)
+            memory_values[i] = be32_at(data, 4 * (i + 1));
+        emit progress_bar_value_changed(1);
+        emit add_text_to_log_update(tr("Сброс индекса обновлений."));
+        send(step_reset_index);
+        break;
+    case step_reset_index:
+        emit add_text_to_log_update(tr("Запись заголовка."));
+        send(step_write_header, build_image_header(Update_Kind::talmirfix, start_address, image));
+        break;
+    case step_write_header:
+        if (blocks.empty())
+            break;
+        emit add_text_to_log_update(tr("Прошивка..."));
+        send(step_write_block, blocks.front());
+        break;
+    case step_write_block:
+        if (blocks.empty())
+            break;
+        blocks.pop_front();
+        emit progress_bar_value_changed((block_count - int(blocks.size())) * 100 / block_count);
+        if (!blocks.empty()) {
+            send(step_write_block, blocks.front());
+        } else {
+            emit add_text_to_log_update(tr("Проверка CRC после прошивки."));
+            send(step_check_crc);
+        }
+        break;
+    case step_check_crc: check_answer(data); break;
+    default: break;
+    }
+}
+
+void Firmware_KM470_Updater_TCP::check_answer(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    const int8_t result = int8_t(data.at(0));
+    if (result != 0) {
+        emit add_text_to_log_update(check_failure_text(result));
+        emit firmwaring_complete(false, result);
+        return;
+    }
+    emit add_text_to_log_update(tr("Перезагрузка."));
+    send(step_reboot);
+    QPointer<Firmware_KM470_Updater_TCP> alive(this);
+    QEventLoop loop;
+    QTimer::singleShot(reboot_wait_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (alive)
+        emit firmwaring_complete(true, 0);
+}

@@ -1,0 +1,286 @@
+// The modem board's firmware update in the main window, against the board simulator over a
+// pseudo-terminal and over TCP: the offer after a read, an image chosen on the firmware tab,
+// a failed check, and a disconnection in the middle of a serial update.
+
+#include "connection/connection_choosers.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
+#include "modem/km470_wgt.h"
+#include "modem/meta_types.h"
+#include "modem/update_zul_wgt.h"
+#include "tests/app/screenshot.h"
+#include "tests/app/window_rig.h"
+#include "tests/support/peers/serial_peers.h"
+#include "tests/support/pty_pair.h"
+#include "tests/support/zip_writer.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+const QString old_version = QStringLiteral("KM-470 ZUL F1.75");
+const QString new_version = QStringLiteral("KM-470 ZUL F1.76");
+
+QByteArray image_bytes(int size)
+{
+    QByteArray out(size, 0);
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 11 + 5) & 0xFF);
+    return out;
+}
+
+// Records, when a result box is shown, what the window showed at that moment.
+class WatchingPrompt : public ScriptedPrompt
+{
+public:
+    std::function<void()> on_message = [] {};
+    void message(QWidget *parent, Icon icon, const QString &title, const QString &text) override
+    {
+        on_message();
+        ScriptedPrompt::message(parent, icon, title, text);
+    }
+};
+
+// The window, the board and the way between them.
+struct FirmwareRoad
+{
+    bool tcp;
+    WindowRig r;
+    WatchingPrompt prompts; // replaces the rig's boxes
+    std::unique_ptr<PeerOnPair<ModemBoardPeer>> line;
+    std::unique_ptr<ModemBoardPeer> tcp_board;
+    MainWindow *w = nullptr;
+    KM470Wgt *page = nullptr;
+    QString log_seen; // the firmware tab's log before the disconnection cleared it
+
+    explicit FirmwareRoad(bool over_tcp) : tcp(over_tcp)
+    {
+        if (tcp)
+            tcp_board = std::make_unique<ModemBoardPeer>();
+        else
+            line = std::make_unique<PeerOnPair<ModemBoardPeer>>();
+    }
+    ModemBoardPeer &board() { return tcp ? *tcp_board : line->peer; }
+
+    bool open(const QByteArray &image)
+    {
+        if (!tcp && !line->ok())
+            return false;
+        board().fill_settings(old_version.toLatin1());
+        board().firmware.add_image(image, new_version);
+        if (tcp && !tcp_board->listen_tcp())
+            return false;
+        if (!tcp)
+            r.ports.ports = {FakeSerialPorts::port(line->near_end())};
+        w = &r.open();
+        page = w->modem_board_page();
+        watch_progress();
+        page->tcp_protocol()->firmware_updater()->set_reboot_wait(10);
+        page->serial_firmware_updater()->set_check_wait(10);
+        QObject::connect(w->modem_firmware_page()->log_view(), &QTextEdit::textChanged, [this] {
+            const QString text = w->modem_firmware_page()->log_view()->toPlainText();
+            if (!text.isEmpty())
+                log_seen = text;
+        });
+        ConnectionMeterParams p;
+        p.device_type = 2;
+        p.connection_type = tcp ? CONNECTION_KM470_TCP : CONNECTION_KM470_SERIAL;
+        p.ip = "127.0.0.1";
+        p.port = tcp ? tcp_board->tcp_port() : 0;
+        r.panel().apply_connection_params(p);
+        if (tcp)
+            for (auto *choice : r.panel().findChildren<RadioBtn_TCP *>()) {
+                choice->set_ip("127.0.0.1");
+                choice->set_port(tcp_board->tcp_port());
+            }
+        return true;
+    }
+    void connect_board()
+    {
+        // The window tells the page its link when the panel's choice changes.
+        QTest::qWaitFor([this] { return page->is_tcp_mode() == tcp; }, 2000);
+        w->connections()->btnConnectToDeviceClicked(true);
+    }
+    // The highest value the status bar's progress bar showed.
+    int progress_seen = 0;
+    void watch_progress()
+    {
+        for (QProgressBar *bar : w->statusBar()->findChildren<QProgressBar *>())
+            QObject::connect(bar, &QProgressBar::valueChanged,
+                             [this](int v) { progress_seen = qMax(progress_seen, v); });
+    }
+    // The read that the connection started has ended.
+    bool read_done() const
+    {
+        return page->is_connected() && !page->version_label()->text().isEmpty()
+               && page->pending_tcp_requests().empty() && page->pending_serial_keys().isEmpty();
+    }
+    QString package_path() const { return app_file_path(QStringLiteral("zul_updates.dat")); }
+    QString write_file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = app_file_path(name);
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+    }
+};
+
+} // namespace
+
+class TestModemFirmwareRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_modem_meta_types(); }
+
+    void offered_update_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("over a pseudo-terminal") << false;
+        QTest::newRow("over TCP") << true;
+    }
+
+    // A read finds a newer image in the package and asks; "Да" runs the update to its end: the
+    // progress reaches the status bar and the lines the firmware tab, the link is closed before
+    // the result box, and the board comes back with the new version and nothing to offer.
+    void offered_update()
+    {
+        QFETCH(bool, tcp);
+        const QByteArray image = image_bytes(tcp ? 1000 : 300);
+        FirmwareRoad road(tcp);
+        if (!road.open(image))
+            QSKIP("socat is not available");
+        QVERIFY(write_zip(road.package_path(), {{"zul_1_76_0_0", image}}));
+        road.prompts.answer_question(QMessageBox::Yes);
+        int boxes_at_disconnect = -1;
+        connect(road.page, &KM470Wgt::disconnect_from_km470, this,
+                [&] { boxes_at_disconnect = road.prompts.shown.size(); });
+        bool update_tab_current = false;
+        connect(road.page, &KM470Wgt::ZUL_firmwaring_start_stop, this, [&](bool started) {
+            if (started && tcp) {
+                road.w->resize(1100, 700);
+                road.w->show();
+                save_shot(*road.w, "modem_firmware_tab.png");
+            }
+            if (started)
+                update_tab_current
+                    = road.w->modem_board_tabs()->currentWidget() == road.w->modem_firmware_page()
+                      && !road.w->modem_board_tabs()->isTabEnabled(0)
+                      && !road.w->modem_firmware_page()->update_button()->isEnabled();
+        });
+
+        road.connect_board();
+        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        QCOMPARE(road.prompts.shown[0].kind, ScriptedPrompt::Kind::Question);
+        QCOMPARE(road.prompts.shown[0].text,
+                 QStringLiteral("Доступна новая прошивка ЗУЛ версии 1.76. Текущая версия: 1.75. Обновить?"));
+        QCOMPARE(road.prompts.shown[1].title, QStringLiteral("Прошивка ЗУЛ-1"));
+        QCOMPARE(road.prompts.shown[1].text,
+                 QStringLiteral("Прошивка произведена успешно. Переподключите устройство."));
+        QCOMPARE(boxes_at_disconnect, 1);
+        QCOMPARE(road.progress_seen, 100);
+        QVERIFY(update_tab_current);
+        QVERIFY(road.log_seen.contains(QStringLiteral("Файл с прошивкой: ")));
+        QVERIFY(road.log_seen.contains(QStringLiteral("zul_1_76_0_0")));
+        QVERIFY(road.log_seen.contains(QStringLiteral("Проверка CRC после прошивки.")));
+        QCOMPARE(road.board().firmware.received_image().left(image.size() - 1), image.left(image.size() - 1));
+        QCOMPARE(road.board().firmware.installed_version(), new_version);
+        QTRY_VERIFY(!road.page->is_connected());
+        QCOMPARE(road.w->modem_board_tabs()->currentIndex(), 0);
+        QVERIFY(road.w->modem_board_tabs()->isTabEnabled(0));
+        QVERIFY(road.w->modem_firmware_page()->update_button()->isEnabled());
+        QVERIFY(!QFileInfo::exists(app_file_path(QStringLiteral("zul_updates"))));
+
+        road.connect_board();
+        QTRY_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), new_version, 10000);
+        QTest::qWait(200);
+        QCOMPARE(road.prompts.count(ScriptedPrompt::Kind::Question), 1);
+        QCOMPARE(road.prompts.count(ScriptedPrompt::Kind::Message), 1);
+    }
+
+    void chosen_file_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<int>("check_status");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("version_after");
+        QTest::newRow("serial") << false << -1 << "Прошивка произведена успешно. Переподключите устройство."
+                                << new_version;
+        QTest::newRow("TCP") << true << -1 << "Прошивка произведена успешно. Переподключите устройство."
+                             << new_version;
+        QTest::newRow("TCP, check fails") << true << 4 << "Прошивка не удалась. Код ошибки: 4" << old_version;
+        QTest::newRow("serial, check fails")
+            << false << 4 << "Прошивка не удалась. Код ошибки: 4" << old_version;
+    }
+
+    // A file chosen on the firmware tab starts the update the same way; a failed check shows
+    // its code.
+    void chosen_file()
+    {
+        QFETCH(bool, tcp);
+        QFETCH(int, check_status);
+        QFETCH(QString, result);
+        QFETCH(QString, version_after);
+        const QByteArray image = image_bytes(200);
+        FirmwareRoad road(tcp);
+        if (!road.open(image))
+            QSKIP("socat is not available");
+        road.board().firmware.set_check_status(check_status);
+        road.connect_board();
+        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        QVERIFY(road.w->modem_board_tabs()->isTabEnabled(1));
+        const QString path = road.write_file(QStringLiteral("board.bin"), image);
+        road.prompts.answer_file_name(path);
+        QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        QCOMPARE(road.prompts.messages(), QStringList{result});
+        QVERIFY(road.log_seen.contains(QStringLiteral("Выбран файл: ") + path));
+        QTRY_VERIFY(!road.page->is_connected());
+        road.connect_board();
+        QTRY_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), version_after, 10000);
+    }
+
+    // The link goes down in the middle of a serial update: the updater stops, and the board
+    // that comes back gets only the read, no leftover firmware commands.
+    void disconnect_stops_serial_update()
+    {
+        const QByteArray image = image_bytes(6000);
+        FirmwareRoad road(false);
+        if (!road.open(image))
+            QSKIP("socat is not available");
+        Firmware_KM470_Updater *updater = road.page->serial_firmware_updater();
+        updater->set_command_timeout(30);
+        road.connect_board();
+        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        const QString path = road.write_file(QStringLiteral("board.bin"), image);
+        road.prompts.answer_file_name(path);
+        const auto firmware_lines
+            = [&] { return road.board().commands.filter(QStringLiteral("AT+USER.10=")).size(); };
+        QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(firmware_lines() >= 5, 10000);
+        road.board().firmware.go_silent(true);
+        QTest::qWait(100); // a repeat or two of the unanswered command
+        road.w->connections()->btnConnectToDeviceClicked(false);
+        QTRY_VERIFY(!road.page->is_connected());
+        QVERIFY(!updater->is_active());
+        QSignalSpy sent(updater, &Firmware_KM470_Updater::signal_write_data_to_tavro4);
+        QTest::qWait(150);
+        QCOMPARE(sent.size(), 0);
+
+        road.board().firmware.go_silent(false);
+        const int before = firmware_lines();
+        road.connect_board();
+        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        QTest::qWait(150);
+        QCOMPARE(firmware_lines(), before);
+        QCOMPARE(road.page->version_label()->text(), old_version);
+    }
+};
+
+QTEST_MAIN(TestModemFirmwareRoad)
+#include "test_modem_firmware_road.moc"
