@@ -231,7 +231,7 @@ void KM470Wgt::update_fw_button_state()
 void KM470Wgt::btn_write_clicked()
 {
     if (!tcp_mode) {
-        if (!refuse_control_characters())
+        if (!refuse_unwritable_texts())
             return;
         writing = true;
         queue_serial_write();
@@ -244,7 +244,7 @@ void KM470Wgt::btn_write_clicked()
                              "позднее."));
         return;
     }
-    if (!refuse_control_characters() || !build_tcp_write_data())
+    if (!refuse_unwritable_texts() || !build_tcp_write_data())
         return;
     writing = true;
     clear_tcp_queue();
@@ -253,7 +253,7 @@ void KM470Wgt::btn_write_clicked()
     read_info_tcp();
 }
 
-bool KM470Wgt::refuse_control_characters()
+bool KM470Wgt::refuse_unwritable_texts()
 {
     const bool sim2 = version.is_above(1, 74);
     const ExternalModuleSettings s1 = fields->get_settings();
@@ -276,6 +276,15 @@ bool KM470Wgt::refuse_control_characters()
                 continue;
             prompt().critical(nullptr, tr("Ошибка"),
                               tr("Поле \"%1\" содержит управляющий символ. Запись не выполнена.").arg(field.first));
+            return false;
+        }
+        // The board keeps Windows-1251 text: a character outside it would be stored as '?'.
+        bool representable = true;
+        to_cp1251(field.second, &representable);
+        if (!representable) {
+            prompt().critical(nullptr, tr("Ошибка"),
+                              tr("Поле \"%1\" содержит символ, которого нет в кодировке Windows-1251. "
+                                 "Запись не выполнена.").arg(field.first));
             return false;
         }
     }

@@ -107,8 +107,9 @@ private:
     void log_exchange(const QByteArray &bytes, const QString &label) const;
 
     // Texts about to be written: one holding a control character would end the board's AT
-    // line early or change the meaning of what follows; the box names the field.
-    bool refuse_control_characters();
+    // line early or change the meaning of what follows, and one outside Windows-1251 would be
+    // stored garbled; the box names the field.
+    bool refuse_unwritable_texts();
     void connect_firmware_update();
 
     std::deque<QPair<int, QByteArray>> serial_queue;

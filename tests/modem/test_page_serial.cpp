@@ -62,7 +62,8 @@ private slots:
     void write_heartbeat_data();
     void write_heartbeat();
     void write_echo_fills_the_form();
-    void field_with_a_line_feed_refused();
+    void unwritable_field_refused_data();
+    void unwritable_field_refused();
     void reset_then_read();
     void read_after_an_unanswered_write();
     void cyrillic_apn_round_trip();
@@ -215,17 +216,29 @@ void TestPageSerial::write_echo_fills_the_form()
     QCOMPARE(field(r.page, "apn"), QString("internet"));
 }
 
-void TestPageSerial::field_with_a_line_feed_refused()
+void TestPageSerial::unwritable_field_refused_data()
 {
+    QTest::addColumn<QString>("apn");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line feed") << "inter\nnet"
+        << "Поле \"APN SIM1 (боковой слот)\" содержит управляющий символ. Запись не выполнена.";
+    QTest::newRow("outside Windows-1251") << QString::fromUtf8("интернет\u2713")
+        << "Поле \"APN SIM1 (боковой слот)\" содержит символ, которого нет в кодировке Windows-1251. "
+           "Запись не выполнена.";
+}
+
+void TestPageSerial::unwritable_field_refused()
+{
+    QFETCH(QString, apn);
+    QFETCH(QString, message);
     BoardRig r(false);
     if (!r.ok())
         QSKIP("socat is not available");
     QVERIFY(connect_and_read(r));
-    r.page.fields_wgt()->set_apn("inter\nnet");
+    r.page.fields_wgt()->set_apn(apn);
     const QByteArray before = r.board->received;
     r.page.write_button()->click();
-    QCOMPARE(r.prompts.messages(),
-             QStringList{"Поле \"APN SIM1 (боковой слот)\" содержит управляющий символ. Запись не выполнена."});
+    QCOMPARE(r.prompts.messages(), QStringList{message});
     QVERIFY(!r.page.is_writing());
     QTest::qWait(100);
     QCOMPARE(r.board->received, before);

@@ -69,7 +69,8 @@ private slots:
     void write_failure_shown_data();
     void write_failure_shown();
     void write_without_heartbeat_sends_nothing();
-    void field_with_a_line_feed_refused();
+    void unwritable_field_refused_data();
+    void unwritable_field_refused();
     void split_replies_read_the_same();
     void merged_replies_decode_as_two();
     void cyrillic_apn_round_trip();
@@ -267,17 +268,28 @@ void TestPageTcp::write_without_heartbeat_sends_nothing()
     QCOMPARE(r.board->tcp_requests.size(), before);
 }
 
-void TestPageTcp::field_with_a_line_feed_refused()
+void TestPageTcp::unwritable_field_refused_data()
 {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line feed") << "pass\nword"
+        << "Поле \"Пароль SIM2\" содержит управляющий символ. Запись не выполнена.";
+    QTest::newRow("outside Windows-1251") << QString::fromUtf8("pass\u2713")
+        << "Поле \"Пароль SIM2\" содержит символ, которого нет в кодировке Windows-1251. Запись не выполнена.";
+}
+
+void TestPageTcp::unwritable_field_refused()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, message);
     BoardRig r(true);
     QVERIFY(r.ok());
     r.connect_board();
     QVERIFY(r.read_done());
-    r.page.fields_wgt()->set_password_sim2("pass\nword");
+    r.page.fields_wgt()->set_password_sim2(password);
     const int before = r.board->tcp_requests.size();
     r.page.write_button()->click();
-    QCOMPARE(r.prompts.messages(),
-             QStringList{"Поле \"Пароль SIM2\" содержит управляющий символ. Запись не выполнена."});
+    QCOMPARE(r.prompts.messages(), QStringList{message});
     QVERIFY(!r.page.is_writing());
     QTest::qWait(50);
     QCOMPARE(r.board->tcp_requests.size(), before);
