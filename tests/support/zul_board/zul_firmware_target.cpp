@@ -1,20 +1,18 @@
 #include "tests/support/zul_board/zul_firmware_target.h"
 
+#include "tests/support/fw_device/fw_device.h"
+
 namespace zul_board {
 
 namespace {
 
 constexpr uint32_t header_read_address = 0x060000;
 
+// The simulator side keeps its own checksum, apart from the program's: the meter's firmware
+// device has it.
 uint16_t xmodem(const QByteArray &bytes)
 {
-    uint16_t crc = 0;
-    for (char c : bytes) {
-        crc ^= uint16_t(uint8_t(c)) << 8;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
-    return crc;
+    return fw_device::crc16_xmodem(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
 uint32_t le(const QByteArray &b, int at, int size)
