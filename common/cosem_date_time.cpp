@@ -1,12 +1,9 @@
 #include "common/cosem_date_time.h"
 
+#include "common/byte_order.h"
+
 namespace {
 constexpr int not_specified = 0xFF;
-
-int byte_at(const QByteArray &bytes, int i)
-{
-    return static_cast<unsigned char>(bytes.at(i));
-}
 } // namespace
 
 QDate date_from_cosem(const QByteArray &bytes)

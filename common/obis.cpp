@@ -1,15 +1,12 @@
 #include "common/obis.h"
 
+#include "common/byte_order.h"
+
 #include <QStringList>
 
 #include <cstring>
 
 namespace {
-uint8_t at(const QByteArray &bytes, int i)
-{
-    return static_cast<uint8_t>(bytes.at(i));
-}
-
 QByteArray from_list(std::initializer_list<int> values)
 {
     QByteArray out;
@@ -29,8 +26,8 @@ QString obis_hex_to_string(const QString &hex)
     const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
     if (bytes.size() < 6)
         return QString();
-    return obis_to_string(OBIS{at(bytes, 0), at(bytes, 1), at(bytes, 2), at(bytes, 3),
-                               at(bytes, 4), at(bytes, 5)});
+    return obis_to_string(OBIS{byte_at(bytes, 0), byte_at(bytes, 1), byte_at(bytes, 2), byte_at(bytes, 3),
+                               byte_at(bytes, 4), byte_at(bytes, 5)});
 }
 
 QByteArray obis_to_bytes(const OBIS &o)
@@ -83,28 +80,28 @@ QByteArray short_obis_pack6(const OBIS &o)
 
 OBIS short_obis_unpack2(const QByteArray &bytes)
 {
-    if (bytes.size() < 2 || (at(bytes, 0) & 0x80) != 0x80)
+    if (bytes.size() < 2 || (byte_at(bytes, 0) & 0x80) != 0x80)
         return OBIS{};
-    const uint8_t b1 = at(bytes, 1);
-    return OBIS{uint8_t(b1 >> 3 & 0x01), 0, uint8_t(at(bytes, 0) & 0x7F), uint8_t(b1 >> 4),
+    const uint8_t b1 = byte_at(bytes, 1);
+    return OBIS{uint8_t(b1 >> 3 & 0x01), 0, uint8_t(byte_at(bytes, 0) & 0x7F), uint8_t(b1 >> 4),
                 uint8_t(b1 & 0x07), 255};
 }
 
 OBIS short_obis_unpack4(const QByteArray &bytes)
 {
-    if (bytes.size() < 4 || (at(bytes, 0) & 0xC0) != 0x40)
+    if (bytes.size() < 4 || (byte_at(bytes, 0) & 0xC0) != 0x40)
         return OBIS{};
-    const uint8_t b0 = at(bytes, 0);
-    return OBIS{uint8_t(b0 >> 3 & 0x07), uint8_t(b0 & 0x07), at(bytes, 1), at(bytes, 2),
-                at(bytes, 3), 255};
+    const uint8_t b0 = byte_at(bytes, 0);
+    return OBIS{uint8_t(b0 >> 3 & 0x07), uint8_t(b0 & 0x07), byte_at(bytes, 1), byte_at(bytes, 2),
+                byte_at(bytes, 3), 255};
 }
 
 OBIS short_obis_unpack6(const QByteArray &bytes)
 {
-    if (bytes.size() < 6 || (at(bytes, 0) & 0xC0) != 0x00)
+    if (bytes.size() < 6 || (byte_at(bytes, 0) & 0xC0) != 0x00)
         return OBIS{};
-    return OBIS{at(bytes, 0), at(bytes, 1), at(bytes, 2), at(bytes, 3), at(bytes, 4),
-                at(bytes, 5)};
+    return OBIS{byte_at(bytes, 0), byte_at(bytes, 1), byte_at(bytes, 2), byte_at(bytes, 3), byte_at(bytes, 4),
+                byte_at(bytes, 5)};
 }
 
 int encode_short_obis(const OBIS &obis, uint8_t *out)

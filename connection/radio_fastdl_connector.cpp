@@ -1,5 +1,6 @@
 #include "connection/radio_fastdl_connector.h"
 
+#include "common/byte_order.h"
 #include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "connection/log.h"
@@ -27,14 +28,6 @@ void append_escaped(QByteArray &out, quint8 b)
     } else {
         out += char(b);
     }
-}
-
-quint32 big_endian(const QByteArray &d, int from, int count)
-{
-    quint32 v = 0;
-    for (int i = 0; i < count; ++i)
-        v = (v << 8) | quint8(d[from + i]);
-    return v;
 }
 
 void take_byte(int32_t &field, const QByteArray &d, int at)
@@ -204,7 +197,7 @@ void RadioFastDL_HDLC_Connector::dispatch(quint8 cmd, const QByteArray &data)
             radio_buffer.clear();
             return;
         }
-        const quint32 id = big_endian(data, 1, 3);
+        const quint32 id = be_at(data, 1, 3);
         if (id != modem_settings.target_modem_id)
             return;
         const quint8 kind = quint8(data[4]) & 0xE0;
@@ -285,17 +278,17 @@ bool RadioFastDL_HDLC_Connector::read_modem_settings()
             s.value_0_2 = int8_t(quint8(r[2]));
             break;
         case 2: s.value_2_1 = quint8(r[1]); break;
-        case 3: s.frequency_1 = big_endian(r, 1, 4); break;
-        case 4: s.frequency_2 = big_endian(r, 1, 4); break;
+        case 3: s.frequency_1 = be_at(r, 1, 4); break;
+        case 4: s.frequency_2 = be_at(r, 1, 4); break;
         case 5:
             take_byte(s.value_0_5, r, 1);
             take_byte(s.value_5_2, r, 2);
             take_byte(s.value_5_3, r, 3);
             break;
-        case 6: s.target_modem_id = (s.target_modem_id & 0xFF000000u) | big_endian(r, 1, 3); break;
+        case 6: s.target_modem_id = (s.target_modem_id & 0xFF000000u) | be_at(r, 1, 3); break;
         case 7:
             s.value_7_1 = quint8(r[1]);
-            s.value_7_23 = quint16(big_endian(r, 2, 2));
+            s.value_7_23 = quint16(be_at(r, 2, 2));
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "dlms/typed_values.h"
 
+#include "common/byte_order.h"
 #include "dlms/log.h"
 
 #include <QVariantList>
@@ -20,12 +21,6 @@ const QString k_unsigned = QStringLiteral("unsigned");
 const QString k_long_unsigned = QStringLiteral("long-unsigned");
 const QString k_enum = QStringLiteral("enum");
 const QString k_date_time = QStringLiteral("date-time");
-
-void append_be(QByteArray &out, quint32 v, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(char(v >> (8 * i)));
-}
 
 QByteArray encode(const QVariantMap &tree, bool long_lengths)
 {
@@ -98,20 +93,6 @@ QByteArray encode(const QVariantMap &tree, bool long_lengths)
     return out;
 }
 
-// Bytes beyond the end of the input read as 0: the decoder never fails hard.
-quint8 at(const QByteArray &b, int i)
-{
-    return i < b.size() ? quint8(b[i]) : 0;
-}
-
-quint32 be(const QByteArray &b, int from, int bytes)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | at(b, from + i);
-    return v;
-}
-
 QVariant node(const QString &key, const QVariant &content)
 {
     return QVariantMap{{key, content}};
@@ -145,8 +126,9 @@ TypedValueDecoding decode(const QByteArray &in, int o, int depth)
 {
     if (o >= in.size())
         return {};
-    auto byte = [&](int i) { return at(in, o + i); };
-    auto word = [&](int i, int n) { return be(in, o + i, n); };
+    // Bytes beyond the end of the input read as 0: the decoder never fails hard.
+    auto byte = [&](int i) { return byte_at(in, o + i); };
+    auto word = [&](int i, int n) { return be_at(in, o + i, n); };
     const int tag = byte(0);
     switch (tag) {
     case 0x00:

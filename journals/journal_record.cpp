@@ -1,5 +1,6 @@
 #include "journals/journal_record.h"
 
+#include "common/byte_order.h"
 #include "common/obis.h"
 
 #include <QMap>
@@ -7,16 +8,6 @@
 
 namespace {
 constexpr int header_size = 8;
-
-quint32 be32(const QByteArray &b, int at)
-{
-    return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(b.constData() + at));
-}
-
-quint16 be16(const QByteArray &b, int at)
-{
-    return qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(b.constData() + at));
-}
 
 QVariantMap zero_row(int archive)
 {
@@ -57,13 +48,13 @@ QVariantMap parse_journal_record(const QByteArray &answer)
         return zero_row(archive);
 
     const uint index = uint(uint8_t(answer.at(1))) * 16 + (uint8_t(answer.at(2)) >> 4);
-    const quint32 timework = be32(answer, 4);
+    const quint32 timework = be_at(answer, 4, 4);
     QVariantMap row = zero_row(archive);
     QMap<OBIS, QVariant> extra;
     quint32 first_time = 0;
     int n = 0;
     for (int at = header_size; at + size <= answer.size(); at += size, ++n) {
-        const quint32 ts = be32(answer, at);
+        const quint32 ts = be_at(answer, at, 4);
         if (n == 0)
             first_time = ts;
         row["ts"] = uint(ts);
@@ -71,8 +62,8 @@ QVariantMap parse_journal_record(const QByteArray &answer)
         row["index"] = index + uint(n);
         row["event"] = archive == 10 ? 0 : int(uint8_t(answer.at(at + 4)));
         if (archive == 0) {
-            extra[OBIS{0, 0, 12, 7, 0, 255}] = int(be16(answer, at + 5));
-            extra[OBIS{0, 0, 12, 7, 4, 255}] = int(be16(answer, at + 7));
+            extra[OBIS{0, 0, 12, 7, 0, 255}] = int(quint16(be_at(answer, at + 5, 2)));
+            extra[OBIS{0, 0, 12, 7, 4, 255}] = int(quint16(be_at(answer, at + 7, 2)));
         }
     }
     row["timework"] = uint(timework);

@@ -1,5 +1,6 @@
 #include "modem/firmware_km470_updater_tcp.h"
 
+#include "common/byte_order.h"
 #include "firmware/fw_packets.h"
 #include "modem/firmware_km470_update_codes.h"
 #include "modem/log.h"
@@ -10,14 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-uint32_t be32_at(const QByteArray &bytes, int at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = v << 8 | uint8_t(at + i < bytes.size() ? bytes.at(at + i) : 0);
-    return v;
-}
 
 QString check_failure_text(int8_t result)
 {
@@ -80,9 +73,9 @@ void Firmware_KM470_Updater_TCP::slot_read_data_from_zul(QByteArray data)
 {
     switch (current_step) {
     case step_memory_info:
-        start_address = be32_at(data, 0);
+        start_address = be_at(data, 0, 4);
         for (int i = 0; i < 3; ++i)
-            memory_values[i] = be32_at(data, 4 * (i + 1));
+            memory_values[i] = be_at(data, 4 * (i + 1), 4);
         emit progress_bar_value_changed(1);
         emit add_text_to_log_update(tr("Сброс индекса обновлений."));
         send(step_reset_index);

@@ -1,5 +1,6 @@
 #include "modem/km470_tcp_protocol.h"
 
+#include "common/byte_order.h"
 #include "common/constants.h"
 #include "common/cp1251.h"
 #include "common/crc.h"
@@ -20,16 +21,6 @@ void put_stuffed_byte(QByteArray &out, uint16_t &crc, uint8_t b)
     crc = crc16_modbus_update(crc, b);
     if (b == mark)
         out += char(0x00);
-}
-
-uint16_t be16(const QByteArray &p, int at)
-{
-    return uint16_t(uint8_t(p[at]) << 8 | uint8_t(p[at + 1]));
-}
-
-uint32_t be32(const QByteArray &p, int at)
-{
-    return uint32_t(be16(p, at)) << 16 | be16(p, at + 2);
 }
 
 QByteArray cut_at_zero(const QByteArray &bytes)
@@ -79,10 +70,10 @@ std::vector<ReplyFrame> ReplyDecoder::feed(const QByteArray &chunk)
             } else if (content.size() >= 5) {
                 const int n = content.size();
                 ReplyFrame f;
-                const uint16_t received = be16(content, n - 2);
+                const uint16_t received = uint16_t(be_at(content, n - 2, 2));
                 f.good = received == crc16_modbus(content.left(n - 2));
                 if (f.good) {
-                    f.id = be16(content, 0);
+                    f.id = uint16_t(be_at(content, 0, 2));
                     f.result = uint8_t(content[2]);
                     f.payload = content.mid(3, n - 5);
                 }
@@ -172,10 +163,10 @@ bool KM470_TCP_Protocol::decode_lumo_params(const QByteArray &p, Lumo_Parameters
     l.client_mode_off = p[1] != 0 ? 1 : 0;
     l.rs485_speed = uint8_t(p[2]);
     l.rate_byte = uint8_t(p[3]);
-    l.ul_frequency = be32(p, 4);
-    l.local_tcp_port = be16(p, 8);
-    l.heartbeat_period = be16(p, 10);
-    l.server_port = be16(p, 12);
+    l.ul_frequency = be_at(p, 4, 4);
+    l.local_tcp_port = uint16_t(be_at(p, 8, 2));
+    l.heartbeat_period = uint16_t(be_at(p, 10, 2));
+    l.server_port = uint16_t(be_at(p, 12, 2));
     l.server_address = from_cp1251(cut_at_zero(p.mid(14)));
     const uint8_t index = uint8_t(l.rate_byte - 10);
     l.rate_index = index < KM470_GATE_SPEED_NAMES.size() ? index : 255;

@@ -1,5 +1,6 @@
 #include "modem/km470_wgt.h"
 
+#include "common/byte_order.h"
 #include "common/constants.h"
 #include "common/cp1251.h"
 #include "common/prompt.h"
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void append_be16(QByteArray &out, unsigned value)
-{
-    out += char((value >> 8) & 0xFF);
-    out += char(value & 0xFF);
-}
 
 QByteArray sim_block(const ExternalModuleSettings &s)
 {
@@ -328,11 +323,11 @@ bool KM470Wgt::build_tcp_write_data()
     board += char(fields->rs485_speed() & 0xFF);
     board += char((fields->gate_speed_index() + 10) & 0xFF);
     const uint32_t hz = fields->gate_ul_frequency();
-    append_be16(board, hz >> 16);
-    append_be16(board, hz & 0xFFFF);
-    append_be16(board, fields->local_port() & 0xFFFF);
-    append_be16(board, *s.heartbeat_period);
-    append_be16(board, s.port);
+    append_be(board, hz >> 16, 2);
+    append_be(board, hz & 0xFFFF, 2);
+    append_be(board, fields->local_port() & 0xFFFF, 2);
+    append_be(board, *s.heartbeat_period, 2);
+    append_be(board, s.port, 2);
     board += to_cp1251(s.host);
     tcp_write_data[RequestBoardSettings] = board;
     return true;

@@ -1,5 +1,7 @@
 #include "pages/control/iec_commands.h"
 
+#include "common/byte_order.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QtEndian>
@@ -8,32 +10,11 @@
 
 namespace {
 
-void append_be16(QByteArray &bytes, uint16_t v)
-{
-    char raw[2];
-    qToBigEndian<quint16>(v, raw);
-    bytes.append(raw, 2);
-}
-
-void append_be32(QByteArray &bytes, uint32_t v)
-{
-    char raw[4];
-    qToBigEndian<quint32>(v, raw);
-    bytes.append(raw, 4);
-}
-
-void append_be64(QByteArray &bytes, uint64_t v)
-{
-    char raw[8];
-    qToBigEndian<quint64>(v, raw);
-    bytes.append(raw, 8);
-}
-
 void append_float(QByteArray &bytes, float f)
 {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    append_be32(bytes, bits);
+    append_be(bytes, bits, 4);
 }
 
 float read_float(const uchar *p)
@@ -73,17 +54,17 @@ uint64_t read_mask(const QJsonValue &v)
 QByteArray pack_iec_record(const IecParamsRecord &r, bool with_filter)
 {
     QByteArray bytes;
-    append_be16(bytes, r.asdu);
+    append_be(bytes, r.asdu, 2);
     append_float(bytes, r.current_ratio);
     append_float(bytes, r.voltage_ratio);
-    append_be64(bytes, r.ts_inversion_mask);
+    append_be(bytes, r.ts_inversion_mask, 8);
     for (const IecAperture &a : r.apertures) {
         append_float(bytes, a.delta);
         append_float(bytes, a.percent);
     }
     bytes.append(char(r.units));
     if (with_filter)
-        append_be64(bytes, r.send_filter_mask);
+        append_be(bytes, r.send_filter_mask, 8);
     return bytes;
 }
 

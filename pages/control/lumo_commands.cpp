@@ -1,5 +1,7 @@
 #include "pages/control/lumo_commands.h"
 
+#include "common/byte_order.h"
+
 const QHash<int, QString> lumo_commands = {
     {request_sending_Lumo_state, QStringLiteral("EF4400FFFFFF000000")},
     {request_period_switch_near_connection, QStringLiteral("EF41")},
@@ -39,18 +41,6 @@ QByteArray lumo_command(Info_Requesting_Data id)
 
 namespace {
 
-void append_be16(QByteArray &out, uint16_t v)
-{
-    out.append(char(v >> 8));
-    out.append(char(v & 0xFF));
-}
-
-void append_le16(QByteArray &out, uint16_t v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char(v >> 8));
-}
-
 ConnectionModeCommand entry(Info_Requesting_Data id)
 {
     return {id, lumo_command(id)};
@@ -65,9 +55,9 @@ QByteArray period_switch_near_connection_command(uint16_t seconds, bool prohibit
         out.append(4, '\0');
         return out;
     }
-    append_le16(out, seconds);
+    append_le(out, seconds, 2);
     // The spin box stops at 32000, so twice the period still fits in 16 bits.
-    append_le16(out, uint16_t(2 * seconds));
+    append_le(out, uint16_t(2 * seconds), 2);
     return out;
 }
 
@@ -84,7 +74,7 @@ ConnectionModeCommand sending_state_command(int slider)
 QByteArray gate_rate_command(uint16_t rate)
 {
     QByteArray out = lumo_command(set_lumo_gate_rate);
-    append_be16(out, rate);
+    append_be(out, rate, 2);
     out.append(char(0xFF));
     out.append(char(0xE3));
     return out;
@@ -93,8 +83,7 @@ QByteArray gate_rate_command(uint16_t rate)
 QByteArray gate_ul_frequency_command(uint32_t hz)
 {
     QByteArray out = lumo_command(set_ul_frequency_lumo_gate);
-    append_be16(out, uint16_t(hz >> 16));
-    append_be16(out, uint16_t(hz & 0xFFFF));
+    append_be(out, hz, 4);
     out.append(2, char(0xFF));
     return out;
 }
@@ -102,7 +91,7 @@ QByteArray gate_ul_frequency_command(uint32_t hz)
 QByteArray gate_flags_command(uint16_t lumo_flags)
 {
     QByteArray out = lumo_command(set_fixed_rate_lumo_gate);
-    append_be16(out, uint16_t((lumo_flags & ~0x0008u) | 0x0100u));
+    append_be(out, uint16_t((lumo_flags & ~0x0008u) | 0x0100u), 2);
     out.append(4, char(0xFF));
     return out;
 }

@@ -22,17 +22,6 @@ uint32_t pulse_field_number(const QLineEdit *field)
     return ok ? value : 0;
 }
 
-void append_le16(QByteArray &bytes, uint32_t value)
-{
-    bytes.append(char(value & 0xFF));
-    bytes.append(char((value >> 8) & 0xFF));
-}
-
-uint16_t read_le16(const QByteArray &bytes, int at)
-{
-    return uint16_t(uint8_t(bytes.at(at)) | uint8_t(bytes.at(at + 1)) << 8);
-}
-
 void select_pulse_mode(QComboBox *list, int mode)
 {
     list->setCurrentIndex(list->findData(mode));

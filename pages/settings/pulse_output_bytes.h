@@ -17,8 +17,6 @@ const char PULSE_OUTPUTS_COMMAND = 0x17;
 QLineEdit *make_pulse_number_field(const char *name, QWidget *parent);
 // Decimal unsigned 32-bit; empty or too large gives 0.
 uint32_t pulse_field_number(const QLineEdit *field);
-void append_le16(QByteArray &bytes, uint32_t value);
-uint16_t read_le16(const QByteArray &bytes, int at);
 // The entry whose value is mode; none leaves the list without a current entry.
 void select_pulse_mode(QComboBox *list, int mode);
 uint8_t pulse_mode_byte(const QComboBox *list);

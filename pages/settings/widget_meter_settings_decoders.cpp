@@ -4,6 +4,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/byte_order.h"
 #include "common/cosem_date_time.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/control/iec_settings_wgt.h"
@@ -43,20 +44,6 @@ uint16_t as_u16(const QVariant &v) { return uint16_t(as_integer(v) & 0xFFFF); }
 int16_t as_s16(const QVariant &v) { return int16_t(uint16_t(as_integer(v) & 0xFFFF)); }
 uint32_t as_u32(const QVariant &v) { return uint32_t(as_integer(v) & 0xFFFFFFFF); }
 float as_factor(const QVariant &v) { return v.toFloat(); }
-
-uint8_t byte_at(const QByteArray &a, int i) { return i >= 0 && i < a.size() ? uint8_t(a[i]) : 0; }
-
-uint32_t le32(const QByteArray &a, int i)
-{
-    return uint32_t(byte_at(a, i)) | uint32_t(byte_at(a, i + 1)) << 8 | uint32_t(byte_at(a, i + 2)) << 16
-           | uint32_t(byte_at(a, i + 3)) << 24;
-}
-
-uint32_t be32(const QByteArray &a, int i)
-{
-    return uint32_t(byte_at(a, i)) << 24 | uint32_t(byte_at(a, i + 1)) << 16 | uint32_t(byte_at(a, i + 2)) << 8
-           | uint32_t(byte_at(a, i + 3));
-}
 
 // The bytes from index on as an unsigned big-endian number cut to its low 32 bits (the last
 // four bytes); none give 0.
@@ -245,8 +232,7 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
         clear_current_writing_data();
         int32_t value = 0;
         if (a.size() - 2 >= 4)
-            value = int32_t(uint32_t(byte_at(a, 2)) | uint32_t(byte_at(a, 3)) << 8 | uint32_t(byte_at(a, 4)) << 16
-                            | uint32_t(byte_at(a, 5)) << 24);
+            value = int32_t(le_at(a, 2, 4));
         time_correction_wgt->set_correction(value);
         return true;
     }
@@ -260,7 +246,7 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
     case request_period_switch_near_connection:
         near_connection_period_pending = false;
         clear_current_writing_data();
-        lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
+        lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
         return true;
     case request_sending_Lumo_state:
     case request_speed_params:
@@ -312,7 +298,7 @@ void widget_meter_settings::decode_current_mode_v64(const QByteArray &a)
             lumo->set_current_mode_v64(m);
             if (m == 0xE3) {
                 if (a.size() >= 7)
-                    lumo->set_gate_rate(uint16_t(byte_at(a, 5) << 8 | byte_at(a, 6)));
+                    lumo->set_gate_rate(uint16_t(be_at(a, 5, 2)));
                 queue_requests.push_back({request_frequency_lumo_gate, true});
             }
         }
@@ -365,7 +351,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
 {
     switch (byte_at(a, 1)) {
     case 0x0C:
-        time_correction_wgt->set_correction(int32_t(le32(a, 2)));
+        time_correction_wgt->set_correction(int32_t(le_at(a, 2, 4)));
         clear_current_writing_data();
         end_if_single();
         break;
@@ -383,7 +369,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
     case 0x41:
         near_connection_period_pending = false;
         clear_current_writing_data();
-        lumo->set_period_switch_near_connection(uint16_t(byte_at(a, 2) | byte_at(a, 3) << 8));
+        lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
         break;
     case 0x44: read_radio_answer(a); break;
     case 0x46: read_module_settings_answer(a); break;
@@ -407,9 +393,9 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         SchedulerParams p;
         p.index = byte_at(a, 2);
         p.action = byte_at(a, 3);
-        p.activation_time = le32(a, 4);
-        p.duration = int32_t(le32(a, 8));
-        p.interval = int32_t(le32(a, 12));
+        p.activation_time = le_at(a, 4, 4);
+        p.duration = int32_t(le_at(a, 8, 4));
+        p.interval = int32_t(le_at(a, 12, 4));
         control_power->set_scheduler(p);
         next_write_if_pending();
         break;
@@ -421,12 +407,12 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
     case 0x53:
         // The box holds 1..255 and the write sends it as one byte: read it unsigned.
         spodes_params->set_wrong_password_attempts(byte_at(a, 2));
-        spodes_params->set_lock_duration(int32_t(be32(a, 3)));
+        spodes_params->set_lock_duration(int32_t(be_at(a, 3, 4)));
         next_write_if_pending();
         break;
     case 0x56:
         modules->set_gate_speed(byte_at(a, 2));
-        modules->set_gate_frequency(be32(a, 3));
+        modules->set_gate_frequency(be_at(a, 3, 4));
         next_write_if_pending();
         break;
     case 0x58:

@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/byte_order.h"
 #include "common/cosem_date_time.h"
 #include "common/cp1251.h"
 #include "common/prompt.h"
@@ -28,18 +29,6 @@
 #include <QVariantMap>
 
 namespace {
-
-void append_be(QByteArray &out, uint32_t value, int bytes)
-{
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
-        out.append(char(uint8_t(value >> shift)));
-}
-
-void append_le(QByteArray &out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(char(uint8_t(value >> (8 * i))));
-}
 
 QByteArray command_with(int kind, const QByteArray &payload)
 {

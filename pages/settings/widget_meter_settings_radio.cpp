@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/byte_order.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/log.h"
 #include "pages/settings/tavro4_commands.h"
@@ -13,14 +14,6 @@ namespace {
 bool holds(const QByteArray &a, int first, int count)
 {
     return first >= 0 && a.size() >= first + count;
-}
-
-uint32_t be_at(const QByteArray &a, int first, int count)
-{
-    uint32_t value = 0;
-    for (int i = first; i < first + count; ++i)
-        value = value << 8 | uint8_t(a[i]);
-    return value;
 }
 
 } // namespace

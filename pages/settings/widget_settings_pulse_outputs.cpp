@@ -1,5 +1,6 @@
 #include "pages/settings/widget_settings_pulse_outputs.h"
 
+#include "common/byte_order.h"
 #include "common/meter_helpers.h"
 #include "common/version.h"
 #include "pages/settings/form_style.h"
@@ -73,8 +74,8 @@ void Widget_Settings_Pulse_Outputs::set_outputs_params(const QByteArray &answer)
 {
     select_pulse_mode(cmb_led_mode, uint8_t(answer.at(2)));
     select_pulse_mode(cmb_opto_mode, uint8_t(answer.at(3)));
-    line_led->setText(QString::number(read_le16(answer, 4)));
-    line_opto->setText(QString::number(read_le16(answer, 6)));
+    line_led->setText(QString::number(le_at(answer, 4, 2)));
+    line_opto->setText(QString::number(le_at(answer, 6, 2)));
 }
 
 void Widget_Settings_Pulse_Outputs::btnWriteClicked()
@@ -84,8 +85,8 @@ void Widget_Settings_Pulse_Outputs::btnWriteClicked()
     command.append(PULSE_OUTPUTS_COMMAND);
     command.append(char(pulse_mode_byte(cmb_led_mode)));
     command.append(char(pulse_mode_byte(cmb_opto_mode)));
-    append_le16(command, pulse_field_number(line_led));
-    append_le16(command, pulse_field_number(line_opto));
+    append_le(command, pulse_field_number(line_led), 2);
+    append_le(command, pulse_field_number(line_opto), 2);
     emit signal_write_data_(command);
 }
 

@@ -1,5 +1,6 @@
 #include "pages/settings/widget_settings_pulse_outputs69.h"
 
+#include "common/byte_order.h"
 #include "pages/settings/form_style.h"
 #include "pages/settings/pulse_output_bytes.h"
 
@@ -65,14 +66,14 @@ void Widget_Settings_Pulse_Outputs69::set_outputs_params(const QByteArray &answe
     select_pulse_mode(cmb_output1_mode, out1 & ONE_SECOND_PULSE_BIT ? ONE_SECOND_PULSE_MODE : out1 & 1);
     chk_output2_inverted->setChecked(out2 & INVERTED_BIT);
     select_pulse_mode(cmb_output2_mode, out2 & 1);
-    line_frequency->setText(QString::number(read_le16(answer, 4)));
+    line_frequency->setText(QString::number(le_at(answer, 4, 2)));
 }
 
 void Widget_Settings_Pulse_Outputs69::set_plain_outputs_params(const QByteArray &answer)
 {
     select_pulse_mode(cmb_output1_mode, uint8_t(answer.at(2)));
     select_pulse_mode(cmb_output2_mode, uint8_t(answer.at(3)));
-    line_frequency->setText(QString::number(read_le16(answer, 4)));
+    line_frequency->setText(QString::number(le_at(answer, 4, 2)));
 }
 
 void Widget_Settings_Pulse_Outputs69::btnWriteClicked()
@@ -89,8 +90,8 @@ void Widget_Settings_Pulse_Outputs69::btnWriteClicked()
     command.append(PULSE_OUTPUTS_COMMAND);
     command.append(char(out1));
     command.append(char(out2));
-    append_le16(command, frequency);
-    append_le16(command, frequency);
+    append_le(command, frequency, 2);
+    append_le(command, frequency, 2);
     emit signal_write_data_(command);
 }
 
