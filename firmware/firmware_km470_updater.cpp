@@ -279,12 +279,8 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         const uint8_t s = byte_at(data, 2);
         if (s == 0)
             ++block_index;
-        else if (s == 1)
-            log(QStringLiteral("Несовпадение контрольной суммы"));
-        else if (s == 3)
-            log(QStringLiteral("Отправленный блок данных больше ") + QString::number(block_size));
         else
-            log(QStringLiteral("Unknown error on send block data. Code: 0x") + QString::number(s, 16));
+            log(plain_block_error_text(s, block_size));
         if (send_plain_block()) {
             log_progress(plain_progress());
         } else {
@@ -411,15 +407,15 @@ void FirmwareKM470Updater::needed_index_answer(const QByteArray &data)
     case Needed_Index::found: break;
     }
     sequence_number = uint16_t(needed);
-    if (needed < 4) {
+    const Fw_Resume_Point resume = fw_resume_point(needed, block_size);
+    restart_from_start = resume.from_start;
+    if (resume.from_start) {
         log(QStringLiteral("Firmwaring from begin index"));
-        restart_from_start = true;
         start_update();
         return;
     }
-    restart_from_start = false;
-    block_index = uint32_t(needed - 3);
-    block_offset = uint32_t(block_size * (needed - 3));
+    block_index = resume.block_index;
+    block_offset = resume.offset;
     log(QStringLiteral("Continue firmwaring from need index: ") + QString::number(needed));
     if (block_left())
         send_data_block();

@@ -251,6 +251,15 @@ bool parse_identification(const QByteArray &answer, uint32_t *id, QString *versi
     return true;
 }
 
+QString plain_block_error_text(uint8_t status, int block_size)
+{
+    switch (status) {
+    case 1: return QStringLiteral("Несовпадение контрольной суммы");
+    case 3: return QStringLiteral("Отправленный блок данных больше ") + QString::number(block_size);
+    default: return QStringLiteral("Unknown error on send block data. Code: 0x") + QString::number(status, 16);
+    }
+}
+
 QString plain_verification_error_text(uint8_t status)
 {
     switch (status) {
@@ -277,6 +286,17 @@ Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int bl
         return Needed_Index::undetermined;
     *needed_sequence = needed;
     return Needed_Index::found;
+}
+
+Fw_Resume_Point fw_resume_point(int needed_sequence, int block_size)
+{
+    Fw_Resume_Point point;
+    if (needed_sequence < 4)
+        return point;
+    point.from_start = false;
+    point.block_index = uint32_t(needed_sequence - 3);
+    point.offset = uint32_t(block_size * (needed_sequence - 3));
+    return point;
 }
 
 Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray &own, bool zeros_mean_absent)

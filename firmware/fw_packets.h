@@ -49,6 +49,10 @@ QByteArray plain_block_at(const QByteArray &image, uint32_t index);
 // bytes 2 and 5 dotted as a.b.c.d. False for any other answer.
 bool parse_identification(const QByteArray &answer, uint32_t *id, QString *version);
 
+// The log text of a plain-family block the device refused (EF 31 status 1 and up): a CRC
+// mismatch (1), a block longer than `block_size` (3), else the status code.
+QString plain_block_error_text(uint8_t status, int block_size);
+
 // The log text of a failed plain-family verification (EF 32 status 1 and up).
 QString plain_verification_error_text(uint8_t status);
 
@@ -57,6 +61,16 @@ QString plain_verification_error_text(uint8_t status);
 enum class Needed_Index { unknown_packet, undetermined, found };
 Needed_Index parse_needed_index(const QByteArray &answer, int image_size, int block_size,
                                 int *needed_sequence);
+
+// Where a write carries on once the device names the sequence it needs next. Sequence 1 is
+// the clear packet and 2 the header: below 4 the write starts over, else at block needed - 3.
+struct Fw_Resume_Point
+{
+    bool from_start = true;
+    uint32_t block_index = 0;
+    uint32_t offset = 0;
+};
+Fw_Resume_Point fw_resume_point(int needed_sequence, int block_size);
 
 // The header a read-header answer carries from byte 2 on, against the image's own.
 enum class Stored_Header { absent, own, other };

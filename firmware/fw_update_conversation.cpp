@@ -375,10 +375,8 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         const uint8_t s = byte_at(bytes, 2);
         if (s == 0)
             ++block_index_;
-        else if (s == 1)
-            log(QStringLiteral("Несовпадение контрольной суммы"));
-        else if (s == 3)
-            log(QStringLiteral("Отправленный блок данных больше ") + QString::number(plain_block_size));
+        else if (s == 1 || s == 3)
+            log(plain_block_error_text(s, plain_block_size));
         else
             log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x")
                     + QString::number(s, 16),
@@ -669,15 +667,15 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     case Needed_Index::found: break;
     }
     sequence_number_ = uint16_t(needed);
-    if (needed < 4) {
+    const Fw_Resume_Point resume = fw_resume_point(needed, size);
+    restart_from_start_ = resume.from_start;
+    if (resume.from_start) {
         log(QStringLiteral("Прошивка с начального индекса"));
-        restart_from_start_ = true;
         start_update();
         return;
     }
-    restart_from_start_ = false;
-    block_index_ = uint32_t(needed - 3);
-    block_offset_ = uint32_t(size * (needed - 3));
+    block_index_ = resume.block_index;
+    block_offset_ = resume.offset;
     log(QStringLiteral("Продолжение прошивки с нужного индекса"));
     // Every block already there: only the end packet is missing.
     if (block_left())

@@ -489,15 +489,15 @@ void Firmware_KM470_Updater::which_block_answer(const QByteArray &bytes)
     const uint16_t last_had = bytes.size() >= 5 ? uint16_t(byte_at(bytes, 3) << 8 | byte_at(bytes, 4)) : 0;
     const uint16_t needed = uint16_t(last_had + 1);
     index_bootloader = needed;
-    if (needed <= 3) {
+    const Fw_Resume_Point resume = fw_resume_point(needed, talmirfix_block_size);
+    restart_from_begin = resume.from_start;
+    if (resume.from_start) {
         debug(QStringLiteral("Firmwaring from begin index"));
-        restart_from_begin = true;
         start_update();
         return;
     }
-    block_index = needed - 3;
-    restart_from_begin = false;
-    bootloader_address = (needed - 3) * talmirfix_block_size;
+    block_index = int(resume.block_index);
+    bootloader_address = int(resume.offset);
     debug(QStringLiteral("Continue firmwaring from need index: ") + QString::number(needed));
     write_data_packet();
 }
@@ -576,12 +576,8 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
     case 0x31:
         if (status == 0)
             ++block_index;
-        else if (status == 1)
-            debug(tr("Несовпадение контрольной суммы"));
-        else if (status == 3)
-            debug(tr("Отправленный блок данных больше ") + QString::number(block_mode_block_size));
         else
-            debug(QStringLiteral("Unknown error on send block data. Code: 0x") + QString::number(status, 16));
+            debug(plain_block_error_text(status, block_mode_block_size));
         if (send_block()) {
             progress(block_progress());
             command_timer.start(command_timeout_ms);

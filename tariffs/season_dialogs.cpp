@@ -26,6 +26,30 @@ QLabel *make_label(QDialog *dialog, const char *name, Qt::Alignment alignment)
     return l;
 }
 
+// The dialog's name and size, its column and the grid at the top of the column.
+void begin_form(QDialog *dialog, const char *name, QSize size, QVBoxLayout *&column, QGridLayout *&grid)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QString::fromLatin1(name));
+    dialog->resize(size);
+    column = new QVBoxLayout(dialog);
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    grid = new QGridLayout();
+    grid->setObjectName(QStringLiteral("gridLayout"));
+}
+
+// The caption "label" and the calendar under it, as both date dialogs lay them out.
+void add_captioned_calendar(QDialog *dialog, QVBoxLayout *layout, QLabel *&caption,
+                            QCalendarWidget *&calendar)
+{
+    caption = new QLabel(dialog);
+    caption->setObjectName(QStringLiteral("label"));
+    layout->addWidget(caption, 0, Qt::AlignLeft);
+    calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("calendarWidget"));
+    layout->addWidget(calendar);
+}
+
 QPushButton *fixed_button(QDialog *dialog, const char *name)
 {
     auto *b = new QPushButton(dialog);
@@ -40,13 +64,7 @@ QPushButton *fixed_button(QDialog *dialog, const char *name)
 
 void Ui_Dialog_insert_date_season::setupUi(QDialog *dialog)
 {
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Dialog_insert_date_season"));
-    dialog->resize(479, 523);
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    gridLayout = new QGridLayout();
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    begin_form(dialog, "Dialog_insert_date_season", QSize(479, 523), verticalLayout, gridLayout);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     label_2 = make_label(dialog, "label_2", Qt::AlignLeft | Qt::AlignVCenter);
@@ -71,12 +89,7 @@ void Ui_Dialog_insert_date_season::setupUi(QDialog *dialog)
     }
     verticalLayout->addLayout(gridLayout);
 
-    label = new QLabel(dialog);
-    label->setObjectName(QStringLiteral("label"));
-    verticalLayout->addWidget(label, 0, Qt::AlignLeft);
-    calendarWidget = new QCalendarWidget(dialog);
-    calendarWidget->setObjectName(QStringLiteral("calendarWidget"));
-    verticalLayout->addWidget(calendarWidget);
+    add_captioned_calendar(dialog, verticalLayout, label, calendarWidget);
 
     gridLayout_2 = new QGridLayout();
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
@@ -164,25 +177,14 @@ QDate Dialog_insert_date_season::selected_date() const
 
 void Ui_Dialog_date_spec::setupUi(QDialog *dialog)
 {
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Dialog_date_spec"));
-    dialog->resize(414, 347);
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    gridLayout = new QGridLayout();
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    begin_form(dialog, "Dialog_date_spec", QSize(414, 347), verticalLayout, gridLayout);
     label_2 = make_label(dialog, "label_2", Qt::AlignLeft | Qt::AlignVCenter);
     gridLayout->addWidget(label_2, 0, 0);
     lineEdit_number_day_profile = field(dialog, "lineEdit_number_day_profile");
     gridLayout->addWidget(lineEdit_number_day_profile, 0, 1);
     verticalLayout->addLayout(gridLayout);
 
-    label = new QLabel(dialog);
-    label->setObjectName(QStringLiteral("label"));
-    verticalLayout->addWidget(label, 0, Qt::AlignLeft);
-    calendarWidget = new QCalendarWidget(dialog);
-    calendarWidget->setObjectName(QStringLiteral("calendarWidget"));
-    verticalLayout->addWidget(calendarWidget);
+    add_captioned_calendar(dialog, verticalLayout, label, calendarWidget);
     pushButtonChoose = fixed_button(dialog, "pushButtonChoose");
     verticalLayout->addWidget(pushButtonChoose, 0, Qt::AlignHCenter);
 

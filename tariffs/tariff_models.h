@@ -35,6 +35,9 @@ public:
 
     // Removes all rows, last first, each with notification.
     void clear();
+    int count() const { return int(row_list.size()); }
+    TariffRow get_row(int row) const { return row_list.value(row); }
+    void remove_row(int row) { remove_row_at(row); }
 
 protected:
     TariffRowsModel(int first_hour_column, QObject *parent);
@@ -73,9 +76,6 @@ public:
     // The smallest unused number 1..64 with tariff 1 in every hour, at the end; nothing
     // when all 64 are in use.
     void add_profile();
-    void remove_row(int row) { remove_row_at(row); }
-    int count() const { return int(row_list.size()); }
-    TariffRow get_row(int row) const { return row_list.value(row); }
     int profile_number(int row) const { return row_list.value(row).value(0).toInt(); }
     bool contains_profile(int number) const;
     TariffRow profile_row(int number) const;
@@ -144,9 +144,6 @@ public:
     // By date in the current year of app_clock(); a date that year lacks sorts first.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    int count() const { return int(row_list.size()); }
-    TariffRow get_row(int row) const { return row_list.value(row); }
-    void remove_row(int row) { remove_row_at(row); }
     QString date_at(int row) const { return row_list.value(row).value(0).toString(); }
     bool contains_date(const QString &date) const;
     bool contains_profile(int number) const;
