@@ -1,5 +1,6 @@
 #include "firmware/firmware_km470_updater.h"
 
+#include "common/byte_order.h"
 #include "common/fw_update_commands.h"
 #include "common/version.h"
 #include "firmware/fw_packets.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr int block_size = plain_block_size;
 // The plain header of this updater always starts here, whatever the version.
 constexpr uint32_t plain_start_address = 0x08001000u;
-
-uint8_t byte_at(const QByteArray &bytes, int i)
-{
-    return uint8_t(bytes.at(i));
-}
-
-QString hex_text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 uint8_t code(int key)
 {
@@ -210,7 +201,7 @@ void FirmwareKM470Updater::slot_timer_fw_timeout()
         ++retry_count;
         if (kind == Update_Kind::plain) {
             if (!last_sent.isEmpty()) {
-                log(QStringLiteral("Timeout on send command ") + hex_text(last_sent));
+                log(QStringLiteral("Timeout on send command ") + fw_hex_text(last_sent));
                 send(last_sent);
             } else if (send_plain_block()) {
                 log(QStringLiteral("Repeat send block data"));
@@ -401,7 +392,7 @@ void FirmwareKM470Updater::needed_index_answer(const QByteArray &data)
     int needed = 0;
     switch (parse_needed_index(data, image.size(), block_size, &needed)) {
     case Needed_Index::unknown_packet:
-        log(QStringLiteral("Can't discover need index. Recieved unknown packet:") + hex_text(data));
+        log(QStringLiteral("Can't discover need index. Recieved unknown packet:") + fw_hex_text(data));
         return;
     case Needed_Index::undetermined: log(QStringLiteral("Can't discover need index")); return;
     case Needed_Index::found: break;
@@ -438,7 +429,7 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
         return;
     case 0xD4: break;
     default:
-        qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << hex_text(data);
+        qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << fw_hex_text(data);
         return;
     }
     switch (step) {
@@ -449,7 +440,7 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
         break;
     case Current_Bootloader_Action::check_comparing_crc:
         if (data.size() <= 2) {
-            qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << hex_text(data);
+            qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << fw_hex_text(data);
             break;
         }
         if (byte_at(data, 2) != 0)

@@ -309,3 +309,8 @@ Stored_Header classify_stored_header(const QByteArray &answer, const QByteArray 
         return Stored_Header::absent;
     return firmware_version_equal(stored, own) ? Stored_Header::own : Stored_Header::other;
 }
+
+QString fw_hex_text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}

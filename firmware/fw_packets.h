@@ -56,6 +56,9 @@ QString plain_block_error_text(uint8_t status, int block_size);
 // The log text of a failed plain-family verification (EF 32 status 1 and up).
 QString plain_verification_error_text(uint8_t status);
 
+// Packets in the update logs: upper-case hexadecimal, a space between bytes.
+QString fw_hex_text(const QByteArray &bytes);
+
 // Answer to the needed-index request, D4 80 80 hi lo: hi lo is the last sequence number the
 // device has. Unknown when too short; undetermined when not 80 80, FF FF, or beyond the image.
 enum class Needed_Index { unknown_packet, undetermined, found };

@@ -1,6 +1,7 @@
 #include "firmware/fw_update_conversation.h"
 
 #include "common/app_folder.h"
+#include "common/byte_order.h"
 #include "common/constants.h"
 #include "common/fw_update_commands.h"
 #include "firmware/fw_archives.h"
@@ -13,21 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-uint8_t byte_at(const QByteArray &bytes, int i)
-{
-    return uint8_t(bytes.at(i));
-}
-
-uint16_t be16_at(const QByteArray &bytes, int i)
-{
-    return uint16_t(byte_at(bytes, i) << 8 | byte_at(bytes, i + 1));
-}
-
-QString hex_text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 // The version in an image name of a differential archive: "tl3712_old.bin" gives 1.2.
 bool version_from_image_name(const QString &name, Version_Communication_Soft *out)
@@ -283,7 +269,7 @@ void FwUpdateConversation::answer(const QByteArray &bytes)
         plain_answer(bytes);
         return;
     }
-    debug(QStringLiteral("Received data: ") + hex_text(bytes));
+    debug(QStringLiteral("Received data: ") + fw_hex_text(bytes));
     if (bytes.isEmpty())
         return;
     if (module_absent(bytes))
@@ -537,7 +523,7 @@ void FwUpdateConversation::reboot_device()
 
 void FwUpdateConversation::unknown_answer(const QByteArray &bytes)
 {
-    debug(QStringLiteral("Unknown data on write bootloader. data:") + hex_text(bytes));
+    debug(QStringLiteral("Unknown data on write bootloader. data:") + fw_hex_text(bytes));
 }
 
 bool FwUpdateConversation::module_absent(const QByteArray &bytes)
@@ -627,7 +613,7 @@ void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
         unknown_answer(bytes);
         return;
     }
-    debug(QStringLiteral("Error on write block firmware. Last index:") + QString::number(be16_at(bytes, 3)));
+    debug(QStringLiteral("Error on write block firmware. Last index:") + QString::number(uint16_t(be_at(bytes, 3, 2))));
     log(QStringLiteral("Пропущен индекс загрузки прошивки. Повтор прошивки..."), true);
     emit delayed_restart_requested();
 }
@@ -661,7 +647,7 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     int needed = 0;
     switch (parse_needed_index(bytes, image_.size(), size, &needed)) {
     case Needed_Index::unknown_packet:
-        log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") + hex_text(bytes));
+        log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") + fw_hex_text(bytes));
         return;
     case Needed_Index::undetermined: log(QStringLiteral("Не могу определить нужный индекс.")); return;
     case Needed_Index::found: break;

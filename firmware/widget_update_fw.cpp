@@ -6,6 +6,7 @@
 #include "common/prompt.h"
 #include "common/version.h"
 #include "firmware/fw_archives.h"
+#include "firmware/fw_packets.h"
 #include "firmware/fw_targets.h"
 #include "firmware/log.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 const QString bootloader_version_text = QStringLiteral("3.9.6.2");
 const QString bootloader_crc_hex = QStringLiteral("34E0");
-
-QString hex_text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 } // namespace
 
@@ -420,7 +416,7 @@ void widget_update_fw::proceed_firmwaring()
         add_log_line(QStringLiteral("Продолжение прошивки после реконнекта"));
         if (conv.last_sent() == QByteArray::fromHex("EF30")
             || conv.last_sent() == QByteArray::fromHex("EF32")) {
-            add_log_line(QStringLiteral("Отправка ") + hex_text(conv.last_sent()));
+            add_log_line(QStringLiteral("Отправка ") + fw_hex_text(conv.last_sent()));
             no_answers = 0;
             conv.send_via_tunnel(conv.last_sent());
         } else if (conv.send_plain_block()) {

@@ -1,5 +1,6 @@
 #include "modem/firmware_km470_serial_updater.h"
 
+#include "common/byte_order.h"
 #include "common/fw_update_commands.h"
 #include "firmware/fw_packets.h"
 #include "modem/firmware_km470_update_codes.h"
@@ -24,19 +25,6 @@ void debug(const QString &text)
 QString hex_text(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex());
-}
-
-uint8_t byte_at(const QByteArray &bytes, int i)
-{
-    return i < bytes.size() ? uint8_t(bytes.at(i)) : 0;
-}
-
-uint32_t be32_at(const QByteArray &bytes, int at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = v << 8 | byte_at(bytes, at + i);
-    return v;
 }
 
 uint8_t write_code()
@@ -274,9 +262,9 @@ void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
     switch (answer.code) {
     case 0xDA: {
         const QByteArray values = QByteArray::fromHex(answer.text.mid(4));
-        start_address = int32_t(be32_at(values, 0));
+        start_address = int32_t(be_at(values, 0, 4));
         for (int i = 0; i < 3; ++i)
-            memory_values[i] = int32_t(be32_at(values, 4 * (i + 1)));
+            memory_values[i] = int32_t(be_at(values, 4 * (i + 1), 4));
         expected_header = build_image_header(Update_Kind::talmirfix, uint32_t(start_address), image);
         progress(1);
         reset_update_index();
