@@ -15,9 +15,7 @@ ExternalModule2GWgt::ExternalModule2GWgt(QWidget *parent) : BaseExternalWgt(pare
     password = make_password_input(this);
     used_sim = make_sim_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
+    add_link_rows(form, {apn, login, password});
     form->addRow(tr("Используемая SIM-карта"), used_sim);
 }
 
@@ -68,11 +66,7 @@ ExternalModule2G_LumoWgt::ExternalModule2G_LumoWgt(QWidget *parent) : BaseExtern
     used_sim = make_sim_choice(this);
     lumo_mode = make_lumo_mode_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
 }
@@ -129,8 +123,7 @@ ExternalModule_NB_IoT_LumoWgt::ExternalModule_NB_IoT_LumoWgt(QWidget *parent) : 
     lumo_mode = make_lumo_mode_choice(this);
     antenna = make_antenna_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {nullptr, nullptr, nullptr, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
     form->addRow(tr("Используемая антенна"), antenna);

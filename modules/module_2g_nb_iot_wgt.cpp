@@ -39,11 +39,7 @@ ExternalModule2G_NB_IoTWgt::ExternalModule2G_NB_IoTWgt(QWidget *parent) : WithRe
     gate->setEnabled(false);
 
     form = new QFormLayout;
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), exchange_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);

@@ -128,11 +128,7 @@ void Module4G2GInputs::enable_common(bool enabled)
 ExternalModule4G_2GWgt::ExternalModule4G_2GWgt(QWidget *parent) : Module4G2GInputs(parent)
 {
     connection_type = make_connection_type_choice(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
     form->addRow(tr("Выбор сети"), network);
@@ -208,11 +204,7 @@ ExternalModule4G_2G_LumoWgt::ExternalModule4G_2G_LumoWgt(QWidget *parent) : With
 {
     lumo_mode = make_lumo_mode_choice(this);
     gate = make_relay_gate(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);

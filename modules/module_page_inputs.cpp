@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString page_tr(const char *text)
@@ -138,6 +140,19 @@ void set_form_row_visible(QFormLayout *form, QWidget *field, bool visible)
     field->setVisible(visible);
     if (QWidget *label = form->labelForField(field))
         label->setVisible(visible);
+}
+
+void add_link_rows(QFormLayout *form, const LinkInputs &inputs)
+{
+    const std::pair<const char *, QLineEdit *> rows[] = {{"APN", inputs.apn},
+                                                         {"Логин", inputs.login},
+                                                         {"Пароль", inputs.password},
+                                                         {"Адрес", inputs.host},
+                                                         {"Порт", inputs.port}};
+    for (const auto &[label, input] : rows) {
+        if (input != nullptr)
+            form->addRow(page_tr(label), input);
+    }
 }
 
 void read_link_inputs(const LinkInputs &inputs, ExternalModuleSettings &s)

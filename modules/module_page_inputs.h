@@ -50,6 +50,8 @@ struct LinkInputs
     QLineEdit *host = nullptr;
     QLineEdit *port = nullptr;
 };
+// "APN", "Логин", "Пароль", "Адрес", "Порт" rows for the inputs given, in that order.
+void add_link_rows(QFormLayout *form, const LinkInputs &inputs);
 void read_link_inputs(const LinkInputs &inputs, ExternalModuleSettings &s);
 // An empty address keeps the one shown, and port 0 leaves the port text alone.
 void fill_link_inputs(const LinkInputs &inputs, const ExternalModuleSettings &s);

@@ -34,11 +34,7 @@ Settings2GExtModule::Settings2GExtModule(QWidget *parent) : QWidget(parent)
     heartbeat = make_heartbeat_row(this);
 
     form = make_page_form(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), exchange_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
