@@ -23,6 +23,15 @@ QString page_tr(const char *text)
     return QCoreApplication::translate("BaseExternalWgt", text);
 }
 
+// Items 0 and 1 with their names.
+QComboBox *make_two_item_choice(QWidget *page, const QMap<int, QString> &names)
+{
+    auto *choice = new QComboBox(page);
+    for (int key : {0, 1})
+        choice->addItem(names.value(key), unsigned(key));
+    return choice;
+}
+
 } // namespace
 
 QLineEdit *make_text_input(QWidget *page, QValidator *validator)
@@ -50,10 +59,7 @@ QLineEdit *make_port_input(QWidget *page)
 
 QComboBox *make_sim_choice(QWidget *page)
 {
-    auto *choice = new QComboBox(page);
-    for (int key : {0, 1})
-        choice->addItem(SIM_NAMES.value(key), unsigned(key));
-    return choice;
+    return make_two_item_choice(page, SIM_NAMES);
 }
 
 QComboBox *make_antenna_choice(QWidget *page)
@@ -80,18 +86,12 @@ QComboBox *make_lumo_mode_choice(QWidget *page)
 
 QComboBox *make_auth_type_choice(QWidget *page)
 {
-    auto *choice = new QComboBox(page);
-    for (int key : {0, 1})
-        choice->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
-    return choice;
+    return make_two_item_choice(page, AUTH_TYPE_NAMES);
 }
 
 QComboBox *make_connection_type_choice(QWidget *page)
 {
-    auto *choice = new QComboBox(page);
-    for (int key : {0, 1})
-        choice->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
-    return choice;
+    return make_two_item_choice(page, HOST_TYPE_NAMES);
 }
 
 QComboBox *make_nb_iot_network_choice(QWidget *page)
