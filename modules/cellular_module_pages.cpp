@@ -4,20 +4,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
-
-QFormLayout *make_page_form(QWidget *page)
-{
-    auto *outer = new QVBoxLayout(page);
-    auto *row = new QHBoxLayout;
-    auto *form = new QFormLayout;
-    row->addLayout(form);
-    row->addStretch();
-    outer->addLayout(row);
-    return form;
-}
 
 ExternalModule2GWgt::ExternalModule2GWgt(QWidget *parent) : BaseExternalWgt(parent)
 {
@@ -26,27 +13,21 @@ ExternalModule2GWgt::ExternalModule2GWgt(QWidget *parent) : BaseExternalWgt(pare
     password = make_password_input(this);
     used_sim = make_sim_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
+    add_link_rows(form, {apn, login, password});
     form->addRow(tr("Используемая SIM-карта"), used_sim);
 }
 
 ExternalModuleSettings ExternalModule2GWgt::get_settings() const
 {
     ExternalModuleSettings s;
-    s.apn = apn->text();
-    s.login = login->text();
-    s.password = password->text();
+    read_link_inputs({apn, login, password}, s);
     s.used_sim = int(current_data(used_sim));
     return s;
 }
 
 void ExternalModule2GWgt::set_settings(const ExternalModuleSettings &s)
 {
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
+    fill_link_inputs({apn, login, password}, s);
 }
 
 void ExternalModule2GWgt::set_used_sim(int value)
@@ -83,11 +64,7 @@ ExternalModule2G_LumoWgt::ExternalModule2G_LumoWgt(QWidget *parent) : BaseExtern
     used_sim = make_sim_choice(this);
     lumo_mode = make_lumo_mode_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
 }
@@ -95,11 +72,7 @@ ExternalModule2G_LumoWgt::ExternalModule2G_LumoWgt(QWidget *parent) : BaseExtern
 ExternalModuleSettings ExternalModule2G_LumoWgt::get_settings() const
 {
     ExternalModuleSettings s;
-    s.apn = apn->text();
-    s.login = login->text();
-    s.password = password->text();
-    s.host = host->text();
-    s.port = port_value(port);
+    read_link_inputs({apn, login, password, host, port}, s);
     s.lumo_mode = uint8_t(current_data(lumo_mode));
     s.used_sim = int(current_data(used_sim));
     return s;
@@ -107,14 +80,8 @@ ExternalModuleSettings ExternalModule2G_LumoWgt::get_settings() const
 
 void ExternalModule2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
 {
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
-    if (!s.host.isEmpty())
-        host->setText(s.host);
-    set_port_text(port, s.port);
-    // By position: 2 and above leave no item current.
-    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+    fill_link_inputs({apn, login, password, host, port}, s);
+    select_by_position(lumo_mode, s.lumo_mode);
 }
 
 void ExternalModule2G_LumoWgt::set_used_sim(int value)
@@ -154,8 +121,7 @@ ExternalModule_NB_IoT_LumoWgt::ExternalModule_NB_IoT_LumoWgt(QWidget *parent) : 
     lumo_mode = make_lumo_mode_choice(this);
     antenna = make_antenna_choice(this);
     form = make_page_form(this);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {nullptr, nullptr, nullptr, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
     form->addRow(tr("Используемая антенна"), antenna);
@@ -164,8 +130,7 @@ ExternalModule_NB_IoT_LumoWgt::ExternalModule_NB_IoT_LumoWgt(QWidget *parent) : 
 ExternalModuleSettings ExternalModule_NB_IoT_LumoWgt::get_settings() const
 {
     ExternalModuleSettings s;
-    s.host = host->text();
-    s.port = port_value(port);
+    read_link_inputs({nullptr, nullptr, nullptr, host, port}, s);
     s.lumo_mode = uint8_t(current_data(lumo_mode));
     s.used_sim = int(current_data(used_sim));
     s.antenna_type = int(current_data(antenna));
@@ -174,10 +139,8 @@ ExternalModuleSettings ExternalModule_NB_IoT_LumoWgt::get_settings() const
 
 void ExternalModule_NB_IoT_LumoWgt::set_settings(const ExternalModuleSettings &s)
 {
-    if (!s.host.isEmpty())
-        host->setText(s.host);
-    set_port_text(port, s.port);
-    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+    fill_link_inputs({nullptr, nullptr, nullptr, host, port}, s);
+    select_by_position(lumo_mode, s.lumo_mode);
 }
 
 void ExternalModule_NB_IoT_LumoWgt::set_used_sim(int value)

@@ -80,6 +80,3 @@ public:
     QComboBox *antenna = nullptr;
     QFormLayout *form = nullptr;
 };
-
-// The form at the left of the page, the rest of the width left empty.
-QFormLayout *make_page_form(QWidget *page);

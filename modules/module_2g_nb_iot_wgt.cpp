@@ -1,12 +1,10 @@
 #include "modules/module_2g_nb_iot_wgt.h"
 
 #include "common/lumo_gate_settings_wgt.h"
-#include "modules/module_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -31,26 +29,16 @@ ExternalModule2G_NB_IoTWgt::ExternalModule2G_NB_IoTWgt(QWidget *parent) : WithRe
     exchange_mode->addItem(tr("TCP-клиент"), 32u);
     exchange_mode->addItem(tr("Lumo-стандартный"), 64u);
     exchange_mode->addItem(tr("Lumo-ускоренный"), 96u);
-    auth_type = new QComboBox(this);
-    for (int key : {0, 1})
-        auth_type->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
+    auth_type = make_auth_type_choice(this);
     used_sim = make_sim_choice(this);
-    network = new QComboBox(this);
-    network->addItem(tr("AUTO"), 0u);
-    network->addItem(tr("GSM"), 8u);
-    network->addItem(tr("NB-IoT"), 16u);
+    network = make_nb_iot_network_choice(this);
     heartbeat = make_heartbeat_row(this);
     antenna = make_antenna_choice(this);
-    gate = new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
-                                   this);
+    gate = make_relay_gate(this);
     gate->setEnabled(false);
 
     form = new QFormLayout;
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), exchange_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
@@ -58,15 +46,8 @@ ExternalModule2G_NB_IoTWgt::ExternalModule2G_NB_IoTWgt(QWidget *parent) : WithRe
     form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
     form->addRow(new QLabel(tr("Тип антенны"), this), antenna);
 
-    auto *gate_column = new QVBoxLayout;
-    gate_column->addWidget(gate);
-    gate_column->addStretch();
-    auto *row = new QHBoxLayout;
-    row->addLayout(form);
-    row->addLayout(gate_column);
-    row->addStretch();
     auto *outer = new QVBoxLayout(this);
-    outer->addLayout(row);
+    outer->addLayout(make_form_row(form, gate));
 
     QWidget *order[] = {apn,     login,   password,   host, port, exchange_mode, auth_type, used_sim, network,
                         heartbeat.use_default, heartbeat.period, antenna, gate};
@@ -110,11 +91,7 @@ void ExternalModule2G_NB_IoTWgt::set_version_communication_soft(const Version_Co
 ExternalModuleSettings ExternalModule2G_NB_IoTWgt::get_settings() const
 {
     ExternalModuleSettings s;
-    s.apn = apn->text();
-    s.login = login->text();
-    s.password = password->text();
-    s.host = host->text();
-    s.port = port_value(port);
+    read_link_inputs({apn, login, password, host, port}, s);
     s.exchange_mode = int(current_data(exchange_mode));
     s.used_sim = int(current_data(used_sim));
     s.auth_type = int(current_data(auth_type));
@@ -124,26 +101,16 @@ ExternalModuleSettings ExternalModule2G_NB_IoTWgt::get_settings() const
     return s;
 }
 
-void ExternalModule2G_NB_IoTWgt::fill_common(const ExternalModuleSettings &s)
-{
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
-    set_port_text(port, s.port);
-}
-
 void ExternalModule2G_NB_IoTWgt::set_settings(const ExternalModuleSettings &s)
 {
-    fill_common(s);
-    if (!s.host.isEmpty())
-        host->setText(s.host);
+    fill_link_inputs({apn, login, password, host, port}, s);
     set_heartbeat_period(s.heartbeat_period.value_or(0));
 }
 
 // The answer of this module kind itself: its address is taken even when empty.
 void ExternalModule2G_NB_IoTWgt::set_settings_nb_iot(const ExternalModuleSettings &s)
 {
-    fill_common(s);
+    fill_link_inputs({apn, login, password, nullptr, port}, s);
     host->setText(s.host);
     set_heartbeat_period(s.heartbeat_period.value_or(0));
 }
@@ -179,12 +146,6 @@ void ExternalModule2G_NB_IoTWgt::set_exchange_mode(int value)
 {
     select_if_present(exchange_mode, unsigned(value));
 }
-
-
-
-
-
-
 void ExternalModule2G_NB_IoTWgt::set_widgets_enabled(bool enabled)
 {
     apn->setEnabled(enabled);
@@ -211,8 +172,6 @@ void ExternalModule2G_NB_IoTWgt::update_mode_widgets()
     if (exchange_mode->currentIndex() >= 0)
         cmb_exchange_mode_changed(exchange_mode->currentIndex());
 }
-
-
 
 void ExternalModule2G_NB_IoTWgt::set_sim_enabled(bool enabled)
 {

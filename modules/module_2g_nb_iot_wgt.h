@@ -54,7 +54,4 @@ public:
 public slots:
     void cmb_exchange_mode_changed(int index);
     void chk_UseHeartbeatPeriodDefault_checked(int state);
-
-private:
-    void fill_common(const ExternalModuleSettings &s);
 };

@@ -1,7 +1,6 @@
 #include "modules/module_4g_2g_wgt.h"
 
 #include "common/lumo_gate_settings_wgt.h"
-#include "modules/module_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,9 +39,7 @@ Module4G2GInputs::Module4G2GInputs(QWidget *parent) : BaseExternalWgt(parent)
     password = make_password_input(this);
     host = make_text_input(this, text_validator);
     port = make_port_input(this);
-    auth_type = new QComboBox(this);
-    for (int key : {0, 1})
-        auth_type->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
+    auth_type = make_auth_type_choice(this);
     used_sim = make_sim_choice(this);
     network = new QComboBox(this);
     network->addItem(tr("AUTO"), 0u);
@@ -67,27 +64,13 @@ void Module4G2GInputs::chk_UseHeartbeatPeriodDefault_checked(int state)
 ExternalModuleSettings Module4G2GInputs::get_settings() const
 {
     ExternalModuleSettings s;
-    s.apn = apn->text();
-    s.login = login->text();
-    s.password = password->text();
-    s.host = host->text();
-    s.port = port_value(port);
+    read_link_inputs({apn, login, password, host, port}, s);
     s.used_sim = int(current_data(used_sim));
     s.antenna_type = int(current_data(antenna));
     s.auth_type = int(current_data(auth_type));
     s.heartbeat_period = heartbeat_value(heartbeat);
     s.network_type = int(current_data(network));
     return s;
-}
-
-void Module4G2GInputs::fill_texts(const ExternalModuleSettings &s)
-{
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
-    if (!s.host.isEmpty())
-        host->setText(s.host);
-    set_port_text(port, s.port);
 }
 
 void Module4G2GInputs::set_network_type(int value)
@@ -124,9 +107,7 @@ void Module4G2GInputs::clear_fields()
 
 void Module4G2GInputs::set_row_visible(QWidget *field, bool visible)
 {
-    field->setVisible(visible);
-    if (QWidget *label = form->labelForField(field))
-        label->setVisible(visible);
+    set_form_row_visible(form, field, visible);
 }
 
 void Module4G2GInputs::apply_common_gates()
@@ -146,14 +127,8 @@ void Module4G2GInputs::enable_common(bool enabled)
 
 ExternalModule4G_2GWgt::ExternalModule4G_2GWgt(QWidget *parent) : Module4G2GInputs(parent)
 {
-    connection_type = new QComboBox(this);
-    for (int key : {0, 1})
-        connection_type->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    connection_type = make_connection_type_choice(this);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
     form->addRow(tr("Выбор сети"), network);
@@ -206,7 +181,7 @@ ExternalModuleSettings ExternalModule4G_2GWgt::get_settings() const
 
 void ExternalModule4G_2GWgt::set_settings(const ExternalModuleSettings &s)
 {
-    fill_texts(s);
+    fill_link_inputs({apn, login, password, host, port}, s);
     set_heartbeat_period(s.heartbeat_period.value_or(0));
 }
 
@@ -228,23 +203,15 @@ void ExternalModule4G_2GWgt::set_widgets_enabled(bool enabled)
 ExternalModule4G_2G_LumoWgt::ExternalModule4G_2G_LumoWgt(QWidget *parent) : WithRelayGroup(parent)
 {
     lumo_mode = make_lumo_mode_choice(this);
-    gate = new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
-                                   this);
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    gate = make_relay_gate(this);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), lumo_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
     form->addRow(tr("Выбор сети"), network);
     form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
     form->addRow(tr("Тип антенны"), antenna);
-    auto *gate_column = new QVBoxLayout;
-    gate_column->addWidget(gate);
-    gate_column->addStretch();
-    page_row->addLayout(gate_column);
+    page_row->addLayout(make_side_column(gate));
     page_row->addStretch();
     chain_tab_order({apn, login, password, host, port, lumo_mode, auth_type, used_sim, network,
                      heartbeat.use_default, heartbeat.period, gate, antenna});
@@ -268,17 +235,11 @@ ExternalModuleSettings ExternalModule4G_2G_LumoWgt::get_settings() const
 
 void ExternalModule4G_2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
 {
-    fill_texts(s);
-    // By position: 2 and above leave no item current.
-    lumo_mode->setCurrentIndex(s.lumo_mode < lumo_mode->count() ? int(s.lumo_mode) : -1);
+    fill_link_inputs({apn, login, password, host, port}, s);
+    select_by_position(lumo_mode, s.lumo_mode);
     if (s.heartbeat_period)
         set_heartbeat_period(*s.heartbeat_period);
 }
-
-
-
-
-
 
 void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)
 {
@@ -286,5 +247,3 @@ void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)
     for (QWidget *w : std::initializer_list<QWidget *>{host, port, lumo_mode, gate})
         w->setEnabled(enabled);
 }
-
-

@@ -44,7 +44,6 @@ public slots:
     void chk_UseHeartbeatPeriodDefault_checked(int state);
 
 protected:
-    void fill_texts(const ExternalModuleSettings &s);
     // Rows that both pages gate alike: authorisation, network, antenna.
     void apply_common_gates();
     void enable_common(bool enabled);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPalette>
@@ -37,8 +36,7 @@ ExternalModuleEthernetWgt::ExternalModuleEthernetWgt(QWidget *parent) : WithRela
     exchange_mode_choice->addItem(tr("Lumo-стандартный"), ETHERNET_EXCHANGE_CODES.lumo_standard);
     exchange_mode_choice->addItem(tr("Lumo-ускоренный"), ETHERNET_EXCHANGE_CODES.lumo_accelerated);
     heartbeat = make_heartbeat_row(this);
-    gate = new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
-                                   this);
+    gate = make_relay_gate(this);
     gate->setEnabled(false);
 
     form = new QFormLayout;
@@ -50,16 +48,9 @@ ExternalModuleEthernetWgt::ExternalModuleEthernetWgt(QWidget *parent) : WithRela
     form->addRow(tr("Локальный порт модуля"), local_port);
     form->addRow(tr("Режим обмена"), exchange_mode_choice);
     form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
-    auto *gate_column = new QVBoxLayout;
-    gate_column->addWidget(gate);
-    gate_column->addStretch();
-    auto *row = new QHBoxLayout;
-    row->addLayout(form);
-    row->addLayout(gate_column);
-    row->addStretch();
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(dhcp);
-    outer->addLayout(row);
+    outer->addLayout(make_form_row(form, gate));
 
     QWidget *order[] = {dhcp,        mask, gateway, local_ip, server_address, server_port, local_port,
                         exchange_mode_choice, heartbeat.use_default, heartbeat.period, gate};

@@ -1,20 +1,35 @@
 #include "modules/module_page_inputs.h"
 
 #include "common/combo_box.h"
+#include "common/lumo_gate_settings_wgt.h"
+#include "modules/external_modules.h"
 #include "modules/module_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QCoreApplication>
+#include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 QString page_tr(const char *text)
 {
     return QCoreApplication::translate("BaseExternalWgt", text);
+}
+
+// Items 0 and 1 with their names.
+QComboBox *make_two_item_choice(QWidget *page, const QMap<int, QString> &names)
+{
+    auto *choice = new QComboBox(page);
+    for (int key : {0, 1})
+        choice->addItem(names.value(key), unsigned(key));
+    return choice;
 }
 
 } // namespace
@@ -44,10 +59,7 @@ QLineEdit *make_port_input(QWidget *page)
 
 QComboBox *make_sim_choice(QWidget *page)
 {
-    auto *choice = new QComboBox(page);
-    for (int key : {0, 1})
-        choice->addItem(SIM_NAMES.value(key), unsigned(key));
-    return choice;
+    return make_two_item_choice(page, SIM_NAMES);
 }
 
 QComboBox *make_antenna_choice(QWidget *page)
@@ -70,6 +82,105 @@ QComboBox *make_lumo_mode_choice(QWidget *page)
                        QStringLiteral("\n") +
                        page_tr("часть функций Lumo отключена, синхронизация времени не выполняется."));
     return choice;
+}
+
+QComboBox *make_auth_type_choice(QWidget *page)
+{
+    return make_two_item_choice(page, AUTH_TYPE_NAMES);
+}
+
+QComboBox *make_connection_type_choice(QWidget *page)
+{
+    return make_two_item_choice(page, HOST_TYPE_NAMES);
+}
+
+QComboBox *make_nb_iot_network_choice(QWidget *page)
+{
+    auto *choice = new QComboBox(page);
+    choice->addItem(page_tr("AUTO"), 0u);
+    choice->addItem(page_tr("GSM"), 8u);
+    choice->addItem(page_tr("NB-IoT"), 16u);
+    return choice;
+}
+
+LumoGateSettingsWgt *make_relay_gate(QWidget *page)
+{
+    return new LumoGateSettingsWgt(page_tr("Параметры ретрансляции Lumo"), page_tr("Скорость приема"),
+                                   page_tr("Частота приема"), page);
+}
+
+QVBoxLayout *make_side_column(QWidget *side)
+{
+    auto *column = new QVBoxLayout;
+    column->addWidget(side);
+    column->addStretch();
+    return column;
+}
+
+QHBoxLayout *make_form_row(QFormLayout *form, QWidget *side)
+{
+    auto *row = new QHBoxLayout;
+    row->addLayout(form);
+    if (side != nullptr)
+        row->addLayout(make_side_column(side));
+    row->addStretch();
+    return row;
+}
+
+QFormLayout *make_page_form(QWidget *page)
+{
+    auto *outer = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    outer->addLayout(make_form_row(form));
+    return form;
+}
+
+void set_form_row_visible(QFormLayout *form, QWidget *field, bool visible)
+{
+    field->setVisible(visible);
+    if (QWidget *label = form->labelForField(field))
+        label->setVisible(visible);
+}
+
+void add_link_rows(QFormLayout *form, const LinkInputs &inputs)
+{
+    const std::pair<const char *, QLineEdit *> rows[] = {{"APN", inputs.apn},
+                                                         {"Логин", inputs.login},
+                                                         {"Пароль", inputs.password},
+                                                         {"Адрес", inputs.host},
+                                                         {"Порт", inputs.port}};
+    for (const auto &[label, input] : rows) {
+        if (input != nullptr)
+            form->addRow(page_tr(label), input);
+    }
+}
+
+void read_link_inputs(const LinkInputs &inputs, ExternalModuleSettings &s)
+{
+    if (inputs.apn != nullptr)
+        s.apn = inputs.apn->text();
+    if (inputs.login != nullptr)
+        s.login = inputs.login->text();
+    if (inputs.password != nullptr)
+        s.password = inputs.password->text();
+    if (inputs.host != nullptr)
+        s.host = inputs.host->text();
+    if (inputs.port != nullptr)
+        s.port = port_value(inputs.port);
+}
+
+void fill_link_inputs(const LinkInputs &inputs, const ExternalModuleSettings &s)
+{
+    if (inputs.apn != nullptr)
+        inputs.apn->setText(s.apn);
+    if (inputs.login != nullptr)
+        inputs.login->setText(s.login);
+    if (inputs.password != nullptr)
+        inputs.password->setText(s.password);
+    if (inputs.host != nullptr && !s.host.isEmpty())
+        inputs.host->setText(s.host);
+    if (inputs.port != nullptr)
+        set_port_text(inputs.port, s.port);
 }
 
 uint16_t port_value(const QLineEdit *input)
@@ -97,6 +208,11 @@ void select_or_clear(QComboBox *choice, unsigned value)
 bool select_if_present(QComboBox *choice, unsigned value)
 {
     return select_by_data(choice, value);
+}
+
+void select_by_position(QComboBox *choice, unsigned index)
+{
+    choice->setCurrentIndex(index < unsigned(choice->count()) ? int(index) : -1);
 }
 
 HeartbeatRow make_heartbeat_row(QWidget *page)

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <optional>
 
+struct ExternalModuleSettings;
+class LumoGateSettingsWgt;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QValidator;
+class QVBoxLayout;
 class QWidget;
 
 QLineEdit *make_text_input(QWidget *page, QValidator *validator);
@@ -20,6 +25,36 @@ QComboBox *make_sim_choice(QWidget *page);
 QComboBox *make_antenna_choice(QWidget *page);
 // "Стандартный" 0 and "Ускоренный" 1 with their tool tip.
 QComboBox *make_lumo_mode_choice(QWidget *page);
+QComboBox *make_auth_type_choice(QWidget *page);
+QComboBox *make_connection_type_choice(QWidget *page);
+// AUTO 0, GSM 8, NB-IoT 16: the network codes of the NB-IoT modules.
+QComboBox *make_nb_iot_network_choice(QWidget *page);
+// The Lumo radio relay group of a page, with its caption and field texts.
+LumoGateSettingsWgt *make_relay_gate(QWidget *page);
+
+// The form at the left, side (when given) in a column beside it, the rest of the width empty.
+QHBoxLayout *make_form_row(QFormLayout *form, QWidget *side = nullptr);
+// side on top of a column that keeps it at the top.
+QVBoxLayout *make_side_column(QWidget *side);
+// A form row as the page's only content.
+QFormLayout *make_page_form(QWidget *page);
+// Shows or hides field with its label, so that the form closes up.
+void set_form_row_visible(QFormLayout *form, QWidget *field, bool visible);
+
+// The connection texts of a cellular page; an input a page lacks stays null and is skipped.
+struct LinkInputs
+{
+    QLineEdit *apn = nullptr;
+    QLineEdit *login = nullptr;
+    QLineEdit *password = nullptr;
+    QLineEdit *host = nullptr;
+    QLineEdit *port = nullptr;
+};
+// "APN", "Логин", "Пароль", "Адрес", "Порт" rows for the inputs given, in that order.
+void add_link_rows(QFormLayout *form, const LinkInputs &inputs);
+void read_link_inputs(const LinkInputs &inputs, ExternalModuleSettings &s);
+// An empty address keeps the one shown, and port 0 leaves the port text alone.
+void fill_link_inputs(const LinkInputs &inputs, const ExternalModuleSettings &s);
 
 // The port text as a number; 0 for an empty text.
 uint16_t port_value(const QLineEdit *input);
@@ -31,6 +66,8 @@ unsigned current_data(const QComboBox *choice);
 void select_or_clear(QComboBox *choice, unsigned value);
 // Selects the item of value; without one nothing changes. True when there was one.
 bool select_if_present(QComboBox *choice, unsigned value);
+// Selects by position: an index past the last item leaves no item current.
+void select_by_position(QComboBox *choice, unsigned index);
 
 class QCheckBox;
 

@@ -17,9 +17,7 @@ constexpr unsigned CONNECTION_CLIENT = 1;
 
 ExternalModuleTalmir2G4GWgt::ExternalModuleTalmir2G4GWgt(QWidget *parent) : ExternalModule4G_2G_LumoWgt(parent)
 {
-    connection_type = new QComboBox(this);
-    for (int key : {0, 1})
-        connection_type->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
+    connection_type = make_connection_type_choice(this);
     local_port = new QLineEdit(this);
     local_port->setValidator(new QIntValidator(0, 65535, local_port));
     firmware_version = new QLineEdit(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The radio relay operations of a page with a Lumo relay group, forwarded to the group. Page
-// is a BaseExternalWgt; the deriving page creates `gate` in its constructor, with its own texts.
+// is a BaseExternalWgt; the deriving page creates `gate` in its constructor (make_relay_gate).
 
 #include "common/lumo_gate_settings_wgt.h"
 

@@ -5,11 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,26 +24,15 @@ Settings2GExtModule::Settings2GExtModule(QWidget *parent) : QWidget(parent)
     host = make_text_input(this, text_validator);
     port = make_port_input(this);
     exchange_mode = new QComboBox(this);
-    auth_type = new QComboBox(this);
-    for (int key : {0, 1})
-        auth_type->addItem(AUTH_TYPE_NAMES.value(key), unsigned(key));
+    auth_type = make_auth_type_choice(this);
     used_sim = make_sim_choice(this);
     antenna = make_antenna_choice(this);
-    connection_type = new QComboBox(this);
-    for (int key : {0, 1})
-        connection_type->addItem(HOST_TYPE_NAMES.value(key), unsigned(key));
-    network = new QComboBox(this);
-    network->addItem(tr("AUTO"), 0u);
-    network->addItem(tr("GSM"), 8u);
-    network->addItem(tr("NB-IoT"), 16u);
+    connection_type = make_connection_type_choice(this);
+    network = make_nb_iot_network_choice(this);
     heartbeat = make_heartbeat_row(this);
 
-    form = new QFormLayout;
-    form->addRow(tr("APN"), apn);
-    form->addRow(tr("Логин"), login);
-    form->addRow(tr("Пароль"), password);
-    form->addRow(tr("Адрес"), host);
-    form->addRow(tr("Порт"), port);
+    form = make_page_form(this);
+    add_link_rows(form, {apn, login, password, host, port});
     form->addRow(tr("Режим обмена"), exchange_mode);
     form->addRow(tr("Тип авторизации"), auth_type);
     form->addRow(tr("Используемая SIM-карта"), used_sim);
@@ -53,11 +40,6 @@ Settings2GExtModule::Settings2GExtModule(QWidget *parent) : QWidget(parent)
     form->addRow(tr("Тип соединения"), connection_type);
     form->addRow(tr("Выбор сети"), network);
     form->addRow(tr("Период отправки хартбита, минут: "), heartbeat.row);
-    auto *row = new QHBoxLayout;
-    row->addLayout(form);
-    row->addStretch();
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(row);
 
     fill_exchange_modes(MODULE_NONE);
     connect(exchange_mode, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -70,11 +52,8 @@ Settings2GExtModule::Settings2GExtModule(QWidget *parent) : QWidget(parent)
 
 void Settings2GExtModule::set_rows_visible(std::initializer_list<QWidget *> fields, bool visible)
 {
-    for (QWidget *field : fields) {
-        field->setVisible(visible);
-        if (QWidget *label = form->labelForField(field))
-            label->setVisible(visible);
-    }
+    for (QWidget *field : fields)
+        set_form_row_visible(form, field, visible);
 }
 
 void Settings2GExtModule::apply_host_port_enabled()
@@ -106,11 +85,7 @@ void Settings2GExtModule::chk_UseHeartbeatPeriodDefault_checked(int state)
 ExternalModuleSettings Settings2GExtModule::get_settings() const
 {
     ExternalModuleSettings s;
-    s.apn = apn->text();
-    s.login = login->text();
-    s.password = password->text();
-    s.host = host->text();
-    s.port = port_value(port);
+    read_link_inputs({apn, login, password, host, port}, s);
     if (module_type == MODULE_2G_NB_IOT)
         s.exchange_mode = int(current_data(exchange_mode));
     else
@@ -126,13 +101,8 @@ ExternalModuleSettings Settings2GExtModule::get_settings() const
 
 void Settings2GExtModule::set_settings(const ExternalModuleSettings &s)
 {
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
-    if (!s.host.isEmpty())
-        host->setText(s.host);
-    set_port_text(port, s.port);
-    exchange_mode->setCurrentIndex(s.lumo_mode < exchange_mode->count() ? int(s.lumo_mode) : -1);
+    fill_link_inputs({apn, login, password, host, port}, s);
+    select_by_position(exchange_mode, s.lumo_mode);
     exchange_index = s.lumo_mode;
     if (s.heartbeat_period)
         set_heartbeat_period(*s.heartbeat_period);
@@ -140,12 +110,7 @@ void Settings2GExtModule::set_settings(const ExternalModuleSettings &s)
 
 void Settings2GExtModule::set_settings_nb_iot(const ExternalModuleSettings &s)
 {
-    apn->setText(s.apn);
-    login->setText(s.login);
-    password->setText(s.password);
-    set_port_text(port, s.port);
-    if (!s.host.isEmpty())
-        host->setText(s.host);
+    fill_link_inputs({apn, login, password, host, port}, s);
     set_heartbeat_period(s.heartbeat_period.value_or(0));
 }
 
@@ -178,7 +143,7 @@ void Settings2GExtModule::fill_exchange_modes(int type)
             exchange_mode->addItem(lumo->itemText(i), lumo->itemData(i));
         exchange_mode->setToolTip(lumo->toolTip());
         delete lumo;
-        exchange_mode->setCurrentIndex(exchange_index < exchange_mode->count() ? int(exchange_index) : -1);
+        select_by_position(exchange_mode, exchange_index);
     }
 }
 
