@@ -1,5 +1,6 @@
 #include "modules/lumo_module_wgt.h"
 
+#include "common/byte_order.h"
 #include "common/combo_box.h"
 #include "common/constants.h"
 #include "common/cp1251.h"
@@ -24,11 +25,6 @@ constexpr int password_field_size = 16;
 constexpr int max_address = 0xFFFF;
 constexpr int max_attempts = 5;
 constexpr char attempts_write_marker = char(0x11);
-
-int byte_at(const QByteArray &data, int at)
-{
-    return quint8(data.at(at));
-}
 
 bool is_reply(const QByteArray &data)
 {
@@ -351,8 +347,7 @@ void LumoModuleWgt::apply_reply(int command, const QByteArray &data)
     case LUMO_MODULE_INFO: {
         if (size < 14)
             return;
-        const quint32 number = (quint32(byte_at(data, 6)) << 24) | (quint32(byte_at(data, 7)) << 16)
-                               | (quint32(byte_at(data, 8)) << 8) | quint32(byte_at(data, 9));
+        const quint32 number = be_at(data, 6, 4);
         module_number_label->setText(QString::number(number));
         const int version = byte_at(data, 5);
         firmware_version_label->setText(QStringLiteral("%1.%2").arg(version >> 4).arg(version & 0x0F));
@@ -370,7 +365,7 @@ void LumoModuleWgt::apply_reply(int command, const QByteArray &data)
     case LUMO_METER_ADDRESS:
         if (size < 4)
             return;
-        read_address = (byte_at(data, 2) << 8) | byte_at(data, 3);
+        read_address = int(be_at(data, 2, 2));
         address_spin->setValue(read_address);
         return;
     case LUMO_RS485_SETTINGS: {
