@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A RabbitMQ broker for the tests, run without a service manager: all its state in one
 # folder, its listeners on free loopback ports, a test CA with a server certificate for
-# 127.0.0.1 and localhost, a second CA that signed nothing the broker shows.
+# 127.0.0.1 and localhost, a second CA that signed nothing the broker shows. Each state
+# folder gets a node name and a port mapper (epmd) of its own, so brokers of two build trees
+# on one machine never see or stop each other.
 #   broker.sh start DIR      make certificates, start the broker, add the vhost and user
 #   broker.sh stop DIR       stop the broker and its epmd
 #   broker.sh ctl DIR ARGS   rabbitmqctl against the broker
@@ -49,8 +51,9 @@ start() {
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/mnesia" "$dir/log"
   make_certs
-  local amqp amqps amqps2 dist epmd_port
+  local amqp amqps amqps2 dist epmd_port node
   amqp=$(free_port); amqps=$(free_port); amqps2=$(free_port); dist=$(free_port); epmd_port=$(free_port)
+  node="rabbit-$(printf '%s' "$dir" | sha1sum | cut -c1-12)@localhost"
   cat > "$dir/rabbitmq.conf" <<CONF
 listeners.tcp.default = 127.0.0.1:$amqp
 listeners.ssl.default = 127.0.0.1:$amqps
@@ -69,7 +72,7 @@ CONF
 HOME=$dir/home
 RABBITMQ_MNESIA_BASE=$dir/mnesia
 RABBITMQ_LOG_BASE=$dir/log
-RABBITMQ_NODENAME=rabbit@localhost
+RABBITMQ_NODENAME=$node
 RABBITMQ_NODE_IP_ADDRESS=127.0.0.1
 RABBITMQ_NODE_PORT=$amqp
 RABBITMQ_DIST_PORT=$dist
@@ -86,10 +89,15 @@ BROKER_PASSWORD=Br0ker-Secret-7391
 BROKER_CERTS=$dir/certs
 ENV
   load_env
-  epmd -address 127.0.0.1 -port "$epmd_port" -daemon
+  # Our own epmd in the foreground of a background job, so stop can end exactly this one.
+  setsid epmd -address 127.0.0.1 -port "$epmd_port" > "$dir/log/epmd.out" 2>&1 < /dev/null &
+  echo $! > "$dir/epmd.pid"
+  for _ in $(seq 1 50); do epmd -port "$epmd_port" -names > /dev/null 2>&1 && break; sleep 0.1; done
   setsid /usr/lib/rabbitmq/bin/rabbitmq-server > "$dir/log/server.out" 2>&1 < /dev/null &
+  echo $! > "$dir/server.pid"
   if ! /usr/lib/rabbitmq/bin/rabbitmqctl wait --timeout 60 "$RABBITMQ_PID_FILE" > "$dir/log/wait.out" 2>&1; then
     cat "$dir/log/wait.out" "$dir/log/server.out" >&2
+    (stop) || true
     exit 1
   fi
   ctl add_vhost /api > /dev/null
@@ -102,16 +110,29 @@ ctl() {
   /usr/lib/rabbitmq/bin/rabbitmqctl -q "$@"
 }
 
+# Ends the process of pid file $1 (TERM, then KILL after 10 s) and removes the file.
+end_pid() {
+  [ -f "$1" ] || return 0
+  local pid
+  pid=$(cat "$1")
+  if [ -n "$pid" ]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$1"
+}
+
 stop() {
   [ -f "$dir/broker.env" ] || exit 0
   load_env
-  if [ -f "$RABBITMQ_PID_FILE" ]; then
-    local pid
-    pid=$(cat "$RABBITMQ_PID_FILE")
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  end_pid "$RABBITMQ_PID_FILE"
+  # Whatever the server's session still holds (its launcher, helpers of a failed start).
+  if [ -f "$dir/server.pid" ]; then
+    kill -KILL -- "-$(cat "$dir/server.pid")" 2>/dev/null || true
+    rm -f "$dir/server.pid"
   fi
-  epmd -port "$ERL_EPMD_PORT" -kill > /dev/null 2>&1 || true
+  end_pid "$dir/epmd.pid"
 }
 
 case "$cmd" in
