@@ -3,6 +3,7 @@
 #include "connection/log.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +19,14 @@
 #include <sys/time.h>
 
 namespace {
+
+bool is_loopback_host(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 timeval to_timeval(int msec)
 {
@@ -111,6 +120,12 @@ void AmqpLink::open(const QString &text, const QString &virtual_host)
     if (!url.valid) {
         qCDebug(lc_connection) << "AMQP: the connection string does not parse";
         emit attempt_failed(QStringLiteral("bad connection string"));
+        return;
+    }
+    // The broker password travels in the clear over plain AMQP: only to this computer.
+    if (!url.tls && !is_loopback_host(url.host)) {
+        qCDebug(lc_connection).noquote() << "AMQP: plain amqp:// refused for" << url.host;
+        emit attempt_failed(QStringLiteral("plain amqp:// to %1 is refused, use amqps://").arg(url.host));
         return;
     }
     if (conn)

@@ -139,3 +139,15 @@ QByteArray masked_display_key(const QByteArray &data)
             out[i] = '*';
     return out;
 }
+
+void append_at_text(QByteArray &buffer, const QByteArray &chunk)
+{
+    buffer += chunk;
+    if (buffer.size() <= at_buffer_cap)
+        return;
+    const int line_end = buffer.lastIndexOf('\n');
+    if (line_end < 0 || buffer.size() - line_end - 1 > at_buffer_cap)
+        buffer.clear();
+    else
+        buffer.remove(0, line_end + 1);
+}

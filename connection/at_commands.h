@@ -67,6 +67,13 @@ extern const QByteArray near_connection_opener_hex;
 extern const QHash<int, QByteArray> display_at_commands;
 extern const QHash<int, QByteArray> km470_at_commands;
 
+// The most an AT reply buffer holds (4 KiB).
+constexpr int at_buffer_cap = 4096;
+// Appends a chunk of AT text to a reply buffer. Past the cap the text up to its last line end
+// is dropped (all of it when there is none), so the buffer resynchronises at a line end and a
+// peer that never ends a reply cannot grow it without bound.
+void append_at_text(QByteArray &buffer, const QByteArray &chunk);
+
 // prefix + value + "\r\n". A value holding CR, LF or another control character could end
 // the command and start another: it is refused, the result is empty and ok is false.
 QByteArray at_command_with_value(const QByteArray &prefix, const QByteArray &value, bool *ok = nullptr);

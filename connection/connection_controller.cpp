@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QScopedValueRollback>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -308,6 +309,7 @@ void ConnectionController::wire_meter(DeviceConnector *c)
             &ConnectionController::timer_disconnect_start);
     connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
     connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
+    connect(c, &DeviceConnector::signal_connect_failed, this, &ConnectionController::attempt_failed);
     // The v5 modem's link mode, remembered for the next connector.
     connect_by_name(c, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
                     SLOT(set_display_work_mode(DisplayConnectorMode)));
@@ -317,6 +319,7 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
 {
     c->disconnect(this);
     disconnect(c, nullptr, panel, nullptr);
+    connect(c, &DeviceConnector::signal_connect_failed, this, &ConnectionController::attempt_failed);
     switch (slot) {
     case SLOT_DISPLAY:
         connect_by_name(c, SIGNAL(data_from_display_recieved(QByteArray)), this,
@@ -329,6 +332,7 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
                         SIGNAL(data_from_display_recieved(QByteArray)));
         connect_by_name(c, SIGNAL(display_connected()), this, SIGNAL(km470_connected()));
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::km470_disconnected);
+        connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::link_lost);
         connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
         connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
         break;
@@ -337,6 +341,7 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
                 &ConnectionController::data_from_display_recieved);
         connect_by_name(c, SIGNAL(km470_connected()), this, SIGNAL(km470_connected()));
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::km470_disconnected);
+        connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::link_lost);
         connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
         connect(c, &DeviceConnector::error_occured, this, &ConnectionController::error_on_connect);
         break;
@@ -395,8 +400,25 @@ void ConnectionController::wait(int ms)
     loop.exec();
 }
 
+void ConnectionController::attempt_failed()
+{
+    // Queued: the connector that failed is still on the stack.
+    QTimer::singleShot(0, this, [this] {
+        disconnect_();
+        panel->slot_disconnect();
+    });
+}
+
+void ConnectionController::link_lost()
+{
+    if (disconnecting)
+        return; // our own disconnect closing it
+    QTimer::singleShot(0, this, &ConnectionController::slot_disconnect);
+}
+
 void ConnectionController::disconnect_()
 {
+    const QScopedValueRollback<bool> guard(disconnecting, true);
     connected = false;
     panel->set_connected(false);
     const int type = panel->connection_type();
@@ -421,8 +443,9 @@ void ConnectionController::disconnect_()
         display_work_mode = DISPLAY_MODE_AT_COMMAND;
         retry_pass_count = 0;
     }
-    // Closed while still wired, so that the display and modem board pages hear of it.
-    for (QPointer<DeviceConnector> *slot : {&display_connector, &km470_serial_connector, &km470_tcp_connector})
+    // Closed while still wired, so that the display, modem board and radio module pages hear of it.
+    for (QPointer<DeviceConnector> *slot :
+         {&display_connector, &km470_serial_connector, &km470_tcp_connector, &lumo_module_connector})
         if (*slot)
             (*slot)->disconnect_from_device();
     for (QPointer<DeviceConnector> *slot :
@@ -450,8 +473,11 @@ void ConnectionController::send_TAVRO4_pseudo_HDLC_to_device(QByteArray data)
 {
     if (!meter_connector)
         return;
+    const QByteArray frame = DeviceConnector::make_pseudo_hdlc_frame(data);
+    if (frame.isEmpty())
+        return; // too long to frame: nothing is sent, and the request ends without an answer
     meter_connector->set_pseudo_hdlc_mode(true);
-    meter_connector->send_to_device(DeviceConnector::make_pseudo_hdlc_frame(data));
+    meter_connector->send_to_device(frame);
 }
 
 void ConnectionController::request_display_data(QByteArray data)

@@ -111,6 +111,10 @@ public slots:
     void data_recieved_pseudo_HDLC_TAVRO4_from_device(QByteArray data);
     void data_recieved_on_signal_read_data(QByteArray data);
     void error_on_connect(QString error_text);
+    // A connector could not open its link: the attempt ends, the button is idle again.
+    void attempt_failed();
+    // A modem board's link ended on its side: the connection ends as on the user's disconnect.
+    void link_lost();
     void set_display_work_mode(DisplayConnectorMode m);
     void enable_log_exchange(bool enable);
     void set_rabbit_connection_params(QString conn_path, QString api_key);
@@ -135,6 +139,7 @@ private:
 
     DeviceConnectorWgt *panel;
     bool connected = false;
+    bool disconnecting = false;
     QString server_conn_path;
     QString server_api_key;
     QPointer<DeviceConnector> meter_connector;

@@ -162,8 +162,11 @@ void DeviceConnector::set_passwords(const QByteArray &pass, const QByteArray &se
 
 QByteArray DeviceConnector::make_pseudo_hdlc_frame(const QByteArray &payload)
 {
-    if (payload.size() > max_pseudo_payload)
+    // The length field has 11 bits: a longer payload would wrap it and corrupt the frame.
+    if (payload.size() > max_pseudo_payload) {
         qCDebug(lc_connection) << "Pseudo HDLC payload too long:" << payload.size() << "bytes";
+        return QByteArray();
+    }
     const int length = payload.size() + 4;
     QByteArray frame;
     frame.reserve(payload.size() + 6);

@@ -30,7 +30,8 @@ public:
     bool is_pseudo_hdlc_mode() const { return pseudo_hdlc_mode; }
 
     // 7E | C0 + high length bits | length | payload | FCS (X.25, low byte first) | 7E, the
-    // length counting format, length, payload and FCS. Payloads above 2043 bytes do not fit.
+    // length counting format, length, payload and FCS. Payloads above 2043 bytes do not fit:
+    // the frame is then empty.
     static QByteArray make_pseudo_hdlc_frame(const QByteArray &payload);
     // One line of "exchange.log" while logging is on; secrets in the data are masked.
     void log_exchange(const QByteArray &data, const QString &text, bool hex_to_debug);
@@ -52,6 +53,8 @@ signals:
     void signal_connect(uint32_t client, QByteArray pass);
     void signal_disconnect();
     void signal_disconnect_on_error();
+    // The connect could not open the link (refused, timed out, port missing): the attempt is over.
+    void signal_connect_failed();
     void signal_HDLC_from_device(QByteArray data);
     void signal_pseudo_HDLC_TAVRO4_from_device(QByteArray data);
     void signal_read_data(QByteArray data);
@@ -64,6 +67,23 @@ protected:
     // and runs nothing, so a disposed connector starts no further wait.
     bool run_nested_wait(QEventLoop &loop);
     bool is_disposing() const { return dispose_requested; }
+    // Marks a stretch of code that runs nested loops of its own: a dispose() asked for meanwhile
+    // deletes the connector only once the stretch has ended.
+    class NestedWaitScope
+    {
+    public:
+        explicit NestedWaitScope(DeviceConnector &c) : connector(c) { ++connector.nested_waits; }
+        ~NestedWaitScope()
+        {
+            if (--connector.nested_waits == 0 && connector.dispose_requested)
+                connector.deleteLater();
+        }
+        NestedWaitScope(const NestedWaitScope &) = delete;
+        NestedWaitScope &operator=(const NestedWaitScope &) = delete;
+
+    private:
+        DeviceConnector &connector;
+    };
 
     uint32_t modem_id = 0;
     uint32_t client_address = 0;

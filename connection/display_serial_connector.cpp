@@ -53,7 +53,7 @@ void DisplaySerialConnector::sendAT()
 void DisplaySerialConnector::serial_readyRead()
 {
     answer_timer->stop();
-    at_buffer += port->readAll();
+    append_at_text(at_buffer, port->readAll());
     qCDebug(lc_connection) << "data_from_channel:" << masked_display_key(at_buffer);
     if (at_buffer.contains(at_ok_reply)) {
         if (at_buffer.startsWith(at_echo_ok_reply))
@@ -200,7 +200,7 @@ void MeterScanner_Connector::stop_scan()
 void MeterScanner_Connector::serial_readyRead()
 {
     answer_timer->stop();
-    at_buffer += port->readAll();
+    append_at_text(at_buffer, port->readAll());
     const bool ok = at_buffer.contains(at_ok_reply);
     if (ok && at_buffer.contains(at_echo_ok_reply)) {
         qCDebug(lc_connection) << "Recieved AT OK";

@@ -45,7 +45,7 @@ void KM470SerialConnector::send_to_device(QByteArray data)
 void KM470SerialConnector::serial_readyRead()
 {
     answer_timer->stop();
-    at_buffer += port->readAll();
+    append_at_text(at_buffer, port->readAll());
     if (at_buffer.contains(at_ok_reply)) {
         log_exchange(at_buffer, "Recieved from serial port name: " + port->portName(), false);
         const QByteArray reply = at_buffer;

@@ -127,7 +127,7 @@ void Lumov5_Serial_Connector::serial_readyRead()
         }
         return;
     }
-    at_buffer += chunk;
+    append_at_text(at_buffer, chunk);
     if (mode == DISPLAY_MODE_AT_COMMAND)
         at_mode_answer();
 }

@@ -203,6 +203,7 @@ QLumo::QLumo(QString conn_path, QString api_key, QObject *parent, bool secondary
     connect(link, &AmqpLink::opened, this, &QLumo::amqp_connected);
     connect(link, &AmqpLink::lost, this, &QLumo::amqp_disconnected);
     connect(link, &AmqpLink::tls_failed, this, &QLumo::tls_failed);
+    connect(link, &AmqpLink::attempt_failed, this, &QLumo::attempt_failed);
     connect(link, &AmqpLink::queue_declared, this, &QLumo::amqp_declared);
     connect(link, &AmqpLink::delivered, this, &QLumo::messageReceived);
     connect(this, &QLumo::link_set_rpc_timeout, link, &AmqpLink::set_rpc_timeout);
@@ -271,6 +272,7 @@ bool QLumo::connect_to_host(bool wait, int timeout_msec)
 {
     emit link_open(conn_path, QStringLiteral("/api"));
     manual_disconnect = false;
+    failure.clear();
     if (!wait)
         return true;
     wait_for(&QLumo::connected, connected_state, timeout_msec);
@@ -432,6 +434,15 @@ void QLumo::amqp_declared(int handle)
 void QLumo::tls_failed(QString reason)
 {
     qCDebug(lc_connection).noquote() << "QLumo. TLS handshake failed:" << reason;
+}
+
+// A failed attempt ends a wait for the connection at once: the caller reports it rather than
+// waiting out its time while the link retries.
+void QLumo::attempt_failed(QString reason)
+{
+    failure = reason;
+    if (!connected_state && wait_loop.isRunning())
+        wait_loop.quit();
 }
 
 void QLumo::messageReceived(AmqpDelivery message)

@@ -120,6 +120,8 @@ public:
     bool is_connected() const { return connected_state; }
     bool is_queue_declared() const { return queue_declared; }
     bool is_manual_disconnect() const { return manual_disconnect; }
+    // Why the last connection attempt failed; empty while none has.
+    QString last_failure() const { return failure; }
     void set_default_priority(int priority) { default_priority = priority; }
 
     // The TLS files under "files/tls-gen/" of the working directory; the CA file is also
@@ -164,6 +166,7 @@ private slots:
     void amqp_declared(int handle);
     void messageReceived(AmqpDelivery message);
     void tls_failed(QString reason);
+    void attempt_failed(QString reason);
 
 private:
     void publish(const QJsonObject &object, const QString &routing_key);
@@ -189,4 +192,5 @@ private:
     QEventLoop wait_loop;
     QTimer disconnect_timer;
     bool manual_disconnect = false;
+    QString failure;
 };

@@ -31,12 +31,24 @@ void QLumoConnector::set_connection_params(QString conn_path, QString api_key)
 
 bool QLumoConnector::connect_to_server()
 {
-    if (controller->connect_to_server(modem_id))
+    bool opened = false;
+    {
+        // The connect waits in nested loops, where the user may disconnect.
+        const NestedWaitScope scope(*this);
+        opened = controller->connect_to_server(modem_id);
+    }
+    if (is_disposing())
+        return false;
+    if (opened)
         return true;
-    if (controller->is_manual_disconnect())
+    if (controller->is_manual_disconnect()) {
         qCDebug(lc_connection) << "MANUAL DISCONNECT";
-    else
-        emit error_occured(QStringLiteral("Can't connect to server Lumo"));
+        return false;
+    }
+    const QString reason = controller->last_failure();
+    emit error_occured(QStringLiteral("Can't connect to server Lumo")
+                       + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    emit signal_connect_failed();
     return false;
 }
 

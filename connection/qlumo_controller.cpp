@@ -4,7 +4,8 @@
 #include "connection/device_connector.h"
 #include "connection/log.h"
 
-#include <QThread>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -41,9 +42,16 @@ bool QLUMO_Controller::connect_to_server(quint32 id)
         return false;
     }
     const QString name = client->create_queue(QString::number(modem_id), 1000, 60);
-    // Blocking on purpose: the server needs the time to make the queue.
-    QThread::msleep(ulong(timings.queue_sleep_ms));
-    const bool opened = client && client->open_queue(name, true, timings.queue_wait_ms);
+    // The server needs the time to make the queue; the window keeps turning meanwhile, and a
+    // disconnect asked for then ends the attempt.
+    QPointer<QLumo> asked = client;
+    QEventLoop pause;
+    QTimer::singleShot(timings.queue_sleep_ms, &pause, &QEventLoop::quit);
+    connect(client, &QLumo::link_close, &pause, &QEventLoop::quit);
+    pause.exec();
+    if (!asked || asked != client || client->is_manual_disconnect())
+        return false;
+    const bool opened = client->open_queue(name, true, timings.queue_wait_ms);
     qCDebug(lc_connection) << "bool QLUMO_Controller::connect_to_server(quint32)"
                            << (opened ? "Connected to UL queue:" : "Unable to connect to UL queue:");
     return opened;
@@ -63,6 +71,11 @@ bool QLUMO_Controller::is_connected() const
 bool QLUMO_Controller::is_manual_disconnect() const
 {
     return client && client->is_manual_disconnect();
+}
+
+QString QLUMO_Controller::last_failure() const
+{
+    return client ? client->last_failure() : QString();
 }
 
 bool QLUMO_Controller::is_queue_declared() const

@@ -28,6 +28,8 @@ public:
     void disconnect_from_server();
     bool is_connected() const;
     bool is_manual_disconnect() const;
+    // Why the last connection attempt failed, as the link said; empty when unknown.
+    QString last_failure() const;
     bool is_queue_declared() const;
 
     QLumo *current_client() const { return client; }

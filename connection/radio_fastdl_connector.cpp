@@ -342,6 +342,7 @@ void RadioFastDL_HDLC_Connector::connect_to_device()
 {
     if (!port->open(QIODevice::ReadWrite)) {
         prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
+        emit signal_connect_failed();
         return;
     }
     radio_buffer.clear();

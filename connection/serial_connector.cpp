@@ -94,6 +94,7 @@ void SerialOpto_RS485_DongleConnector::connect_to_device()
 void SerialOpto_RS485_DongleConnector::report_open_failure()
 {
     prompt().critical(nullptr, tr("Ошибка"), tr("Не могу открыть порт") + " " + port->portName());
+    emit signal_connect_failed();
 }
 
 void SerialOpto_RS485_DongleConnector::close_port()

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QHostAddress>
 #include <QNetworkProxyFactory>
+#include <QTimer>
 
 namespace {
 
@@ -25,11 +26,14 @@ int TCP_HDLC_Connector::wait_ms()
 }
 
 TCP_HDLC_Connector::TCP_HDLC_Connector(const QString &host_text, uint16_t port, QObject *parent)
-    : DeviceConnector(parent), socket(nullptr), host(host_text), tcp_port(port)
+    : DeviceConnector(parent), socket(nullptr), host(host_text), tcp_port(port), connect_timer(new QTimer(this))
 {
     // The meter is reached directly, never through the system's proxy.
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     socket = new QTcpSocket(this);
+    connect_timer->setSingleShot(true);
+    connect(connect_timer, &QTimer::timeout, this,
+            [this] { connect_failed(QStringLiteral("Connection timed out")); });
     connect(socket, &QTcpSocket::connected, this, &TCP_HDLC_Connector::slot_tcp_connected);
     connect(socket, &QTcpSocket::readyRead, this, [this] { slot_tcp_readyRead(); });
     connect(socket, &QTcpSocket::disconnected, this, &TCP_HDLC_Connector::disconnected_tcp);
@@ -39,12 +43,7 @@ TCP_HDLC_Connector::TCP_HDLC_Connector(const QString &host_text, uint16_t port, 
 TCP_HDLC_Connector::~TCP_HDLC_Connector()
 {
     socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        socket->disconnectFromHost();
-        if (socket->state() != QAbstractSocket::UnconnectedState
-            && !socket->waitForDisconnected(socket_wait_ms))
-            socket->abort();
-    }
+    socket->abort();
 }
 
 void TCP_HDLC_Connector::set_host_port(const QString &host_text, uint16_t port)
@@ -53,34 +52,55 @@ void TCP_HDLC_Connector::set_host_port(const QString &host_text, uint16_t port)
     tcp_port = port;
 }
 
-bool TCP_HDLC_Connector::open_socket()
+void TCP_HDLC_Connector::open_socket()
 {
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        return; // already on its way
     qCDebug(lc_connection) << "Connecting to" << host << "port:" << tcp_port;
+    connect_timer->start(socket_wait_ms);
     socket->connectToHost(host, tcp_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (socket->waitForConnected(socket_wait_ms))
-        return true;
-    report_tcp_error(QStringLiteral("from connect_to_device()"));
-    emit error_occured("Connect TCP error: " + socket->errorString());
-    return false;
+}
+
+void TCP_HDLC_Connector::connect_failed(const QString &reason)
+{
+    connect_timer->stop();
+    socket->abort();
+    report_tcp_error(QStringLiteral("from connect_to_device()"), reason);
+    emit error_occured("Connect TCP error: " + reason);
+    emit signal_connect_failed();
+}
+
+void TCP_HDLC_Connector::announce_open()
+{
+    emit signal_timeout_disconnect_start(attempt_time_ms());
+    emit signal_connect(client_address, password);
+}
+
+void TCP_HDLC_Connector::link_ended()
+{
+    rx_buffer.clear();
+    if (!link_open)
+        return;
+    link_open = false;
+    emit signal_disconnect();
 }
 
 void TCP_HDLC_Connector::connect_to_device()
 {
     rx_buffer.clear();
-    if (socket->state() != QAbstractSocket::ConnectedState && !open_socket())
-        return;
-    emit signal_timeout_disconnect_start(attempt_time_ms());
-    emit signal_connect(client_address, password);
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        announce_open();
+    else
+        open_socket();
 }
 
 void TCP_HDLC_Connector::disconnect_from_device()
 {
     qCDebug(lc_connection) << "Disconnecting from tcp_hdlc";
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    socket->abort();
-    rx_buffer.clear();
-    emit signal_disconnect();
+    connect_timer->stop();
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
+    link_ended();
 }
 
 void TCP_HDLC_Connector::send_to_device(QByteArray data)
@@ -110,24 +130,34 @@ void TCP_HDLC_Connector::slot_tcp_readyRead()
 
 void TCP_HDLC_Connector::slot_tcp_connected()
 {
+    connect_timer->stop();
+    link_open = true;
     log_exchange(("tcp connected to " + host).toUtf8(), "slot_tcp_connected().", false);
+    announce_open();
 }
 
 void TCP_HDLC_Connector::disconnected_tcp()
 {
     log_exchange("tcp disabled (disconnected)", QString(), false);
+    link_ended();
 }
 
 void TCP_HDLC_Connector::slot_tcp_error(QAbstractSocket::SocketError)
 {
+    if (connect_timer->isActive()) {
+        connect_failed(socket->errorString());
+        return;
+    }
     report_tcp_error(QString());
     qCDebug(lc_connection) << "TCP_Error:" << socket->errorString();
     log_exchange(socket->errorString().toUtf8(), "Error in tcp:", false);
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        link_ended();
 }
 
-void TCP_HDLC_Connector::report_tcp_error(const QString &place)
+void TCP_HDLC_Connector::report_tcp_error(const QString &place, const QString &reason)
 {
-    const QString text = "Error: " + socket->errorString();
+    const QString text = "Error: " + (reason.isEmpty() ? socket->errorString() : reason);
     emit error_occured(text);
     append_transport_log(QStringLiteral("error_tcp.txt"), transport_log_stamp() + QStringLiteral(": ") + text
                                                               + QStringLiteral(" |") + place
@@ -141,10 +171,12 @@ TCP_KM470_connector::TCP_KM470_connector(const QString &host_text, uint16_t port
 void TCP_KM470_connector::connect_to_device()
 {
     rx_buffer.clear();
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        return;
-    if (open_socket())
-        emit km470_connected();
+    open_socket();
+}
+
+void TCP_KM470_connector::announce_open()
+{
+    emit km470_connected();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QAbstractSocket>
 #include <QTcpSocket>
 
+class QTimer;
+
 class TCP_HDLC_Connector : public DeviceConnector
 {
     Q_OBJECT
@@ -25,9 +27,10 @@ public:
     QString host_name() const { return host; }
     uint16_t port_number() const { return tcp_port; }
     QTcpSocket *tcp_socket() const { return socket; }
-    void report_tcp_error(const QString &place);
+    void report_tcp_error(const QString &place, const QString &reason = QString());
 
-    // How long connect_to_device and the destructor block for the socket (20000 ms).
+    // How long a connect may take before the attempt fails (20000 ms). The connect never
+    // blocks: its result arrives through the signals.
     static void set_wait_ms(int ms);
     static int wait_ms();
 
@@ -42,13 +45,23 @@ public slots:
     void slot_tcp_error(QAbstractSocket::SocketError err);
 
 protected:
-    // Opens the socket, blocking up to wait_ms(); reports a failure and returns false.
-    bool open_socket();
+    // Starts connecting unless the socket is already on its way; the result comes later.
+    void open_socket();
+    // The socket is connected: what the connector announces then.
+    virtual void announce_open();
+    // The connect failed (refused, unreachable, timed out): one message and the attempt ends.
+    void connect_failed(const QString &reason);
+    // The link that was open has ended: its listeners hear it once.
+    void link_ended();
 
     QTcpSocket *socket;
     QString host;
     uint16_t tcp_port;
     FrameReassembler rx_buffer;
+
+private:
+    QTimer *connect_timer;
+    bool link_open = false;
 };
 
 class TCP_KM470_connector : public TCP_HDLC_Connector
@@ -61,6 +74,9 @@ public slots:
     void connect_to_device() override;
     void send_to_device(QByteArray data) override;
     void slot_tcp_readyRead() override;
+
+protected:
+    void announce_open() override;
 
 signals:
     void km470_connected();

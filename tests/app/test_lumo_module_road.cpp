@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
@@ -191,10 +192,15 @@ private slots:
                 for (const QString &secret : secrets)
                     QVERIFY2(!line.contains(secret, Qt::CaseInsensitive), qPrintable(line));
 
-        // Disconnected: the page forgets the identity and the tab widget returns to tab 0.
+        // Disconnected by the user: the page forgets the identity and the password, and the
+        // tab widget returns to tab 0.
         tabs->setCurrentIndex(1);
-        emit w.connections()->lumo_module_disconnected();
-        QCOMPARE(tabs->currentIndex(), 0);
+        QSignalSpy module_gone(w.connections(), &ConnectionController::lumo_module_disconnected);
+        rig.connect_button().click();
+        QTRY_COMPARE(module_gone.count(), 1);
+        QTRY_COMPARE(tabs->currentIndex(), 0);
+        for (QLineEdit *e : page->findChildren<QLineEdit *>())
+            QVERIFY(!e->text().contains(QString::fromLatin1(meter_password)));
         QVERIFY(!labels.isEmpty());
         for (QLabel *l : page->findChildren<QLabel *>())
             QVERIFY(l->text() != "12345678");

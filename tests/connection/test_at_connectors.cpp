@@ -93,6 +93,8 @@ private slots:
     void constants();
     void command_with_value_data();
     void command_with_value();
+    void at_buffer_bounded_data();
+    void at_buffer_bounded();
     void display_key_masked_data();
     void display_key_masked();
     void km470_sim_secrets_masked_data();
@@ -109,6 +111,32 @@ private slots:
     void display_panel_connects();
     void display_panel_silent_display();
 };
+
+// A reply buffer never grows past its cap; past it, it starts again after a line end.
+void TestAtConnectors::at_buffer_bounded_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray noise(at_buffer_cap, 'x');
+    QTest::newRow("under the cap") << QByteArray("AT\r\n") << QByteArray("OK") << QByteArray("AT\r\nOK");
+    QTest::newRow("exactly the cap") << noise.left(at_buffer_cap - 2) << QByteArray("OK") << noise.left(at_buffer_cap - 2) + "OK";
+    QTest::newRow("over, resynchronised at the line end")
+        << noise << QByteArray("\r\nAT+ID=?\r\n00") << QByteArray("00");
+    QTest::newRow("over, no line end") << noise << QByteArray("yy") << QByteArray();
+    QTest::newRow("over, line end too early") << QByteArray("\n") + noise << QByteArray("z") << QByteArray();
+}
+
+void TestAtConnectors::at_buffer_bounded()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, chunk);
+    QFETCH(QByteArray, after);
+    QByteArray buffer = before;
+    append_at_text(buffer, chunk);
+    QCOMPARE(buffer, after);
+    QVERIFY(buffer.size() <= at_buffer_cap);
+}
 
 void TestAtConnectors::factory_data()
 {

@@ -12,6 +12,8 @@
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fakes/scripted_connector.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -78,6 +80,9 @@ private slots:
     void every_type_makes_its_connector();
     void kept_tcp_connector();
     void invalid_address();
+    void failed_attempt_ends_data();
+    void failed_attempt_ends();
+    void modem_board_closes_link();
     void routing_and_pseudo_hdlc();
     void attempt_timer_outside_group_reading();
     void group_reading_reads_every_meter();
@@ -167,7 +172,7 @@ void TestController::kept_tcp_connector()
     r.controller->btnConnectToDeviceClicked(true);
     auto *first = qobject_cast<TCP_HDLC_Connector *>(r.controller->meter());
     QVERIFY(first);
-    QCOMPARE(connects.count(), 1);
+    QTRY_COMPARE(connects.count(), 1);
     QVERIFY(r.controller->attempt()->isActive());
     QCOMPARE(r.controller->attempt()->interval(), TCP_HDLC_Connector::attempt_time_ms());
 
@@ -183,7 +188,7 @@ void TestController::kept_tcp_connector()
     r.controller->btnConnectToDeviceClicked(true);
     QCOMPARE(r.controller->meter(), first);
     QCOMPARE(first->port_number(), other.serverPort());
-    QCOMPARE(connects.count(), 2);
+    QTRY_COMPARE(connects.count(), 2);
     QVERIFY(first->is_connected());
     r.controller->btnConnectToDeviceClicked(false);
 
@@ -194,7 +199,7 @@ void TestController::kept_tcp_connector()
     r.controller->btnConnectToDeviceClicked(true);
     QVERIFY(!r.controller->meter());
     QVERIFY(qobject_cast<TCP_KM470_connector *>(r.controller->km470_tcp()));
-    QCOMPARE(km470.count(), 1);
+    QTRY_COMPARE(km470.count(), 1);
     QTRY_VERIFY(!kept);
     r.controller->btnConnectToDeviceClicked(false);
     QVERIFY(!r.controller->km470_tcp());
@@ -209,6 +214,60 @@ void TestController::invalid_address()
     QVERIFY(!r.controller->meter());
     QCOMPARE(r.prompts.messages(), QStringList{"Неправильный IP-адрес."});
     QCOMPARE(saved.count(), 1); // with an empty meter slot the connect goes on without a connector
+}
+
+// A connect that cannot open its link gives the button back at once, with the reason shown.
+void TestController::failed_attempt_ends_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("refused TCP") << int(CONNECTION_TCP);
+    QTest::newRow("modem board refuses TCP") << int(CONNECTION_KM470_TCP);
+    QTest::newRow("missing serial port") << int(CONNECTION_OPTICAL);
+}
+
+void TestController::failed_attempt_ends()
+{
+    QFETCH(int, type);
+    Rig r;
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    r.choose(type, "127.0.0.1", port);
+    auto *button = r.panel->findChild<QPushButton *>("connect_button");
+    QVERIFY(button);
+    r.panel->findChild<QLineEdit *>("password_field")->setText("12345678");
+    button->setChecked(true);
+    QVERIFY(button->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!button->isChecked(), 1000);
+    QCOMPARE(button->text(), QString("Соединение"));
+    QVERIFY(!r.controller->attempt()->isActive());
+    QVERIFY(!r.controller->is_connected());
+}
+
+// The modem board closing its TCP link is a disconnection: its pages hear it once and the
+// panel is idle again.
+void TestController::modem_board_closes_link()
+{
+    Rig r;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    r.choose(CONNECTION_KM470_TCP, "127.0.0.1", server.serverPort());
+    QSignalSpy up(r.controller, &ConnectionController::km470_connected);
+    QSignalSpy down(r.controller, &ConnectionController::km470_disconnected);
+    auto *button = r.panel->findChild<QPushButton *>("connect_button");
+    button->setChecked(true);
+    QTRY_COMPARE(up.count(), 1);
+    QTRY_VERIFY(server.hasPendingConnections());
+    delete server.nextPendingConnection();
+    QTRY_COMPARE(down.count(), 1);
+    QTRY_VERIFY(!r.controller->km470_tcp());
+    QVERIFY(!button->isChecked());
+    QCOMPARE(button->text(), QString("Соединение"));
+    QTest::qWait(50);
+    QCOMPARE(down.count(), 1);
 }
 
 void TestController::routing_and_pseudo_hdlc()
@@ -247,8 +306,9 @@ void TestController::attempt_timer_outside_group_reading()
     r.choose(CONNECTION_TCP, "127.0.0.1", server.serverPort());
     QSignalSpy timeout(r.controller, &ConnectionController::sgn_timer_disconnect_timeout);
     r.controller->btnConnectToDeviceClicked(true);
+    const bool fired = timeout.wait(2000);
     TCP_HDLC_Connector::set_attempt_time_ms(60000);
-    QVERIFY(timeout.wait(2000));
+    QVERIFY(fired);
     QVERIFY(!r.controller->attempt()->isActive());
     QCOMPARE(timeout.count(), 1);
 }

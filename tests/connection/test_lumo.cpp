@@ -552,7 +552,41 @@ private slots:
         connector.connect_to_device();
         QVERIFY(QDir::setCurrent(work.path()));
         QCOMPARE(errors.count(), 1);
-        QCOMPARE(errors.at(0).at(0).toString(), QString("Can't connect to server Lumo"));
+        QVERIFY2(errors.at(0).at(0).toString().startsWith("Can't connect to server Lumo: "),
+                 qPrintable(errors.at(0).at(0).toString()));
+    }
+
+    // An attempt the link gives up at once ends at once, with the reason: no connect wait.
+    void hopeless_attempts_end_at_once_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QString() << "bad connection string";
+        QTest::newRow("not a URL") << "lumo server" << "bad connection string";
+        QTest::newRow("plain AMQP to another computer")
+            << "amqp://u:p@10.255.255.1:5672" << "plain amqp:// to 10.255.255.1 is refused";
+        QTest::newRow("plain AMQP to a host name") << "amqp://u:p@broker.example:5672" << "broker.example";
+    }
+    void hopeless_attempts_end_at_once()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, reason);
+        QLumoConnector connector(url, api_key);
+        LumoTimings t = quick_timings();
+        t.connect_wait_ms = 10000;
+        connector.set_timings(t);
+        connector.set_modem_id(meter_number);
+        QSignalSpy errors(&connector, &DeviceConnector::error_occured);
+        QSignalSpy failed(&connector, &DeviceConnector::signal_connect_failed);
+        QElapsedTimer clock;
+        clock.start();
+        connector.connect_to_device();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(errors.count(), 1);
+        const QString text = errors.at(0).at(0).toString();
+        QVERIFY2(text.startsWith("Can't connect to server Lumo") && text.contains(reason), qPrintable(text));
+        QVERIFY(!text.contains("u:p"));
     }
     void tls_rejects_a_foreign_ca_or_host_data()
     {

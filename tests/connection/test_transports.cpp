@@ -12,13 +12,22 @@
 #include "tests/support/pty_pair.h"
 #include "tests/support/hex.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
@@ -127,7 +136,9 @@ private slots:
     void serial_injected_errors();
     void serial_send_on_closed_port();
     void tcp_refused();
+    void tcp_lost_peer_data();
     void tcp_lost_peer();
+    void tcp_connect_does_not_block();
     void tcp_connect_when_connected();
 };
 
@@ -139,6 +150,9 @@ void TestTransports::pseudo_hdlc_frames_data()
     QTest::newRow("EF 06") << hex("EF06") << hex("7EC006") << pseudo_ef06;
     QTest::newRow("empty") << QByteArray() << hex("7EC004") << hex("7EC004C9837E");
     QTest::newRow("253 bytes") << QByteArray(253, 'A') << hex("7EC101") << QByteArray();
+    QTest::newRow("largest, 2043 bytes") << QByteArray(2043, 'B') << hex("7EC7FF") << QByteArray();
+    // One byte more would wrap the 11-bit length: refused, nothing to send.
+    QTest::newRow("2044 bytes") << QByteArray(2044, 'C') << QByteArray() << QByteArray();
 }
 
 void TestTransports::pseudo_hdlc_frames()
@@ -147,6 +161,10 @@ void TestTransports::pseudo_hdlc_frames()
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, frame);
     const QByteArray made = DeviceConnector::make_pseudo_hdlc_frame(payload);
+    if (head.isEmpty()) {
+        QVERIFY(made.isEmpty());
+        return;
+    }
     QCOMPARE(made.left(3), head);
     QCOMPARE(made.size(), payload.size() + 6);
     if (!frame.isEmpty())
@@ -279,10 +297,10 @@ void TestTransports::tcp_reassembly_from_socket()
     QSignalSpy opened(&c, &DeviceConnector::signal_connect);
     QSignalSpy attempt(&c, &DeviceConnector::signal_timeout_disconnect_start);
     c.connect_to_device();
-    QVERIFY(c.is_connected());
+    QTRY_VERIFY(c.is_connected());
     QCOMPARE(opened.count(), 1);
     QCOMPARE(attempt[0][0].toInt(), 60000);
-    QVERIFY(server.waitForNewConnection(1000));
+    QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket *peer = server.nextPendingConnection();
     QSignalSpy got(&c, &DeviceConnector::signal_HDLC_from_device);
     feed(*peer, {snrm.left(5), snrm.mid(5) + ua.left(2), ua.mid(2), hex("55AA"), snrm + ua});
@@ -310,11 +328,11 @@ void TestTransports::km470_chunks_unframed()
     QSignalSpy ready(&c, &TCP_KM470_connector::km470_connected);
     QSignalSpy meter(&c, &DeviceConnector::signal_connect);
     c.connect_to_device();
-    QCOMPARE(ready.count(), 1);
+    QTRY_COMPARE(ready.count(), 1);
     c.connect_to_device(); // already connected: nothing more
     QCOMPARE(ready.count(), 1);
     QCOMPARE(meter.count(), 0);
-    QVERIFY(server.waitForNewConnection(1000));
+    QTRY_VERIFY(server.hasPendingConnections());
     QTcpSocket *peer = server.nextPendingConnection();
     QSignalSpy data(&c, &DeviceConnector::signal_read_data);
     peer->write("reply1reply2");
@@ -413,9 +431,11 @@ void TestTransports::serial_missing_port()
     SerialOpto_RS485_DongleConnector c(missing, 9600, QSerialPort::NoParity, QSerialPort::OneStop);
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy opened(&c, &DeviceConnector::signal_connect);
+    QSignalSpy failed(&c, &DeviceConnector::signal_connect_failed);
     c.connect_to_device();
     QVERIFY(!c.is_connected());
     QCOMPARE(opened.count(), 0);
+    QCOMPARE(failed.count(), 1);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors[0][0].toString(), "Устройство не найдено: " + missing);
     QCOMPARE(prompts.messages(), QStringList{"Не могу открыть порт " + missing});
@@ -511,37 +531,110 @@ void TestTransports::tcp_refused()
     TCP_HDLC_Connector c("127.0.0.1", port);
     QSignalSpy errors(&c, &DeviceConnector::error_occured);
     QSignalSpy attempt(&c, &DeviceConnector::signal_timeout_disconnect_start);
+    QSignalSpy failed(&c, &DeviceConnector::signal_connect_failed);
+    QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
     c.connect_to_device();
+    QTRY_COMPARE(failed.count(), 1);
     QVERIFY(!c.is_connected());
     QCOMPARE(attempt.count(), 0);
+    QCOMPARE(closed.count(), 0); // never open, so never closed
     QStringList texts;
     for (const auto &args : errors)
         texts << args[0].toString();
-    QVERIFY2(texts.size() >= 2, qPrintable(texts.join('/')));
-    QVERIFY(texts.contains("Error: Connection refused"));
-    QCOMPARE(texts.last(), QString("Connect TCP error: Connection refused"));
+    QCOMPARE(texts, (QStringList{"Error: Connection refused", "Connect TCP error: Connection refused"}));
     const QStringList log = file_lines(folder.file("error_tcp.txt"));
     QVERIFY(!log.isEmpty());
     QVERIFY(log.filter(": Error: Connection refused |from connect_to_device()").size() == 1);
 }
 
+// However the open link ends on the far side, the listeners hear it once; a later disconnect
+// adds nothing.
+void TestTransports::tcp_lost_peer_data()
+{
+    QTest::addColumn<bool>("modem_board");
+    QTest::addColumn<bool>("abort_peer");
+    QTest::newRow("meter, peer closes") << false << false;
+    QTest::newRow("meter, peer resets") << false << true;
+    QTest::newRow("modem board, peer closes") << true << false;
+    QTest::newRow("modem board, peer resets") << true << true;
+}
+
 void TestTransports::tcp_lost_peer()
 {
+    QFETCH(bool, modem_board);
+    QFETCH(bool, abort_peer);
     Folder folder;
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    TCP_HDLC_Connector c("127.0.0.1", server.serverPort());
-    c.connect_to_device();
-    QVERIFY(server.waitForNewConnection(1000));
-    QSignalSpy errors(&c, &DeviceConnector::error_occured);
-    QSignalSpy closed(&c, &DeviceConnector::signal_disconnect);
-    delete server.nextPendingConnection();
+    std::unique_ptr<TCP_HDLC_Connector> c(modem_board ? new TCP_KM470_connector("127.0.0.1", server.serverPort())
+                                                      : new TCP_HDLC_Connector("127.0.0.1", server.serverPort()));
+    c->connect_to_device();
+    QTRY_VERIFY(c->is_connected());
+    QTRY_VERIFY(server.hasPendingConnections());
+    QSignalSpy errors(c.get(), &DeviceConnector::error_occured);
+    QSignalSpy closed(c.get(), &DeviceConnector::signal_disconnect);
+    QTcpSocket *peer = server.nextPendingConnection();
+    if (abort_peer)
+        peer->abort();
+    delete peer;
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!c->is_connected());
     QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(errors[0][0].toString(), QString("Error: The remote host closed the connection"));
-    QCOMPARE(closed.count(), 0); // the link's time-outs end it
-    const QStringList log = file_lines(folder.file("error_tcp.txt"));
-    QCOMPARE(log.size(), 1);
-    QVERIFY(log[0].endsWith(": Error: The remote host closed the connection |"));
+    QVERIFY2(errors[0][0].toString().startsWith("Error: "), qPrintable(errors[0][0].toString()));
+    c->disconnect_from_device();
+    QTest::qWait(50);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(file_lines(folder.file("error_tcp.txt")).size(), 1);
+}
+
+// A connect that does not complete (the listener's backlog is full) never blocks the loop,
+// fails after the connect limit, and a disconnect before then ends it silently.
+void TestTransports::tcp_connect_does_not_block()
+{
+    const int saved = TCP_HDLC_Connector::wait_ms();
+    // A listener that never accepts, with its backlog filled by plain sockets.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    QCOMPARE(::listen(listener, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    const quint16 port = ntohs(addr.sin_port);
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 8; ++i) {
+        fillers.emplace_back(new QTcpSocket);
+        fillers.back()->connectToHost("127.0.0.1", port);
+    }
+    QTest::qWait(200);
+
+    TCP_HDLC_Connector::set_wait_ms(1500);
+    TCP_HDLC_Connector c("127.0.0.1", port);
+    QSignalSpy failed(&c, &DeviceConnector::signal_connect_failed);
+    QSignalSpy opened(&c, &DeviceConnector::signal_connect);
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer t;
+    t.start();
+    c.connect_to_device();
+    QVERIFY(t.elapsed() < 100);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
+    QVERIFY(ticks >= 20);
+    QCOMPARE(opened.count(), 0);
+
+    // Stopped by hand before the limit: no failure, no link.
+    failed.clear();
+    c.connect_to_device();
+    QTest::qWait(100);
+    c.disconnect_from_device();
+    QTest::qWait(1700);
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(opened.count(), 0);
+    TCP_HDLC_Connector::set_wait_ms(saved);
+    ::close(listener);
 }
 
 void TestTransports::tcp_connect_when_connected()
@@ -550,12 +643,14 @@ void TestTransports::tcp_connect_when_connected()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     TCP_HDLC_Connector c("127.0.0.1", server.serverPort());
     c.connect_to_device();
+    QTRY_VERIFY(c.is_connected());
     QSignalSpy opened(&c, &DeviceConnector::signal_connect);
     QSignalSpy attempt(&c, &DeviceConnector::signal_timeout_disconnect_start);
     c.connect_to_device();
     QCOMPARE(opened.count(), 1);
     QCOMPARE(attempt[0][0].toInt(), 60000);
-    QVERIFY(server.waitForNewConnection(1000));
+    QTRY_VERIFY(server.hasPendingConnections());
+    server.nextPendingConnection();
     QVERIFY(!server.waitForNewConnection(100)); // no second connection
 }
 

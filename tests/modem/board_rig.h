@@ -93,7 +93,7 @@ struct BoardRig
             }
         QCOMPARE(int(panel.connection_type()), int(p.connection_type));
         controller.btnConnectToDeviceClicked(true);
-        QVERIFY(page.is_connected());
+        QTRY_VERIFY(page.is_connected());
     }
 
     // The read that the connection started, or one started since, has ended.

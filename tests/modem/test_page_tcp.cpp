@@ -332,7 +332,7 @@ void TestPageTcp::merged_replies_decode_as_two()
     QSignalSpy handled(&protocol, &tcp_zul1::KM470_TCP_Protocol::reply_handled);
     QSignalSpy numbers(&protocol, &tcp_zul1::KM470_TCP_Protocol::zul_number_recieved);
     link.connect_to_device();
-    QVERIFY(link.is_connected());
+    QTRY_VERIFY(link.is_connected());
     protocol.send_request(RequestFrequencyRange);
     protocol.send_request(RequestSerialNumber);
     QTRY_COMPARE(handled.count(), 2);
