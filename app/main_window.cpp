@@ -7,7 +7,6 @@
 #include "app/dialog_error_sn.h"
 #include "app/log.h"
 #include "app/login_dialog.h"
-#include "app/placeholder_page.h"
 #include "modem/km470_wgt.h"
 #include "modem/update_zul_wgt.h"
 #include "app/settings_wgt.h"
@@ -46,7 +45,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -59,12 +57,6 @@ static void init_app_resources()
 }
 
 namespace {
-// A page whose folder is not in the program yet: its read steps are skipped.
-bool is_absent(const QWidget *page)
-{
-    return qobject_cast<const PlaceholderPage *>(page) != nullptr;
-}
-
 // Ends the near-connection period of a meter reached through the v5 radio modem.
 const QByteArray cmd_disable_near_connection = QByteArray::fromHex("EF02");
 } // namespace
@@ -120,7 +112,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
-    wire("W203", "W212");
+    wire("W203", "W213");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
     wgt_tarifs->set_OptimizeExchange(optimize_exchange);
@@ -256,7 +248,6 @@ void MainWindow::create_status_bar()
 
 void MainWindow::create_pages()
 {
-    // Pages of folders not yet in the program hold their places (PlaceholderPage).
     wgt_tarifs = new widget_tarifs(this);
     wgt_info = new widget_info(this);
     wgt_meter_settings = new widget_meter_settings(this);
@@ -502,11 +493,6 @@ void MainWindow::continue_reading_after_serial_check()
         slot_progress_bar_value_changed(0);
     read_state = 0;
     const int tab = tabMeter.currentIndex();
-    if ((tab == TAB_PROFILES || tab == TAB_JOURNALS) && is_absent(tabMeter.currentWidget())) {
-        // No page to read it and to release the tabs afterwards.
-        slot_disable_tabMeter_kn(false, tab);
-        return;
-    }
     if (tab == TAB_PROFILES || tab == TAB_JOURNALS) {
         lock_unless_locked(tab);
         state_label->setText(tr("Считывание..."));
@@ -538,11 +524,6 @@ void MainWindow::start_reading_current_tab()
     }
     emit signal_timer_disconnect_stop();
     state_label->setText(tr("Готов"));
-    if (is_absent(tabMeter.currentWidget())) {
-        // No page to read it and to release the tabs afterwards.
-        slot_disable_tabMeter_kn(false, tabMeter.currentIndex());
-        return;
-    }
 
     switch (tabMeter.currentIndex()) {
     case TAB_INFO:
@@ -794,7 +775,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // No answer of the log-out may reach the closing window.
     authorizer.disconnect();
     authorizer.logout();
-    QThread::msleep(ulong(qMax(0, waits_.close_pause_ms)));
+    wait_events(waits_.close_pause_ms);
     connection_controller->slot_disconnect();
     if (connection_type == CONNECTION_LUMOV5 && live)
         wait_events(waits_.close_lumov5_ms);

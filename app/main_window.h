@@ -34,7 +34,6 @@ class MeterKeyStore;
 class KM470Wgt;
 class UpdateZULWgt;
 class LumoModuleWgt;
-class PlaceholderPage;
 class widget_meter_settings;
 class QLabel;
 class QProgressBar;
@@ -83,7 +82,7 @@ struct MainWindowWaits
     int serial_reconnect_first_ms = 10000; // serial-number check, first reconnect
     int serial_reconnect_second_ms = 11000; // and the second
     int serial_retry_ms = 0; // retry interval; 0 = the answer timeout
-    int close_pause_ms = 150; // blocking pause before the disconnect on close
+    int close_pause_ms = 150; // pause before the disconnect on close (the loop keeps turning)
     int close_lumov5_ms = 1800; // v5 radio modem: events kept running on close
     int near_connection_ms = 800; // v5 radio modem: wait before the near-connection end
     int port_watch_ms = 1000; // serial-port list comparison

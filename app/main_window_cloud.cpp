@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 void MainWindow::Authorize()
@@ -48,9 +48,15 @@ void MainWindow::execute_authorize_from_dialog()
 void MainWindow::login_dialog_accepted()
 {
     authorizer.logout();
-    QThread::msleep(100);
-    authorizer.set_use_https(login_dialog->is_use_https());
-    authorizer.Authorize(login_dialog->login(), login_dialog->password(), login_dialog->server());
+    // The log-out goes first; the new log-in follows a moment later without holding the window.
+    const bool https = login_dialog->is_use_https();
+    const QString login = login_dialog->login();
+    const QString password = login_dialog->password();
+    const QString server = login_dialog->server();
+    QTimer::singleShot(100, this, [this, https, login, password, server] {
+        authorizer.set_use_https(https);
+        authorizer.Authorize(login, password, server);
+    });
 }
 
 void MainWindow::request_server_login_params()

@@ -24,8 +24,7 @@
 
 #include <QTimer>
 
-// Rows are written by the window's field names; nullptr marks a row whose page or client is
-// not in the program yet.
+// Rows are written by the window's field names.
 struct MainWindowWiring
 {
     static std::vector<WiringRow> rows()
@@ -2064,6 +2063,14 @@ struct MainWindowWiring
                                          &w.meter_password_controller, &MeterPasswordController::request_refused,
                                          t);
              }},
+            // An empty answer ends a password read or write in flight as well.
+            {"W213", Qt::QueuedConnection,
+             "gurux_controller.signal_tavro4_from_device_empty_arr > meter_password_controller.tunnel_answer_empty",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::signal_tavro4_from_device_empty_arr,
+                                         &w.meter_password_controller,
+                                         &MeterPasswordController::tunnel_answer_empty, t);
+             }},
         };
     }
 };
@@ -2081,7 +2088,7 @@ void MainWindow::wire(const char *first, const char *last)
     for (const WiringRow &row : rows) {
         if (qstrcmp(row.id, first) == 0)
             inside = true;
-        if (inside && row.connect)
+        if (inside)
             row.connect(*this, row.type);
         if (inside && qstrcmp(row.id, last) == 0)
             return;

@@ -1,12 +1,8 @@
 #pragma once
 
 // The connections the main window makes, as one table in the order they are made: W1-W12,
-// P1-P13, the identification reader's rows I1-I85, then W13-W211. Slots connected to one
+// P1-P13, the identification reader's rows I1-I85, then W13-W213. Slots connected to one
 // signal run in the order of connection, so the order is part of the behaviour.
-//
-// A row whose two ends both exist carries the function that connects it; a row whose page or
-// client is not in the program yet has none and only says what it will connect. Putting a page
-// in means giving its rows their function, in place.
 
 #include <QMetaObject>
 #include <Qt>
@@ -21,7 +17,7 @@ struct WiringRow
     const char *id; // "W53", "P7", "I12"
     Qt::ConnectionType type; // as the row says: auto, direct or queued
     const char *what; // "sender.signal > receiver.slot", field names of the window
-    Connect connect; // nullptr while one end is absent
+    Connect connect;
 };
 
 const std::vector<WiringRow> &main_window_wiring();

@@ -207,18 +207,27 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("P%1").arg(i);
     for (int i = 1; i <= 85; ++i)
         expected << QStringLiteral("I%1").arg(i);
-    for (int i = 13; i <= 212; ++i)
+    for (int i = 13; i <= 213; ++i)
         expected << QStringLiteral("W%1").arg(i);
     QStringList ids;
     const QRegularExpression what(QStringLiteral("^\\w+\\.\\w+ > \\w+\\.\\w+$"));
-    int wired = 0;
     for (const WiringRow &r : rows) {
         ids << QString::fromLatin1(r.id);
         QVERIFY2(what.match(QString::fromLatin1(r.what)).hasMatch(), r.what);
-        wired += r.connect != nullptr;
     }
     QCOMPARE(ids, expected);
-    QVERIFY(wired >= 90);
+
+    // Every row connects its two ends in a real window.
+    {
+        WindowRig rig;
+        MainWindow &w = rig.open();
+        for (const WiringRow &r : rows) {
+            QVERIFY2(r.connect, r.id);
+            const QMetaObject::Connection c = r.connect(w, r.type);
+            QVERIFY2(c, r.what);
+            QObject::disconnect(c);
+        }
+    }
 
     // Types as the rows give them: two direct rows in the window's own table, the frames queued.
     auto type_of = [&](const char *id) { return rows[size_t(index_of(rows, id))].type; };
