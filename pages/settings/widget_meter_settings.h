@@ -413,6 +413,8 @@ private:
     bool requesting = false;
     bool page_exchange_running = false;
     int no_answer_count = 0;
+    // The group whose empty answer made the one reconnect it gets (-1: none this exchange).
+    int empty_answer_reconnected_page = -1;
     bool antenna_writing = false;
     bool pulse_outputs_writing = false;
     bool modem_module_writing = false;

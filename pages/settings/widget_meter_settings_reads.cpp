@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -72,7 +73,8 @@ void widget_meter_settings::queue_reads_for_page(int page)
 
 void widget_meter_settings::send_request(const RequestItem &item)
 {
-    no_answer_count = 0;
+    // no_answer_count is left as it is: only an answer resets it, or a mute meter would be
+    // reconnected and read again for ever.
     requesting = true;
     count_bar += progress_step;
     emit signal_progress_bar_value_changed(count_bar);
@@ -263,6 +265,7 @@ void widget_meter_settings::drop_head_and_continue()
 
 void widget_meter_settings::finish_exchange()
 {
+    empty_answer_reconnected_page = -1;
     // Nothing is under way once an exchange ends; leaving requesting set would make the main
     // window refuse every later read.
     requesting = false;
@@ -352,8 +355,16 @@ void widget_meter_settings::slot_empty_arr()
     } else if (!queue_requests.empty() && queue_requests.front().info == request_active_SIM) {
         qCDebug(lc_pages_settings) << "IGNORING ANSWER FOR REQUEST ACTIVE SIM BECAUSE EMPTY ARR SLOT";
         drop_head_and_continue();
+    } else if (empty_answer_reconnected_page == current_page()) {
+        // Empty again after its reconnect: the command is not known to this meter. The group
+        // says so once and the read goes on without it.
+        qCDebug(lc_pages_settings) << "EMPTY ANSWER AGAIN AFTER RECONNECT: GROUP ENDS";
+        prompt().warning(nullptr, tr("Ошибка"),
+                         tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+        drop_head_and_continue();
     } else {
         qCDebug(lc_pages_settings) << "RECONNECT BECAUSE EMPTY ARR SLOT";
+        empty_answer_reconnected_page = current_page();
         emit signal_reconnect(true);
     }
 }

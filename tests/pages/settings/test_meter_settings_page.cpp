@@ -96,6 +96,8 @@ private slots:
     void command_table();
 
     void no_answer();
+    void no_answer_after_the_reconnect_ends_it();
+    void empty_answer_reconnects_once_per_group();
     void empty_answers_data();
     void empty_answers();
     void empty_answer_with_a_pending_write_data();
@@ -486,6 +488,53 @@ void TestMeterSettingsPage::no_answer()
     rig.page.no_answer_from_meter();
     QCOMPARE(rig.reconnects.count(), 1);
     QVERIFY(rig.disconnect_timers.isEmpty());
+}
+
+// A mute meter: the one reconnect re-reads the group, and its second missing answer ends the
+// exchange with the tabs given back; no second reconnect.
+void TestMeterSettingsPage::no_answer_after_the_reconnect_ends_it()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 6), false);
+    rig.choose_quietly(widget_meter_settings::PAGE_DATE_TIME);
+    rig.link.answer(meter_system_time, Answer::no_answer());
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_COMPARE(rig.reconnects.count(), 1);
+    // The reconnect lands and the window reads the group again.
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_COMPARE(rig.disconnect_timers.count(), 1);
+    QCOMPARE(rig.reconnects.count(), 1);
+    QVERIFY(!rig.page.is_requesting());
+    QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
+}
+
+// A command answered empty: one reconnect for the group; empty again, the group says so in one
+// box, the rest of its list is read and the tabs are given back.
+void TestMeterSettingsPage::empty_answer_reconnects_once_per_group()
+{
+    ScriptedPrompt prompts;
+    SettingsPageRig rig;
+    rig.identify(ver(6, 5), true);
+    rig.choose_quietly(widget_meter_settings::PAGE_TIME_CORRECTION);
+    rig.answer_everything();
+    rig.link.answer_tunnel(QByteArray::fromHex("EF0C"), Answer::empty_tunnel());
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_COMPARE(rig.reconnects.count(), 1);
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QTest::qWait(50);
+    QCOMPARE(rig.reconnects.count(), 1);
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
+    QVERIFY2(prompts.messages().first().contains(widget_meter_settings::page_name(
+                 widget_meter_settings::PAGE_TIME_CORRECTION)),
+             qPrintable(prompts.messages().first()));
+    QCOMPARE(rig.sent(), (QStringList{"T EF0C", "T EF0C"}));
+
+    // A later read of the group gets its own reconnect again.
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_COMPARE(rig.reconnects.count(), 2);
 }
 
 void TestMeterSettingsPage::empty_answers_data()
