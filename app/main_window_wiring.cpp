@@ -2064,6 +2064,13 @@ struct MainWindowWiring
                                          &w.meter_password_controller, &MeterPasswordController::request_refused,
                                          t);
              }},
+            // An update that ends without a restart keeps the link alive again.
+            {"W213", Qt::QueuedConnection,
+             "wgt_update_fw.signal_start_keep_alive > gurux_controller.start_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_start_keep_alive,
+                                         w.gurux_controller, &GuruxController::start_keep_alive, t);
+             }},
         };
     }
 };
