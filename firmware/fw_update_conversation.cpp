@@ -657,7 +657,7 @@ void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
         if (may_resend(int(be_at(last_sent_, 1, 2))))
             send_packet(last_sent_);
         else
-            fail({}, result_code_text(status));
+            fail(result_code_text(status), result_code_text(status));
         return;
     }
     if (bytes.size() < 5) {
