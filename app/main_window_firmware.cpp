@@ -211,23 +211,28 @@ DatabaseImage database_image(const QString &new_path)
 
 void MainWindow::emit_database_image(int db_result)
 {
-    if (db_result == 0)
-        emit start_differencial_fw_update(db_fw_controller.get_old_fw_fname(),
-                                          db_fw_controller.get_new_fw_fname(), false);
-    else
-        emit signal_start_fw_update(db_fw_controller.get_new_fw_fname(), false);
+    const QString old_path = db_fw_controller.get_old_fw_fname();
+    const QString new_path = db_fw_controller.get_new_fw_fname();
+    if (db_result == 0 && !old_path.isEmpty() && !new_path.isEmpty())
+        emit start_differencial_fw_update(old_path, new_path, false);
+    else if (!new_path.isEmpty())
+        emit signal_start_fw_update(new_path, false);
 }
 
 void MainWindow::start_database_update_immediately()
 {
-    start_firmware_update_steps();
     const DatabaseImage db = database_image(db_fw_controller.get_new_fw_fname());
     int error = 0;
     const QString name = db.prefix.isEmpty() ? QString() : extract_from_package(db.prefix, &error);
     if (name.isEmpty() || package_entry_version(name) < db.version) {
+        // The database wrote no image: nothing to update with.
+        if (db_fw_controller.get_new_fw_fname().isEmpty())
+            return;
+        start_firmware_update_steps();
         emit_database_image(db_check_result);
         return;
     }
+    start_firmware_update_steps();
     emit signal_start_fw_update(updates_folder_path() + QDir::separator() + name, false);
 }
 

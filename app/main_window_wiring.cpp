@@ -2071,6 +2071,13 @@ struct MainWindowWiring
                                          &w.meter_password_controller,
                                          &MeterPasswordController::tunnel_answer_empty, t);
              }},
+            // An update that ends without a restart keeps the link alive again.
+            {"W214", Qt::QueuedConnection,
+             "wgt_update_fw.signal_start_keep_alive > gurux_controller.start_keep_alive",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_start_keep_alive,
+                                         w.gurux_controller, &GuruxController::start_keep_alive, t);
+             }},
         };
     }
 };

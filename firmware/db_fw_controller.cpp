@@ -6,6 +6,7 @@
 #include "firmware/log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <QSqlError>
@@ -39,6 +40,18 @@ QString image_name_digits(const QByteArray &version)
     return digits;
 }
 
+// The start of a version as a LIKE pattern that matches it literally.
+QString version_prefix_pattern(const QByteArray &prefix)
+{
+    QString pattern;
+    for (const QChar c : QString::fromLatin1(prefix)) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
 } // namespace
 
 DB_FW_Controller::DB_FW_Controller(QObject *parent) : QObject(parent) { }
@@ -56,10 +69,22 @@ bool DB_FW_Controller::open_database()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
     }
+    // Opening a missing file would create it empty: no database is no offer.
+    const QString path = app_folder() + QDir::separator() + firmware_db_file_name;
+    if (!QFileInfo(path).isFile()) {
+        if (!missing_reported)
+            qCDebug(lc_firmware).noquote() << "No firmware database:" << path;
+        missing_reported = true;
+        return false;
+    }
+    missing_reported = false;
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(app_folder() + QDir::separator() + firmware_db_file_name);
-    if (!db.open())
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open()) {
         qCDebug(lc_firmware).noquote() << "Can't connect to database:" << db.lastError().text();
+        qCDebug(lc_firmware) << "Error on check firmware update from data base";
+    }
     return db.isOpen();
 }
 
@@ -68,9 +93,7 @@ int DB_FW_Controller::check_firmware_update()
     old_fw_fname.clear();
     new_fw_fname.clear();
     int result = 2;
-    if (!open_database())
-        qCDebug(lc_firmware) << "Error on check firmware update from data base";
-    else
+    if (open_database())
         result = lookup();
     db.close();
     return result;
@@ -80,9 +103,9 @@ int DB_FW_Controller::lookup()
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT * FROM ") + table_name
-                  + QStringLiteral(" WHERE sw_ver_old LIKE :ver"));
+                  + QStringLiteral(" WHERE sw_ver_old LIKE :ver ESCAPE '\\'"));
     // Bound as text: SQLite's LIKE matches no text column against a blob pattern.
-    query.bindValue(QStringLiteral(":ver"), QString::fromLatin1(version_raw.left(5) + "%"));
+    query.bindValue(QStringLiteral(":ver"), version_prefix_pattern(version_raw.left(5)));
     QList<Row> rows;
     if (!query.exec()) {
         qCDebug(lc_firmware).noquote() << "Error on execute SQL query:" << query.lastError().text()

@@ -47,4 +47,5 @@ private:
     QByteArray version_raw;
     QString old_fw_fname;
     QString new_fw_fname;
+    bool missing_reported = false;
 };

@@ -197,6 +197,8 @@ void FirmwareKM470Updater::same_data()
 
 void FirmwareKM470Updater::slot_timer_fw_timeout()
 {
+    if (!in_flight)
+        return;
     if (retry_count == 0 || retry_count == 1) {
         ++retry_count;
         if (kind == Update_Kind::plain) {
@@ -443,8 +445,13 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
             qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << fw_hex_text(data);
             break;
         }
-        if (byte_at(data, 2) != 0)
+        if (byte_at(data, 2) != 0) {
+            // Only a confirmed check restarts the meter.
             log(QStringLiteral("Error update. Result update code: ") + QString::number(byte_at(data, 2)));
+            command_timer.stop();
+            in_flight = false;
+            break;
+        }
         restart_meter();
         break;
     case Current_Bootloader_Action::request_needed_index: needed_index_answer(data); break;

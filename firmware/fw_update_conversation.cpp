@@ -74,6 +74,32 @@ void FwUpdateConversation::send_packet(const QByteArray &bytes)
     send_command(bytes);
 }
 
+void FwUpdateConversation::fail(const QString &line, const QString &box_text)
+{
+    if (!line.isEmpty())
+        log(line, true);
+    in_flight_ = false;
+    first_packet_pending_ = false;
+    reset_attempts();
+    emit tab_lock_changed(false);
+    emit controls_enabled_changed(true);
+    emit update_failed(box_text);
+}
+
+QString FwUpdateConversation::result_code_text(uint8_t code)
+{
+    return QStringLiteral("Ошибка обновления. Код результата обновления: ") + QString::number(code);
+}
+
+bool FwUpdateConversation::may_resend(int block)
+{
+    if (block != refused_block_) {
+        refused_block_ = block;
+        refusals_ = 0;
+    }
+    return ++refusals_ <= max_block_resends;
+}
+
 bool FwUpdateConversation::load_image(const QString &path, QByteArray *out)
 {
     const qint64 limit = kind_ == Update_Kind::plain
@@ -121,8 +147,15 @@ void FwUpdateConversation::start_plain(const QString &path)
     log(QStringLiteral("Загрузка обновления прошивки"));
     log(QStringLiteral("Выбран файл: ") + path);
     QByteArray file;
-    if (!load_image(path, &file))
+    if (!load_image(path, &file)) {
+        fail({}, {});
         return;
+    }
+    // The device takes no answer of an image under one block: it could never end.
+    if (file.size() + fw_header_size < plain_block_size) {
+        fail(QStringLiteral("Файл прошивки меньше блока обновления: ") + path, {});
+        return;
+    }
     image_ = build_plain_image(diff_start_address(target_, version_), file);
     block_index_ = 0;
     last_sent_.clear();
@@ -146,10 +179,10 @@ void FwUpdateConversation::start_bootloader(const QString &path)
 {
     log(QStringLiteral("Загрузка обновления бутлоадера"));
     log(QStringLiteral("Выбран файл бутлоадера: ") + path);
-    if (!bootloader_constant_known())
+    if (!bootloader_constant_known() || !load_image(path, &image_)) {
+        fail({}, {});
         return;
-    if (!load_image(path, &image_))
-        return;
+    }
     emit controls_enabled_changed(false);
     send_reset_indexes();
 }
@@ -168,8 +201,10 @@ void FwUpdateConversation::start_talmirfix(const QString &path)
         log(QStringLiteral("Выбран файл: ") + path);
         debug(QStringLiteral("Choosed firmware file:") + path);
     }
-    if (!load_image(path, &image_))
+    if (!load_image(path, &image_)) {
+        fail({}, {});
         return;
+    }
     emit tab_lock_changed(true);
     header_ = build_image_header(Update_Kind::talmirfix, diff_start_address(target_, version_), image_);
     header_addresses_ = header_read_addresses(target_, version_);
@@ -190,13 +225,13 @@ void FwUpdateConversation::start_differential_archive(const QString &path)
     const bool created = !folder.exists();
     const auto every_entry = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     if (name.isEmpty() || (!created && !folder.isEmpty(every_entry))) {
-        log(QStringLiteral("Ошибка при распаковке *.2bin файла") + path);
+        fail(QStringLiteral("Ошибка при распаковке *.2bin файла") + path, {});
         return;
     }
     int error = 0;
     QFile archive(path);
     if (!extract_2bin_images(QDir(app_folder()), archive, &error) || error != 0)
-        log(QStringLiteral("Ошибка при распаковке *.2bin файла") + path);
+        fail(QStringLiteral("Ошибка при распаковке *.2bin файла") + path, {});
     else
         start_unpacked_pair(folder, path);
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -210,14 +245,14 @@ void FwUpdateConversation::start_unpacked_pair(const QDir &folder, const QString
     const QStringList names = folder.entryList(QDir::Files, QDir::Name);
     if (names.size() != 2) {
         debug(QStringLiteral("Wrong firmware files count:") + QString::number(names.size()));
-        log(QStringLiteral("Неверное количествой файлов прошивок в *.2bin-файле ") + path);
+        fail(QStringLiteral("Неверное количествой файлов прошивок в *.2bin-файле ") + path, {});
         return;
     }
     Version_Communication_Soft first;
     Version_Communication_Soft second;
     if (!version_from_image_name(names[0], &first) || !version_from_image_name(names[1], &second)) {
         debug(QStringLiteral("Unknown firmware versions in 2bin file! ") + names.join(QLatin1Char(' ')));
-        log(QStringLiteral("Неизвестная версия прошивки в *.2bin-файле ") + path);
+        fail(QStringLiteral("Неизвестная версия прошивки в *.2bin-файле ") + path, {});
         return;
     }
     const bool first_is_new = !(second > first);
@@ -225,6 +260,9 @@ void FwUpdateConversation::start_unpacked_pair(const QDir &folder, const QString
     const QString old_path = folder.filePath(names[first_is_new ? 1 : 0]);
     if (!load_differential(new_path, old_path) || packets_.isEmpty()) {
         debug(QStringLiteral("Error on load differencial firmware!"));
+        fail(QStringLiteral("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + old_path
+                 + QStringLiteral(", ") + new_path,
+             {});
         return;
     }
     first_packet_pending_ = false;
@@ -359,14 +397,20 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         break;
     case 0x31: {
         const uint8_t s = byte_at(bytes, 2);
-        if (s == 0)
+        if (s == 0) {
             ++block_index_;
-        else if (s == 1 || s == 3)
-            log(plain_block_error_text(s, plain_block_size));
-        else
-            log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x")
-                    + QString::number(s, 16),
-                true);
+        } else {
+            if (s == 1 || s == 3)
+                log(plain_block_error_text(s, plain_block_size));
+            else
+                log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x")
+                        + QString::number(s, 16),
+                    true);
+            if (!may_resend(int(block_index_))) {
+                fail(result_code_text(s), result_code_text(s));
+                return;
+            }
+        }
         if (send_plain_block()) {
             set_progress(plain_progress());
         } else {
@@ -377,13 +421,16 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
     }
     case 0x32: {
         const uint8_t s = byte_at(bytes, 2);
-        set_progress(100);
-        in_flight_ = false;
         switch (s) {
         case 0:
+            set_progress(100);
+            in_flight_ = false;
+            reset_attempts();
             emit updates_folder_removal_requested();
             reboot_device();
-            break;
+            emit tab_lock_changed(false);
+            emit controls_enabled_changed(true);
+            return;
         case 1: log(QStringLiteral("Ошибка чтения заголовка обновления")); break;
         case 2: log(QStringLiteral("Ошибка CRC заголовка. Повторите обновление")); break;
         case 3: log(QStringLiteral("Уже обновлено на текущую версию")); break;
@@ -391,8 +438,7 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
         case 5: log(QStringLiteral("Ошибка размера файла прошивки")); break;
         default: log(QStringLiteral("Ошибка обновления. код: 0x") + QString::number(s, 16), true); break;
         }
-        emit tab_lock_changed(false);
-        emit controls_enabled_changed(true);
+        fail({}, result_code_text(s));
         break;
     }
     default: break;
@@ -532,9 +578,8 @@ bool FwUpdateConversation::module_absent(const QByteArray &bytes)
         || bytes.mid(1) != module_absent_reply)
         return false;
     log(QStringLiteral("Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена."));
-    in_flight_ = false;
     emit updates_folder_removal_requested();
-    emit tab_lock_changed(false);
+    fail({}, {});
     return true;
 }
 
@@ -586,11 +631,13 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
             unknown_answer(bytes);
             break;
         }
+        // Only a confirmed check restarts the device.
+        if (byte_at(bytes, 2) != 0) {
+            fail(result_code_text(byte_at(bytes, 2)), result_code_text(byte_at(bytes, 2)));
+            break;
+        }
         set_progress(100);
-        if (byte_at(bytes, 2) != 0)
-            log(QStringLiteral("Ошибка обновления. Код результата обновления: ")
-                    + QString::number(byte_at(bytes, 2)),
-                true);
+        reset_attempts();
         reboot_device();
         break;
     case Current_Bootloader_Action::request_needed_index: needed_index_answer(bytes); break;
@@ -607,6 +654,10 @@ void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
     const uint8_t status = byte_at(bytes, 2);
     if (status != 0x80) {
         log(QStringLiteral("Неизвестная ошибка. Код ошибки:") + QString::number(status), true);
+        if (may_resend(int(be_at(last_sent_, 1, 2))))
+            send_packet(last_sent_);
+        else
+            fail(result_code_text(status), result_code_text(status));
         return;
     }
     if (bytes.size() < 5) {
@@ -614,6 +665,10 @@ void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
         return;
     }
     debug(QStringLiteral("Error on write block firmware. Last index:") + QString::number(uint16_t(be_at(bytes, 3, 2))));
+    if (!may_resend(int(be_at(bytes, 3, 2)))) {
+        fail(QStringLiteral("Пропущен индекс загрузки прошивки. Прошивка остановлена."), result_code_text(status));
+        return;
+    }
     log(QStringLiteral("Пропущен индекс загрузки прошивки. Повтор прошивки..."), true);
     emit delayed_restart_requested();
 }
@@ -648,8 +703,12 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     switch (parse_needed_index(bytes, image_.size(), size, &needed)) {
     case Needed_Index::unknown_packet:
         log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") + fw_hex_text(bytes));
+        needed_index_unknown();
         return;
-    case Needed_Index::undetermined: log(QStringLiteral("Не могу определить нужный индекс.")); return;
+    case Needed_Index::undetermined:
+        log(QStringLiteral("Не могу определить нужный индекс."));
+        needed_index_unknown();
+        return;
     case Needed_Index::found: break;
     }
     sequence_number_ = uint16_t(needed);
@@ -668,6 +727,20 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
         send_data_block();
     else
         send_end_packet();
+}
+
+void FwUpdateConversation::needed_index_unknown()
+{
+    // Once the write starts over from the first block; a second time it stops.
+    if (index_retry_used_) {
+        fail(QStringLiteral("Не могу определить нужный индекс. Прошивка остановлена."),
+             QStringLiteral("Не могу определить нужный индекс."));
+        return;
+    }
+    index_retry_used_ = true;
+    restart_from_start_ = true;
+    log(QStringLiteral("Прошивка с начального индекса"));
+    start_update();
 }
 
 void FwUpdateConversation::header_check(const QByteArray &bytes)
@@ -696,14 +769,13 @@ void FwUpdateConversation::list_answer(const QByteArray &bytes, bool empty)
     }
     if (packets_.isEmpty())
         return;
-    const fw_packet &answered = packets_.first();
-    if (!empty && bytes.size() > 2 && byte_at(bytes, 0) == 0xD4 && answered.expected_answer.size() >= 2
-        && byte_at(answered.expected_answer, 1) == 0xA0 && byte_at(bytes, 2) != 0)
-        log(QStringLiteral("Ошибка обновления. Код результата обновления: ")
-                + QString::number(byte_at(bytes, 2)),
-            true);
+    if (!empty && list_refused(packets_.first(), bytes))
+        return;
     packets_.removeFirst();
     if (packets_.isEmpty()) {
+        // The device took the check and restart.
+        log(QStringLiteral("Применение прошивки, перезапуск устройства"));
+        emit reconnect_box_then_disconnect(0);
         debug(QStringLiteral("Differencial firmwaring completed"));
         set_progress(100);
         return;
@@ -711,12 +783,32 @@ void FwUpdateConversation::list_answer(const QByteArray &bytes, bool empty)
     send_list_head();
 }
 
+bool FwUpdateConversation::list_refused(const fw_packet &answered, const QByteArray &bytes)
+{
+    const QByteArray &expected = answered.expected_answer;
+    if (expected.size() < 3 || bytes.size() < 3 || byte_at(bytes, 0) != 0xD4
+        || byte_at(bytes, 1) != byte_at(expected, 1))
+        return false;
+    switch (byte_at(expected, 1)) {
+    case 0x80:
+        // The pieces fit only on the old image they were taken from.
+        if (bytes.size() < 4 || bytes.mid(2, 2) == expected.mid(2, 2))
+            return false;
+        fail(QStringLiteral("Прошивка на устройстве не совпадает с базовой версией обновления"),
+             QStringLiteral("Прошивка на устройстве не совпадает с базовой версией обновления"));
+        return true;
+    case 0xA0:
+    case 0xC0:
+        if (byte_at(bytes, 2) == 0)
+            return false;
+        fail(result_code_text(byte_at(bytes, 2)), result_code_text(byte_at(bytes, 2)));
+        return true;
+    default: return false;
+    }
+}
+
 void FwUpdateConversation::send_list_head()
 {
     send_packet(packets_.first().packet);
     set_progress(packet_total_ > 0 ? 100 - packets_.size() * 100 / packet_total_ : 0);
-    if (packets_.size() == 1) {
-        log(QStringLiteral("Применение прошивки, перезапуск устройства"));
-        emit reconnect_box_then_disconnect(0);
-    }
 }

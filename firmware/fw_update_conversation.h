@@ -24,6 +24,8 @@ public:
     static constexpr int tunnel_request_id = 280;
     // How long the radio module takes to restart before the reconnect box.
     static constexpr int radio_module_restart_wait_ms = 3000;
+    // A block the device refuses is sent again this many times before the update fails.
+    static constexpr int max_block_resends = 3;
 
     explicit FwUpdateConversation(QObject *parent = nullptr);
 
@@ -41,6 +43,13 @@ public:
     void set_delayed_start_running(bool running) { delayed_start_running_ = running; }
 
     void set_image_queue(const QStringList &paths) { image_queue_ = paths; }
+    // Forgets the refusals and the resume retry of an earlier update: a new one starts.
+    void reset_attempts()
+    {
+        refused_block_ = -1;
+        refusals_ = 0;
+        index_retry_used_ = false;
+    }
     const QStringList &image_queue() const { return image_queue_; }
 
     // Starts the update of the first queued image by the update kind (a talmirfix file whose
@@ -103,6 +112,9 @@ signals:
     // A block was missed on the radio module: the page starts its delayed-start timer.
     void delayed_restart_requested();
     void updates_folder_removal_requested();
+    // The update ended without the device's confirmation; nothing is in flight, the tabs
+    // are unlocked. A non-empty text is shown in the page's failure box.
+    void update_failed(const QString &box_text);
 
 private:
     void log(const QString &text, bool error = false) { emit log_line(text, error); }
@@ -119,6 +131,14 @@ private:
     void start_differential_archive(const QString &path);
     void start_unpacked_pair(const QDir &folder, const QString &path);
     bool bootloader_constant_known();
+    // Ends the update as failed: `line` (when not empty) as a red log line, then the
+    // unlock and the failure signal.
+    void fail(const QString &line, const QString &box_text);
+    static QString result_code_text(uint8_t code);
+    // A refusal of `block`: true while it may be sent again.
+    bool may_resend(int block);
+    void needed_index_unknown();
+    bool list_refused(const fw_packet &answered, const QByteArray &bytes);
 
     void plain_answer(const QByteArray &bytes);
     void d_answer(const QByteArray &bytes);
@@ -168,4 +188,7 @@ private:
     int packet_total_ = 0;
     bool packet_list_mode_ = false;
     bool first_packet_pending_ = false;
+    int refused_block_ = -1;
+    int refusals_ = 0;
+    bool index_retry_used_ = false;
 };

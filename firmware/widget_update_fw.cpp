@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -131,6 +132,16 @@ void widget_update_fw::wire_conversation()
             qOverload<>(&QTimer::start));
     connect(&conv, &FwUpdateConversation::updates_folder_removal_requested, this,
             [] { remove_updates_folder(); });
+    connect(&conv, &FwUpdateConversation::update_failed, this, &widget_update_fw::update_failed);
+}
+
+void widget_update_fw::update_failed(const QString &box_text)
+{
+    no_answers = 0;
+    progressBar->setValue(0);
+    emit signal_start_keep_alive();
+    if (!box_text.isEmpty())
+        prompt().warning(nullptr, QStringLiteral("Ошибка обновления"), box_text);
 }
 
 Firmware_Target widget_update_fw::target() const
@@ -312,6 +323,12 @@ void widget_update_fw::start_update()
     conv.start_update();
 }
 
+void widget_update_fw::start_new_update()
+{
+    conv.reset_attempts();
+    start_update();
+}
+
 void widget_update_fw::btn_file_fw_update_clicked()
 {
     conv.set_image_queue({});
@@ -336,7 +353,7 @@ void widget_update_fw::btn_file_fw_update_clicked()
     }
     conv.set_update_kind(chkUseTalmirfix->isChecked() ? Update_Kind::talmirfix : Update_Kind::plain);
     conv.set_image_queue({current_path});
-    start_update();
+    start_new_update();
 }
 
 void widget_update_fw::btn_bootloader_update_clicked()
@@ -354,7 +371,7 @@ void widget_update_fw::btn_bootloader_update_clicked()
     }
     conv.set_image_queue({path});
     conv.set_update_kind(Update_Kind::bootloader);
-    start_update();
+    start_new_update();
 }
 
 void widget_update_fw::tmr_delayed_start_update_timeout()
@@ -366,6 +383,13 @@ void widget_update_fw::tmr_delayed_start_update_timeout()
 void widget_update_fw::update_fw_emmidiatley(QString fname_wf, bool is_user_agreed)
 {
     conv.set_image_queue({});
+    if (fname_wf.isEmpty() || !QFileInfo(fname_wf).isFile()) {
+        // Nothing to write: the offer ends here instead of holding the tabs.
+        add_log_line(QStringLiteral("Не удалось открыть файл прошивки: ") + fname_wf, true);
+        emit signal_disable_tab_kn(false, tab_index);
+        emit signal_start_keep_alive();
+        return;
+    }
     offered = true;
     if (!is_user_agreed)
         log_update_required();
@@ -381,9 +405,13 @@ void widget_update_fw::update_fw_differencial(QString fname_old_fw, QString fnam
 {
     conv.set_image_queue({});
     conv.set_target(target());
+    conv.reset_attempts();
     if (!conv.prepare_differential(fname_new_fw, fname_old_fw)) {
         add_log_line(QStringLiteral("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + fname_old_fw
-                     + QStringLiteral(", ") + fname_new_fw);
+                         + QStringLiteral(", ") + fname_new_fw,
+                     true);
+        emit signal_disable_tab_kn(false, tab_index);
+        emit signal_start_keep_alive();
         return;
     }
     if (!is_user_agreed)

@@ -68,6 +68,8 @@ signals:
     void signal_disconnect_socket();
     void signal_reconnect(bool connect);
     void signal_stop_keep_alive();
+    // An update ended without a restart: the link is kept alive again.
+    void signal_start_keep_alive();
     void send_text_to_statusbar(QString text);
     void signal_timer_disconnect_start(int timeout_msec);
     void last_path_update_fw_file_changed(QString folder);
@@ -103,6 +105,9 @@ private:
     void log_update_required();
     bool bootloader_needed() const;
     void reconnect_box_then_disconnect(int wait_ms);
+    void update_failed(const QString &box_text);
+    // A start the user (or an offer) asked for: earlier refusals no longer count.
+    void start_new_update();
 
     QTextBrowser *textBrowser_log = nullptr;
     QLabel *lblChooseControllerType = nullptr;

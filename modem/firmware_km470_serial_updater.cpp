@@ -92,6 +92,13 @@ void Firmware_KM470_Updater::stop_update()
     active = false;
 }
 
+void Firmware_KM470_Updater::fail(int error_code)
+{
+    stop_update();
+    resume_retry_used = false;
+    emit firmwaring_complete(false, error_code);
+}
+
 void Firmware_KM470_Updater::progress(int value)
 {
     debug(QStringLiteral("Progress: %1%").arg(value));
@@ -102,6 +109,7 @@ void Firmware_KM470_Updater::send(const QByteArray &command, bool start_timer)
 {
     last_command = command;
     active = true;
+    resends = 0;
     emit signal_write_data_to_tavro4(command);
     if (start_timer)
         command_timer.start(command_timeout_ms);
@@ -139,7 +147,7 @@ void Firmware_KM470_Updater::start_update()
         return;
     }
     emit add_text_to_log_update(tr("Запрос информации о памяти."));
-    send(fw_update_command_text(FW_CMD_CHIP_WRITE), false);
+    send(fw_update_command_text(FW_CMD_CHIP_WRITE));
 }
 
 void Firmware_KM470_Updater::slot_read_data_tavro4(QByteArray data)
@@ -216,6 +224,14 @@ void Firmware_KM470_Updater::same_data()
 
 void Firmware_KM470_Updater::on_timeout()
 {
+    if (!active)
+        return;
+    if (++resends > max_resends) {
+        debug(QStringLiteral("No answer, firmwaring stopped"));
+        emit add_text_to_log_update(tr("Нет ответа от устройства. Прошивка остановлена."));
+        fail(zul_update_error_no_answer);
+        return;
+    }
     if (mode == mode_talmirfix) {
         if (last_command.isEmpty())
             return;
@@ -257,8 +273,15 @@ bool Firmware_KM470_Updater::talmirfix_block_left() const
 
 void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
 {
-    command_timer.stop();
     const Zul_Serial_Answer answer = parse_zul_serial_answer(data);
+    const int code = answer.code;
+    if (code != 0xDA && code != 0xD5 && code != 0xD4 && code != 0xD6 && code != 0xD8) {
+        // Not an answer to the command: the wait for it goes on.
+        debug(QStringLiteral("Unknown data on write bootloader. data: %1 d0: %2")
+                  .arg(hex_text(data), QString::number(answer.code, 16)));
+        return;
+    }
+    command_timer.stop();
     switch (answer.code) {
     case 0xDA: {
         const QByteArray values = QByteArray::fromHex(answer.text.mid(4));
@@ -282,10 +305,7 @@ void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
         emit add_text_to_log_update(tr("Применение прошивки. Перезагрузка."));
         emit signal_disconnect();
         return;
-    default:
-        debug(QStringLiteral("Unknown data on write bootloader. data: %1 d0: %2")
-                  .arg(hex_text(data), QString::number(answer.code, 16)));
-        return;
+    default: return;
     }
 }
 
@@ -393,7 +413,6 @@ void Firmware_KM470_Updater::send_check(bool second_form)
 
 void Firmware_KM470_Updater::check_answer(const QByteArray &bytes)
 {
-    progress(100);
     if (bytes.size() < 3) {
         // No status: the update cannot be called done.
         debug(QStringLiteral("Short answer to the check: ") + hex_text(bytes));
@@ -405,10 +424,14 @@ void Firmware_KM470_Updater::check_answer(const QByteArray &bytes)
     const int8_t status = int8_t(bytes.at(2));
     const bool ok = status == 0;
     if (ok) {
+        progress(100);
         apply();
     } else {
+        // Only a confirmed check applies the image.
         debug(QStringLiteral("Error update. Result update code: ") + QString::number(status));
         emit add_text_to_log_update(tr("Ошибка обновления. Код обновления: ") + QString::number(status));
+        stop_update();
+        resume_retry_used = false;
     }
     if (wait(check_wait_ms))
         emit firmwaring_complete(ok, status);
@@ -466,15 +489,23 @@ void Firmware_KM470_Updater::next_stored_header()
 
 void Firmware_KM470_Updater::which_block_answer(const QByteArray &bytes)
 {
-    if (bytes.size() <= 3) {
-        debug(QStringLiteral("Can't discover need index. Recieved unknown packet:") + hex_text(bytes));
-        return;
-    }
-    if (byte_at(bytes, 1) != 0x80 || byte_at(bytes, 2) != 0x80) {
-        debug(QStringLiteral("Can't discover need index"));
-        return;
-    }
     const uint16_t last_had = bytes.size() >= 5 ? uint16_t(byte_at(bytes, 3) << 8 | byte_at(bytes, 4)) : 0;
+    const bool known = bytes.size() > 3 && byte_at(bytes, 1) == 0x80 && byte_at(bytes, 2) == 0x80;
+    // FF FF, or a packet past the image, names nothing the board could continue from.
+    const qint64 packets = (image.size() + talmirfix_block_size - 1) / talmirfix_block_size;
+    if (!known || last_had == 0xFFFF || last_had > packets + 2) {
+        debug(QStringLiteral("Can't discover need index. Recieved packet:") + hex_text(bytes));
+        if (resume_retry_used) {
+            emit add_text_to_log_update(tr("Не могу определить нужный индекс. Прошивка остановлена."));
+            fail(zul_update_error_no_resume_point);
+            return;
+        }
+        // Once the write starts over from the first packet.
+        resume_retry_used = true;
+        restart_from_begin = true;
+        start_update();
+        return;
+    }
     const uint16_t needed = uint16_t(last_had + 1);
     index_bootloader = needed;
     const Fw_Resume_Point resume = fw_resume_point(needed, talmirfix_block_size);
@@ -487,7 +518,11 @@ void Firmware_KM470_Updater::which_block_answer(const QByteArray &bytes)
     block_index = int(resume.block_index);
     bootloader_address = int(resume.offset);
     debug(QStringLiteral("Continue firmwaring from need index: ") + QString::number(needed));
-    write_data_packet();
+    // Every packet already there: only the end byte is missing.
+    if (talmirfix_block_left())
+        write_data_packet();
+    else
+        write_end_byte();
 }
 
 // Firmware-block mode --------------------------------------------------------------------
@@ -556,16 +591,24 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
     switch (byte_at(data, 1)) {
     case 0x30:
         block_index = 0;
+        resends = 0;
         send_block();
         debug(QStringLiteral("Begin writing firmware..."));
         progress(1);
         command_timer.start(command_timeout_ms);
         break;
     case 0x31:
-        if (status == 0)
+        if (status == 0) {
             ++block_index;
-        else
+            resends = 0;
+        } else {
             debug(plain_block_error_text(status, block_mode_block_size));
+            if (++resends > max_resends) {
+                emit add_text_to_log_update(plain_block_error_text(status, block_mode_block_size));
+                fail(int8_t(status));
+                return;
+            }
+        }
         if (send_block()) {
             progress(block_progress());
             command_timer.start(command_timeout_ms);
@@ -574,10 +617,10 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
         }
         break;
     case 0x32:
-        progress(100);
         command_timer.stop();
         active = false;
         if (status == 0) {
+            progress(100);
             apply_blocks();
         } else {
             const QString text = plain_verification_error_text(status);

@@ -24,6 +24,8 @@ public:
     static constexpr int default_command_timeout_ms = 10000;
     static constexpr int default_check_wait_ms = 1000;
     static constexpr int default_apply_wait_ms = 300;
+    // A command without answer, or a block the board refuses, goes again this many times.
+    static constexpr int max_resends = 3;
     static constexpr int talmirfix_block_size = 56;
     // Where the board looks for a stored header of an interrupted update.
     static constexpr uint32_t stored_header_address = 0x060000;
@@ -60,6 +62,7 @@ signals:
 
 private:
     void on_timeout();
+    void fail(int error_code);
     void progress(int value);
     void send(const QByteArray &command, bool start_timer = true);
     bool wait(int ms);
@@ -109,6 +112,8 @@ private:
     int32_t memory_values[3] = {0, 0, 0}; // the rest of the memory information, not used
     QByteArray expected_header;
     QList<uint32_t> header_addresses;
+    int resends = 0;
+    bool resume_retry_used = false;
 };
 
 // The value of a board answer: the part after "=" of the first line holding "AT+USER.10=",

@@ -7,3 +7,7 @@
 constexpr int zul_update_error_short_answer = -256;
 // The firmware file could not be read, is empty, or is too short for the update.
 constexpr int zul_update_error_no_image = -257;
+// The board did not answer a request, nor the repeats of it.
+constexpr int zul_update_error_no_answer = -258;
+// The board could not name the packet it needs, even after the write started over.
+constexpr int zul_update_error_no_resume_point = -259;

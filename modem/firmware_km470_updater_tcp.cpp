@@ -35,7 +35,40 @@ QByteArray zul_tcp_block(const QByteArray &image, int offset)
 
 } // namespace
 
-Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent) { }
+Firmware_KM470_Updater_TCP::Firmware_KM470_Updater_TCP(QObject *parent) : QObject(parent), answer_timer(this)
+{
+    answer_timer.setSingleShot(true);
+    answer_timer.setInterval(default_answer_timeout_ms);
+    connect(&answer_timer, &QTimer::timeout, this, &Firmware_KM470_Updater_TCP::answer_timeout);
+}
+
+void Firmware_KM470_Updater_TCP::stop_update()
+{
+    answer_timer.stop();
+    current_step = step_idle;
+}
+
+void Firmware_KM470_Updater_TCP::fail(int error_code)
+{
+    stop_update();
+    emit firmwaring_complete(false, error_code);
+}
+
+void Firmware_KM470_Updater_TCP::answer_timeout()
+{
+    if (current_step == step_idle)
+        return;
+    if (resends >= max_resends) {
+        emit add_text_to_log_update(tr("Нет ответа от устройства. Прошивка остановлена."));
+        fail(zul_update_error_no_answer);
+        return;
+    }
+    ++resends;
+    qCDebug(lc_modem) << "No answer to request" << current_step << ", sent again";
+    emit add_text_to_log_update(tr("Таймаут. Повтор запроса."));
+    emit send_data_to_zul(KM470_TCP_Requests(current_step), last_data);
+    answer_timer.start();
+}
 
 void Firmware_KM470_Updater_TCP::set_update_fw(QString fname_wf, bool)
 {
@@ -45,7 +78,12 @@ void Firmware_KM470_Updater_TCP::set_update_fw(QString fname_wf, bool)
 void Firmware_KM470_Updater_TCP::send(Step step, const QByteArray &data)
 {
     current_step = step;
+    last_data = data;
+    resends = 0;
     emit send_data_to_zul(KM470_TCP_Requests(step), data);
+    // The board restarts instead of answering the restart request.
+    if (step != step_reboot)
+        answer_timer.start();
 }
 
 void Firmware_KM470_Updater_TCP::start_update()
@@ -71,6 +109,11 @@ void Firmware_KM470_Updater_TCP::start_update()
 
 void Firmware_KM470_Updater_TCP::slot_read_data_from_zul(QByteArray data)
 {
+    // An empty reply to the check is no answer: the status may still follow.
+    if (current_step == step_check_crc && data.isEmpty())
+        return;
+    if (current_step != step_reboot)
+        answer_timer.stop();
     switch (current_step) {
     case step_memory_info:
         start_address = be_at(data, 0, 4);
@@ -109,12 +152,10 @@ void Firmware_KM470_Updater_TCP::slot_read_data_from_zul(QByteArray data)
 
 void Firmware_KM470_Updater_TCP::check_answer(const QByteArray &data)
 {
-    if (data.isEmpty())
-        return;
     const int8_t result = int8_t(data.at(0));
     if (result != 0) {
         emit add_text_to_log_update(check_failure_text(result));
-        emit firmwaring_complete(false, result);
+        fail(result);
         return;
     }
     emit add_text_to_log_update(tr("Перезагрузка."));

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <deque>
 
 class Firmware_KM470_Updater_TCP : public QObject
@@ -29,12 +30,19 @@ public:
     };
     static constexpr int block_size = 64;
     static constexpr int default_reboot_wait_ms = 1000;
+    // As the serial updater: a request without answer is sent again, up to this many times.
+    static constexpr int default_answer_timeout_ms = 10000;
+    static constexpr int max_resends = 3;
 
     explicit Firmware_KM470_Updater_TCP(QObject *parent = nullptr);
 
     // The wait between the restart request and the report of success.
     void set_reboot_wait(int ms) { reboot_wait_ms = ms; }
+    void set_answer_timeout(int ms) { answer_timer.setInterval(ms); }
     int step() const { return current_step; }
+    // The link is gone: no request is repeated. A report still due after the closing wait
+    // goes out.
+    void stop_update();
 
     // Loads the file and sends the first request; an unreadable or empty file ends the update
     // at once as failed.
@@ -54,6 +62,8 @@ signals:
 private:
     void send(Step step, const QByteArray &data = {});
     void check_answer(const QByteArray &data);
+    void answer_timeout();
+    void fail(int error_code);
 
     QString file_name;
     QByteArray image;
@@ -63,4 +73,7 @@ private:
     uint32_t memory_values[3] = {0, 0, 0}; // the rest of the memory information, not used
     int current_step = step_memory_info;
     int reboot_wait_ms = default_reboot_wait_ms;
+    QTimer answer_timer;
+    QByteArray last_data;
+    int resends = 0;
 };

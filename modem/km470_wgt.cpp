@@ -110,6 +110,7 @@ void KM470Wgt::km470_disconnected()
     connected = false;
     // A board that comes back must not get the rest of an update it no longer runs.
     serial_updater.stop_update();
+    protocol->firmware_updater()->stop_update();
     fw_control->board_disconnected();
     clear_serial_queue();
     clear_tcp_queue();

@@ -71,6 +71,7 @@ void Zul_Update_Control::start_fw_update(const QString &path)
     }
     file.close();
     is_updating = true;
+    result_after_drop = false;
     emit ZUL_firmwaring_start_stop(true);
     if (tcp_mode)
         emit start_tcp_update(path);
@@ -81,13 +82,16 @@ void Zul_Update_Control::start_fw_update(const QString &path)
 void Zul_Update_Control::firmwaring_complete(bool ok, int error_code)
 {
     qCDebug(lc_modem) << "Firmwaring complete. Result:" << ok;
-    if (!is_updating) {
-        // The link went down first (the updaters wait a moment before they report): closing
-        // it again could hit the next connection.
+    if (!is_updating && !result_after_drop) {
+        // No update of this link: a stray report.
         return;
     }
+    // A board that reboots drops the link during the updater's closing wait: the result is
+    // still shown, but closing the link again could hit the next connection.
+    if (is_updating)
+        emit disconnect_from_km470();
     is_updating = false;
-    emit disconnect_from_km470();
+    result_after_drop = false;
     emit ZUL_firmwaring_start_stop(false);
     update_accepted_over_tcp = false;
     check_pending = true;
@@ -101,6 +105,7 @@ void Zul_Update_Control::firmwaring_complete(bool ok, int error_code)
 
 void Zul_Update_Control::board_disconnected()
 {
+    result_after_drop = is_updating;
     is_updating = false;
     check_pending = true;
     remove_unpacked_firmware();

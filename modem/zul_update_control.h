@@ -55,6 +55,8 @@ private:
     bool tcp_mode = false;
     bool offer_fw_update = false;
     bool is_updating = false;
+    // The link went down while an update ran: its report, when it comes, is still shown.
+    bool result_after_drop = false;
     bool update_accepted_over_tcp = false;
     bool check_pending = true;
 };

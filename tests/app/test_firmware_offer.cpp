@@ -257,6 +257,24 @@ private slots:
         QCOMPARE(rig.starts->size(), 0);
     }
 
+    // A database pair whose images could not be written starts nothing: no empty path reaches
+    // the firmware page.
+    void database_images_not_written_start_nothing()
+    {
+        OfferRig rig;
+        QVERIFY(rig.database({{"1.3.5.10", "1.3.7.6", "old image", "new image"}}));
+        QFile in_the_way(rig.path("updates"));
+        QVERIFY(in_the_way.open(QIODevice::WriteOnly));
+        in_the_way.close();
+        MainWindow &w = rig.open_window();
+        rig.identify("1.3.5.10");
+        w.check_update_firmware_for(meter(version_from_full_string("1.3.5.10"), 48));
+        QCOMPARE(rig.starts->size() + rig.differentials->size(), 0);
+        QVERIFY(!w.is_fw_update_accepted());
+        QTest::qWait(20);
+        QVERIFY(!w.firmware_page()->is_firmwaring());
+    }
+
     void database_offers_data()
     {
         QTest::addColumn<QByteArray>("raw");

@@ -67,6 +67,21 @@ public:
                          [this] { events.append("delayed"); });
         QObject::connect(&conv, &FwUpdateConversation::updates_folder_removal_requested,
                          [this] { events.append("remove"); });
+        QObject::connect(&conv, &FwUpdateConversation::update_failed,
+                         [this](const QString &box) { events.append("failed: " + box); });
+    }
+
+    // The update ended as failed with this box text: nothing in flight, the tabs unlocked,
+    // no restart command sent.
+    void verify_failed(const QString &box) const
+    {
+        QVERIFY(!conv.in_flight());
+        QCOMPARE(events.mid(events.size() - 3), QStringList({"unlock", "controls on", "failed: " + box}));
+        QCOMPARE(device.restarts(), 0);
+        for (const SentPacket &p : sent)
+            QVERIFY(p.bytes != hex("DA16F9B2") && p.bytes != hex("EF82AA55"));
+        QVERIFY(!events.contains("box 0") && !events.contains("box 3000"));
+        QVERIFY(!progress.contains(100));
     }
 
     void queue(const SentPacket &p)
@@ -182,17 +197,39 @@ private slots:
         QCOMPARE(rig.conv.step(), Current_Bootloader_Action::restarting);
     }
 
-    void failed_check_logs_red_then_restarts()
+    void failed_check_ends_without_restart_data()
     {
-        Rig rig(Firmware_Target::main_controller, dir.path());
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("answered_empty"); // the check without restart gets an empty answer
+        QTest::addColumn<QByteArray>("last");
+        QTest::newRow("main controller") << int(Firmware_Target::main_controller) << false << hex("D4 0006 A0");
+        QTest::newRow("main controller, restart form")
+            << int(Firmware_Target::main_controller) << true << hex("D4 0007 C0");
+        QTest::newRow("measuring chip") << int(Firmware_Target::measuring_chip) << false << hex("DA 0006 A0");
+        QTest::newRow("external module") << int(Firmware_Target::external_module) << false << hex("B4 0006 C0");
+        QTest::newRow("radio module") << int(Firmware_Target::radio_module) << false << hex("D4 0005 A0");
+    }
+    void failed_check_ends_without_restart()
+    {
+        QFETCH(int, target);
+        QFETCH(bool, answered_empty);
+        QFETCH(QByteArray, last);
+        const auto t = Firmware_Target(target);
+        Rig rig(t, dir.path(), t == Firmware_Target::radio_module);
+        rig.conv.set_measuring_chip_permission(true);
         rig.device.set_check_result(5);
+        rig.device.set_check_answered_empty(answered_empty);
         rig.start(Update_Kind::talmirfix, image_file("fail.bin", patterned(100, 2)));
         rig.run();
-        QCOMPARE(rig.sent_bytes().mid(rig.sent.size() - 2),
-                 QList<QByteArray>({hex("D4 0006 A0"), hex("DA16F9B2")}));
+        QCOMPARE(rig.last(), last);
         QCOMPARE(rig.log.red, QStringList({"Ошибка обновления. Код результата обновления: 5"}));
-        QCOMPARE(rig.log.lines.last(), QStringLiteral("Применение прошивки, перезапуск устройства"));
-        QCOMPARE(rig.events.last(), QStringLiteral("box 0"));
+        QVERIFY(!rig.log.lines.contains("Применение прошивки, перезапуск устройства"));
+        rig.verify_failed("Ошибка обновления. Код результата обновления: 5");
+        // A second update starts and, confirmed, restarts the device.
+        rig.device.set_check_result(0);
+        rig.start(Update_Kind::talmirfix, dir.filePath("fail.bin"));
+        rig.run();
+        QCOMPARE(rig.device.restarts(), t == Firmware_Target::external_module ? 0 : 1);
     }
 
     void check_answer_without_result_byte_is_unknown()
@@ -273,8 +310,8 @@ private slots:
         QCOMPARE(rig.sent.size(), 1);
         QCOMPARE(rig.log.lines.last(),
                  QStringLiteral("Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена."));
-        QVERIFY(!rig.conv.in_flight());
-        QCOMPARE(rig.events.mid(rig.events.size() - 2), QStringList({"remove", "unlock"}));
+        QVERIFY(rig.events.contains("remove"));
+        rig.verify_failed("");
         // The same bytes from another target are just an unknown answer.
         Rig main(Firmware_Target::main_controller, dir.path());
         main.start(Update_Kind::talmirfix, dir.filePath("absent.bin"));
@@ -325,12 +362,53 @@ private slots:
         rig.start(Update_Kind::talmirfix, image_file("radio2.bin", patterned(500, 5)));
         rig.run(5); // up to the first data block
         QCOMPARE(rig.conv.step(), Current_Bootloader_Action::write_block);
+        const QByteArray block = rig.last();
         rig.conv.answer(hex("D4 60 07"));
         QCOMPARE(rig.log.red, QStringList({"Неизвестная ошибка. Код ошибки:7"}));
+        QCOMPARE(rig.last(), block); // sent again
+        const int sent = rig.sent.size();
         rig.conv.answer(hex("D4 60")); // too short to hold a status
         rig.conv.answer(hex("D4 60 80 00")); // a miss without its index
         QCOMPARE(rig.log.red.size(), 1);
+        QCOMPARE(rig.sent.size(), sent);
         QVERIFY(!rig.events.contains("delayed"));
+        // Refused three more times: the update fails with the device's code.
+        for (int i = 0; i < 3; ++i)
+            rig.conv.answer(hex("D4 60 07"));
+        QCOMPARE(rig.sent.size(), sent + 2);
+        rig.verify_failed("Ошибка обновления. Код результата обновления: 7");
+    }
+
+    void block_refused_for_ever_fails_after_three_resends()
+    {
+        Rig rig(Firmware_Target::main_controller, dir.path());
+        rig.device.set_plain_block_status(1, 2, 1000);
+        const QByteArray file = patterned(150, 7);
+        rig.start(Update_Kind::plain, image_file("refused.bin", file));
+        rig.run();
+        const QByteArray second = plain_block_packet(1, build_plain_image(0x1000, file).mid(80, 80));
+        QCOMPARE(rig.sent_bytes().count(second), 4);
+        QCOMPARE(rig.last(), second);
+        rig.verify_failed("Ошибка обновления. Код результата обновления: 2");
+    }
+
+    void radio_block_missed_for_ever_fails()
+    {
+        Rig rig(Firmware_Target::radio_module, dir.path(), true);
+        const QByteArray image = patterned(500, 5);
+        rig.start(Update_Kind::talmirfix, image_file("radio_miss.bin", image));
+        rig.device.store_header(0x3C0000, to_bytes(rig.conv.image_header()));
+        int delayed = 0;
+        for (int round = 0; round < 10 && rig.conv.in_flight(); ++round) {
+            rig.device.miss_block(4);
+            rig.run();
+            if (rig.events.last() != "delayed")
+                break;
+            ++delayed;
+            rig.conv.start_update(); // the page's delayed start
+        }
+        QCOMPARE(delayed, 3);
+        rig.verify_failed("Ошибка обновления. Код результата обновления: 128");
     }
 
     void bootloader_write_ends_in_d8()
@@ -441,12 +519,15 @@ private slots:
         QCOMPARE(rig.log.red.contains(verify_text), verify_red);
         // After the restart command only the disconnect ends the update.
         QCOMPARE(rig.conv.in_flight(), verify == 0);
-        QCOMPARE(rig.progress.last(), 100);
         QVERIFY(rig.progress.contains(99));
-        QStringList ending = {"unlock", "controls on"};
-        if (verify == 0)
-            ending = QStringList{"remove", "box 0"} + ending;
-        QCOMPARE(rig.events.mid(rig.events.size() - ending.size()), ending);
+        if (verify == 0) {
+            QCOMPARE(rig.progress.last(), 100);
+            QCOMPARE(rig.events.mid(rig.events.size() - 4),
+                     QStringList({"remove", "box 0", "unlock", "controls on"}));
+        } else {
+            // A refused image does not show 100 %.
+            rig.verify_failed("Ошибка обновления. Код результата обновления: " + QString::number(verify));
+        }
         QCOMPARE(rig.events.mid(0, 2), QStringList({"started", "lock"}));
     }
 
@@ -456,7 +537,6 @@ private slots:
         QTest::addColumn<QList<int>>("block_sizes");
         QTest::newRow("80-byte image") << 60 << QList<int>{80};
         QTest::newRow("81-byte image") << 61 << QList<int>{80, 1};
-        QTest::newRow("shorter than a block") << 59 << QList<int>{};
     }
     void plain_block_count()
     {
@@ -552,12 +632,14 @@ private slots:
         QTest::addColumn<QByteArray>("next");
         const QString unknown = "Не могу определить нужный индекс. Принят неизвестный пакет: ";
         const QString cannot = "Не могу определить нужный индекс.";
-        QTest::newRow("three bytes") << hex("D48080") << unknown + "D4 80 80" << QByteArray();
-        QTest::newRow("four bytes") << hex("D4808000") << unknown + "D4 80 80 00" << QByteArray();
-        QTest::newRow("not 80 80") << hex("D4808100 05") << cannot << QByteArray();
-        QTest::newRow("FF FF") << hex("D48080 FFFF") << cannot << QByteArray();
+        // An index the device cannot name: the write starts over from the first block.
+        const QByteArray again = hex("D6 14 3C0000");
+        QTest::newRow("three bytes") << hex("D48080") << unknown + "D4 80 80" << again;
+        QTest::newRow("four bytes") << hex("D4808000") << unknown + "D4 80 80 00" << again;
+        QTest::newRow("not 80 80") << hex("D4808100 05") << cannot << again;
+        QTest::newRow("FF FF") << hex("D48080 FFFF") << cannot << again;
         // 250 bytes are 4 blocks: sequence 8 would be a fifth
-        QTest::newRow("past the image") << hex("D48080 0007") << cannot << QByteArray();
+        QTest::newRow("past the image") << hex("D48080 0007") << cannot << again;
         QTest::newRow("every block there")
             << hex("D48080 0006") << "Продолжение прошивки с нужного индекса" << hex("D4 0007 60 00 F9 FF");
         QTest::newRow("last block missing") << hex("D48080 0005") << "Продолжение прошивки с нужного индекса"
@@ -577,10 +659,27 @@ private slots:
         const int lines = rig.log.lines.size();
         rig.conv.answer(answer);
         QCOMPARE(rig.log.lines.value(lines), text);
-        if (next.isEmpty())
-            QCOMPARE(rig.sent.size(), before);
-        else
-            QCOMPARE(rig.last(), next);
+        QVERIFY(rig.sent.size() > before);
+        QCOMPARE(rig.last(), next);
+    }
+
+    void needed_index_unknown_twice_fails()
+    {
+        Rig rig(Firmware_Target::main_controller, dir.path());
+        const QByteArray image = patterned(250, 12);
+        rig.device.store_header(0x3C0000, to_bytes(build_image_header(Update_Kind::talmirfix, 0x1000, image)));
+        rig.device.set_last_sequence(0xFFFF); // answered as FF FF
+        rig.start(Update_Kind::talmirfix, image_file("unknown_index.bin", image));
+        rig.run(3);
+        // Started over once; the write from scratch is cut off, the next start asks again.
+        QCOMPARE(rig.sent_bytes().mid(0, 4), QList<QByteArray>({hex("D6 14 3C0000"), hex("D4 FFFF 80"),
+                                                                hex("D6 14 3C0000"), hex("D5")}));
+        rig.outbox.clear();
+        rig.conv.set_restart_from_start(false);
+        rig.conv.start_update();
+        rig.run(2);
+        QCOMPARE(rig.last(), hex("D4 FFFF 80"));
+        rig.verify_failed("Не могу определить нужный индекс.");
     }
 
     void header_answers_data()
@@ -636,6 +735,7 @@ private slots:
         QTest::newRow("talmirfix, empty") << int(Update_Kind::talmirfix) << "empty.bin" << 0;
         QTest::newRow("talmirfix, over 2 MiB") << int(Update_Kind::talmirfix) << "big.bin" << 0x200001;
         QTest::newRow("plain, empty") << int(Update_Kind::plain) << "empty.bin" << 0;
+        QTest::newRow("plain, under one block") << int(Update_Kind::plain) << "short.bin" << 59;
         QTest::newRow("plain, over 65536 blocks") << int(Update_Kind::plain) << "huge.bin" << 65536 * 80 - 19;
         QTest::newRow("bootloader, missing") << int(Update_Kind::bootloader) << "missing.btr" << -1;
     }
@@ -655,7 +755,7 @@ private slots:
         QCOMPARE(rig.log.red.size(), 1);
         QVERIFY(rig.log.red.first().endsWith(path));
         QVERIFY(!rig.events.contains("lock"));
-        QVERIFY(!rig.conv.in_flight());
+        rig.verify_failed("");
     }
 
     void largest_images_start()
@@ -725,16 +825,37 @@ private slots:
         QCOMPARE(rig.debug.last(), QStringLiteral("Differencial firmwaring completed"));
     }
 
-    void differential_check_failure_goes_on()
+    void differential_refusals_stop_the_list_data()
     {
+        QTest::addColumn<bool>("other_old_image"); // the device runs another image than the base
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QByteArray>("last");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("failed check") << false << 3 << hex("D4 0006 A0")
+                                      << "Ошибка обновления. Код результата обновления: 3";
+        QTest::newRow("wrong old image") << true << 0 << hex("D4 0001 80 001000 00108F")
+                                         << "Прошивка на устройстве не совпадает с базовой версией обновления";
+    }
+    void differential_refusals_stop_the_list()
+    {
+        QFETCH(bool, other_old_image);
+        QFETCH(int, check);
+        QFETCH(QByteArray, last);
+        QFETCH(QString, text);
         Rig rig(Firmware_Target::main_controller, dir.path());
-        const QByteArray image = patterned(100, 15);
-        rig.device.set_check_result(3);
-        QVERIFY(rig.conv.prepare_differential(image_file("n.bin", image), image_file("o.bin", image)));
+        const QByteArray old_image = patterned(144, 15);
+        QByteArray new_image = old_image;
+        new_image[3] = 'x';
+        rig.device.set_installed_image(to_bytes(other_old_image ? patterned(144, 16) : old_image));
+        rig.device.set_check_result(check);
+        QVERIFY(rig.conv.prepare_differential(image_file("n.bin", new_image), image_file("o.bin", old_image)));
         rig.conv.empty_answer();
         rig.run();
-        QCOMPARE(rig.log.red, QStringList({"Ошибка обновления. Код результата обновления: 3"}));
-        QCOMPARE(rig.last(), hex("D4 0005 C0"));
+        QCOMPARE(rig.last(), last);
+        QCOMPARE(rig.log.red, QStringList({text}));
+        rig.verify_failed(text);
+        if (other_old_image)
+            QCOMPARE(from_bytes(rig.device.written_image()), QByteArray()); // no piece written
     }
 
     void differential_module_absent()
@@ -807,7 +928,10 @@ private slots:
         rig.start(Update_Kind::talmirfix, archive);
         QVERIFY(rig.sent.isEmpty());
         QCOMPARE(rig.log.lines.last(), text + archive);
+        QCOMPARE(rig.log.red, QStringList({text + archive}));
         QVERIFY(rig.conv.packet_list_mode());
+        QVERIFY(rig.events.contains("lock"));
+        rig.verify_failed("");
     }
 };
 

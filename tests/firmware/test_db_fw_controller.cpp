@@ -3,6 +3,7 @@
 #include "common/app_folder.h"
 #include "firmware/db_fw_controller.h"
 #include "tests/firmware/fw_test_support.h"
+#include "tests/support/log_capture.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -87,6 +88,11 @@ private slots:
         QTest::newRow("version part with a slash")
             << QList<FwRow>{{"3.1.7.5", "3.1./.9"}} << QByteArray("3.1.7.5") << 2 << ""
             << "";
+        // The version's start is matched literally: "_" and "%" are no wildcards.
+        QTest::newRow("underscore matches only itself")
+            << QList<FwRow>{{"1x2.3.7.5", "1x2.3.7.9"}} << QByteArray("1_2.3.7.5") << 2 << "" << "";
+        QTest::newRow("percent matches only itself")
+            << QList<FwRow>{{"1.2.3.7.5", "1.2.3.7.9"}} << QByteArray("1.%2.7.5") << 2 << "" << "";
         QTest::newRow("new version part with a slash, parses")
             << QList<FwRow>{{"3.1/x.7.5", "3.1.8.9"}} << QByteArray("3.1/x.7.5") << 0 << ""
             << "tl3189_new.bin";
@@ -140,7 +146,14 @@ private slots:
         ScopedAppFolder app(dir.path());
         DB_FW_Controller controller;
         controller.set_version_communication_soft_raw("3.1.7.5");
-        QCOMPARE(controller.check_firmware_update(), 2); // no table in the file SQLite creates
+        {
+            // A missing database is no offer, reported once, and never created.
+            LogCapture log;
+            QCOMPARE(controller.check_firmware_update(), 2);
+            QCOMPARE(controller.check_firmware_update(), 2);
+            QVERIFY(!QFile::exists(dir.filePath("updates.db3")));
+            QCOMPARE(log.count("No firmware database:"), 1);
+        }
         QFile f(dir.filePath("updates.db3"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));

@@ -213,7 +213,13 @@ private slots:
         QVERIFY(lines.contains("Request need index of firmware"));
         QVERIFY(lines.contains("Continue firmwaring from need index: 6"));
         QVERIFY(lines.contains("Error update. Result update code: 7"));
-        QCOMPARE(rig.sent.last(), hex("DA16F9B2"));
+        // The failed check ends the update: no restart, no repeat.
+        QCOMPARE(rig.sent.last().right(1), hex("A0"));
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
+        QCOMPARE(rig.device.restarts(), 0);
+        const int sent = rig.sent.size();
+        rig.updater.slot_timer_fw_timeout();
+        QCOMPARE(rig.sent.size(), sent);
     }
 
     void resume_and_same_data()

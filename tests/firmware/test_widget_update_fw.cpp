@@ -10,6 +10,7 @@
 #include "tests/firmware/fw_test_support.h"
 #include "tests/support/hex.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ public:
                          [this](bool) { events.append("reconnect"); });
         QObject::connect(&page, &widget_update_fw::signal_stop_keep_alive,
                          [this] { events.append("stop keep-alive"); });
+        QObject::connect(&page, &widget_update_fw::signal_start_keep_alive,
+                         [this] { events.append("start keep-alive"); });
         QObject::connect(&page, &widget_update_fw::signal_timer_disconnect_start,
                          [this](int ms) { events.append(QStringLiteral("disconnect in %1").arg(ms)); });
         QObject::connect(&page, &widget_update_fw::last_path_update_fw_file_changed,
@@ -560,6 +563,100 @@ private slots:
         QVERIFY(rig.log().contains("Выбран файл: " + path));
         const QString html = rig.page.findChild<QTextBrowser *>("textBrowser_log")->toHtml();
         QVERIFY(!html.contains("<b>bold"));
+    }
+
+    // Every way an update can fail, on each page and target it applies to, against the
+    // scripted device: no restart reaches it, the failure is shown with the device's code, no
+    // tab stays locked, the keep-alive runs again and a second update starts.
+    void failures_end_unlocked_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("shown"); // the failure box, or the red log line when empty
+        const QString code5 = "Ошибка обновления. Код результата обновления: 5";
+        QTest::newRow("main controller, failed check") << 0 << 0 << "check" << code5;
+        QTest::newRow("measuring chip, failed check") << 0 << 1 << "check" << code5;
+        QTest::newRow("external module, failed check") << 0 << 2 << "check" << code5;
+        QTest::newRow("radio module, failed check") << 3 << 3 << "check" << code5;
+        QTest::newRow("main controller, block refused for ever")
+            << 0 << 0 << "plain refused" << "Ошибка обновления. Код результата обновления: 2";
+        QTest::newRow("radio module, block refused for ever")
+            << 3 << 3 << "radio refused" << "Ошибка обновления. Код результата обновления: 7";
+        QTest::newRow("database pair on another old image")
+            << 0 << 0 << "wrong base" << "Прошивка на устройстве не совпадает с базовой версией обновления";
+        QTest::newRow("image under the first block") << 0 << 0 << "short" << "";
+        QTest::newRow("2bin that cannot be unpacked") << 0 << 0 << "bad 2bin" << "";
+        QTest::newRow("empty database path") << 0 << 0 << "empty path" << "";
+    }
+    void failures_end_unlocked()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, target);
+        QFETCH(QString, fault);
+        QFETCH(QString, shown);
+        PageRig rig(mode, mode == 3);
+        rig.radio_answers = mode == 3;
+        const int tab = mode == 3 ? 1 : 7;
+        if (mode == 0) {
+            rig.page.set_using_service_password_update_fw(true);
+            rig.page.set_using_service_password_update_fw_rarer_measurer(true);
+            rig.page.findChild<QComboBox *>("cmbChooseFwType")->setCurrentIndex(target);
+        }
+        const QByteArray image = patterned(300, 9);
+        QString path = rig.write("fw.bin", image);
+        if (fault == "check") {
+            rig.device.set_check_result(5);
+        } else if (fault == "plain refused") {
+            rig.page.findChild<QCheckBox *>("chkUseTalmirfix")->setChecked(false);
+            rig.device.set_plain_block_status(1, 2, 1000);
+        } else if (fault == "radio refused") {
+            rig.device.refuse_block(3, 7, 1000);
+        } else if (fault == "short") {
+            rig.page.findChild<QCheckBox *>("chkUseTalmirfix")->setChecked(false);
+            path = rig.write("short.bin", patterned(59, 1));
+        } else if (fault == "bad 2bin") {
+            path = rig.write("pair.2bin", "not a zip");
+        }
+        if (fault == "wrong base") {
+            rig.device.set_installed_image(to_bytes(patterned(300, 10)));
+            rig.page.update_fw_differencial(rig.write("tl1370_old.bin", image),
+                                            rig.write("tl1376_new.bin", patterned(300, 11)), true);
+            rig.page.data_from_meter_recieved(QVariant(QByteArray("any reading")));
+        } else if (fault == "empty path") {
+            rig.page.update_fw_emmidiatley(QString(), false);
+            rig.page.proceed_firmwaring();
+        } else {
+            rig.prompt.answer_file_name(path);
+            rig.page.btn_file_fw_update_clicked();
+        }
+        rig.run();
+
+        QCOMPARE(rig.device.restarts(), 0);
+        for (const SentPacket &p : rig.sent)
+            QVERIFY(p.bytes != hex("DA16F9B2") && p.bytes != hex("EF82AA55"));
+        QVERIFY(!rig.page.is_firmwaring());
+        QVERIFY(!rig.events.contains("disconnect"));
+        QCOMPARE(rig.events.last(), QStringLiteral("start keep-alive"));
+        const int locked = rig.events.lastIndexOf(QStringLiteral("lock %1").arg(tab));
+        QVERIFY(rig.events.lastIndexOf(QStringLiteral("unlock %1").arg(tab)) > locked);
+        QVERIFY(rig.progress()->value() < 100);
+        QVERIFY(rig.file_button()->isEnabled());
+        if (shown.isEmpty()) {
+            QVERIFY(rig.prompt.shown.isEmpty() || rig.prompt.shown.last().title != "Ошибка обновления");
+        } else {
+            QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка обновления"));
+            QCOMPARE(rig.prompt.shown.last().text, shown);
+            QVERIFY(rig.log().contains(shown));
+        }
+        QVERIFY(!rig.log().contains("Применение прошивки, перезапуск устройства"));
+
+        // A second update starts.
+        const int sent = rig.sent.size();
+        rig.prompt.answer_file_name(rig.write("again.bin", image));
+        rig.page.btn_file_fw_update_clicked();
+        QVERIFY(rig.page.is_firmwaring());
+        QVERIFY(rig.sent.size() > sent);
     }
 
     void radio_module_advances_on_delivery_notices_and_restarts_after_a_missed_block()

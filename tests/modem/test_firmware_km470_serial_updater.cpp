@@ -256,8 +256,9 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{false, code}));
         QCOMPARE(texts(log).last(), line);
-        QCOMPARE(ints(progress_spy).last(), 100);
+        QVERIFY(!ints(progress_spy).contains(100));
         QVERIFY(!board.commands.contains("D8"));
+        QVERIFY(!updater.is_active());
     }
 
     // An answer that comes with no update running is ignored; the same answer during one moves on.
@@ -278,8 +279,8 @@ private slots:
         QCOMPARE(board.commands.last(), QByteArray("D4000120"));
     }
 
-    // A lost answer: the command goes again after each interval, with a log line; the memory
-    // request has no timer.
+    // A lost answer: the command goes again after each interval, with a log line, three times
+    // at most; then the update fails. An answer the updater does not know counts as none.
     void lost_answer_is_sent_again()
     {
         QTemporaryDir dir;
@@ -287,11 +288,21 @@ private slots:
         updater.set_command_timeout(20);
         TalmirfixBoard board(updater);
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
         updater.set_update_fw(write_image(dir, image_of(10)), true);
         updater.start_update();
-        QTest::qWait(80);
-        QCOMPARE(board.commands, QList<QByteArray>{"DA"});
+        updater.slot_read_data_tavro4(at_answer("7711"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands, (QList<QByteArray>{"DA", "DA", "DA", "DA"}));
+        QCOMPARE(texts(log).last(), QStringLiteral("Нет ответа от устройства. Прошивка остановлена."));
+        QVERIFY(!updater.is_active());
+        QTest::qWait(60);
+        QCOMPARE(board.commands.size(), 4);
 
+        board.commands.clear();
+        board.pending.clear();
+        updater.start_update();
         board.silent = [](const QByteArray &c) { return c == "D5"; };
         board.run();
         QTRY_COMPARE_WITH_TIMEOUT(board.commands.count("D5"), 3, 2000);
@@ -361,9 +372,13 @@ private slots:
             << "own" << QByteArray("D480800002")
             << QStringList{"Запрос нужного индекса прошивки.", "Запрос информации о памяти."}
             << QByteArray("DA");
+        // A packet the board cannot name: the write starts over from the first packet.
         QTest::newRow("own header, unknown answer")
-            << "own" << QByteArray("D48080") << QStringList{"Запрос нужного индекса прошивки."}
-            << QByteArray("D4ffff80");
+            << "own" << QByteArray("D48080")
+            << QStringList{"Запрос нужного индекса прошивки.", "Запрос информации о памяти."} << QByteArray("DA");
+        QTest::newRow("own header, FF FF")
+            << "own" << QByteArray("D48080FFFF")
+            << QStringList{"Запрос нужного индекса прошивки.", "Запрос информации о памяти."} << QByteArray("DA");
         QTest::newRow("no header") << "ff" << QByteArray()
                                    << QStringList{"Заголовок отсутствует.", "Сброс индекса обновлений."}
                                    << QByteArray("D5");
@@ -491,6 +506,25 @@ private slots:
         QCOMPARE(board.commands[3].left(5), hex("EF31FF0100"));
     }
 
+    // A block the board refuses for ever goes three more times, then the update fails with
+    // the board's code.
+    void block_refused_for_ever()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        BlockBoard board(updater);
+        board.block_status = "01";
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
+        updater.start_update();
+        board.run(100);
+        QCOMPARE(board.commands.size(), 1 + 4);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, 1}));
+        QVERIFY(!updater.is_active());
+        QVERIFY(!board.commands.contains(hex("EF32")));
+    }
+
     // A failed verification ends the update there, in the log and the report.
     void block_verification_fails()
     {
@@ -505,7 +539,7 @@ private slots:
         updater.start_update();
         board.run(10);
         QCOMPARE(board.commands.last(), hex("EF32"));
-        QCOMPARE(ints(progress_spy).last(), 100);
+        QVERIFY(!ints(progress_spy).contains(100));
         QCOMPARE(texts(log), QStringList{"Already updated to current version"});
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{false, 3}));

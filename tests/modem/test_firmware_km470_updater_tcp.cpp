@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(done[0], (QVariantList{false, code}));
         QCOMPARE(texts(log).last(), line);
         QVERIFY(board.data_of(Updater::step_reboot).isEmpty());
-        QCOMPARE(updater.step(), int(Updater::step_check_crc));
+        QCOMPARE(updater.step(), int(Updater::step_idle));
     }
 
     // An empty reply to the check changes nothing; the real answer that follows still counts.
@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(done.size(), 0);
         updater.slot_read_data_from_zul(hex("00"));
         QCOMPARE(board.requests.last().first, int(Updater::step_reboot));
+        QCOMPARE(done.size(), 1);
+    }
+
+    // A board that stops answering gets the request three more times, then the update fails
+    // without a restart.
+    void silence_ends_the_update()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_answer_timeout(5);
+        TcpBoard board(updater);
+        board.silent_from = Updater::step_write_header;
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.data_of(Updater::step_write_header).size(), 4);
+        QVERIFY(board.data_of(Updater::step_reboot).isEmpty());
+        QTest::qWait(30);
+        QCOMPARE(board.requests.size(), 2 + 4);
         QCOMPARE(done.size(), 1);
     }
 

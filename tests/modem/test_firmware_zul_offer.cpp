@@ -318,8 +318,9 @@ private slots:
         QVERIFY(control.update_check_pending());
     }
 
-    // A report that comes after the link went down closes nothing and shows nothing.
-    void late_report_is_dropped()
+    // A report that comes after the link went down (the board rebooted during the closing
+    // wait) is still shown, once; the link is not closed a second time.
+    void late_report_is_shown_once()
     {
         AppFolderFixture f;
         const QString image = f.app + QStringLiteral("/fw.bin");
@@ -330,9 +331,16 @@ private slots:
         control.update_fw_file_choosed(image);
         control.board_disconnected();
         control.firmwaring_complete(true, 0);
+        control.firmwaring_complete(true, 0);
         QCOMPARE(disconnect.size(), 0);
-        QCOMPARE(start_stop.size(), 1);
-        QVERIFY(f.prompt.shown.isEmpty());
+        QCOMPARE(start_stop.size(), 2);
+        QCOMPARE(start_stop[1][0].toBool(), false);
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QCOMPARE(f.prompt.shown[0].text, QStringLiteral("Прошивка произведена успешно. Переподключите устройство."));
+        // A drop without an update leaves a later stray report unshown.
+        control.board_disconnected();
+        control.firmwaring_complete(false, 4);
+        QCOMPARE(f.prompt.shown.size(), 1);
     }
 };
 

@@ -133,6 +133,11 @@ Reply FirmwareDevice::d_write(uint8_t code, const Bytes& p) {
           data.size() == 1 && data[0] == 0xFF && header_.size() == header_size &&
           offset == le32(header_, 8) - le32(header_, 4) && area_.size() >= offset + 1;
       if (!end_packet) {
+        auto refused = refused_.find(sequence);
+        if (refused != refused_.end() && refused->second.second > 0) {
+          --refused->second.second;
+          return reply({code, 0x60, refused->second.first});
+        }
         if (missed_.count(sequence)) {
           missed_.erase(sequence);
           last_sequence_ = sequence - 1;

@@ -46,6 +46,9 @@ class FirmwareDevice {
   void set_module_absent(bool on) { module_absent_ = on; }
   // The data packet of this sequence number is reported missed (radio module status 0x80).
   void miss_block(int sequence) { missed_.insert(sequence); }
+  // The data packet of this sequence number is refused with `status` (D4 60 status) its next
+  // `times` receptions.
+  void refuse_block(int sequence, uint8_t status, int times) { refused_[sequence] = {status, times}; }
   // Result code of the checks, whatever the written image; -1 checks it for real.
   void set_check_result(int code) { check_result_ = code; }
   // The check without restart is answered by an empty answer instead of its status.
@@ -82,6 +85,7 @@ class FirmwareDevice {
   int forced_last_sequence_ = -1;
   bool module_absent_ = false;
   std::set<int> missed_;
+  std::map<int, std::pair<uint8_t, int>> refused_;
   int check_result_ = -1;
   bool check_empty_ = false;
   bool apply_empty_ = false;
