@@ -57,3 +57,26 @@ bool CommonTableModel::store_edit(const QModelIndex &index, const QVariant &valu
     emit dataChanged(index, index);
     return true;
 }
+
+void CommonTableModel::reorder_rows(const std::vector<int> &order)
+{
+    if (order.empty() || int(order.size()) != rows.size())
+        return;
+    QList<QHash<int, QVariant>> sorted;
+    sorted.reserve(rows.size());
+    std::vector<int> new_row(order.size());
+    for (int i = 0; i < int(order.size()); ++i) {
+        sorted.append(rows.at(order[size_t(i)]));
+        new_row[size_t(order[size_t(i)])] = i;
+    }
+    rows.swap(sorted);
+    const QModelIndexList before = persistentIndexList();
+    if (before.isEmpty())
+        return;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after.append(i.isValid() && i.row() < int(new_row.size()) ? index(new_row[size_t(i.row())], i.column())
+                                                                 : i);
+    changePersistentIndexList(before, after);
+}

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <vector>
+
 class CommonTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,6 +45,10 @@ protected:
     // The edit role on an existing cell: stores the value (adding the column to the row) and
     // announces that one cell; anything else changes nothing and gives false.
     bool store_edit(const QModelIndex &index, const QVariant &value, int role);
+    // Puts the rows in the given order (the new row i is the old row order[i]) and moves the
+    // persistent indexes, a view's selection and current cell among them, with their rows.
+    // Called between layoutAboutToBeChanged and layoutChanged; an empty order changes nothing.
+    void reorder_rows(const std::vector<int> &order);
 
     bool data_enabled = true;
     Version_Communication_Soft version;

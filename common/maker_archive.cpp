@@ -72,7 +72,9 @@ std::vector<int> archive_record_indices(const ArchiveInfo &info)
     std::vector<int> indices;
     for (int i = info.index_head - 1; i >= 0; --i)
         indices.push_back(i);
-    if (info.index_last != 0)
+    // The wrapped part holds records only while the head is below the last index; otherwise
+    // its slots are those already counted from the head down, and would be read twice.
+    if (info.index_last != 0 && info.index_head < info.index_last)
         for (int i = info.count_max - 1; i > info.index_last; --i)
             indices.push_back(i);
     return indices;

@@ -53,8 +53,9 @@ struct ArchiveInfoAnswer
 // EF 0F or shorter than its layout.
 bool parse_archive_info(const QByteArray &answer, ArchiveInfoAnswer &out);
 
-// The record indices that hold data, newest first: index_head-1 down to 0, then, when the
-// ring has wrapped (index_last not 0), count_max-1 down to index_last+1.
+// The record indices that hold data, newest first, each once: index_head-1 down to 0, then,
+// when the ring has wrapped (index_last not 0 and above index_head), count_max-1 down to
+// index_last+1.
 std::vector<int> archive_record_indices(const ArchiveInfo &info);
 
 // The highest record index the request's 12-bit field carries.

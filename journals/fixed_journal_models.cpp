@@ -78,7 +78,7 @@ void FixedColumnJournalModel::sort(int column, Qt::SortOrder order)
 {
     const Key key = column >= 0 && column < count_ ? columns_[column].key : Key::None;
     emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, key, order);
+    reorder_rows(journal_row_order(rows, column, key, order));
     emit layoutChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "journals/journal_rows.h"
 #include "journals/logs.h"
+#include "journals/spodes_event_log_model.h"
 #include "journals/total_events_model.h"
 
 #include <QCoreApplication>
@@ -41,9 +42,26 @@ QVariant sheet_value(const QVariant &cell, Kind kind)
     case Kind::UInt: return cell.toUInt();
     case Kind::Text: return cell.toString();
     case Kind::TimeText: return journal_date_time_text(cell.toDateTime());
-    case Kind::VoltageText: return QString::number(cell.toDouble(), 'g', 5);
+    case Kind::VoltageText: {
+        // A value not recorded stays empty and a marker such as "-----" stays as shown.
+        if (!cell.isValid())
+            return QVariant();
+        bool number = false;
+        const double v = cell.toDouble(&number);
+        return number ? QVariant(QString::number(v, 'g', 5)) : QVariant(cell.toString());
+    }
     }
     return QVariant();
+}
+
+// A voltage of the merged sheet in whole volts, with the same rule for what is not a number.
+QVariant whole_volts(const QVariant &cell)
+{
+    if (!cell.isValid())
+        return QVariant();
+    bool number = false;
+    const double v = cell.toDouble(&number);
+    return number ? QVariant(qRound(v)) : QVariant(cell.toString());
 }
 
 // Sheet column c holds model column c - 1.
@@ -72,8 +90,7 @@ void write_journal_sheet(Workbook &book, const Rows &rows, int journal, const ch
 const SheetColumn number_title{"№ п/п", Kind::Int};
 const SheetColumn index_title{"Индекс записи в архиве", Kind::Int};
 const SheetColumn work_title{"Время работы (сек)", Kind::UInt};
-// The time is already text in the tables of the maker's protocol.
-const SheetColumn time_title{"Время", Kind::Text};
+const SheetColumn time_title{"Время", Kind::TimeText};
 const SheetColumn event_title{"Событие", Kind::Text};
 
 void write_maker_sheet(Workbook &book, const Rows &rows, int journal, const char *sheet_name)
@@ -168,25 +185,53 @@ void write_all_events(Workbook &book, const Rows &rows)
     book.rename_sheet(QStringLiteral("Sheet1"), QStringLiteral("all events"));
 }
 
+// A journal read over DLMS (on another maker's meter journals 1 to 10 too) through its own
+// columns: the table's titles in row 3 and every cell as the table holds it.
+void write_dlms_sheet(Workbook &book, const SpodesEventLogModel &model, int journal, const char *sheet_name)
+{
+    const int columns = model.columnCount();
+    for (int c = 2; c <= columns; ++c)
+        book.set_column_width(c, 30);
+    book.write(1, 1, journal_titles.value(journal - 1));
+    for (int c = 0; c < columns; ++c)
+        book.write(3, c + 1, model.column_title(quint16(c)));
+    const Rows rows = model.get_rows();
+    for (int k = 0; k < rows.size(); ++k)
+        for (int c = 0; c < columns; ++c)
+            book.write(4 + k, c + 1, journal_cell_text(rows.at(k).value(c)));
+    book.rename_sheet(QStringLiteral("Sheet1"), QString::fromLatin1(sheet_name));
+}
+
+const char *const maker_sheet_names[] = {"U", "I", "rele", "prog", "ext", "com", "access", "diagnos", "tg_pow", "quality"};
+
 // Journals 1 to 13, each on the current sheet.
 void write_one_journal(Workbook &book, int journal, const Rows &rows)
 {
     switch (journal) {
     case LOGS_U: write_u(book, rows); break;
-    case LOGS_I: write_maker_sheet(book, rows, journal, "I"); break;
-    case LOGS_RELE: write_maker_sheet(book, rows, journal, "rele"); break;
-    case LOGS_PROG: write_maker_sheet(book, rows, journal, "prog"); break;
-    case LOGS_EXT: write_maker_sheet(book, rows, journal, "ext"); break;
-    case LOGS_COM: write_maker_sheet(book, rows, journal, "com"); break;
-    case LOGS_ACCESS: write_maker_sheet(book, rows, journal, "access"); break;
-    case LOGS_DIAGNOS: write_maker_sheet(book, rows, journal, "diagnos"); break;
-    case LOGS_TG_POW: write_maker_sheet(book, rows, journal, "tg_pow"); break;
-    case LOGS_QUALITY: write_maker_sheet(book, rows, journal, "quality"); break;
+    case LOGS_I:
+    case LOGS_RELE:
+    case LOGS_PROG:
+    case LOGS_EXT:
+    case LOGS_COM:
+    case LOGS_ACCESS:
+    case LOGS_DIAGNOS:
+    case LOGS_TG_POW:
+    case LOGS_QUALITY: write_maker_sheet(book, rows, journal, maker_sheet_names[journal - 1]); break;
     case LOGS_TIME_CORRECTION: write_time_correction(book, rows); break;
     case LOGS_BLOCKING_RELAY: write_blocking_relay(book, rows); break;
     case LOGS_QUALITY_FOR_PERIOD: write_quality_for_period(book, rows); break;
     default: break;
     }
+}
+
+void write_one_journal(Workbook &book, int journal, const CommonTableModel *model)
+{
+    const auto *dlms = dynamic_cast<const SpodesEventLogModel *>(model);
+    if (dlms && journal >= LOGS_U && journal <= LOGS_QUALITY)
+        write_dlms_sheet(book, *dlms, journal, maker_sheet_names[journal - 1]);
+    else
+        write_one_journal(book, journal, model ? model->get_rows() : Rows());
 }
 
 // Sheet names when every journal has a sheet of its own.
@@ -227,11 +272,11 @@ QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
     }
     switch (journal) {
     case LOGS_U:
-        // Whole volts; "-----" (nothing reached) reads as 0.
+        // Whole volts; "-----" (nothing reached) stays a text, a missing value an empty cell.
         if (sheet_column == 4)
-            return qRound(row.value(TModel_TotalEvents::COL_VOLTAGE).toDouble());
+            return whole_volts(row.value(TModel_TotalEvents::COL_VOLTAGE));
         if (sheet_column == 5)
-            return qRound(row.value(TModel_TotalEvents::COL_VOLTAGE_REACHED).toDouble());
+            return whole_volts(row.value(TModel_TotalEvents::COL_VOLTAGE_REACHED));
         if (sheet_column == 6)
             return text(TModel_TotalEvents::COL_EVENTS_U);
         break;
@@ -272,67 +317,67 @@ QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
 
 void write_sheet_U(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_U, model.get_rows());
+    write_one_journal(book, LOGS_U, &model);
 }
 
 void write_sheet_I(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_I, model.get_rows());
+    write_one_journal(book, LOGS_I, &model);
 }
 
 void write_sheet_rele(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_RELE, model.get_rows());
+    write_one_journal(book, LOGS_RELE, &model);
 }
 
 void write_sheet_prog(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_PROG, model.get_rows());
+    write_one_journal(book, LOGS_PROG, &model);
 }
 
 void write_sheet_ext(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_EXT, model.get_rows());
+    write_one_journal(book, LOGS_EXT, &model);
 }
 
 void write_sheet_com(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_COM, model.get_rows());
+    write_one_journal(book, LOGS_COM, &model);
 }
 
 void write_sheet_access(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_ACCESS, model.get_rows());
+    write_one_journal(book, LOGS_ACCESS, &model);
 }
 
 void write_sheet_diagnos(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_DIAGNOS, model.get_rows());
+    write_one_journal(book, LOGS_DIAGNOS, &model);
 }
 
 void write_sheet_tg_pow(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_TG_POW, model.get_rows());
+    write_one_journal(book, LOGS_TG_POW, &model);
 }
 
 void write_sheet_quality(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_QUALITY, model.get_rows());
+    write_one_journal(book, LOGS_QUALITY, &model);
 }
 
 void write_sheet_time_correction(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_TIME_CORRECTION, model.get_rows());
+    write_one_journal(book, LOGS_TIME_CORRECTION, &model);
 }
 
 void write_sheet_blocking_relay(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_BLOCKING_RELAY, model.get_rows());
+    write_one_journal(book, LOGS_BLOCKING_RELAY, &model);
 }
 
 void write_sheet_quality_for_period(Workbook &book, const CommonTableModel &model)
 {
-    write_one_journal(book, LOGS_QUALITY_FOR_PERIOD, model.get_rows());
+    write_one_journal(book, LOGS_QUALITY_FOR_PERIOD, &model);
 }
 
 void write_sheet_all_events(Workbook &book, const CommonTableModel &model)
@@ -343,13 +388,13 @@ void write_sheet_all_events(Workbook &book, const CommonTableModel &model)
 void write_journal_sheets(Workbook &book, int log, const JournalTables &tables)
 {
     if (log >= LOGS_U && log <= LOGS_QUALITY_FOR_PERIOD) {
-        write_one_journal(book, log, rows_of(tables[size_t(log)]));
+        write_one_journal(book, log, tables[size_t(log)]);
     } else if (log == LOGS_ALL_SEPARATE) {
         // The first writer renames "Sheet1" to "U"; the later ones find no "Sheet1".
         for (int journal = LOGS_U; journal <= LOGS_QUALITY_FOR_PERIOD; ++journal) {
             if (journal != LOGS_U)
                 book.add_sheet(QString::fromLatin1(separate_sheet_names[journal]));
-            write_one_journal(book, journal, rows_of(tables[size_t(journal)]));
+            write_one_journal(book, journal, tables[size_t(journal)]);
         }
     } else if (log == LOGS_ALL_TOGETHER) {
         write_all_events(book, rows_of(tables[LOGS_ALL_TOGETHER]));

@@ -12,7 +12,8 @@
 
 #include <array>
 
-// Journals 1 to 10, from the tables of the maker's protocol.
+// Journals 1 to 10: a table of the maker's protocol through the maker's columns, a DLMS table
+// (another maker's meter) through its own titles and cells.
 void write_sheet_U(Workbook &book, const CommonTableModel &model);
 void write_sheet_I(Workbook &book, const CommonTableModel &model);
 void write_sheet_rele(Workbook &book, const CommonTableModel &model);

@@ -16,10 +16,6 @@ const OBIS voltage_reached{0, 0, 12, 7, 4, 255};
 // Below this magnitude the reached maximum or minimum counts as not recorded.
 constexpr float reached_epsilon = 1.1920929e-07f;
 
-QString utc_text(uint seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).toString(journal_date_time_format);
-}
 
 const char *const titles[] = {
     "№ п/п",
@@ -58,7 +54,8 @@ void MakerJournalModel::insert_row(const QVariantMap &vm)
     }
     const uint index = vm.value(QStringLiteral("index")).toUInt();
     const uint timework = vm.value(QStringLiteral("timework")).toUInt();
-    const QString time = utc_text(vm.value(ts_key).toUInt());
+    // Kept as a date-time, so that a sort compares numbers; shown as its UTC text.
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(vm.value(ts_key).toUInt()), Qt::UTC);
 
     auto start_row = [&](JournalRow &row) {
         row.insert(0, rows.size() + 1);
@@ -100,7 +97,7 @@ QVariant MakerJournalModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return cell_value(index);
+    case Qt::EditRole: return journal_cell_text(cell_value(index));
     case Qt::ForegroundRole: return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();
     default: return QVariant();
     }
@@ -132,6 +129,6 @@ void MakerJournalModel::sort(int column, Qt::SortOrder order)
     else if (column == 3)
         key = JournalSortKey::DateTime;
     emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, key, order);
+    reorder_rows(journal_row_order(rows, column, key, order));
     emit layoutChanged();
 }

@@ -45,7 +45,7 @@ QVariantMap parse_journal_record(const QByteArray &answer)
     const int archive = answer.size() > 3 ? uint8_t(answer.at(3)) : 0;
     const int size = journal_entry_size(archive);
     if (answer.size() < header_size + size || size == 0)
-        return zero_row(archive);
+        return QVariantMap();
 
     const uint index = uint(uint8_t(answer.at(1))) * 16 + (uint8_t(answer.at(2)) >> 4);
     const quint32 timework = be_at(answer, 4, 4);

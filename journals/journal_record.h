@@ -13,5 +13,5 @@ int journal_entry_size(int archive);
 
 // The row map of the answer's last whole entry: "ts", "work", "timework", "event", "index",
 // "ext_data" (voltage journal only) and "obis". Without a whole entry, or for an archive above
-// 11, "ts", "work", "timework", "index" and "event" are all 0.
+// 11, an empty map: no time, so no table adds a row for it.
 QVariantMap parse_journal_record(const QByteArray &answer);

@@ -12,12 +12,18 @@ QString journal_date_time_text(const QDateTime &date_time)
     return date_time.isValid() ? date_time.toString(journal_date_time_format) : QString();
 }
 
+QVariant journal_cell_text(const QVariant &cell)
+{
+    return cell.type() == QVariant::DateTime ? QVariant(journal_date_time_text(cell.toDateTime())) : cell;
+}
+
 namespace {
-// Rank first, then value: invalid date-times (rank 0) before valid ones (rank 1).
+// Rank first, then value: invalid date-times (rank 0) before valid ones (rank 1). Every
+// 32-bit number, signed or unsigned, and every time in milliseconds is exact as a double.
 struct Key
 {
     int rank = 0;
-    int64_t value = 0;
+    double value = 0;
 };
 
 bool operator<(const Key &l, const Key &r)
@@ -25,17 +31,25 @@ bool operator<(const Key &l, const Key &r)
     return l.rank != r.rank ? l.rank < r.rank : l.value < r.value;
 }
 
-// A date-time cell as its instant; a text cell as the wall-clock time it reads, on the UTC
-// scale, so that a text in a local summer-time gap still reads.
-bool read_date_time(const QVariant &cell, int64_t &out)
+// Milliseconds of the wall-clock time, as if it were at UTC.
+double wall_clock_ms(const QDate &date, const QTime &time)
+{
+    return double(date.toJulianDay()) * 86400000.0 + double(time.msecsSinceStartOfDay());
+}
+
+// A date-time cell as the wall-clock time it shows, a text cell as the time it reads, so that
+// a text in a local summer-time gap still reads.
+bool read_date_time(const QVariant &cell, double &out)
 {
     if (cell.type() == QVariant::DateTime) {
         const QDateTime dt = cell.toDateTime();
         if (!dt.isValid())
             return false;
-        out = dt.toMSecsSinceEpoch();
+        out = wall_clock_ms(dt.date(), dt.time());
         return true;
     }
+    if (cell.type() != QVariant::String)
+        return false;
     const QString text = cell.toString();
     if (text.size() != journal_date_time_format.size() || text.at(10) != QLatin1Char(' '))
         return false;
@@ -43,14 +57,14 @@ bool read_date_time(const QVariant &cell, int64_t &out)
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return false;
-    out = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    out = wall_clock_ms(date, time);
     return true;
 }
 
 Key key_of(const QVariant &cell, JournalSortKey kind)
 {
     Key key;
-    int64_t ms = 0;
+    double ms = 0;
     switch (kind) {
     case JournalSortKey::Int: key.value = cell.toInt(); break;
     case JournalSortKey::UInt: key.value = cell.toUInt(); break;
@@ -65,7 +79,9 @@ Key key_of(const QVariant &cell, JournalSortKey kind)
             key.rank = 1;
             key.value = ms;
         } else {
-            key.value = cell.toInt();
+            bool number = false;
+            const double v = cell.toDouble(&number);
+            key.value = number ? v : 0;
         }
         break;
     case JournalSortKey::MapValue: {
@@ -79,11 +95,11 @@ Key key_of(const QVariant &cell, JournalSortKey kind)
 }
 } // namespace
 
-void sort_journal_rows(QList<QHash<int, QVariant>> &rows, int column, JournalSortKey kind,
-                       Qt::SortOrder order)
+std::vector<int> journal_row_order(const QList<QHash<int, QVariant>> &rows, int column, JournalSortKey kind,
+                                   Qt::SortOrder order)
 {
     if (kind == JournalSortKey::None || column < 0 || rows.size() < 2)
-        return;
+        return {};
     std::vector<Key> keys;
     keys.reserve(size_t(rows.size()));
     for (const auto &row : rows)
@@ -94,9 +110,5 @@ void sort_journal_rows(QList<QHash<int, QVariant>> &rows, int column, JournalSor
         std::sort(order_of.begin(), order_of.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     else
         std::sort(order_of.begin(), order_of.end(), [&](int a, int b) { return keys[b] < keys[a]; });
-    QList<QHash<int, QVariant>> sorted;
-    sorted.reserve(rows.size());
-    for (int i : order_of)
-        sorted.append(rows.at(i));
-    rows.swap(sorted);
+    return order_of;
 }

@@ -88,8 +88,11 @@ void SpodesEventLogModel::add_row(const QVariant &entry)
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
         if (i == 0) {
-            // A time shorter than eight octets reads as invalid: an empty cell.
-            row.insert(lead, journal_date_time_text(date_time_from_cosem(value.toByteArray())));
+            // Kept as a date-time for the sort and shown as text; a time shorter than eight
+            // octets reads as invalid: an empty cell.
+            const QDateTime time = date_time_from_cosem(value.toByteArray());
+            if (time.isValid())
+                row.insert(lead, time);
         } else if (i == 1) {
             if (journal_ == LOGS_QUALITY)
                 row.insert(lead + 1, quality_status_texts(value.toUInt() & 0xFFFFu).join(QLatin1Char('\n')));
@@ -116,7 +119,7 @@ QVariant SpodesEventLogModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return cell_value(index);
+    case Qt::EditRole: return journal_cell_text(cell_value(index));
     case Qt::TextAlignmentRole: return int(Qt::AlignHCenter | Qt::AlignVCenter);
     case Qt::ForegroundRole: return QBrush(Qt::black);
     default: return QVariant();
@@ -143,7 +146,7 @@ Qt::ItemFlags SpodesEventLogModel::flags(const QModelIndex &index) const
 void SpodesEventLogModel::sort(int column, Qt::SortOrder order)
 {
     emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, JournalSortKey::TimeText, order);
+    reorder_rows(journal_row_order(rows, column, JournalSortKey::TimeText, order));
     emit layoutChanged();
 }
 

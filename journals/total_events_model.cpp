@@ -178,7 +178,10 @@ void TModel_TotalEvents::insert_events_time_correction(const QVariantList &answe
     if (!dlms_entry(answer, 3, "Time-correction", entry))
         return;
     QHash<int, QVariant> row = start_dlms_row(LOGS_TIME_CORRECTION, index);
-    row.insert(COL_NEW_TIME, date_time_from_cosem(entry.at(0).toByteArray()));
+    const QDateTime new_time = date_time_from_cosem(entry.at(0).toByteArray());
+    // The meter logs a correction at its new time: that is the row's meter time.
+    row.insert(COL_TIME, new_time);
+    row.insert(COL_NEW_TIME, new_time);
     row.insert(COL_OLD_TIME, date_time_from_cosem(entry.at(1).toByteArray()));
     row.insert(COL_TIMEWORK, entry.at(2).toUInt());
     append(row);
@@ -202,7 +205,9 @@ void TModel_TotalEvents::insert_events_quality_for_period(const QVariantList &an
     if (!dlms_entry(answer, 4, "Quality-for-period", entry))
         return;
     QHash<int, QVariant> row = start_dlms_row(LOGS_QUALITY_FOR_PERIOD, index);
-    row.insert(COL_CAPTURE_TIME, date_time_from_cosem(entry.at(0).toByteArray()));
+    const QDateTime captured = date_time_from_cosem(entry.at(0).toByteArray());
+    row.insert(COL_TIME, captured);
+    row.insert(COL_CAPTURE_TIME, captured);
     row.insert(COL_DEVIATION_TIME, entry.at(1).toUInt());
     row.insert(COL_OVERVOLTAGES, entry.at(2).toUInt());
     row.insert(COL_TIMEWORK, entry.at(3).toUInt());
@@ -268,6 +273,6 @@ void TModel_TotalEvents::sort(int column, Qt::SortOrder order)
     default: break;
     }
     emit layoutAboutToBeChanged();
-    sort_journal_rows(rows, column, key, order);
+    reorder_rows(journal_row_order(rows, column, key, order));
     emit layoutChanged();
 }

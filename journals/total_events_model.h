@@ -4,7 +4,8 @@
 // Column 0 tells the journal: a one-entry map from the journal number (decimal text) to the
 // record's archive index. A row holds only the columns its journal fills. Times are stored
 // as date-times: those of the maker's protocol at UTC offset zero, DLMS ones as the local
-// date-times of their COSEM octets.
+// date-times of their COSEM octets. Every row has its meter time in column 2: a time
+// correction its new time, the quality for the period its capture time.
 
 #include "common/common_table_model.h"
 
@@ -57,15 +58,16 @@ public:
     void insert_events_blocking_relay(const QVariantList &answer, int index);
     void insert_events_quality_for_period(const QVariantList &answer, int index);
 
-    // sort(2, ascending): rows without a meter time (journals 11 and 13) come first.
+    // sort(2, ascending): by meter time as shown; a row whose time did not read comes first.
     void sort_by_meter_time();
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // 0 by archive index, 1 unsigned, 2, 15 and 16 by instant (an empty cell first); the other
-    // columns keep the order. Both layout signals either way.
+    // 0 by archive index, 1 unsigned, 2, 15 and 16 by the wall-clock time shown (an empty
+    // cell first), so that the maker's and the DLMS times compare alike; the other columns
+    // keep the order. Both layout signals either way. The selection follows its rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:

@@ -502,11 +502,8 @@ void widget_log_event::parse_archive_header(const QByteArray &answer)
         unexpected_answer();
         return;
     }
-    ArchiveInfo info = parsed.info;
+    const ArchiveInfo &info = parsed.info;
     archive_type = info.type_log;
-    // The wrapped part of the ring holds records only while the head is below the last index.
-    if (info.index_head >= info.index_last)
-        info.index_last = 0;
     const std::vector<int> indices = archive_record_indices(info);
     // The record request carries 12 bits of index; a larger one would read another record.
     for (int i : indices) {
@@ -540,7 +537,11 @@ void widget_log_event::parse_archive_header(const QByteArray &answer)
 void widget_log_event::parse_record(const QByteArray &answer)
 {
     no_answer_count = 0;
-    add_record(parse_journal_record(answer), true);
+    const QVariantMap record = parse_journal_record(answer);
+    // An answer without a whole entry, or of an archive not read here, adds no row.
+    if (record.isEmpty())
+        qCWarning(lc_journals) << "Archive answer without a whole entry left out, size" << answer.size();
+    add_record(record, !record.isEmpty());
 }
 
 void widget_log_event::slot_log_event_empty_arr()
@@ -695,7 +696,7 @@ void widget_log_event::handle_dlms_answer(int id, const QVariant &data)
             spodes_models[size_t(journal - 1)]->set_columns(data);
         break;
     case 2: { // entries
-        const QVariantList list = data.toList();
+        const QVariantList list = asked_entry(data.toList());
         if (journal <= LOGS_QUALITY) {
             if (!list.isEmpty())
                 spodes_models[size_t(journal - 1)]->add_row(list.first());
@@ -719,9 +720,25 @@ void widget_log_event::handle_dlms_answer(int id, const QVariant &data)
     }
 }
 
+QVariantList widget_log_event::asked_entry(const QVariantList &answer)
+{
+    if (!is_orvenn_meter || request_queue.empty())
+        return answer;
+    // Entries i and i + 1 were asked for. A meter numbering from 0 answers them and the first
+    // is entry i; one numbering from 1, as the standard does, answers only one to the first
+    // request and then entries i - 1 and i, so the last is the one asked for.
+    const int from = request_queue.front().data.toMap().value(QStringLiteral("from_row_index")).toInt();
+    if (from == 0) {
+        entries_from_one = answer.size() < 2 && total_rows > 1;
+        return answer.mid(0, 1);
+    }
+    return entries_from_one ? answer.mid(answer.size() - 1) : answer.mid(0, 1);
+}
+
 void widget_log_event::queue_row_requests(int entries_request)
 {
     clear_index_queue();
+    entries_from_one = false;
     std::deque<PendingRequest> queue;
     if (!request_queue.empty()) {
         queue.push_back(request_queue.front());
@@ -729,8 +746,8 @@ void widget_log_event::queue_row_requests(int entries_request)
     }
     if (!request_queue.empty())
         request_queue.pop_front();
-    // Another maker's meter counts entries from 1, one at a time; the maker's from 0 and
-    // answers two.
+    // Another maker's meter is asked entry by entry from 1; the maker's for two entries from
+    // 0 (see asked_entry for which of them is taken).
     const int first = is_orvenn_meter ? 0 : 1;
     const int count = is_orvenn_meter ? 2 : 1;
     for (quint32 i = 0; i < total_rows; ++i) {

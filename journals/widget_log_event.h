@@ -125,6 +125,8 @@ private:
     void queue_requests_for_choice();
     void handle_dlms_answer(int id, const QVariant &data);
     void queue_row_requests(int entries_request);
+    // The entry of an entry read's answer that the request in flight asked for.
+    QVariantList asked_entry(const QVariantList &answer);
     void drop_records_request();
     void send_next_request();
     void end_dlms_read();
@@ -156,6 +158,7 @@ private:
     int request_in_flight = -1;
     QByteArray pending_command;
     quint32 total_rows = 0;
+    bool entries_from_one = false; // the journal being read numbers its entries from 1
     int no_answer_count = 0;
     int progress = 0;
     bool is_orvenn_meter = false;

@@ -57,7 +57,7 @@ TModel_log::TModel_log(QObject *parent) : ProfileTableModel(parent)
 void TModel_log::add_record(const QVariantMap &record)
 {
     QHash<int, QVariant> row;
-    row.insert(0, serial_number.toUpper());
+    row.insert(0, serial_number); // as the meter reports it: letters keep their case
     const QString profile = profile_text(archive_type);
     if (!profile.isEmpty())
         row.insert(1, profile);

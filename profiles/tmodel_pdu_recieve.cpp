@@ -99,7 +99,7 @@ void TModel_PDU_Recieve::set_capture_objects(const QVariantList &logical_names)
 QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
 {
     // Column 1 names the load profile whatever profile was read.
-    return {{0, serial_upper}, {1, QStringLiteral("1.0.99.1.0.255")}, {index_column, index}};
+    return {{0, serial}, {1, QStringLiteral("1.0.99.1.0.255")}, {index_column, index}};
 }
 
 void TModel_PDU_Recieve::append_row(QHash<int, QVariant> row)
@@ -190,21 +190,11 @@ void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
             std::sort(keys.begin(), keys.end(),
                       [](const auto &a, const auto &b) { return b.first < a.first; });
 
-        QList<QHash<int, QVariant>> sorted;
-        sorted.reserve(rows.size());
-        std::vector<int> new_row(rows.size());
-        for (int i = 0; i < int(keys.size()); ++i) {
-            sorted.append(rows.at(keys[i].second));
-            new_row[keys[i].second] = i;
-        }
-        rows = std::move(sorted);
-
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex &i : before)
-            after.append(index(new_row[i.row()], i.column()));
-        changePersistentIndexList(before, after);
+        std::vector<int> order_of;
+        order_of.reserve(keys.size());
+        for (const auto &k : keys)
+            order_of.push_back(k.second);
+        reorder_rows(order_of);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -21,8 +21,8 @@ class TModel_PDU_Recieve : public ProfileTableModel
 public:
     explicit TModel_PDU_Recieve(QObject *parent = nullptr);
 
-    // Column 0 of the rows added afterwards: the number upper-cased.
-    void set_serial_number(const QByteArray &serial) { serial_upper = serial.toUpper(); }
+    // Column 0 of the rows added afterwards: the number as the meter reports it.
+    void set_serial_number(const QByteArray &number) { serial = number; }
     // Back to the three fixed columns, each removal and insertion announced on its own.
     void reset_columns();
     // Appends one column per logical name, titled with the name and its caption if known.
@@ -49,5 +49,5 @@ private:
     QHash<int, QVariant> fixed_cells(int index) const;
     void append_row(QHash<int, QVariant> row);
 
-    QByteArray serial_upper; // shared by the rows, not copied per row
+    QByteArray serial; // shared by the rows, not copied per row
 };

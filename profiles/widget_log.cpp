@@ -767,7 +767,8 @@ bool widget_log::export_xlsx(const ProfileTableModel *model, const QString &file
         for (int c = 1; c <= n; ++c) {
             const QVariant v = row.value(c - 1);
             switch (c) {
-            case 1: book.write(sheet_row, c, v.toString().toLongLong()); break;
+            // The meter number is an identifier: leading zeros and letters are kept.
+            case 1: book.write(sheet_row, c, v.toString()); break;
             case 2: book.write(sheet_row, c, v); break;
             case 3:
                 if (!is_empty_cell(v))

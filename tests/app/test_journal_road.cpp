@@ -9,8 +9,10 @@
 #include "journals/total_events_model.h"
 #include "journals/widget_log_event.h"
 #include "tests/app/meter_road.h"
+#include "tests/support/xlsx_reader.h"
 
 #include <QComboBox>
+#include <QJsonArray>
 #include <QTableView>
 #include <QtTest>
 
@@ -22,6 +24,47 @@ widget_log_event *read_journals(WindowRig &rig, int log)
     return read_on_tab<widget_log_event>(rig, [log](widget_log_event &page) {
         page.journal_combo()->setCurrentIndex(page.journal_combo()->findData(QVariant::fromValue(Logs(log))));
     });
+}
+
+// Reads the chosen journal again over the open connection.
+bool read_again(WindowRig &rig, widget_log_event &page, int log)
+{
+    page.journal_combo()->setCurrentIndex(page.journal_combo()->findData(QVariant::fromValue(Logs(log))));
+    QSignalSpy done(&page, &widget_log_event::signal_disable_tab_kn);
+    rig.window->slot_action_read_data();
+    const bool ended = QTest::qWaitFor([&] { return !done.isEmpty() && !page.is_reading(); }, read_timeout_ms);
+    QTest::qWait(50);
+    return ended;
+}
+
+QStringList texts_of(const QAbstractItemModel &model, int column)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.index(r, column).data().toString();
+    return out;
+}
+
+// "dd.MM.yyyy hh:mm:ss" texts of `count` times `step` seconds apart from `first`.
+QStringList times_from(const QDateTime &first, int step, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << first.addSecs(qint64(i) * step).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return out;
+}
+
+QJsonObject sheet_cells(const QJsonObject &book, const QString &name)
+{
+    for (const QJsonValue &s : book.value("sheets").toArray())
+        if (s.toObject().value("name").toString() == name)
+            return s.toObject().value("cells").toObject();
+    return {};
+}
+
+QString cell_text(const QJsonObject &cells, char column, int row)
+{
+    return cells.value(QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(row)).toObject().value("value").toVariant().toString();
 }
 
 } // namespace
@@ -83,6 +126,80 @@ private slots:
         QVERIFY(!page->journal_view(1)->isVisible());
         QCOMPARE(total->rowCount(), 20);
         save_shot(w, "journals-merged.png");
+
+        // The newest voltage record reached nothing: "-----" in the table and in the workbook.
+        QCOMPARE(page->maker_model(1)->index(0, 6).data().toString(), QStringLiteral("-----"));
+        page->journal_combo()->setCurrentIndex(page->journal_combo()->findData(QVariant::fromValue(LOGS_U)));
+        QTemporaryDir dir;
+        rig.prompts.answer_file_name(dir.filePath("u.xlsx"));
+        page->slot_click_btn_SaveXls();
+        const QJsonObject cells = sheet_cells(read_xlsx(dir.filePath("u.xlsx")), QStringLiteral("U"));
+        QCOMPARE(cell_text(cells, 'D', 4), QStringLiteral("01.05.2024 09:01:00"));
+        QCOMPARE(cell_text(cells, 'F', 4), QStringLiteral("231"));
+        QCOMPARE(cell_text(cells, 'G', 4), QStringLiteral("-----"));
+        QCOMPARE(cell_text(cells, 'G', 5), QStringLiteral("240"));
+    }
+
+    void maker_dlms_journals_show_each_entry_once()
+    {
+        // meter-sim numbers the entries from 1, as the standard does; the page asks the maker's
+        // meters for two entries from 0. Every entry comes once, the last one too.
+        TcpMeter meter("maker-7.8.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        // The fixture's entries: daily corrections, hourly blocker states, monthly quality.
+        widget_log_event *page = read_journals(rig, LOGS_TIME_CORRECTION);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        QCOMPARE(texts_of(*page->time_correction_model(), 1),
+                 times_from(QDateTime(QDate(2024, 4, 9), QTime(0, 0), Qt::UTC), 86400, 3));
+        QVERIFY(read_again(rig, *page, LOGS_BLOCKING_RELAY));
+        QCOMPARE(texts_of(*page->blocking_relay_model(), 1),
+                 times_from(QDateTime(QDate(2024, 4, 10), QTime(0, 0), Qt::UTC), 3600, 4));
+        QCOMPARE(texts_of(*page->blocking_relay_model(), 3), (QStringList{"36000", "39600", "43200", "46800"}));
+        QVERIFY(read_again(rig, *page, LOGS_QUALITY_FOR_PERIOD));
+        QCOMPARE(texts_of(*page->quality_for_period_model(), 1),
+                 times_from(QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC), 2592000, 2));
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+    }
+
+    void foreign_meter_exports_every_journal_through_its_columns()
+    {
+        TcpMeter meter("foreign.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        widget_log_event *page = read_journals(rig, LOGS_ALL_SEPARATE);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("journals.xlsx");
+        rig.prompts.answer_file_name(path);
+        page->slot_click_btn_SaveXls();
+        const QJsonObject book = read_xlsx(path);
+        const char *const names[] = {"U", "I", "rele", "prog", "ext", "com", "access", "diagnos", "tg_pow", "quality"};
+        for (int j = 1; j <= 10; ++j) {
+            const SpodesEventLogModel *model = page->spodes_model(j);
+            QVERIFY2(model->rowCount() > 0, names[j - 1]);
+            const QJsonObject cells = sheet_cells(book, QString::fromLatin1(names[j - 1]));
+            // Time and event in their captioned columns, row for row as the table shows them.
+            QCOMPARE(cell_text(cells, 'B', 3), model->column_title(1));
+            QVERIFY2(model->column_title(1).endsWith(QStringLiteral("Время ПУ")), names[j - 1]);
+            QVERIFY2(model->column_title(2).startsWith(QStringLiteral("0.0.96.11.%1.255").arg(j - 1)),
+                     qPrintable(model->column_title(2)));
+            QCOMPARE(cell_text(cells, 'C', 3), model->column_title(2));
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString time = model->index(r, 1).data().toString();
+                QVERIFY(QDateTime::fromString(time, QStringLiteral("dd.MM.yyyy hh:mm:ss")).isValid());
+                QCOMPARE(cell_text(cells, 'B', 4 + r), time);
+                const QString event = model->index(r, 2).data().toString();
+                QVERIFY2(!event.isEmpty(), names[j - 1]);
+                if (j < 10) // the quality journal's status bits have texts of their own
+                    QVERIFY2(!event.startsWith(QStringLiteral("Неизвестное")), qPrintable(event));
+                QCOMPARE(cell_text(cells, 'C', 4 + r), event);
+            }
+            QVERIFY(cell_text(cells, 'A', 4 + model->rowCount()).isEmpty());
+        }
     }
 
     void foreign_journal_2()

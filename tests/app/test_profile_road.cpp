@@ -80,7 +80,7 @@ private slots:
 
         const QString path = rig.folder_dir.filePath("dlms.xlsx");
         const QJsonObject cells = saved_sheet(rig, page, path);
-        QCOMPARE(cells.value("A2").toObject().value("value").toDouble(), 76001.0);
+        QCOMPARE(cells.value("A2").toObject().value("value").toString(), QStringLiteral("000000076001"));
         QCOMPARE(cells.value("D4").toObject().value("value").toString(),
                  QStringLiteral("01.01.2024 01:00:00"));
         QVERIFY(cells.contains("E4"));

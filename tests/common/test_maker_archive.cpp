@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("wrapped") << 3 << 97 << 100 << QList<int>{2, 1, 0, 99, 98};
         QTest::newRow("empty") << 0 << 0 << 100 << QList<int>{};
         QTest::newRow("wrapped, head 0") << 0 << 98 << 100 << QList<int>{99};
+        // A head at or above the last index: the slots above it are the ones already counted.
+        QTest::newRow("head above last") << 10 << 5 << 20 << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+        QTest::newRow("head at last") << 5 << 5 << 20 << QList<int>{4, 3, 2, 1, 0};
     }
     void record_indices()
     {

@@ -87,6 +87,7 @@ private slots:
         QVariantMap second = record(utc(2024, 3, 6), 2, 11, 4000000000u);
         second.insert("ext_data", ext({{"0.0.12.7.0.255", 123456700}, {"0.0.12.7.4.255", 25311}}));
         model.insert_row(second);
+        model.insert_row(record(utc(2024, 3, 7), 1, 12, 5)); // no voltage recorded
         JournalTables tables = no_tables();
         tables[1] = &model;
 
@@ -107,14 +108,16 @@ private slots:
             QCOMPARE(s.type(ref), QStringLiteral("n"));
         QCOMPARE(s.value("D4"), QJsonValue("05.03.2024 14:30:15"));
         QCOMPARE(s.value("E4"), QJsonValue("Фаза А - пропадание напряжения"));
-        // Voltages as texts of at most five significant digits; "-----" reads as 0.
+        // Voltages as texts of at most five significant digits; "-----" stays as shown and a
+        // voltage the record does not hold leaves its cell empty.
         QCOMPARE(s.value("F4"), QJsonValue("229.87"));
-        QCOMPARE(s.value("G4"), QJsonValue("0"));
+        QCOMPARE(s.value("G4"), QJsonValue("-----"));
+        QVERIFY(!s.cells.contains("F6") && !s.cells.contains("G6"));
         QCOMPARE(s.value("F5"), QJsonValue("1.2346e+06"));
         QCOMPARE(s.value("G5"), QJsonValue("253.11"));
         for (const char *ref : {"D4", "E4", "F4", "G4", "F5"})
             QCOMPARE(s.type(ref), QStringLiteral("s"));
-        QCOMPARE(s.cells.size(), 1 + 7 + 2 * 7);
+        QCOMPARE(s.cells.size(), 1 + 7 + 2 * 7 + 5);
         QVERIFY(!s.widths.contains("A"));
         QVERIFY(has_width(s, "B", 20) && has_width(s, "C", 20));
         for (const char *column : {"D", "E", "F", "G"})
@@ -247,58 +250,59 @@ private slots:
         for (const char *column : {"B", "K", "U"})
             QVERIFY2(has_width(s, column, 50), column);
 
-        // Rows in the model's sorted order: the two without a meter time first (equal keys,
-        // either order), then I, U, blocker.
-        QStringList first_two{s.value("B4").toVariant().toString(), s.value("B5").toVariant().toString()};
-        std::sort(first_two.begin(), first_two.end());
-        QCOMPARE(first_two, (QStringList{"80", "95"}));
-        const int tc = s.value("B4").toInt() == 80 ? 4 : 5;
-        const int qp = 9 - tc;
-        auto at = [](const char *column, int row) { return QStringLiteral("%1%2").arg(column).arg(row); };
-        QCOMPARE(s.value(at("A", tc)), QJsonValue(1));
-        QVERIFY(!s.cells.contains(at("C", tc)));
-        QCOMPARE(s.value(at("P", tc)), QJsonValue("09.05.2024 12:00:00"));
-        QCOMPARE(s.value(at("Q", tc)), QJsonValue("09.05.2024 11:59:30"));
-        QCOMPARE(s.value(at("A", qp)), QJsonValue(3));
-        QCOMPARE(s.value(at("S", qp)), QJsonValue("31.05.2024 00:00:00"));
-        QCOMPARE(s.value(at("T", qp)), QJsonValue(600));
-        QCOMPARE(s.value(at("U", qp)), QJsonValue(3));
-
-        QCOMPARE(s.value("A6"), QJsonValue(7));
-        QCOMPARE(s.value("C6"), QJsonValue("01.05.2024 00:00:00"));
-        QCOMPARE(s.value("G6"), QJsonValue("Разбаланс токов - начало"));
-        QCOMPARE(s.value("A7"), QJsonValue(30));
-        QCOMPARE(s.type("A7"), QStringLiteral("n"));
-        QCOMPARE(s.value("B7"), QJsonValue(4000000000.0));
-        QCOMPARE(s.value("C7"), QJsonValue("02.05.2024 08:00:00"));
-        QCOMPARE(s.value("D7"), QJsonValue(230)); // 229.87 rounded
-        QCOMPARE(s.value("E7"), QJsonValue(0)); // "-----"
-        QCOMPARE(s.type("E7"), QStringLiteral("n"));
-        QCOMPARE(s.value("F7"), QJsonValue("Фаза А - пропадание напряжения"));
-        QCOMPARE(s.value("A8"), QJsonValue(2));
-        QCOMPARE(s.value("R8"), QJsonValue("Блокировка отключена"));
-        // Each row has its journal's columns only: U A-F, I A-C and G, time correction A, B, P,
-        // Q, blocker A-C and R, quality for the period A, B, S-U.
-        QCOMPARE(s.cells.size(), 1 + 21 + 6 + 4 + 4 + 4 + 5);
+        // Rows by meter time, every row with its own: I, U, blocker, correction (new time),
+        // quality for the period (capture time).
+        QCOMPARE(s.value("A4"), QJsonValue(7));
+        QCOMPARE(s.value("C4"), QJsonValue("01.05.2024 00:00:00"));
+        QCOMPARE(s.value("G4"), QJsonValue("Разбаланс токов - начало"));
+        QCOMPARE(s.value("A5"), QJsonValue(30));
+        QCOMPARE(s.type("A5"), QStringLiteral("n"));
+        QCOMPARE(s.value("B5"), QJsonValue(4000000000.0));
+        QCOMPARE(s.value("C5"), QJsonValue("02.05.2024 08:00:00"));
+        QCOMPARE(s.value("D5"), QJsonValue(230)); // 229.87 rounded
+        QCOMPARE(s.value("E5"), QJsonValue("-----")); // nothing reached: as the table shows it
+        QCOMPARE(s.value("F5"), QJsonValue("Фаза А - пропадание напряжения"));
+        QCOMPARE(s.value("A6"), QJsonValue(2));
+        QCOMPARE(s.value("R6"), QJsonValue("Блокировка отключена"));
+        QCOMPARE(s.value("A7"), QJsonValue(1));
+        QCOMPARE(s.value("B7"), QJsonValue(80));
+        QCOMPARE(s.value("C7"), QJsonValue("09.05.2024 12:00:00"));
+        QCOMPARE(s.value("P7"), QJsonValue("09.05.2024 12:00:00"));
+        QCOMPARE(s.value("Q7"), QJsonValue("09.05.2024 11:59:30"));
+        QCOMPARE(s.value("A8"), QJsonValue(3));
+        QCOMPARE(s.value("C8"), QJsonValue("31.05.2024 00:00:00"));
+        QCOMPARE(s.value("S8"), QJsonValue("31.05.2024 00:00:00"));
+        QCOMPARE(s.value("T8"), QJsonValue(600));
+        QCOMPARE(s.value("U8"), QJsonValue(3));
+        // Each row has its journal's columns only: U A-F, I A-C and G, time correction A-C, P,
+        // Q, blocker A-C and R, quality for the period A-C, S-U.
+        QCOMPARE(s.cells.size(), 1 + 21 + 6 + 4 + 5 + 4 + 6);
     }
 
-    void another_makers_meter_exports_titles_only()
+    void another_makers_meter_exports_its_own_columns()
     {
-        // On such a meter the page shows the DLMS table; the export reads the empty table of the
-        // maker's protocol.
+        // On such a meter the page shows journals 1 to 10 in DLMS tables: each sheet takes that
+        // table's titles and cells, whatever the maker's layout would put there.
         SpodesEventLogModel shown(2, nullptr);
-        shown.set_columns(QStringList{"0.0.1.0.0.255", "0.0.96.11.1.255"});
-        shown.add_row(QVariantList{cosem_time(2024, 1, 1), 13});
-        TModel_I maker_table;
+        shown.set_columns(QStringList{"0.0.1.0.0.255", "0.0.96.11.1.255", "0.0.96.8.0.255"});
+        shown.add_row(QVariantList{cosem_time(2024, 1, 1, 9, 5, 7), 13, 4000000000u});
         JournalTables tables = no_tables();
-        tables[2] = &maker_table;
+        tables[2] = &shown;
         QTemporaryDir dir;
         QVERIFY(save_journal_workbook(dir.filePath("i.xlsx"), 2, tables));
         const QList<Sheet> sheets = read_back(dir.filePath("i.xlsx"));
         QCOMPARE(names_of(sheets), QStringList{"I"});
-        QCOMPARE(sheets.first().value("A1").toString(), QStringLiteral("События, связанные с током"));
-        QCOMPARE(sheets.first().titles(), maker_titles);
-        QCOMPARE(sheets.first().cells.size(), 1 + 5);
+        const Sheet &s = sheets.first();
+        QCOMPARE(s.value("A1").toString(), QStringLiteral("События, связанные с током"));
+        QCOMPARE(s.titles(), (QStringList{"№ п./п", "0.0.1.0.0.255,\nВремя ПУ", "0.0.96.11.1.255,\nКод события",
+                                          "0.0.96.8.0.255,\nВремя работы (сек)"}));
+        QCOMPARE(s.value("A4"), QJsonValue(1));
+        QCOMPARE(s.value("B4"), QJsonValue("01.01.2024 09:05:07"));
+        QCOMPARE(s.value("C4"), QJsonValue(shown.get_rows().at(0).value(2).toString()));
+        QVERIFY(!s.value("C4").toString().isEmpty());
+        QCOMPARE(s.value("D4"), QJsonValue(4000000000.0));
+        QCOMPARE(s.type("D4"), QStringLiteral("n"));
+        QCOMPARE(s.cells.size(), 1 + 4 + 4);
     }
 
     void nothing_saved_data()

@@ -71,10 +71,10 @@ private slots:
         QCOMPARE(whole.value("index").toUInt(), 0x12u);
         QCOMPARE(whole.value("ext_data").isValid(), archive == 0);
         const QVariantMap cut = parse_journal_record(header(archive) + entry.left(size - 1));
-        QCOMPARE(cut.value("ts").toUInt(), 0u);
+        QVERIFY(cut.isEmpty());
     }
 
-    void zero_rows_data()
+    void no_row_without_a_whole_entry_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("archive 12") << header(12) + QByteArray::fromHex("6600000009AABBCCDD");
@@ -83,17 +83,15 @@ private slots:
         QTest::newRow("nothing") << QByteArray();
         QTest::newRow("header only") << header(1);
     }
-    void zero_rows()
+    void no_row_without_a_whole_entry()
     {
         QFETCH(QByteArray, answer);
-        const QVariantMap row = parse_journal_record(answer);
-        for (const char *key : {"ts", "work", "timework", "index"})
-            QCOMPARE(row.value(key).toUInt(), 0u);
-        QCOMPARE(row.value("event").toInt(), 0);
+        // No "ts": the tables add no row dated 01.01.1970 for it.
+        QVERIFY(parse_journal_record(answer).isEmpty());
     }
 
     // Every prefix of the answer reads only its own bytes: the whole entries inside it, or the
-    // zero row. A detached copy of exactly that size is read, so a read past it would show.
+    // empty map. A detached copy of exactly that size is read, so a read past it would show.
     void prefixes_are_read_no_further_than_their_end()
     {
         for (int n = 0; n <= voltage_answer.size(); ++n) {
@@ -102,6 +100,7 @@ private slots:
             const uint expected = n >= 26 ? 0x6631F6CEu : n >= 17 ? 0x6631F6B0u : 0u;
             QCOMPARE(row.value("ts").toUInt(), expected);
             QCOMPARE(row.value("timework").toUInt(), n >= 17 ? 1000u : 0u);
+            QCOMPARE(row.isEmpty(), n < 17);
         }
     }
 };

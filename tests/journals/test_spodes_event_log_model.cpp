@@ -165,7 +165,7 @@ private slots:
         SpodesEventLogModel model(2, nullptr);
         model.set_columns(voltage_columns);
         model.add_row(entry(time, 1));
-        QCOMPARE(model.data(model.index(0, 1)), QVariant(QString()));
+        QVERIFY(model.data(model.index(0, 1)).toString().isEmpty());
         QCOMPARE(model.data(model.index(0, 2)), QVariant(QStringLiteral("Фаза А - экспорт начало")));
     }
 

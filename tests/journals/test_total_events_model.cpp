@@ -173,18 +173,20 @@ private slots:
         QCOMPARE(column_values(model, 0), numbers("1 2 3"));
         QCOMPARE(column_values(model, 1), numbers("4294967295 70 80"));
         const QList<QHash<int, QVariant>> rows = model.get_rows();
-        QCOMPARE(rows.at(0).keys().size(), 4);
+        QCOMPARE(rows.at(0).keys().size(), 5);
         QCOMPARE(rows.at(0).value(15).toDateTime(), QDateTime(QDate(2024, 4, 1), QTime(12, 0)));
         QCOMPARE(rows.at(0).value(15).toDateTime().timeSpec(), Qt::LocalTime);
         QCOMPARE(model.data(model.index(0, 16)), QVariant(QStringLiteral("01.04.2024 11:59:30")));
-        QCOMPARE(model.data(model.index(0, 2)), QVariant(QString())); // no meter time
+        // Every row has its meter time: a correction its new time, the quality its capture time.
+        QCOMPARE(model.data(model.index(0, 2)), QVariant(QStringLiteral("01.04.2024 12:00:00")));
+        QCOMPARE(model.data(model.index(2, 2)), QVariant(QStringLiteral("03.04.2024 00:00:00")));
         QCOMPARE(model.data(model.index(1, 2)), QVariant(QStringLiteral("02.04.2024 08:00:00")));
         QCOMPARE(model.data(model.index(1, 17)), QVariant(QStringLiteral("Блокировка введена")));
         QCOMPARE(rows.at(1).keys().size(), 4);
         QCOMPARE(model.data(model.index(2, 18)), QVariant(QStringLiteral("03.04.2024 00:00:00")));
         QCOMPARE(model.data(model.index(2, 19)), QVariant(600u));
         QCOMPARE(model.data(model.index(2, 20)), QVariant(3u));
-        QCOMPARE(rows.at(2).keys().size(), 5);
+        QCOMPARE(rows.at(2).keys().size(), 6);
     }
 
     void short_dlms_entries_add_nothing_data()
@@ -221,7 +223,7 @@ private slots:
         QCOMPARE(model.data(model.index(0, 2)), QVariant(QString()));
     }
 
-    void sort_by_meter_time_puts_rows_without_a_time_first()
+    void sort_by_meter_time_orders_every_row()
     {
         TModel_TotalEvents model;
         auto tester = watch_model(&model);
@@ -234,27 +236,24 @@ private slots:
         model.sort_by_meter_time();
         QCOMPARE(changed.count(), 1);
         const QStringList order = journals_of(model);
-        QCOMPARE(QSet<QString>(order.begin(), order.begin() + 2), (QSet<QString>{"11", "13"}));
-        QCOMPARE(order.mid(2), (QStringList{"12", "4", "2"}));
+        QCOMPARE(order.mid(0, 3), (QStringList{"12", "4", "2"}));
+        QCOMPARE(QSet<QString>(order.begin() + 3, order.end()), (QSet<QString>{"11", "13"}));
     }
 
-    void maker_and_dlms_times_are_different_instants()
+    void maker_and_dlms_times_compare_as_shown()
     {
-        // The same clock reading: 12:00 at UTC offset zero from the maker's protocol, 12:00 local
-        // from DLMS. Only in a zone at UTC are they the same instant.
+        // Both are the meter's clock: the maker's at UTC offset zero, DLMS ones local. They
+        // sort by the time the table shows, in every zone (this test runs in three).
         TModel_TotalEvents model;
         model.insert_events_blocking_relay(entry({cosem_time(2024, 1, 10, 12), 0, 1u}), 1);
-        model.insert_events_I(record(utc(2024, 1, 10, 12), 13, 1));
-        model.insert_events_com(record(utc(2024, 1, 10, 11, 30), 1, 1));
+        model.insert_events_I(record(utc(2024, 1, 10, 11, 59, 59), 13, 1));
+        model.insert_events_com(record(utc(2024, 1, 10, 12, 0, 1), 1, 1));
         model.sort_by_meter_time();
-        const int offset = QDateTime(QDate(2024, 1, 10), QTime(12, 0)).offsetFromUtc();
-        QCOMPARE(column_texts(model, 2).count(QStringLiteral("10.01.2024 12:00:00")), 2);
-        if (offset >= 3600) // Moscow, Berlin: the local noon comes earlier
-            QCOMPARE(journals_of(model), (QStringList{"12", "6", "2"}));
-        else if (offset == 0)
-            QCOMPARE(journals_of(model).first(), QStringLiteral("6"));
-        else
-            QSKIP("a zone west of UTC");
+        QCOMPARE(journals_of(model), (QStringList{"2", "12", "6"}));
+        QCOMPARE(column_texts(model, 2),
+                 (QStringList{"10.01.2024 11:59:59", "10.01.2024 12:00:00", "10.01.2024 12:00:01"}));
+        model.sort(2, Qt::DescendingOrder);
+        QCOMPARE(journals_of(model), (QStringList{"6", "12", "2"}));
     }
 
     void sorting_data()
@@ -265,8 +264,8 @@ private slots:
         QTest::newRow("0 by index, not journal") << 0 << int(Qt::AscendingOrder) << "2 5 7 30 100";
         QTest::newRow("0 desc") << 0 << int(Qt::DescendingOrder) << "100 30 7 5 2";
         QTest::newRow("1 unsigned") << 1 << int(Qt::AscendingOrder) << "5 2 30 7 100";
-        QTest::newRow("2 empty first") << 2 << int(Qt::AscendingOrder) << "5|100 7 30 2";
-        QTest::newRow("2 desc empty last") << 2 << int(Qt::DescendingOrder) << "2 30 7 5|100";
+        QTest::newRow("2 every row by its time") << 2 << int(Qt::AscendingOrder) << "100 7 30 2 5";
+        QTest::newRow("2 desc") << 2 << int(Qt::DescendingOrder) << "5 2 30 7 100";
         QTest::newRow("15 new time") << 15 << int(Qt::DescendingOrder) << "5 30 7 100 2";
         QTest::newRow("16 old time") << 16 << int(Qt::DescendingOrder) << "5 30 7 100 2";
         QTest::newRow("18 shown as a time, no rule") << 18 << int(Qt::DescendingOrder) << "30 5 7 100 2";

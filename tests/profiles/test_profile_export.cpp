@@ -131,6 +131,7 @@ private slots:
     {
         QTemporaryDir dir;
         Rig rig;
+        rig.page.set_meter_serial_number("012345678ab");
         read_archive(rig);
         const QString path = dir.filePath("archive.xlsx");
         QVERIFY(rig.page.export_xlsx(rig.page.log_model(), path));
@@ -146,9 +147,9 @@ private slots:
         for (const char *column : {"D", "E", "Y"})
             QVERIFY2(widths.value(column).toDouble() >= 25 && widths.value(column).toDouble() < 26, column);
 
-        // The meter number as a number; the profile as text; the time as text.
-        QCOMPARE(cells.value("A2").toObject().value("value").toDouble(), 12345678.0);
-        QCOMPARE(cells.value("A2").toObject().value("type").toString(), QStringLiteral("n"));
+        // The meter number, the profile and the time as texts, the number as the meter has it.
+        QCOMPARE(cells.value("A2").toObject().value("value").toString(), QStringLiteral("012345678ab"));
+        QCOMPARE(cells.value("A2").toObject().value("type").toString(), QStringLiteral("s"));
         QCOMPARE(cells.value("B2").toObject().value("value").toString(), QStringLiteral("1.0.99.1.0.255"));
         QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 1.0);
         QCOMPARE(cells.value("D2").toObject().value("value").toString(),
@@ -171,6 +172,8 @@ private slots:
         const QString path = dir.filePath("dlms.xlsx");
         QVERIFY(rig.page.export_xlsx(rig.page.pdu_model(), path));
         const QJsonObject cells = first_sheet(path).value("cells").toObject();
+        QCOMPARE(cells.value("A2").toObject().value("value").toString(), QStringLiteral("012345678"));
+        QCOMPARE(cells.value("A2").toObject().value("type").toString(), QStringLiteral("s"));
         QCOMPARE(cells.value("E1").toObject().value("value").toString(),
                  rig.page.pdu_model()->column_title(4));
         QVERIFY(!cells.contains("F1"));

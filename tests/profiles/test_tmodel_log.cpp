@@ -99,7 +99,7 @@ private slots:
         model.add_record(record);
         QCOMPARE(model.rowCount(), 1);
         const QHash<int, QVariant> row = model.get_rows().first();
-        QCOMPARE(row.value(0), QVariant(QByteArray("AB12")));
+        QCOMPARE(row.value(0), QVariant(QByteArray("ab12"))); // as the meter reports it
         for (const Cell &c : cells) {
             const QString where = QStringLiteral("column %1").arg(c.column);
             QVERIFY2(row.contains(c.column) == c.stored.isValid(), qPrintable(where));

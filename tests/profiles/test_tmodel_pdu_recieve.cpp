@@ -138,7 +138,7 @@ private slots:
         // The last value is a double-long-unsigned above 2^31, as the link delivers it.
         model.add_row({cosem(2021, 3, 5, 14, 30, 0), 123456, 7, -1}, 4);
         const QHash<int, QVariant> row = model.get_rows().first();
-        QCOMPARE(row.value(0), QVariant(QByteArray("ABC0123")));
+        QCOMPARE(row.value(0), QVariant(QByteArray("abc0123"))); // as the meter reports it
         QCOMPARE(row.value(1), QVariant(QStringLiteral("1.0.99.1.0.255")));
         QCOMPARE(row.value(2), QVariant(4));
         QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("05.03.2021 14:30:00"));
