@@ -309,7 +309,7 @@ void MainWindow::create_pages()
 void MainWindow::create_data_info_controller()
 {
     data_info_controller = new DataInfoController(this);
-    wire("I1", "I85");
+    wire("I1", "I86");
 }
 
 void MainWindow::wait_events(int ms)
@@ -406,7 +406,10 @@ void MainWindow::begin_reading_after_auth()
         data_info_controller->begin_requests();
         suppress_tab_change = false;
     } else if (page == &tabMeter) {
-        serial_check_retries = 0;
+        // A reconnect of the check's own keeps its count, so that the schedule comes to an end.
+        if (!serial_check_reconnecting)
+            serial_check_retries = 0;
+        serial_check_reconnecting = false;
         state_label->setText(tr("Проверка серийного номера..."));
         data_info_controller->slot_request_meter_serial_number();
         // Values the link delivered before this request are still queued on their way to
@@ -434,22 +437,67 @@ void MainWindow::tmr_request_serial_number_timeout()
     qCDebug(lc_app) << "MainWindow::tmr_tout_timeout(). count_tout" << serial_check_retries;
     const int count = serial_check_retries;
     if (count >= 10) {
-        serial_check_pending = false;
-        ++serial_check_ticket;
-        tmr_request_serial_number->stop();
-        emit signal_timer_disconnect_start(100);
+        // The tries are spent: the read the user asked for goes on without the check.
+        end_serial_check();
+        carry_on_after_serial_check();
+        prompt().warning(nullptr, tr("Внимание"), tr("Не удалось считать серийный номер счётчика."));
         return;
     }
     serial_check_retries = count + 1;
-    if (count == 2) {
+    if (count == 2 || count == 3) {
+        serial_check_reconnecting = true;
         emit signal_reconnect(true);
-        tmr_request_serial_number->start(waits_.serial_reconnect_first_ms);
-    } else if (count == 3) {
-        emit signal_reconnect(true);
-        tmr_request_serial_number->start(waits_.serial_reconnect_second_ms);
-    } else {
+        tmr_request_serial_number->start(count == 2 ? waits_.serial_reconnect_first_ms
+                                                    : waits_.serial_reconnect_second_ms);
+        return;
+    }
+    // A request still awaited is not sent again: its late answer would be taken for the
+    // answer of the page's first request after the check.
+    if (!gurux_controller->is_awaiting(meter_serial_number))
         data_info_controller->slot_request_meter_serial_number();
-        tmr_request_serial_number->start(serial_retry_interval());
+    tmr_request_serial_number->start(serial_retry_interval());
+}
+
+void MainWindow::end_serial_check()
+{
+    serial_check_pending = false;
+    serial_check_reconnecting = false;
+    ++serial_check_ticket;
+    serial_check_retries = 0;
+    tmr_request_serial_number->stop();
+    emit signal_timer_disconnect_stop();
+}
+
+void MainWindow::carry_on_after_serial_check()
+{
+    if (tab_changed) {
+        tab_changed = false;
+        start_reading_current_tab();
+    } else {
+        continue_reading_after_serial_check();
+    }
+}
+
+// Only the answer to the check's own request counts; a value of a page's read is not it.
+void MainWindow::slot_serial_number_answer(int request, QVariant value, int error)
+{
+    if (request != meter_serial_number || !serial_check_pending)
+        return;
+    if (error == 0) {
+        slot_control_serial_number(value);
+        return;
+    }
+    if (error != cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT)
+        return; // the retry schedule goes on
+    // No serial-number object: nothing to compare, the read goes on.
+    qCDebug(lc_app) << "The meter has no serial number object";
+    end_serial_check();
+    carry_on_after_serial_check();
+    if (!no_serial_notice_shown) {
+        no_serial_notice_shown = true;
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Счётчик не передаёт серийный номер, проверка серийного номера "
+                                "не выполняется."));
     }
 }
 
@@ -458,24 +506,13 @@ void MainWindow::slot_control_serial_number(QVariant sn_data)
     if (!serial_check_pending)
         return;
     qCDebug(lc_app) << "CHECK SN!!!!!!! data:" << sn_data;
-    serial_check_pending = false;
-    ++serial_check_ticket;
-    serial_check_retries = 0;
-    tmr_request_serial_number->stop();
-    emit signal_timer_disconnect_stop();
+    end_serial_check();
 
     const QByteArray answer = QByteArray::fromHex(sn_data.toString().toLatin1());
     if (answer == session_serial_number) {
-        if (tab_changed) {
-            qCDebug(lc_app) << "SERIAL NUMBER OK1 change_tab="
-                            << "true";
-            tab_changed = false;
-            start_reading_current_tab();
-        } else {
-            qCDebug(lc_app) << "SERIAL NUMBER OK2! change_tab="
-                            << "false";
-            continue_reading_after_serial_check();
-        }
+        qCDebug(lc_app) << (tab_changed ? "SERIAL NUMBER OK1 change_tab=" : "SERIAL NUMBER OK2! change_tab=")
+                        << (tab_changed ? "true" : "false");
+        carry_on_after_serial_check();
         return;
     }
     emit signal_disconnect();
@@ -612,6 +649,16 @@ void MainWindow::enable_tabs_by_phase_type()
         qCDebug(lc_app) << "Unknown phase type meter!";
 }
 
+// A tab left disabled says why; another maker's meter does not tell its phases.
+void MainWindow::explain_disabled_tabs()
+{
+    const QString no_phases = !is_orvenn_meter && meter_phase_type == METER_TYPE_UNKNOWN
+                                  ? tr("Счётчик не сообщает число фаз (нет объекта 0.0.96.1.1.255)")
+                                  : QString();
+    for (int tab : {TAB_VALUES_3F, TAB_VALUES_1F})
+        tabMeter.setTabToolTip(tab, tabMeter.isTabEnabled(tab) ? QString() : no_phases);
+}
+
 void MainWindow::enable_single_phase_tab()
 {
     tabMeter.setTabEnabled(TAB_VALUES_3F, false);
@@ -661,6 +708,7 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
     if (saved_tab_enabled[TAB_FIRMWARE] && (use_service_password_fw || use_service_password_fw_measurer))
         tabMeter.setTabEnabled(TAB_FIRMWARE, true);
     enable_tabs_by_phase_type();
+    explain_disabled_tabs();
 
     if (!live) {
         state_label->setText(tr("Отключено"));
@@ -683,6 +731,7 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
 void MainWindow::slot_action_stop_reading()
 {
     serial_check_pending = false;
+    serial_check_reconnecting = false;
     ++serial_check_ticket;
     tmr_request_serial_number->stop();
     gurux_controller->stop_reading();
@@ -711,6 +760,8 @@ void MainWindow::slot_action_disconnect()
     tmr_request_serial_number->stop();
     info_box_shown = false;
     serial_check_pending = false;
+    serial_check_reconnecting = false;
+    no_serial_notice_shown = false;
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
     meter_phase_type = METER_TYPE_UNKNOWN;
@@ -754,6 +805,7 @@ void MainWindow::on_timeout_disconnect()
     slot_progress_bar_value_changed(0);
     emit signal_disconnect();
     info_box_shown = false;
+    no_serial_notice_shown = false;
     session_serial_number.clear();
     if (tabs_locked)
         slot_disable_tabMeter_kn(false, -1);

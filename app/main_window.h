@@ -171,6 +171,7 @@ public slots:
     void slot_no_keep_alive();
     void tmr_request_serial_number_timeout();
     void slot_control_serial_number(QVariant sn_data);
+    void slot_serial_number_answer(int request, QVariant value, int error);
     void slot_serial_number_recieved(QByteArray sn);
     void tabMeterChanged(int index);
 
@@ -361,4 +362,12 @@ private:
     bool closing = false;
     // Counts serial-number checks, so that an arming left from an abandoned one is dropped.
     int serial_check_ticket = 0;
+    // The running check asked for the reconnect: the association it brings continues the
+    // check with its count.
+    bool serial_check_reconnecting = false;
+    // The meter has no serial-number object; said once per connection.
+    bool no_serial_notice_shown = false;
+    void end_serial_check();
+    void explain_disabled_tabs();
+    void carry_on_after_serial_check();
 };

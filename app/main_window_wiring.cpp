@@ -805,6 +805,12 @@ struct MainWindowWiring
                  return QObject::connect(w.data_info_controller, &DataInfoController::freq_range_hw_type_recieved, w.wgt_meter_settings,
                                          &widget_meter_settings::set_freq_range_hw_type, t);
              }},
+            {"I86", Qt::DirectConnection,
+             "data_info_controller.identification_objects_missing > wgt_info.set_missing_objects",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::identification_objects_missing,
+                                         w.wgt_info, &widget_info::set_missing_objects, t);
+             }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
              "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters",
@@ -1395,10 +1401,10 @@ struct MainWindowWiring
                                          &widget_power_data_1f::data_from_meter_recieved, t);
              }},
             {"W107", Qt::QueuedConnection,
-             "gurux_controller.signal_data_from_device > main_window.slot_control_serial_number",
+             "gurux_controller.request_answered > main_window.slot_serial_number_answer",
              [](MainWindow &w, Qt::ConnectionType t) {
-                 return QObject::connect(w.gurux_controller, &GuruxController::signal_data_from_device,
-                                         w.main_window, &MainWindow::slot_control_serial_number, t);
+                 return QObject::connect(w.gurux_controller, &GuruxController::request_answered,
+                                         w.main_window, &MainWindow::slot_serial_number_answer, t);
              }},
             {"W108", Qt::QueuedConnection,
              "gurux_controller.signal_data_from_device > wgt_log.data_from_meter_recieved",

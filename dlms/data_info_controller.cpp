@@ -82,6 +82,7 @@ DataInfoController::DataInfoController(QObject *parent) : QObject(parent)
 void DataInfoController::queue_identification()
 {
     requests.clear();
+    spodes_version_missing = false;
     for (Info_Requesting_Data code : {::spodes_version, ::meter_type, meter_serial_number,
                                       version_metrologic_soft, version_communication_soft})
         requests.push_back({code, false});
@@ -149,6 +150,12 @@ void DataInfoController::begin_requests()
 void DataInfoController::send_request(Info_Requesting_Data code, bool via_tavro4)
 {
     busy = true;
+    const RequestCatalogueEntry *entry = via_tavro4 ? nullptr : request_catalogue_entry(code);
+    if (entry && missing_objects.contains(QString::fromStdString(entry->logical_name))) {
+        qCDebug(lc_dlms).noquote() << "The meter has no object for" << request_name(code) << "- skipped";
+        skip_missing(std::string());
+        return;
+    }
     if (via_tavro4 && !orvenn_meter) {
         qCDebug(lc_dlms).noquote() << "It's a enemy meter. Skip tavro4 request:" << request_name(code);
         send_next_request();
@@ -170,6 +177,15 @@ void DataInfoController::send_next_request()
         return;
     }
     busy = false;
+    if (!orvenn_meter) {
+        QStringList lacking;
+        if (spodes_version_missing)
+            lacking << QString::fromLatin1(spodes_version_logical_name);
+        for (const QString &ln : qAsConst(missing_objects))
+            if (ln.startsWith(QLatin1String("0.0.96.1.")))
+                lacking << ln;
+        emit identification_objects_missing(lacking);
+    }
     emit signal_disable_tab_kn(false, 0);
     set_progress(100);
     emit signal_end_of_read();
@@ -254,7 +270,10 @@ void DataInfoController::handle_spodes_version(const QVariant &data)
     case QVariant::Int:
     case QVariant::UInt:
     case QVariant::LongLong:
-    case QVariant::ULongLong: spodes_version.major = int16_t(data.toLongLong()); break;
+    case QVariant::ULongLong:
+        spodes_version.major = int16_t(data.toLongLong());
+        spodes_version_missing = data.toLongLong() < 0;
+        break;
     case QVariant::String:
     case QVariant::ByteArray: {
         // A visible string arrives as its text, an octet-string as hexadecimal digits.
@@ -326,11 +345,22 @@ void DataInfoController::decide_meter(const QByteArray &bytes)
         parse_version_and_gate(bytes);
         return;
     }
+    if (!orvenn_meter) {
+        classify_foreign();
+        return;
+    }
     emit change_names_in_tab(true);
     queue_details_alt();
     set_progress(0);
-    if (!orvenn_meter)
-        emit enable_button_stop_reading(true);
+}
+
+// Another maker's meter, told by its version text or by having no version object at all.
+void DataInfoController::classify_foreign()
+{
+    emit change_names_in_tab(true);
+    queue_details_alt();
+    set_progress(0);
+    emit enable_button_stop_reading(true);
 }
 
 void DataInfoController::parse_version_and_gate(const QByteArray &bytes)
@@ -405,11 +435,25 @@ void DataInfoController::request_error_occured(std::string obis, DLMS_ERROR_CODE
         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT) {
         qCDebug(lc_dlms) << "Skip this request and request next...";
-        send_next_request();
+        skip_missing(obis);
         return;
     }
     qCDebug(lc_dlms) << "Reconnecting...";
     emit signal_reconnect(true);
+}
+
+void DataInfoController::skip_missing(const std::string &logical_name)
+{
+    const QString ln = QString::fromStdString(logical_name);
+    if (!ln.isEmpty() && !missing_objects.contains(ln))
+        missing_objects << ln;
+    // Without its version object the meter is not the maker's: it is read as another maker's.
+    if (requests.front().code == version_communication_soft) {
+        orvenn_meter = false;
+        emit meter_detected(false);
+        classify_foreign();
+    }
+    send_next_request();
 }
 
 void DataInfoController::no_answer_from_meter()
@@ -443,6 +487,7 @@ void DataInfoController::slot_disconnect()
     comm_version = {0, 0};
     module_type_code = 0;
     orvenn_meter = false;
+    missing_objects.clear();
 }
 
 void DataInfoController::slot_request_meter_serial_number()

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -83,6 +84,9 @@ signals:
     void clear_info();
     void meter_detected(bool is_orvenn_meter);
     void freq_range_hw_type_recieved(FrequencyRangeCountry freq_range_str, QString hw_type_str);
+    // Another maker's meter: the identification objects it does not have (logical names), at
+    // the end of its read.
+    void identification_objects_missing(QStringList logical_names);
     void signal_disconnect_socket();
     void signal_connect_socket();
 
@@ -112,6 +116,8 @@ private:
     void handle_meter_type(const QByteArray &bytes);
     void handle_clock(const QVariant &data);
     void decide_meter(const QByteArray &bytes);
+    void classify_foreign();
+    void skip_missing(const std::string &logical_name);
     void parse_version_and_gate(const QByteArray &bytes);
     void parse_tavro4_reply(const QByteArray &reply);
     void parse_freq_range_hw_type(const QByteArray &tail);
@@ -128,4 +134,7 @@ private:
     int32_t module_type_code = 0;
     Version_Communication_Soft spodes_version;
     bool orvenn_meter = false;
+    // Objects the meter answered "undefined" for in this connection; not asked again.
+    QStringList missing_objects;
+    bool spodes_version_missing = false; // the link answered -1 for it in this read
 };

@@ -348,10 +348,12 @@ void GuruxController::dispatch_reply()
             const QByteArray answer = tunnel_answer(reply_.GetData().Bytes());
             tunnel_answer_expected_ = false;
             reply_.Clear();
-            if (answer.isEmpty())
+            if (answer.isEmpty()) {
                 emit signal_tavro4_from_device_empty_arr();
-            else
+            } else {
                 emit signal_data_from_device(QVariant(answer));
+                emit request_answered(current_request_, QVariant(answer), 0);
+            }
         } else {
             reply_.Clear();
             clear_current();
@@ -414,9 +416,12 @@ void GuruxController::emit_object_value()
 
     QVariant out;
     const bool emit_value = object_attribute_to_qvariant(*object, attr, out);
+    const int request = current_request_;
     clear_current();
-    if (emit_value)
+    if (emit_value) {
         emit signal_data_from_device(out);
+        emit request_answered(request, out, 0);
+    }
 }
 
 void GuruxController::report_get_data_error(int code)
@@ -430,6 +435,7 @@ void GuruxController::report_get_data_error(int code)
         if (current_logical_name() == spodes_version_logical_name) {
             frame_queue_.clear();
             emit signal_data_from_device(QVariant(-1));
+            emit request_answered(current_request_, QVariant(-1), 0);
             return;
         }
         qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
@@ -457,33 +463,39 @@ void GuruxController::report_error(int code)
 void GuruxController::fail_request(int code, const std::string &text)
 {
     frame_queue_.clear();
-    if (current_object_)
+    if (current_object_) {
         emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
+        emit request_answered(current_request_, QVariant(), code);
+    }
 }
 
 // A request that cannot go out ends with an error like one the meter refused. The signal is
 // queued, so that the caller, as for every other result, hears of it after its call returned.
-void GuruxController::refuse_request(const std::string &logical_name, int code,
+void GuruxController::refuse_request(int request, const std::string &logical_name, int code,
                                      const std::string &text)
 {
     frame_queue_.clear();
     QMetaObject::invokeMethod(
-        this, [this, logical_name, code, text] { emit error_request(logical_name, DLMS_ERROR_CODE(code), text); },
+        this,
+        [this, request, logical_name, code, text] {
+            emit error_request(logical_name, DLMS_ERROR_CODE(code), text);
+            emit request_answered(request, QVariant(), code);
+        },
         Qt::QueuedConnection);
 }
 
 // No catalogue row or no object: the meter's own answer for an object it lacks, which the
 // identification reader skips.
-void GuruxController::refuse_undefined(const std::string &logical_name)
+void GuruxController::refuse_undefined(int request, const std::string &logical_name)
 {
     clear_current();
-    refuse_request(logical_name, cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT,
+    refuse_request(request, logical_name, cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT,
                    cosem::Client::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT));
 }
 
 void GuruxController::refuse_unsent(const std::string &reason)
 {
-    refuse_request(current_logical_name(), request_not_sent_error, "Request not sent: " + reason);
+    refuse_request(current_request_, current_logical_name(), request_not_sent_error, "Request not sent: " + reason);
 }
 
 // --- requests ------------------------------------------------------------------------------
@@ -500,14 +512,14 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qCDebug(lc_dlms) << "Can't find request" << request_name(info);
-        refuse_undefined(std::string());
+        refuse_undefined(info, std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
     if (!object) {
         qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
-        refuse_undefined(entry->logical_name);
+        refuse_undefined(info, entry->logical_name);
         return;
     }
     current_object_ = object;
@@ -653,13 +665,13 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qCDebug(lc_dlms) << "Can't find object for request" << request_name(info);
-        refuse_undefined(std::string());
+        refuse_undefined(info, std::string());
         return;
     }
     cosem::Object *object =
         client_ ? client_->GetObjects().FindByLN(entry->object_type, entry->logical_name) : nullptr;
     if (!object) {
-        refuse_undefined(entry->logical_name);
+        refuse_undefined(info, entry->logical_name);
         return;
     }
     current_object_ = object;

@@ -41,6 +41,11 @@ public:
     int wait_answer_interval() const { return answer_timer_.interval(); }
     int keep_alive_interval() const { return keep_alive_timer_.interval(); }
     bool keep_alive_active() const { return keep_alive_timer_.isActive(); }
+    // The request was sent and its answer is still awaited (the link's own repeats included).
+    bool is_awaiting(Info_Requesting_Data request) const
+    {
+        return current_request_ == request && current_object_ && answer_timer_.isActive();
+    }
 
 signals:
     void signal_HDLC_to_device(QByteArray data);
@@ -53,6 +58,10 @@ signals:
     void method_request_done(bool result);
     void error_request(std::string obis, DLMS_ERROR_CODE error, std::string error_string);
     void part_frame_recieved();
+    // With every value or error above: which request it ends (-1 when none is known), and the
+    // error code (0 with a value). A reader that must not take another request's answer
+    // listens here.
+    void request_answered(int request, QVariant value, int error);
 
 public slots:
     void slot_connect(uint32_t client, QByteArray passw);
@@ -98,8 +107,8 @@ private:
     void report_get_data_error(int code);
     void report_error(int code);
     void fail_request(int code, const std::string &text);
-    void refuse_request(const std::string &logical_name, int code, const std::string &text);
-    void refuse_undefined(const std::string &logical_name);
+    void refuse_request(int request, const std::string &logical_name, int code, const std::string &text);
+    void refuse_undefined(int request, const std::string &logical_name);
     void refuse_unsent(const std::string &reason);
     void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);

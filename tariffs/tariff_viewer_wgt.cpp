@@ -432,6 +432,8 @@ QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
     int offset = 1;
     if (!for_file && from_7_6())
         offset = optimize_exchange ? 1 : 0;
+    if (!for_file && standard_numbering)
+        offset = 0;
     QVariantMap section;
     for (int r = 0; r < days->count(); ++r) {
         const TariffRow row = days->get_row(r);
@@ -522,7 +524,7 @@ QVariantMap TariffViewerWgt::days_to_dlms() const
                                                               node(k_octet_string, script_table_obis),
                                                               node(k_long_unsigned, sw.second)}));
         }
-        day_list.append(node(k_structure, QVariantList{node(k_unsigned, day.key()),
+        day_list.append(node(k_structure, QVariantList{node(k_unsigned, day.key().toInt() + day_id_shift()),
                                                        node(k_array, script_list)}));
     }
     return node(k_array, day_list);
@@ -538,7 +540,7 @@ QVariantMap TariffViewerWgt::weeks_to_dlms() const
         // The week name is the id's decimal text read as hexadecimal: id 12 is byte 0x12.
         QVariantList elements{node(k_octet_string, week.key())};
         for (const QVariant &id : week.value().toList())
-            elements.append(node(k_unsigned, id.toInt() & 0xFF));
+            elements.append(node(k_unsigned, (id.toInt() + day_id_shift()) & 0xFF));
         week_list.append(node(k_structure, elements));
     }
     return node(k_array, week_list);
@@ -571,7 +573,7 @@ QVariantMap TariffViewerWgt::special_days_to_dlms() const
         day_list.append(node(k_structure,
                              QVariantList{node(k_long_unsigned, k),
                                           node(k_octet_string, cosem_date_hex(day.key(), 1)),
-                                          node(k_unsigned, day.value())}));
+                                          node(k_unsigned, day.value().toInt() + day_id_shift())}));
     }
     return node(k_array, day_list);
 }
@@ -580,7 +582,7 @@ QVariantMap TariffViewerWgt::special_days_to_dlms() const
 
 QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
 {
-    const int subtract = from_7_6() ? 1 : 0;
+    const int subtract = from_7_6() || standard_numbering ? 1 : 0;
     QVariantMap section;
     for (const QVariantList &day : structures(tree)) {
         const QVariantMap id = day.value(0).toMap();
@@ -604,7 +606,7 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
                                                                       : selector.value(k_unsigned);
             switches.insert(QString::number(hour * 60), value.toInt() - subtract);
         }
-        section.insert(QString::number(id.value(k_unsigned).toUInt()), switches);
+        section.insert(QString::number(int(id.value(k_unsigned).toUInt()) - day_id_shift()), switches);
     }
     if (section.isEmpty())
         return QString();
@@ -619,7 +621,7 @@ QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
         for (int i = 1; i < week.size(); ++i) {
             const QVariantMap element = week.at(i).toMap();
             if (element.contains(k_unsigned))
-                ids.append(element.value(k_unsigned).toInt());
+                ids.append(element.value(k_unsigned).toInt() - day_id_shift());
         }
         section.insert(QString::number(week_name_number(week.value(0))), ids);
     }
@@ -660,7 +662,7 @@ QString TariffViewerWgt::special_days_from_dlms(const QVariantMap &tree)
                                 << "skipped";
             continue;
         }
-        section.insert(key, day.value(2).toMap().value(k_unsigned).toInt());
+        section.insert(key, day.value(2).toMap().value(k_unsigned).toInt() - day_id_shift());
     }
     if (section.isEmpty())
         return QString();

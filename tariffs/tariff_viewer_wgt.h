@@ -42,6 +42,9 @@ public:
 
     void set_version(const Version_Communication_Soft &version) { comm_version = version; }
     void set_optimize_exchange(bool on) { optimize_exchange = on; }
+    // Another maker's meter numbers as the standard does: script selector N is tariff N, and
+    // day ids go to and from the meter as they are shown.
+    void set_standard_numbering(bool on) { standard_numbering = on; }
     Version_Communication_Soft version() const { return comm_version; }
     bool is_optimize_exchange() const { return optimize_exchange; }
 
@@ -131,5 +134,7 @@ private:
     QTableView *specials_view = nullptr;
     TModel_special *specials = nullptr;
     bool optimize_exchange = false;
+    bool standard_numbering = false;
+    int day_id_shift() const { return standard_numbering ? 1 : 0; }
     Version_Communication_Soft comm_version{};
 };

@@ -236,6 +236,8 @@ void widget_tarifs::set_OptimizeExchange(bool is_optimize)
 void widget_tarifs::set_meter_detected(bool is_orvenn_meter)
 {
     maker_meter = is_orvenn_meter;
+    active->set_standard_numbering(!is_orvenn_meter);
+    passive->set_standard_numbering(!is_orvenn_meter);
     hand_route_to_editors();
 }
 

@@ -1,6 +1,7 @@
 #include "pages/info/widget_info.h"
 
 #include "common/constants.h"
+#include "dlms/request_catalogue.h"
 
 #include <QFont>
 #include <QFrame>
@@ -232,6 +233,11 @@ void widget_info::build_form()
     label("label_30", QString(), 32, 0);
     label("label_36", QString(), 33, 0);
     line("line_2", 34);
+    lbl_missing_objects = new QLabel(this);
+    lbl_missing_objects->setObjectName(QStringLiteral("lbl_missing_objects"));
+    grid->addWidget(lbl_missing_objects, 35, 0, 1, 6);
+    lbl_missing_objects->setWordWrap(true);
+    lbl_missing_objects->hide();
 }
 
 void widget_info::set_radio_fields_enabled(bool enabled)
@@ -258,6 +264,20 @@ void widget_info::clear_widget_info()
 {
     for (QLineEdit *e : qAsConst(value_fields))
         e->clear();
+    lbl_missing_objects->clear();
+    lbl_missing_objects->hide();
+}
+
+// The meter never sent these values: their fields stay empty and the page says so.
+void widget_info::set_missing_objects(QStringList logical_names)
+{
+    if (logical_names.contains(QLatin1String(spodes_version_logical_name)))
+        leSPODES_Version->clear();
+    lbl_missing_objects->setText(logical_names.isEmpty()
+                                     ? QString()
+                                     : tr("Счётчик не имеет объектов идентификации: ")
+                                           + logical_names.join(QStringLiteral(", ")));
+    lbl_missing_objects->setVisible(!logical_names.isEmpty());
 }
 
 void widget_info::set_type_phase_meter_raw(QByteArray raw_type)

@@ -33,6 +33,7 @@ public:
 public slots:
     void slot_disconnect();
     void clear_widget_info();
+    void set_missing_objects(QStringList logical_names);
     void set_type_phase_meter_raw(QByteArray raw_type);
     void set_serial_number_from_meter(QByteArray sn);
     void set_version_metrologic_soft(QByteArray metr_soft_ver);
@@ -76,6 +77,7 @@ private:
     QLineEdit *leObisChecksumNONMetrVPO = nullptr;
 
     QLineEdit *leSPODES_Version = nullptr;
+    QLabel *lbl_missing_objects = nullptr; // identification objects another maker's meter lacks
     QLineEdit *le_meter_serial_number = nullptr;
     QLineEdit *le_meter_type = nullptr;
     QLineEdit *leSoftwareName = nullptr;

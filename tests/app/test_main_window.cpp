@@ -54,6 +54,13 @@ protected:
     }
 };
 
+// Without a meter the link refuses every request as an undefined object: the tests that
+// answer for the meter keep the reader's requests from it.
+void unlink_reader(MainWindow &w)
+{
+    QObject::disconnect(w.identification_reader(), nullptr, w.link(), nullptr);
+}
+
 int index_of(const std::vector<WiringRow> &rows, const char *id)
 {
     for (size_t i = 0; i < rows.size(); ++i)
@@ -79,6 +86,8 @@ private slots:
     void locks_do_not_nest();
     void radio_module_tabs_lock_alone();
     void serial_check_takes_only_its_own_answer();
+    void serial_check_passes_without_a_serial_number();
+    void serial_check_ends_after_its_tries();
     void stop_abandons_the_serial_check();
     void tab_change_reconnects_except_profiles_and_journals();
     void disconnect_resets_the_window();
@@ -205,7 +214,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("W%1").arg(i);
     for (int i = 1; i <= 13; ++i)
         expected << QStringLiteral("P%1").arg(i);
-    for (int i = 1; i <= 85; ++i)
+    for (int i = 1; i <= 86; ++i)
         expected << QStringLiteral("I%1").arg(i);
     for (int i = 13; i <= 213; ++i)
         expected << QStringLiteral("W%1").arg(i);
@@ -245,7 +254,11 @@ void TestMainWindow::wiring_table_is_in_order()
             receivers << QString::fromLatin1(r.what).section(" > ", 1).section('.', 0, 0);
     QCOMPARE(receivers, QStringList({"data_info_controller", "wgt_tarifs", "meter_password_controller",
                                      "wgt_log_event", "wgt_meter_settings", "wgt_power_data_3f",
-                                     "wgt_power_data_1f", "main_window", "wgt_log", "wgt_update_fw"}));
+                                     "wgt_power_data_1f", "wgt_log", "wgt_update_fw"}));
+    // The serial-number check hears only of answers that name their request.
+    QCOMPARE(type_of("W107"), Qt::QueuedConnection);
+    QVERIFY(QString::fromLatin1(rows[size_t(index_of(rows, "W107"))].what)
+                .startsWith("gurux_controller.request_answered > main_window."));
 }
 
 void TestMainWindow::one_answer_reaches_its_receivers_in_order()
@@ -259,7 +272,7 @@ void TestMainWindow::one_answer_reaches_its_receivers_in_order()
     QCoreApplication::processEvents();
     QCOMPARE(spy.receivers.mid(0, 8),
              QStringList({"DataInfoController", "widget_tarifs", "MeterPasswordController", "widget_log_event",
-                          "widget_meter_settings", "widget_power_data_3f", "widget_power_data_1f", "MainWindow"}));
+                          "widget_meter_settings", "widget_power_data_3f", "widget_power_data_1f", "widget_log"}));
 }
 
 void TestMainWindow::stored_optimisation_reaches_its_receivers()
@@ -358,8 +371,8 @@ void TestMainWindow::radio_module_tabs_lock_alone()
     QVERIFY(lumo->isTabEnabled(0) && lumo->isTabEnabled(1));
 }
 
-// A value the link sent before the serial-number request left (a late answer for another
-// page) must not be taken for the answer.
+// The check takes the answer to its own request only: neither a value the link sent before
+// the request left (a late answer for another page) nor a page's read during the check.
 void TestMainWindow::serial_check_takes_only_its_own_answer()
 {
     WindowRig rig;
@@ -371,23 +384,91 @@ void TestMainWindow::serial_check_takes_only_its_own_answer()
     w.main_tab_connector_connection_tab_changed(0);
     w.meter_tabs().setEnabled(true); // a later read of this connection
     QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
-    QSignalSpy stops(&w, &MainWindow::signal_timer_disconnect_stop);
+    unlink_reader(w);
 
-    emit w.link()->signal_data_from_device(QVariant(QStringLiteral("0102"))); // still queued
+    emit w.link()->request_answered(meter_serial_number, QVariant(QStringLiteral("0102")), 0); // still queued
     w.state_meter_changed(DLMS_STATE_CONNECTED);
     QCOMPARE(w.state_text(), QStringLiteral("Проверка серийного номера..."));
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(w.is_serial_check_pending());
+    // A page's clock and register reads, and their refusals, while the check waits.
+    emit w.link()->request_answered(meter_system_time, QVariant(QByteArray(12, '\x07')), 0);
+    emit w.link()->request_answered(active_power, QVariant(5), 0);
+    emit w.link()->request_answered(active_total_power, QVariant(), cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT);
     QCoreApplication::processEvents();
     QCOMPARE(disconnects.count(), 0);
     QVERIFY(w.is_serial_check_pending());
 
     // Its own answer: the same bytes, hexadecimal in other letter case.
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
-    emit w.link()->signal_data_from_device(QVariant(QByteArray("000000076001").toHex().toUpper()));
+    emit w.link()->request_answered(meter_serial_number,
+                                    QVariant(QByteArray("000000076001").toHex().toUpper()), 0);
     QCoreApplication::processEvents();
     QVERIFY(!w.is_serial_check_pending());
     QCOMPARE(disconnects.count(), 0);
     QCOMPARE(cleared.count(), 1); // tab 0 read again
+    QVERIFY(rig.notices.shown.isEmpty());
+}
+
+// A meter without the serial-number object passes the check at once and is told of once per
+// connection; the read goes on.
+void TestMainWindow::serial_check_passes_without_a_serial_number()
+{
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    w.main_tab_connector_connection_tab_changed(0);
+    w.meter_tabs().setEnabled(true);
+    QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
+    QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
+    QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
+    for (int read = 1; read <= 2; ++read) {
+        w.state_meter_changed(DLMS_STATE_CONNECTED);
+        QCoreApplication::processEvents();
+        emit w.link()->request_answered(meter_serial_number, QVariant(),
+                                        cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.is_serial_check_pending());
+        QCOMPARE(cleared.count(), read); // tab 0 read each time
+        w.identification_reader()->slot_stop_reading();
+    }
+    QTest::qWait(200); // past the shortened retry schedule
+    QCOMPARE(reconnects.count(), 0);
+    QCOMPARE(disconnects.count(), 0);
+    QCOMPARE(rig.prompts.messages().size(), 1);
+    QVERIFY(rig.notices.shown.isEmpty());
+}
+
+// Unanswered, the check ends after its tries, its own two reconnects counted in: a notice,
+// the tabs free and the read carried on, no disconnect and no more reconnects.
+void TestMainWindow::serial_check_ends_after_its_tries()
+{
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    w.main_tab_connector_connection_tab_changed(0);
+    w.meter_tabs().setEnabled(true);
+    QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
+    QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
+    QSignalSpy starts(&w, &MainWindow::signal_timer_disconnect_start);
+    unlink_reader(w);
+    QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
+    int serial_requests = 0; // before the read carried on
+    connect(w.identification_reader(),
+            qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(&DataInfoController::signal_write_data_via_PDU),
+            &w, [&](Info_Requesting_Data r) { serial_requests += r == meter_serial_number && cleared.isEmpty(); });
+    // Every reconnect the check asks for associates again at once.
+    connect(&w, &MainWindow::signal_reconnect, &w, [&w] { w.state_meter_changed(DLMS_STATE_CONNECTED); },
+            Qt::QueuedConnection);
+    w.state_meter_changed(DLMS_STATE_CONNECTED);
+    QVERIFY(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 5000));
+    QTest::qWait(300);
+    QVERIFY(!w.is_serial_check_pending());
+    QCOMPARE(reconnects.count(), 2);
+    QCOMPARE(serial_requests, 11); // the first, ten retries less the two reconnects, one after each
+    QCOMPARE(disconnects.count(), 0);
+    QCOMPARE(starts.count(), 0);
+    // (The rig's panel has no port to open for the reconnects: those notices are the panel's.)
+    QCOMPARE(rig.prompts.messages().count(QStringLiteral("Не удалось считать серийный номер счётчика.")), 1);
     QVERIFY(rig.notices.shown.isEmpty());
 }
 
@@ -410,7 +491,7 @@ void TestMainWindow::stop_abandons_the_serial_check()
     QCOMPARE(reconnects.count(), 0);
     QCOMPARE(starts.count(), 0);
     QCOMPARE(disconnects.count(), 0);
-    emit w.link()->signal_data_from_device(QVariant(QStringLiteral("02")));
+    emit w.link()->request_answered(meter_serial_number, QVariant(QStringLiteral("02")), 0);
     QCoreApplication::processEvents();
     QCOMPARE(disconnects.count(), 0);
 }

@@ -82,6 +82,7 @@ private slots:
     void version_gates();
     void three_part_version_keeps_the_stored_one();
     void foreign_meter_skips_tunnel_requests();
+    void standard_meter_reads_what_it_has();
     void errors_skip_or_reconnect_data();
     void errors_skip_or_reconnect();
     void no_answer_twice_ends_the_read();
@@ -208,6 +209,44 @@ void TestIdentification::foreign_meter_skips_tunnel_requests()
     QCOMPARE(end.count(), 1);
     QVERIFY(!r.tunnelled.contains(true));
     QVERIFY(!r.codes.contains(24) && !r.codes.contains(26) && !r.codes.contains(12));
+}
+
+// A meter with the standard's objects only: no version object makes it another maker's, the
+// summary goes on with what it has, an object it lacks is not asked for again (the version
+// object for the manufacturer text, every lacking object in the next read), and the reader
+// names the identification objects it lacks.
+void TestIdentification::standard_meter_reads_what_it_has()
+{
+    WiredReader w("standard");
+    QCOMPARE(w.h.associate(32, "12345678"), int(DLMS_STATE_CONNECTED));
+    QSignalSpy end(&w.reader, &DataInfoController::signal_end_of_read);
+    QSignalSpy detected(&w.reader, &DataInfoController::meter_detected);
+    QSignalSpy serial(&w.reader, &DataInfoController::signal_serial_number_recieved);
+    QSignalSpy clock(&w.reader, &DataInfoController::signal_date_time_from_meter_determined);
+    QSignalSpy missing(&w.reader, &DataInfoController::identification_objects_missing);
+    QSignalSpy reconnect(&w.reader, &DataInfoController::signal_reconnect);
+    w.reader.begin_requests();
+    QVERIFY(end.wait(10000));
+    QCOMPARE(w.record.requests.join(' '), QString("23 0 1 2 3 10 7 22 4 5 6 13 15 16 17 18 19 14 20 21"));
+    QCOMPARE(detected.count(), 1);
+    QCOMPARE(detected[0][0].toBool(), false);
+    QCOMPARE(serial.count(), 0);
+    QCOMPARE(clock.count(), 1);
+    QCOMPARE(reconnect.count(), 0);
+    QCOMPARE(missing.count(), 1);
+    QCOMPARE(missing[0][0].toStringList(),
+             QStringList({"0.0.96.1.6.255", "0.0.96.1.1.255", "0.0.96.1.0.255", "0.0.96.1.2.255",
+                          "0.0.96.1.3.255", "0.0.96.1.8.255", "0.0.96.1.4.255"}));
+    QVERIFY(!w.reader.transmitt());
+
+    // The next read of the same connection asks only what the meter has, and still classifies.
+    w.record.requests.clear();
+    w.reader.begin_requests();
+    QVERIFY(end.wait(10000));
+    QCOMPARE(w.record.requests.join(' '), QString("23 7 15"));
+    QCOMPARE(detected.count(), 2);
+    QCOMPARE(detected[1][0].toBool(), false);
+    QCOMPARE(missing.count(), 2);
 }
 
 void TestIdentification::errors_skip_or_reconnect_data()

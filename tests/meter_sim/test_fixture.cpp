@@ -20,6 +20,7 @@ class TestFixture : public QObject {
   void directives();
   void shippedFixtures_data();
   void shippedFixtures();
+  void standardMeter();
   void includes();
 };
 
@@ -151,6 +152,32 @@ void TestFixture::shippedFixtures() {
     QVERIFY(fx.attributes.count({71, ln, 3}) && fx.attributes.count({71, ln, 6}) &&
             fx.attributes.count({71, ln, 7}));
   }
+}
+
+// The meter of another maker holds the standard's objects only: none of the maker's
+// identification objects, journals or tunnel, and scalers other than the maker's -3.
+void TestFixture::standardMeter() {
+  Fixture fx;
+  std::string error;
+  QVERIFY2(Fixture::load(std::string(METER_SIM_FIXTURE_DIR) + "/standard.fixture", fx, error), error.c_str());
+  QVERIFY(!fx.hasTunnel);
+  QCOMPARE(fx.associations.size(), size_t(3));
+  for (const auto& a : fx.attributes) {
+    const Obis& ln = a.first.ln;
+    QVERIFY2(!(ln[0] == 0 && ln[1] == 0 && ln[2] == 96 && ln[3] == 1), obisText(ln).c_str());
+  }
+  Obis ln{};
+  parseObis("0.0.42.0.0.255", ln);
+  QVERIFY(fx.attributes.count({1, ln, 2}));
+  int registers = 0;
+  for (const auto& a : fx.attributes)
+    if (a.first.classId == 3 && a.first.index == 3) {
+      ++registers;
+      QVERIFY(a.second.Items().at(0).ToInt() != -3);
+    }
+  QCOMPARE(registers, 2);
+  QCOMPARE(fx.profiles.size(), size_t(1));
+  QCOMPARE(obisText(fx.profiles.at(0).ln), std::string("1.0.99.1.0.255"));
 }
 
 // An include reads relative to the including file; a line below it overrides; a fault in

@@ -82,6 +82,7 @@ class TestTariffConversions : public QObject
 {
     Q_OBJECT
 private slots:
+    void another_makers_meter_numbers_as_the_standard();
 
     void example_gives_the_file_map();
     void day_forms_data();
@@ -435,6 +436,41 @@ void TestTariffConversions::entries_out_of_range_are_skipped()
                                        structure({octets("02"), octets("FFFF021DFFFFFFFFFFFFFFFF"), octets("00")})});
     QCOMPARE(reader.seasons_from_dlms(seasons), QString());
     QCOMPARE(reader.seasons_to_map(), (QVariantMap{{"229", 0}}));
+}
+
+// Another maker's meter: selector 1 is tariff 1 and day ids are shown as sent, whatever the
+// version; written back, the meter gets the same numbers.
+void TestTariffConversions::another_makers_meter_numbers_as_the_standard()
+{
+    const QVariantMap days = array({structure({tree("unsigned", 1), array({day_switch("00000000", 2),
+                                                                           day_switch("07000000", 1)})}),
+                                    structure({tree("unsigned", 2), array({day_switch("00000000", 2)})})});
+    // Week names are the editor's own numbers from 0, for every meter.
+    const QVariantMap weeks = array({structure({octets("00"), tree("unsigned", 1), tree("unsigned", 1),
+                                                tree("unsigned", 1), tree("unsigned", 1), tree("unsigned", 1),
+                                                tree("unsigned", 2), tree("unsigned", 2)})});
+    const QVariantMap seasons = array({structure({octets("01"), octets("FFFF0101FFFFFFFFFF800000"), octets("00")})});
+    const QVariantMap special = array({structure({tree("long-unsigned", 0), octets("FFFF0101FF"), tree("unsigned", 2)})});
+    for (const Version_Communication_Soft version : {v(0, 0), v(7, 5), v(7, 9)}) {
+        TariffViewerWgt reader;
+        reader.set_version(version);
+        reader.set_standard_numbering(true);
+        QCOMPARE(reader.weeks_from_dlms(over_the_wire(weeks)), QString());
+        QCOMPARE(reader.seasons_from_dlms(over_the_wire(seasons)), QString());
+        QCOMPARE(reader.days_from_dlms(over_the_wire(days)), QString());
+        QCOMPARE(reader.special_days_from_dlms(over_the_wire(special)), QString());
+        TModel *day_model = reader.day_model();
+        QCOMPARE(day_model->index(0, 0).data().toInt(), 1); // day id 1 is profile 1
+        QCOMPARE(day_model->index(0, 1).data().toInt(), 2); // 00:00 selector 2
+        QCOMPARE(day_model->index(0, 1 + 7).data().toInt(), 1); // 07:00 selector 1 is tariff 1
+        QCOMPARE(day_model->index(1, 0).data().toInt(), 2);
+        QCOMPARE(column0(*reader.week_model(0)), (QVector<int>{1, 1, 1, 1, 1, 2, 2}));
+        QCOMPARE(reader.special_day_model()->index(0, 1).data().toInt(), 2);
+
+        QCOMPARE(encoded(reader.days_to_dlms()), encoded(days));
+        QCOMPARE(encoded(reader.weeks_to_dlms()), encoded(weeks));
+        QCOMPARE(encoded(reader.special_days_to_dlms()), encoded(special));
+    }
 }
 
 QTEST_MAIN(TestTariffConversions)

@@ -60,6 +60,7 @@ struct Rig
         page.set_meter_detected(maker);
         page.set_version_communication_soft(version);
         meter_version = version;
+        maker_meter = maker;
     }
 
     // A meter holding these schedules, read by either route; every write succeeds, and a
@@ -86,6 +87,7 @@ struct Rig
             auto *source = new TariffViewerWgt;
             sources.append(source);
             source->set_version(meter_version);
+            source->set_standard_numbering(!maker_meter); // another maker's meter numbers as the standard
             load_schedule(*source, map);
             const QString text = dlms_text((source->*conversion)());
             link.answer(id, REQUEST_READ, ScriptedLink::Answer::value(text));
@@ -147,6 +149,7 @@ struct Rig
     widget_tarifs page;
     PageSpies spies;
     Version_Communication_Soft meter_version;
+    bool maker_meter = true;
     QList<TariffViewerWgt *> sources;
 };
 
