@@ -204,6 +204,10 @@ private slots:
                                      << "http://auth.srv.example:8080/?action=user-logout";
         QTest::newRow("host without a dot: the same server") << "srv:8443" << true
                                                              << "https://srv:8443/?action=user-logout";
+        QTest::newRow("address: the same server") << "127.0.0.1:8443" << true
+                                                  << "https://127.0.0.1:8443/?action=user-logout";
+        QTest::newRow("address over http") << "http://10.1.2.3:81" << false
+                                           << "http://10.1.2.3:81/?action=user-logout";
     }
     void logout_url()
     {
@@ -325,6 +329,31 @@ private slots:
         QCOMPARE(r.target, QByteArray("/?action=user-logout"));
         QCOMPARE(r.header("x-requested-with"), QByteArray("XMLHttpRequest"));
         QVERIFY(r.header("Content-Length").isEmpty());
+    }
+
+    void logout_by_address_reaches_that_server()
+    {
+        CloudRig rig;
+        rig.endpoints.host = QStringLiteral("cloud.test"); // the built-in host is another one
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        Authorizer authorizer(false);
+        authorizer.set_use_https(true);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
+        QTRY_VERIFY(authorizer.is_authorized());
+        authorizer.logout();
+        QCOMPARE(rig.server.requests().last().target, QByteArray("/?action=user-logout"));
+        QVERIFY(!authorizer.is_authorized());
+    }
+
+    void login_has_a_time_limit()
+    {
+        CloudRig rig;
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.http_client().set_watchdog_ms(200);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_COMPARE_WITH_TIMEOUT(out.seen, QStringList{"server_not_available"}, 5000);
     }
 
     void logout_without_answer_returns_after_its_wait()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QNetworkCookieJar>
 #include <QProcess>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -253,10 +254,55 @@ private slots:
         QCOMPARE(dialog.password(), QStringLiteral("pw"));
         QVERIFY(dialog.is_auto_login());
         QVERIFY(!form.chk_use_https->isEnabled());
+        // A password automatic login could not keep: the box names the character, nothing is kept.
+        const QByteArray stored = QSettings().value(auth_group + "password").toByteArray();
+        dialog.set_login_params("saved", QStringLiteral("Grüße1"));
+        rig.prompts.clear();
+        dialog.btn_auth_clicked();
+        QCOMPARE(rig.prompts.messages().size(), 1);
+        QVERIFY2(rig.prompts.messages().first().contains("«ü»"), qPrintable(rig.prompts.messages().first()));
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(w.settings()->password(), QStringLiteral("pw"));
+        QCOMPARE(QSettings().value(auth_group + "password").toByteArray(), stored);
         // Unticking by hand reaches the settings page at once.
         form.chk_auto_login->setChecked(false);
         QVERIFY(!w.settings()->is_auto_login());
         QVERIFY(w.settings()->password().isEmpty());
+    }
+
+    void logout_clears_the_token_and_cookie()
+    {
+        CloudRig cloud;
+        bool logins_answered = true;
+        cloud.server.set_handler([&](const HttpRequest &r) {
+            if (r.target.contains("user-logout"))
+                return HttpResponse{200, {}, {}, false};
+            return HttpResponse{200, token_reply("the-token"), {}, !logins_answered};
+        });
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        for (int i = 0; i < 2; ++i)
+            rig.notices.answer([](QDialog &d) {
+                auto &dialog = static_cast<Login_Dialog &>(d);
+                dialog.set_login_params("user", "pw");
+                dialog.btn_auth_clicked();
+                return dialog.result();
+            });
+        QAction *login = window_action(w, "Авторизоваться на сервере (CTRL+W)");
+        login->trigger();
+        QTRY_VERIFY(w.is_cloud_authorized());
+        const QUrl api(cloud.server.base());
+        QCOMPARE(w.self_updater().manager().cookieJar()->cookiesForUrl(api).size(), 1);
+        // A new login logs the old one out first; it stays unanswered, so what is seen is the logout.
+        logins_answered = false;
+        login->trigger();
+        QTRY_COMPARE(cloud.server.requests().size(), 3);
+        QVERIFY(cloud.server.requests()[1].target.contains("user-logout"));
+        QVERIFY(cloud.server.requests()[2].target.contains("user-login"));
+        QVERIFY(w.self_updater().get_jwt_token().isEmpty());
+        QVERIFY(w.self_updater().manager().cookieJar()->cookiesForUrl(api).isEmpty());
+        QVERIFY(!w.is_cloud_authorized());
     }
 
     void close_logs_out_without_reaching_the_window()
