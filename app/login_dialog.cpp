@@ -1,5 +1,7 @@
 #include "app/login_dialog.h"
 
+#include "app/settings_wgt.h"
+
 #include "common/cloud_endpoints.h"
 #include "common/prompt.h"
 
@@ -135,6 +137,13 @@ void Login_Dialog::btn_auth_clicked()
 {
     if (login().isEmpty() || password().isEmpty()) {
         prompt().critical(nullptr, tr("Ошибка"), tr("Поля логина и пароля не могут быть пустыми"));
+        return;
+    }
+    // What automatic login keeps must read back as typed; nothing is kept in its place.
+    const QString refusal = secret_refusal_text(login() + password());
+    if (is_auto_login() && !refusal.isEmpty()) {
+        prompt().critical(nullptr, tr("Ошибка"),
+                          refusal + QLatin1Char(' ') + tr("Снимите флажок автоматического входа или смените пароль."));
         return;
     }
     accept();

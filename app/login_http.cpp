@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -52,9 +53,17 @@ void login_http::login(const QJsonObject &body, login_callback callback)
     req.setRawHeader("x-requested-with", "XMLHttpRequest");
     req.setRawHeader("Content-Length", QByteArray::number(data.size()));
     QNetworkReply *reply = network_manager.post(req, data);
+    // A login that never ends would leave the user waiting with no box at all.
+    start_watchdog(reply, -1);
+    // The SSL failure is the one report of a reply that failed for it.
+    auto ssl_reported = std::make_shared<bool>(false);
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback]() {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback, ssl_reported]() {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (*ssl_reported) {
+            reply->deleteLater();
+            return;
+        }
         if (!status.isValid()) {
             callback(server_not_available, reply->readAll(), 0);
         } else {
@@ -75,7 +84,7 @@ void login_http::login(const QJsonObject &body, login_callback callback)
         }
         reply->deleteLater();
     });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, callback](const QList<QSslError> &errors) {
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, callback, ssl_reported](const QList<QSslError> &errors) {
         qCWarning(lc_app) << "SSL ERRORS:";
         for (const QSslError &e : errors) {
             const QSslCertificate cert = e.certificate();
@@ -86,7 +95,10 @@ void login_http::login(const QJsonObject &body, login_callback callback)
             qCWarning(lc_app) << "Sert version:" << cert.version();
         }
         qCWarning(lc_app) << "=================";
-        callback(ssl_error, reply->peek(reply->bytesAvailable()), errors.isEmpty() ? 0 : int(errors.last().error()));
+        *ssl_reported = true;
+        // The certificate problem in words, for the user; the code stays the int argument.
+        callback(ssl_error, errors.isEmpty() ? QByteArray() : errors.last().errorString().toUtf8(),
+                 errors.isEmpty() ? 0 : int(errors.last().error()));
     });
 }
 
@@ -98,9 +110,10 @@ QString login_http::logout_url() const
     const int last_slash = base_url.lastIndexOf(QLatin1Char('/'));
     const int scheme_end = base_url.indexOf(QLatin1String("://"));
     const int first_dot = base_url.indexOf(QLatin1Char('.'));
+    // A host without a dot, or an address, has no first label to replace: the same server is asked.
+    const bool is_address = !QHostAddress(QUrl(base_url).host()).isNull();
     QString url;
-    // A host without a dot has no first label to replace: the same server is asked.
-    if ((!host.isEmpty() && base_url.contains(host)) || first_dot < 0 || first_dot > last_slash
+    if ((!host.isEmpty() && base_url.contains(host)) || is_address || first_dot < 0 || first_dot > last_slash
         || scheme_end < 0)
         url = base_url.left(last_slash + 1);
     else
@@ -171,7 +184,7 @@ void Authorizer::Authorize(const QString &login, const QString &password, const 
             qCWarning(lc_app) << "Build SSL lib version:" << QSslSocket::sslLibraryBuildVersionNumber();
             qCWarning(lc_app) << "SSL lib version:" << QSslSocket::sslLibraryVersionString();
             qCWarning(lc_app) << "SSL Library Build Version:" << QSslSocket::sslLibraryBuildVersionString();
-            emit ssl_error(code);
+            emit ssl_error(code, QString::fromUtf8(data));
             break;
         case login_http::unknown_error: emit unknown_error(code); break;
         default: break;

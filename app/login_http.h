@@ -72,7 +72,8 @@ signals:
     void authorized(auth_conf auth, QByteArray jwt);
     void wrong_password();
     void server_not_available();
-    void ssl_error(int ssl_error_code);
+    // problem: the certificate problem in words.
+    void ssl_error(int ssl_error_code, QString problem);
     void no_jwt_token_from_server();
     void logout_successfully();
     void unknown_error(int code);

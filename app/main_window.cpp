@@ -63,10 +63,8 @@ const QByteArray cmd_disable_near_connection = QByteArray::fromHex("EF02");
 
 std::string MainWindow::executable_name(const QString &application_file_path)
 {
-    const QString file = QFileInfo(application_file_path).fileName();
-    return (file.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive).value(0)
-            + QStringLiteral(".exe"))
-        .toStdString();
+    // The file the updater hashes and replaces is the running one, whatever the platform names it.
+    return QFileInfo(application_file_path).fileName().toStdString();
 }
 
 MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const MainWindowWaits &waits)

@@ -98,8 +98,7 @@ public:
                         const MainWindowWaits &waits = MainWindowWaits());
     ~MainWindow() override;
 
-    // The executable name derived from the program's file path: the text before the first
-    // dot, then ".exe".
+    // The executable name: the file name of the program's own path.
     static std::string executable_name(const QString &application_file_path);
 
     const MainWindowWaits &waits() const { return waits_; }
@@ -227,7 +226,7 @@ public slots:
     void slot_logout();
     void authorize_server_not_availiable();
     void no_jwt_token_from_server();
-    void ssl_error_on_authorize(int error_code);
+    void ssl_error_on_authorize(int error_code, QString problem);
     void unknown_error_on_authorize(int status_code);
     void slot_authorized(auth_conf auth, QByteArray jwt);
     rabbit_params apply_rabbit_params_from_jwt(const QByteArray &jwt);

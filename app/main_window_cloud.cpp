@@ -86,9 +86,10 @@ void MainWindow::unknown_error_on_authorize(int status_code)
     prompt().warning(nullptr, tr("Ошибка авторизации"), tr("Неизвестная ошибка. Код: ") + QString::number(status_code));
 }
 
-void MainWindow::ssl_error_on_authorize(int error_code)
+void MainWindow::ssl_error_on_authorize(int error_code, QString problem)
 {
-    prompt().warning(nullptr, tr("Ошибка авторизации"), tr("Ошибка SSL. Код: ") + QString::number(error_code));
+    prompt().warning(nullptr, tr("Ошибка авторизации"),
+                     tr("Ошибка SSL: %1. Код: %2").arg(problem, QString::number(error_code)));
 }
 
 void MainWindow::slot_authorized(auth_conf auth, QByteArray jwt)
@@ -124,6 +125,13 @@ rabbit_params MainWindow::apply_rabbit_params_from_jwt(const QByteArray &jwt)
 
 void MainWindow::slot_logout()
 {
+    // What opened the file service goes with the login.
+    updater.set_jwt_token(QByteArray());
+    QNetworkCookieJar *jar = updater.manager().cookieJar();
+    for (const QNetworkCookie &cookie : jar->cookiesForUrl(QUrl(cloud_endpoints().api_base_url())))
+        if (cookie.name() == QByteArrayLiteral("ORVENN_JWT"))
+            jar->deleteCookie(cookie);
+    is_authorized = false;
     user_label->setText(tr("Пользователь не авторизован"));
     device_connector_wgt->user_authorized(false);
     device_connector_wgt->set_module_device_enabled(false);
@@ -160,7 +168,6 @@ void MainWindow::close_update_box()
 
 void MainWindow::handle_update_state(QString text, update_http::state state)
 {
-    Q_UNUSED(text)
     switch (state) {
     case update_http::downloading:
         if (update_box)
@@ -175,6 +182,10 @@ void MainWindow::handle_update_state(QString text, update_http::state state)
                           authorizer.is_authorized()
                               ? tr("Невозможно выполнить обновление")
                               : tr("Пользователь не авторизован. Авторизируйтесь для возможности обновления"));
+        break;
+    case update_http::install_failed:
+        close_update_box();
+        prompt().critical(nullptr, tr("Ошибка обновления"), tr("Обновление не выполнено: %1.").arg(text));
         break;
     case update_http::restart_needed: {
         close_update_box();
@@ -196,14 +207,15 @@ void MainWindow::handle_update_state(QString text, update_http::state state)
 
 void MainWindow::restart_after_update()
 {
-    const QDir folder(updater.folder());
-    const QString name = folder.absoluteFilePath(QString::fromStdString(exe_name));
-    const QString fresh = name + QStringLiteral(".tmp");
-    if (QFile::exists(fresh)) {
-        QFile::rename(name, fresh + QStringLiteral(".tmp"));
-        QFile::rename(fresh, name);
-    }
-    if (!process_launcher().start_detached(name, {}))
+    // The update is already in place; the window closes only once its successor runs.
+    const QString name = QDir(updater.folder()).absoluteFilePath(QString::fromStdString(exe_name));
+    if (!process_launcher().start_detached(name, {})) {
         qCWarning(lc_app) << "Could not start" << name;
+        prompt().critical(nullptr, tr("Ошибка обновления"),
+                          tr("Обновление установлено, но программу не удалось перезапустить: %1. "
+                             "Запустите её вручную.")
+                              .arg(name));
+        return;
+    }
     close();
 }

@@ -1,8 +1,14 @@
 #include "app/settings_wgt.h"
 
+#include "app/log.h"
+
+#include "common/cp1251.h"
+#include "common/private_files.h"
+#include "common/prompt.h"
 #include "connection/device_connector_wgt.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +47,17 @@ QVBoxLayout *column(std::initializer_list<QWidget *> widgets)
     return l;
 }
 } // namespace
+
+QString secret_refusal_text(const QString &text)
+{
+    const QString character = first_non_cp1251(text);
+    if (character.isEmpty())
+        return QString();
+    return QCoreApplication::translate("SettingsWgt",
+                                       "Пароль содержит символ «%1», который нельзя сохранить. "
+                                       "Сохранённое значение не изменено.")
+        .arg(character);
+}
 
 SettingsWgt::SettingsWgt(QWidget *parent)
     : QWidget(parent),
@@ -104,6 +121,7 @@ SettingsWgt::SettingsWgt(QWidget *parent)
     connect(ok_button, &QPushButton::clicked, this, &SettingsWgt::on_btnOK_clicked);
     connect(cancel_button, &QPushButton::clicked, this, &SettingsWgt::on_btnCancel_clicked);
 
+    params_coder->set_user_key(user_secret_key());
     load_settings();
 }
 
@@ -143,7 +161,8 @@ void SettingsWgt::load_security()
         = settings.value(QStringLiteral("CoderKeyText"), UserLoginParamsCoder::default_key_text()).toString();
     const QString iv_text
         = settings.value(QStringLiteral("CoderIvText"), UserLoginParamsCoder::default_iv_text()).toString();
-    params_coder = std::make_unique<UserLoginParamsCoder>(key_text, iv_text);
+    // The same coder object stays: the key store holds on to it.
+    params_coder->set_texts(key_text, iv_text);
     const QStringList defaults = DeviceConnectorWgt::default_service_passwords();
     service_password_list.clear();
     for (int i = 0; i < service_password_keys; ++i) {
@@ -222,14 +241,48 @@ void SettingsWgt::load_settings()
     emit log_to_file_changed(log_to_file_box->isChecked());
 }
 
+void SettingsWgt::restrict_store()
+{
+    if (!restrict_to_owner(settings.fileName()))
+        qCWarning(lc_app) << "The settings file cannot be made owner-only:" << settings.fileName();
+}
+
+void SettingsWgt::store_secret(const QString &key, const QString &text)
+{
+    bool ok = false;
+    const QByteArray value = params_coder->encode(text, &ok);
+    if (!ok) {
+        prompt().warning(this, tr("Настройки"), secret_refusal_text(text));
+        return;
+    }
+    settings.setValue(key, value);
+}
+
+void SettingsWgt::rewrite_legacy(const QString &key)
+{
+    const QByteArray stored = settings.value(key).toByteArray();
+    if (!params_coder->is_legacy(stored))
+        return;
+    bool ok = false;
+    const QString text = params_coder->decode(stored, &ok);
+    const QByteArray value = params_coder->encode(text, &ok);
+    if (ok && !value.isEmpty())
+        settings.setValue(key, value);
+}
+
 void SettingsWgt::save_settings()
 {
+    restrict_store();
     settings.beginGroup(group_auth);
     settings.setValue(QStringLiteral("ShowAuthorzationWindow"), show_auth_box->isChecked());
     settings.setValue(QStringLiteral("IsAutoLogin"), auto_login);
-    if (auto_login && !saved_login.isEmpty() && !saved_password.isEmpty()) {
-        settings.setValue(QStringLiteral("login"), params_coder->encode(saved_login));
-        settings.setValue(QStringLiteral("password"), params_coder->encode(saved_password));
+    if (auto_login && !saved_login.isEmpty() && !saved_password.isEmpty()
+        && secret_refusal_text(saved_login).isEmpty() && secret_refusal_text(saved_password).isEmpty()) {
+        store_secret(QStringLiteral("login"), saved_login);
+        store_secret(QStringLiteral("password"), saved_password);
+    } else {
+        rewrite_legacy(QStringLiteral("login"));
+        rewrite_legacy(QStringLiteral("password"));
     }
     settings.endGroup();
 
@@ -253,9 +306,8 @@ void SettingsWgt::save_settings()
     settings.setValue(QStringLiteral("stop_bits"), int(connection.stop_bits));
     settings.setValue(QStringLiteral("parity"), int(connection.parity));
     if (save_passwords_box->isChecked()) {
-        settings.setValue(QStringLiteral("Password"), params_coder->encode(connection.password));
-        settings.setValue(QStringLiteral("ServicePassword"),
-                          params_coder->encode(connection.service_password));
+        store_secret(QStringLiteral("Password"), connection.password);
+        store_secret(QStringLiteral("ServicePassword"), connection.service_password);
     }
     stored_optimize_exchange = optimize_box->isChecked();
     settings.setValue(QStringLiteral("OptimizeExchange"), stored_optimize_exchange);
@@ -273,9 +325,10 @@ void SettingsWgt::save_settings()
 
     settings.beginGroup(group_security);
     for (int i = 0; i < service_password_keys; ++i)
-        settings.setValue(service_password_key(i), params_coder->encode(service_password_list.value(i)));
+        store_secret(service_password_key(i), service_password_list.value(i));
     settings.endGroup();
     settings.sync();
+    restrict_store();
 }
 
 void SettingsWgt::remove_saved_password()
@@ -306,6 +359,12 @@ void SettingsWgt::set_auto_login(bool is_auto)
 
 void SettingsWgt::set_authorization_params(QString login, QString password)
 {
+    // Refused whole: a login kept with the password of another would log in as no one.
+    const QString refusal = secret_refusal_text(login + password);
+    if (!refusal.isEmpty()) {
+        prompt().warning(this, tr("Настройки"), refusal);
+        return;
+    }
     saved_login = login;
     saved_password = password;
     save_settings();

@@ -20,6 +20,10 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
+// The message that refuses a secret the store cannot keep (a character outside Windows-1251,
+// named); empty when the text can be kept.
+QString secret_refusal_text(const QString &text);
+
 class SettingsWgt : public QWidget
 {
     Q_OBJECT
@@ -74,6 +78,14 @@ protected:
 
 private:
     void load_security();
+    // Writes the encrypted text under key in the open group; a text the coder cannot encode is
+    // refused with a message and the stored value stays.
+    void store_secret(const QString &key, const QString &text);
+    // A value of the open group stored under the built-in key alone is written again under the
+    // user's key.
+    void rewrite_legacy(const QString &key);
+    // The store's file, owner-only before anything is written and after every write.
+    void restrict_store();
 
     std::unique_ptr<UserLoginParamsCoder> params_coder;
     QSettings settings;

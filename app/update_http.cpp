@@ -12,17 +12,20 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QVector>
 #include <memory>
 
 struct update_http::Pass
 {
     QString app_name;
     handler_t handler;
-    int pending_files = 0;
-    QString server_md5;
+    QStringList others;         // the listed files other than the program
+    QMap<QString, QString> md5; // the service's MD5 by name: the program's always, others where given
+    bool program_differs = false;
+    QStringList fetch;          // what differs, in the order it is fetched and installed
+    int next = 0;
 };
 
 namespace {
@@ -34,6 +37,26 @@ QString status_text(const QVariant &status)
 QString md5_hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+// A file that cannot be read counts as empty, so that it differs from any real update.
+QString file_md5(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool same_md5(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString tr_update(const char *text)
+{
+    return QCoreApplication::translate("update_http", text);
 }
 } // namespace
 
@@ -50,6 +73,20 @@ void update_http::remove_tmp_files()
     QDir dir(folder_);
     for (const QString &name : dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden))
         dir.remove(name);
+    remove_staging();
+}
+
+QString update_http::staging_path(const QString &name) const
+{
+    const QString staging = QDir(folder_).filePath(staging_name());
+    return name.isEmpty() ? staging : QDir(staging).filePath(name);
+}
+
+void update_http::remove_staging()
+{
+    QDir staging(staging_path());
+    if (staging.exists())
+        staging.removeRecursively();
 }
 
 QString update_http::file_path(const QString &name) const
@@ -100,9 +137,15 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     req.setSslConfiguration(tls);
     watch(network_manager.get(req), [done](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError)
+        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->error() != QNetworkReply::NoError) {
             qCDebug(lc_app) << "Get file reply error:" << reply->errorString();
-        done(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute), reply->readAll());
+            // A connection lost or aborted after the status line leaves a partial body behind a
+            // 200: the errors below 100 are those of the link, not of the HTTP answer.
+            if (reply->error() < 100)
+                status = QVariant();
+        }
+        done(status, reply->readAll());
     }, watchdog);
 }
 
@@ -160,19 +203,6 @@ void update_http::get_file(const QString &name, std::function<void(request, QByt
     });
 }
 
-bool update_http::write_file(const QString &name, const QByteArray &bytes)
-{
-    QSaveFile file(file_path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        write_log(QStringLiteral("Can't save download file ") + name + QStringLiteral(". Error: ")
-                  + file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    write_log(QStringLiteral("File written to file: ") + name);
-    return true;
-}
-
 void update_http::check_and_update(QString app_name, handler_t handler)
 {
     auto pass = std::make_shared<Pass>();
@@ -193,92 +223,168 @@ void update_http::check_and_update(QString app_name, handler_t handler)
             update_lock[pass->app_name] = false;
             return;
         }
-        names.removeOne(pass->app_name);
-        QStringList files;
+        names.removeAll(pass->app_name);
         for (const QString &name : qAsConst(names)) {
-            if (is_plain_file_name(name))
-                files.append(name);
-            else
+            if (!is_plain_file_name(name) || name == staging_name())
                 write_log(QStringLiteral("Refused file name from server: ") + name);
+            else if (!pass->others.contains(name))
+                pass->others.append(name);
         }
-        pass->pending_files = files.size();
-        if (files.isEmpty()) {
-            qCDebug(lc_app) << "Call md5() for application file...";
-            check_application(pass);
-            return;
-        }
-        for (const QString &name : qAsConst(files)) {
-            update_lock[name] = true;
-            get_file(app_path + name,
-                     [this, pass, name](request r, QByteArray bytes) { file_step(pass, name, r, bytes); });
-        }
+        get_md5(app_path + pass->app_name, [this, pass](request r, QString md5) { check_step(pass, r, md5); });
     });
-}
-
-void update_http::file_step(const std::shared_ptr<Pass> &pass, const QString &name, request result,
-                            const QByteArray &bytes)
-{
-    if (result != request_ok)
-        write_log(QStringLiteral("Download ") + name + QStringLiteral(" failed"));
-    else
-        write_file(name, bytes);
-    update_lock[name] = false;
-    // The executable is checked once every other file of the pass has ended, whatever the outcome,
-    // so that the pass reaches exactly one closing state.
-    if (--pass->pending_files == 0) {
-        qCDebug(lc_app) << "Call md5() on download all files...";
-        check_application(pass);
-    }
-}
-
-void update_http::check_application(const std::shared_ptr<Pass> &pass)
-{
-    get_md5(app_path + pass->app_name, [this, pass](request r, QString md5) { check_step(pass, r, md5); });
 }
 
 void update_http::check_step(const std::shared_ptr<Pass> &pass, request result, const QString &md5)
 {
-    QFile file(file_path(pass->app_name));
-    const QString current = md5_hex(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    write_log(QStringLiteral("Hashes: current: ") + current + QStringLiteral(" from server: ") + md5);
     const QString &app = pass->app_name;
+    const QString current = file_md5(file_path(app));
+    write_log(QStringLiteral("Hashes: current: ") + current + QStringLiteral(" from server: ") + md5);
     if (result != request_ok) {
         write_log(QStringLiteral("can't check hash on server"));
         pass->handler(app + QStringLiteral(" - can't check hash - FAULT "), update_error);
         update_lock[app] = false;
-    } else if (current.compare(md5, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    pass->md5[app] = md5;
+    pass->program_differs = !same_md5(current, md5);
+    pass->next = 0;
+    ask_next_md5(pass);
+}
+
+void update_http::ask_next_md5(const std::shared_ptr<Pass> &pass)
+{
+    if (pass->next < pass->others.size()) {
+        const QString name = pass->others.at(pass->next++);
+        // A file the service gives no MD5 for is taken unchecked.
+        get_md5(app_path + name, [this, pass, name](request r, QString md5) {
+            if (r == request_ok)
+                pass->md5[name] = md5;
+            ask_next_md5(pass);
+        });
+        return;
+    }
+    if (pass->program_differs)
+        pass->fetch.append(pass->app_name);
+    for (const QString &name : qAsConst(pass->others)) {
+        const bool known = pass->md5.contains(name);
+        if (known && same_md5(file_md5(file_path(name)), pass->md5.value(name)))
+            continue;
+        // Without an MD5 a file cannot be told unchanged: it comes with a new program only.
+        if (known || pass->program_differs)
+            pass->fetch.append(name);
+    }
+    const QString &app = pass->app_name;
+    if (pass->fetch.isEmpty()) {
         write_log(QStringLiteral("already up to date"));
         pass->handler(app + QStringLiteral(" - already up to date - OK "), step_ok);
         update_lock[app] = false;
         pass->handler(QStringLiteral("update - all file up to date - OK "), up_to_date);
-    } else {
-        write_log(QStringLiteral("updating: ") + app);
-        pass->server_md5 = md5;
-        pass->handler(app + QStringLiteral(" - need update"), downloading);
-        get_file(app_path + app, [this, pass](request r, QByteArray bytes) { executable_step(pass, r, bytes); });
+        return;
     }
+    write_log(QStringLiteral("updating: ") + pass->fetch.join(QStringLiteral(", ")));
+    pass->handler(app + QStringLiteral(" - need update"), downloading);
+    remove_staging();
+    if (!QDir().mkpath(staging_path())) {
+        fail(pass, tr_update("не удалось создать папку %1").arg(staging_path()));
+        return;
+    }
+    pass->next = 0;
+    fetch_next(pass);
 }
 
-void update_http::executable_step(const std::shared_ptr<Pass> &pass, request result, const QByteArray &bytes)
+void update_http::fetch_next(const std::shared_ptr<Pass> &pass)
 {
+    if (pass->next >= pass->fetch.size()) {
+        install(pass);
+        return;
+    }
+    const QString name = pass->fetch.at(pass->next++);
+    get_file(app_path + name, [this, pass, name](request r, QByteArray bytes) {
+        if (r != request_ok) {
+            write_log(QStringLiteral("Download ") + name + QStringLiteral(" failed"));
+            fail(pass, tr_update("файл %1 не загружен").arg(name));
+            return;
+        }
+        const QString got = md5_hex(bytes);
+        if (pass->md5.contains(name) && !same_md5(got, pass->md5.value(name))) {
+            write_log(QStringLiteral("Downloaded file does not match the hash from server: ") + name
+                      + QStringLiteral(" ") + got);
+            fail(pass, tr_update("файл %1 не совпадает с контрольной суммой сервера").arg(name));
+            return;
+        }
+        QFile staged(staging_path(name));
+        if (!staged.open(QIODevice::WriteOnly) || staged.write(bytes) != bytes.size() || !staged.flush()) {
+            write_log(QStringLiteral("Can't save download file ") + name + QStringLiteral(". Error: ")
+                      + staged.errorString());
+            fail(pass, tr_update("файл %1 не сохранён: %2").arg(name, staged.errorString()));
+            return;
+        }
+        staged.close();
+        write_log(QStringLiteral("File written to file: ") + staging_name() + QLatin1Char('/') + name);
+        fetch_next(pass);
+    });
+}
+
+void update_http::install(const std::shared_ptr<Pass> &pass)
+{
+    struct Moved
+    {
+        QString target;
+        QString backup; // empty when the file is new
+    };
+    QVector<Moved> moved;
+    const auto roll_back = [&moved]() {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
+            QFile::remove(it->target);
+            if (!it->backup.isEmpty())
+                QFile::rename(it->backup, it->target);
+        }
+    };
+    for (const QString &name : qAsConst(pass->fetch)) {
+        const QString target = file_path(name);
+        const bool is_program = name == pass->app_name;
+        // The running program is moved aside beside itself (a running file may be renamed but
+        // not always moved or deleted); the next start removes it as a "*.tmp" file.
+        const QString backup = is_program ? target + QStringLiteral(".tmp.tmp") : staging_path(name + QStringLiteral(".old"));
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+            | QFile::ReadGroup | QFile::ReadOther;
+        Moved step{target, QString()};
+        if (QFileInfo::exists(target)) {
+            permissions = QFile::permissions(target);
+            QFile::remove(backup);
+            if (!QFile::rename(target, backup)) {
+                roll_back();
+                fail(pass, tr_update("файл %1 не удалось заменить").arg(name));
+                return;
+            }
+            step.backup = backup;
+        }
+        if (!QFile::rename(staging_path(name), target)) {
+            if (!step.backup.isEmpty())
+                QFile::rename(step.backup, target);
+            roll_back();
+            fail(pass, tr_update("файл %1 не удалось заменить").arg(name));
+            return;
+        }
+        moved.append(step);
+        if (is_program)
+            permissions |= QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(target, permissions);
+        write_log(QStringLiteral("File installed: ") + name);
+    }
+    remove_staging();
     const QString &app = pass->app_name;
     update_lock[app] = false;
-    if (result != request_ok) {
-        pass->handler(app + QStringLiteral(" update - FAULT "), update_error);
-        return;
-    }
-    const QString got = md5_hex(bytes);
-    if (got.compare(pass->server_md5, Qt::CaseInsensitive) != 0) {
-        write_log(QStringLiteral("Downloaded file does not match the hash from server: ") + got);
-        pass->handler(app + QStringLiteral(" update - FAULT "), update_error);
-        return;
-    }
-    if (!write_file(app + QStringLiteral(".tmp"), bytes)) {
-        pass->handler(app + QStringLiteral(" update - FAULT "), update_error);
-        return;
-    }
     pass->handler(app + QStringLiteral(" update - OK "), step_ok);
     if (all_unlocked())
         write_log(QStringLiteral("need reboot. update_lock[_filename]=false"));
     pass->handler(QStringLiteral("update - try reboot"), restart_needed);
+}
+
+void update_http::fail(const std::shared_ptr<Pass> &pass, const QString &reason)
+{
+    write_log(QStringLiteral("Update not installed: ") + reason);
+    remove_staging();
+    update_lock[pass->app_name] = false;
+    pass->handler(reason, install_failed);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's self-update from the cloud's file service: the listed files are fetched and
-// put in place, and a differing executable is stored beside the running one, checked against
-// the service's MD5, for the restart to swap in.
+// The program's self-update from the cloud's file service. An update installs whole or not at
+// all: every file that differs is fetched into a staging folder beside the program and checked
+// against the service's MD5 (always for the program file, where given for the others); only then
+// are they moved into place, and a failed move puts back what was moved.
 
 #include "app/http_api.h"
 
@@ -15,7 +16,9 @@
 class update_http : public http_api
 {
 public:
-    enum state { up_to_date = 0, downloading = 1, restart_needed = 2, update_error = 3, step_ok = 4 };
+    // update_error: the service could not be asked (list or the program's MD5); install_failed:
+    // the update was refused or could not be put in place, the text says why for the user.
+    enum state { up_to_date = 0, downloading = 1, restart_needed = 2, update_error = 3, step_ok = 4, install_failed = 5 };
     using handler_t = std::function<void(QString, state)>;
 
     struct Waits
@@ -29,7 +32,9 @@ public:
     explicit update_http(const QString &folder = QString());
     ~update_http();
 
+    // Removes "*.tmp" files and a staging folder an interrupted pass left in the program's folder.
     void remove_tmp_files();
+    static QString staging_name() { return QStringLiteral(".update_staging"); }
     void set_app_path(QStringView path) { app_path = path.toString(); }
     QString folder() const { return folder_; }
     void set_folder(const QString &folder) { folder_ = folder; }
@@ -49,13 +54,16 @@ private:
     struct Pass;
     // GET of base_url + path over a verified TLS connection; anything else fails at once.
     void get_raw(const QString &path, int watchdog, std::function<void(QVariant, QByteArray)> done);
-    void file_step(const std::shared_ptr<Pass> &pass, const QString &name, request result, const QByteArray &bytes);
-    void check_application(const std::shared_ptr<Pass> &pass);
     void check_step(const std::shared_ptr<Pass> &pass, request result, const QString &md5);
-    void executable_step(const std::shared_ptr<Pass> &pass, request result, const QByteArray &bytes);
+    // Asks the MD5 of the other files one after the other.
+    void ask_next_md5(const std::shared_ptr<Pass> &pass);
+    // Downloads what differs into the staging folder, one file after the other.
+    void fetch_next(const std::shared_ptr<Pass> &pass);
+    void install(const std::shared_ptr<Pass> &pass);
+    void fail(const std::shared_ptr<Pass> &pass, const QString &reason);
     QString file_path(const QString &name) const;
-    // Writes through a temporary file renamed into place; false (logged) on failure.
-    bool write_file(const QString &name, const QByteArray &bytes);
+    QString staging_path(const QString &name = QString()) const;
+    void remove_staging();
 
     QMap<QString, bool> update_lock;
     QString app_path;

@@ -11,6 +11,8 @@
 namespace {
 constexpr int block_size = 16;
 constexpr char iso_mark = char(0x80);
+// The first byte of a value made under the user's key.
+constexpr char user_key_version = char(0x02);
 
 void set_ok(bool *ok, bool value)
 {
@@ -36,10 +38,21 @@ UserLoginParamsCoder::UserLoginParamsCoder(const QString &key_text, const QStrin
 
 UserLoginParamsCoder::~UserLoginParamsCoder() = default;
 
-QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt) const
+void UserLoginParamsCoder::set_texts(const QString &key, const QString &iv)
 {
-    const QByteArray key =
-        QCryptographicHash::hash(to_cp1251(key_text), QCryptographicHash::Sha256);
+    key_text = key;
+    iv_text = iv;
+}
+
+bool UserLoginParamsCoder::is_legacy(const QByteArray &data) const
+{
+    return has_user_key() && !data.isEmpty() && !(data.size() % block_size == 1 && data.at(0) == user_key_version);
+}
+
+QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt, bool with_user_key) const
+{
+    const QByteArray key = QCryptographicHash::hash(to_cp1251(key_text) + (with_user_key ? user_key : QByteArray()),
+                                                    QCryptographicHash::Sha256);
     const QByteArray iv =
         QCryptographicHash::hash(to_cp1251(iv_text), QCryptographicHash::Md5);
 
@@ -79,19 +92,25 @@ QByteArray UserLoginParamsCoder::encode(const QString &text, bool *ok) const
         plain.append(QByteArray((block_size - plain.size() % block_size) % block_size, '\0'));
     }
     set_ok(ok, true);
-    return plain.isEmpty() ? QByteArray() : crypt(plain, true);
+    if (plain.isEmpty())
+        return QByteArray();
+    if (!has_user_key())
+        return crypt(plain, true, false);
+    const QByteArray cipher = crypt(plain, true, true);
+    return cipher.isEmpty() ? QByteArray() : user_key_version + cipher;
 }
 
 QString UserLoginParamsCoder::decode(const QByteArray &data, bool *ok) const
 {
-    if (data.size() % block_size != 0) {
+    const bool of_user_key = data.size() % block_size == 1 && data.at(0) == user_key_version;
+    if ((data.size() % block_size != 0 && !of_user_key) || (of_user_key && !has_user_key())) {
         set_ok(ok, false);
         return QString();
     }
     set_ok(ok, true);
     if (data.isEmpty())
         return QString();
-    QByteArray raw = crypt(data, false);
+    QByteArray raw = of_user_key ? crypt(data.mid(1), false, true) : crypt(data, false, false);
 
     // ISO padding: trailing zeros and the 0x80 before them, only when that is the mark.
     int end = raw.size();

@@ -1,5 +1,7 @@
 #include "display/meter_key_store.h"
 
+#include "common/private_files.h"
+
 #include <QSettings>
 #include <algorithm>
 
@@ -47,15 +49,30 @@ bool MeterKeyStore::set_key(uint32_t meter_number, const QString &key)
 {
     if (meter_number == 0 || (!key.isEmpty() && !is_acceptable_key(key)))
         return false;
+    bool encoded = false;
+    const QByteArray value = active_coder().encode(key, &encoded);
+    if (!encoded)
+        return false;
     QSettings settings;
+    restrict_to_owner(settings.fileName());
     settings.beginGroup(group_keys);
     if (key.isEmpty())
         settings.remove(QString::number(meter_number));
     else
-        settings.setValue(QString::number(meter_number), active_coder().encode(key));
+        settings.setValue(QString::number(meter_number), value);
+    // Keys an earlier version kept under the built-in key alone move to the user's key.
+    for (const QString &name : settings.childKeys()) {
+        const QByteArray stored = settings.value(name).toByteArray();
+        bool ok = false;
+        const QString text = active_coder().is_legacy(stored) ? active_coder().decode(stored, &ok) : QString();
+        if (ok && is_acceptable_key(text))
+            settings.setValue(name, active_coder().encode(text));
+    }
     settings.endGroup();
+    settings.sync();
+    restrict_to_owner(settings.fileName());
     emit keys_changed();
-    return true;
+    return settings.status() == QSettings::NoError;
 }
 
 QList<uint32_t> MeterKeyStore::meter_numbers() const

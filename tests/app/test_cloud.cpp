@@ -49,6 +49,7 @@ struct Outcomes : QObject
     QStringList seen;
     QByteArray token;
     int code = -1;
+    QString problem;
     explicit Outcomes(Authorizer &a)
     {
         connect(&a, &Authorizer::authorized, this, [this](auth_conf, QByteArray jwt) {
@@ -57,9 +58,10 @@ struct Outcomes : QObject
         });
         connect(&a, &Authorizer::wrong_password, this, [this]() { seen << "wrong_password"; });
         connect(&a, &Authorizer::server_not_available, this, [this]() { seen << "server_not_available"; });
-        connect(&a, &Authorizer::ssl_error, this, [this](int c) {
+        connect(&a, &Authorizer::ssl_error, this, [this](int c, QString text) {
             seen << "ssl_error";
             code = c;
+            problem = text;
         });
         connect(&a, &Authorizer::no_jwt_token_from_server, this, [this]() { seen << "no_jwt_token"; });
         connect(&a, &Authorizer::logout_successfully, this, [this]() { seen << "logout"; });
@@ -70,8 +72,11 @@ struct Outcomes : QObject
     }
 };
 
-// One updater pass against the rig's server; the file service holds `files` (name -> bytes)
-// and answers the executable's MD5 with `md5`.
+// The name the updater knows the program by on this platform.
+const QString program = QStringLiteral("configurator");
+
+// One updater pass against the rig's server; the file service holds `files` (name -> bytes),
+// answers the MD5 of the names in `md5s` (404 for the others) and cuts the downloads of `cut`.
 struct UpdaterRig
 {
     CloudRig &cloud;
@@ -80,8 +85,11 @@ struct UpdaterRig
     ScopedAppFolder folder{data_dir.path()};
     QMap<QString, QByteArray> files;
     QByteArray list;
-    QString md5;
+    QMap<QString, QString> md5s;
+    QStringList cut;
+    std::function<void(const QString &)> on_download; // before a file is served
     QStringList states;
+    QString reason; // the text of install_failed
     bool ended = false;
 
     explicit UpdaterRig(CloudRig &c) : cloud(c)
@@ -91,26 +99,56 @@ struct UpdaterRig
             const QByteArray md5_prefix = "/update/md5/talmir_configurator4/";
             if (r.target == "/update/ls/talmir_configurator4/")
                 return HttpResponse{200, list, {}, false};
-            if (r.target.startsWith(md5_prefix))
-                return HttpResponse{200, "{\"md5\":\"" + md5.toLatin1() + "\"}", {}, false};
+            if (r.target.startsWith(md5_prefix)) {
+                const QString name = QString::fromUtf8(r.target.mid(md5_prefix.size()));
+                if (!md5s.contains(name))
+                    return HttpResponse{404, {}, {}, false};
+                return HttpResponse{200, "{\"md5\":\"" + md5s[name].toLatin1() + "\"}", {}, false};
+            }
             const QString name = QString::fromUtf8(r.target.mid(prefix.size()));
-            if (r.target.startsWith(prefix) && files.contains(name))
-                return HttpResponse{200, files[name].toBase64(), {}, false};
+            if (r.target.startsWith(prefix) && files.contains(name)) {
+                if (on_download)
+                    on_download(name);
+                HttpResponse answer{200, files[name].toBase64(), {}, false};
+                answer.cut = cut.contains(name);
+                return answer;
+            }
             return HttpResponse{404, {}, {}, false};
         });
     }
     QString path(const QString &name) const { return QDir(program_dir.path()).filePath(name); }
     QString log() const { return QString::fromUtf8(read_file(QDir(data_dir.path()).filePath("update.log"))); }
+    // Every entry of the program's folder with its content (folders as "<dir>").
+    QMap<QString, QByteArray> installed() const
+    {
+        QMap<QString, QByteArray> all;
+        QDir dir(program_dir.path());
+        for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            all[info.fileName()] = info.isDir() ? QByteArray("<dir>") : read_file(info.filePath());
+        return all;
+    }
+    int requests_under(const QByteArray &prefix) const
+    {
+        int n = 0;
+        for (const HttpRequest &r : cloud.server.requests())
+            n += r.target.startsWith(prefix);
+        return n;
+    }
 
     void run(update_http &updater)
     {
+        states.clear();
+        ended = false;
         updater.set_base_url(cloud.server.base());
         updater.set_app_path(u"talmir_configurator4/");
-        updater.check_and_update(QStringLiteral("configurator.exe"), [this](QString, update_http::state s) {
-            static const char *names[] = {"up_to_date", "downloading", "restart_needed", "update_error", "step_ok"};
+        updater.check_and_update(program, [this](QString text, update_http::state s) {
+            static const char *names[] = {"up_to_date", "downloading", "restart_needed",
+                                          "update_error", "step_ok", "install_failed"};
             states << names[s];
+            if (s == update_http::install_failed)
+                reason = text;
             ended = ended || s == update_http::up_to_date || s == update_http::update_error
-                || s == update_http::restart_needed;
+                || s == update_http::restart_needed || s == update_http::install_failed;
         });
         QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTest::qWait(50); // anything that would come after the closing state
@@ -166,6 +204,10 @@ private slots:
                                      << "http://auth.srv.example:8080/?action=user-logout";
         QTest::newRow("host without a dot: the same server") << "srv:8443" << true
                                                              << "https://srv:8443/?action=user-logout";
+        QTest::newRow("address: the same server") << "127.0.0.1:8443" << true
+                                                  << "https://127.0.0.1:8443/?action=user-logout";
+        QTest::newRow("address over http") << "http://10.1.2.3:81" << false
+                                           << "http://10.1.2.3:81/?action=user-logout";
     }
     void logout_url()
     {
@@ -247,7 +289,7 @@ private slots:
         QTRY_COMPARE(out.seen, QStringList{"server_not_available"});
     }
 
-    void untrusted_certificate_reports_ssl_then_not_available()
+    void untrusted_certificate_reports_ssl_once()
     {
         CloudRig rig;
         HttpsServer untrusted(test_certificates().untrusted_cert, test_certificates().untrusted_key);
@@ -257,8 +299,11 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, untrusted.host_port());
-        QTRY_COMPARE(out.seen, (QStringList{"ssl_error", "server_not_available"}));
+        QTRY_COMPARE(out.seen, QStringList{"ssl_error"});
+        QTest::qWait(200);
+        QCOMPARE(out.seen, QStringList{"ssl_error"});
         QVERIFY(out.code > 0);
+        QVERIFY2(out.problem.contains("self-signed"), qPrintable(out.problem));
         QVERIFY(untrusted.requests().isEmpty());
         QVERIFY(!authorizer.is_authorized());
     }
@@ -284,6 +329,31 @@ private slots:
         QCOMPARE(r.target, QByteArray("/?action=user-logout"));
         QCOMPARE(r.header("x-requested-with"), QByteArray("XMLHttpRequest"));
         QVERIFY(r.header("Content-Length").isEmpty());
+    }
+
+    void logout_by_address_reaches_that_server()
+    {
+        CloudRig rig;
+        rig.endpoints.host = QStringLiteral("cloud.test"); // the built-in host is another one
+        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        Authorizer authorizer(false);
+        authorizer.set_use_https(true);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
+        QTRY_VERIFY(authorizer.is_authorized());
+        authorizer.logout();
+        QCOMPARE(rig.server.requests().last().target, QByteArray("/?action=user-logout"));
+        QVERIFY(!authorizer.is_authorized());
+    }
+
+    void login_has_a_time_limit()
+    {
+        CloudRig rig;
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        Authorizer authorizer(false);
+        Outcomes out(authorizer);
+        authorizer.http_client().set_watchdog_ms(200);
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
+        QTRY_COMPARE_WITH_TIMEOUT(out.seen, QStringList{"server_not_available"}, 5000);
     }
 
     void logout_without_answer_returns_after_its_wait()
@@ -446,9 +516,9 @@ private slots:
     {
         CloudRig rig;
         UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "current build");
-        up.list = "[\"configurator.exe\"]";
-        up.md5 = md5_of("current build").toUpper(); // the case of the answer does not matter
+        write_file(up.path(program), "current build");
+        up.list = "[\"configurator\"]";
+        up.md5s[program] = md5_of("current build").toUpper(); // the case of the answer does not matter
         update_http updater(up.program_dir.path());
         updater.set_jwt_token("tok");
         up.run(updater);
@@ -465,85 +535,105 @@ private slots:
         }
     }
 
-    void update_new_files_downloaded_and_verified()
+    void update_installs_every_file_checked()
     {
         CloudRig rig;
         UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "old build");
-        write_file(up.path("lib.dll"), "old lib");
-        up.files = {{"configurator.exe", "new build"}, {"lib.dll", "new lib"}, {"data.bin", "data"}};
-        up.list = "[\"lib.dll\", \"configurator.exe\", \"data.bin\"]"; // blanks are fine in JSON
-        up.md5 = md5_of("new build");
+        write_file(up.path(program), "old build");
+        QFile::setPermissions(up.path(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        write_file(up.path("lib.so"), "old lib");
+        up.files = {{program, "new build"}, {"lib.so", "new lib"}, {"data.bin", "data"}};
+        up.list = "[\"lib.so\", \"configurator\", \"data.bin\"]"; // blanks are fine in JSON
+        up.md5s = {{program, md5_of("new build")}, {"lib.so", md5_of("new lib")}}; // none for data.bin
         update_http updater(up.program_dir.path());
         up.run(updater);
         QCOMPARE(up.states, (QStringList{"downloading", "step_ok", "restart_needed"}));
-        QCOMPARE(read_file(up.path("lib.dll")), QByteArray("new lib"));
-        QCOMPARE(read_file(up.path("data.bin")), QByteArray("data"));
-        QCOMPARE(read_file(up.path("configurator.exe.tmp")), QByteArray("new build"));
-        QCOMPARE(read_file(up.path("configurator.exe")), QByteArray("old build"));
-        // No MD5 is asked for the other files.
-        int md5_requests = 0;
-        for (const HttpRequest &r : rig.server.requests())
-            md5_requests += r.target.startsWith("/update/md5/");
-        QCOMPARE(md5_requests, 1);
-    }
+        QCOMPARE(up.installed(), (QMap<QString, QByteArray>{{program, "new build"},
+                                                            {program + ".tmp.tmp", "old build"},
+                                                            {"lib.so", "new lib"},
+                                                            {"data.bin", "data"}}));
+        QVERIFY(QFileInfo(up.path(program)).isExecutable());
+        QCOMPARE(up.requests_under("/update/md5/"), 3);
 
-    void update_wrong_md5_refused()
-    {
-        CloudRig rig;
-        UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "old build");
-        up.files = {{"configurator.exe", "tampered build"}};
-        up.list = "[\"configurator.exe\"]";
-        up.md5 = md5_of("new build");
-        update_http updater(up.program_dir.path());
-        up.run(updater);
-        QCOMPARE(up.states, (QStringList{"downloading", "update_error"}));
-        QVERIFY(!QFile::exists(up.path("configurator.exe.tmp")));
-    }
-
-    void update_failed_write_is_a_failure()
-    {
-        CloudRig rig;
-        UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "old build");
-        // A folder in the way of the new executable's file.
-        QVERIFY(QDir(up.program_dir.path()).mkdir("configurator.exe.tmp"));
-        up.files = {{"configurator.exe", "new build"}};
-        up.list = "[\"configurator.exe\"]";
-        up.md5 = md5_of("new build");
-        update_http updater(up.program_dir.path());
-        up.run(updater);
-        QCOMPARE(up.states, (QStringList{"downloading", "update_error"}));
-        QVERIFY(up.log().contains("Can't save download file configurator.exe.tmp"));
-    }
-
-    void update_path_names_refused()
-    {
-        CloudRig rig;
-        UpdaterRig up(rig);
-        QTemporaryDir outside;
-        write_file(up.path("configurator.exe"), "build");
-        const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
-        up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
-        up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
-                                           "configurator.exe"})
-                      .toJson(QJsonDocument::Compact);
-        up.md5 = md5_of("build");
-        update_http updater(up.program_dir.path());
+        // Installed as the service has it: nothing is offered again, nothing downloaded.
+        rig.server.clear();
         up.run(updater);
         QCOMPARE(up.states, (QStringList{"step_ok", "up_to_date"}));
-        for (const HttpRequest &r : rig.server.requests())
-            QVERIFY2(!r.target.contains(".dll"), r.target.constData());
-        QVERIFY(QDir(outside.path()).isEmpty());
-        QVERIFY(up.log().contains("Refused file name from server: sub/x.dll"));
+        QCOMPARE(up.requests_under("/update/talmir_configurator4/"), 0);
+    }
+
+    void update_of_a_data_file_alone()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path(program), "build");
+        write_file(up.path("lib.so"), "old lib");
+        up.files = {{program, "build"}, {"lib.so", "new lib"}, {"data.bin", "data"}};
+        up.list = "[\"configurator\",\"lib.so\",\"data.bin\"]";
+        up.md5s = {{program, md5_of("build")}, {"lib.so", md5_of("new lib")}};
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "step_ok", "restart_needed"}));
+        // A file without an MD5 cannot be told changed: it waits for a new program.
+        QCOMPARE(up.installed(), (QMap<QString, QByteArray>{{program, "build"}, {"lib.so", "new lib"}}));
+    }
+
+    void update_refused_leaves_the_install_as_it_was_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong MD5 of the program") << "program md5" << "configurator не совпадает";
+        QTest::newRow("wrong MD5 of a data file") << "data md5" << "lib.so не совпадает";
+        QTest::newRow("program download cut") << "cut program" << "configurator не";
+        QTest::newRow("data download cut") << "cut data" << "data.bin не";
+        QTest::newRow("listed file missing") << "missing" << "gone.bin не загружен";
+        QTest::newRow("staging folder blocked") << "staging" << "не удалось создать папку";
+        QTest::newRow("move fails half-way") << "move" << "lib.so не удалось заменить";
+    }
+    void update_refused_leaves_the_install_as_it_was()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        CloudRig rig;
+        UpdaterRig up(rig);
+        write_file(up.path(program), "old build");
+        write_file(up.path("lib.so"), "old lib");
+        up.files = {{program, "new build"}, {"lib.so", "new lib"}, {"data.bin", QByteArray(4000, 'd')}};
+        up.list = "[\"configurator\",\"lib.so\",\"data.bin\"]";
+        up.md5s = {{program, md5_of("new build")}, {"lib.so", md5_of("new lib")}};
+        if (fault == "program md5")
+            up.md5s[program] = md5_of("other build");
+        else if (fault == "data md5")
+            up.md5s["lib.so"] = md5_of("other lib");
+        else if (fault == "cut program")
+            up.cut << program;
+        else if (fault == "cut data")
+            up.cut << "data.bin";
+        else if (fault == "missing")
+            up.list = "[\"configurator\",\"lib.so\",\"gone.bin\",\"data.bin\"]";
+        else if (fault == "staging")
+            write_file(up.path(update_http::staging_name()), "in the way");
+        else if (fault == "move")
+            // Something in the way of lib.so's backup, made once the program is staged: the program
+            // is moved first, so it must be put back.
+            up.on_download = [&up](const QString &name) {
+                if (name == "data.bin")
+                    QVERIFY(QDir(up.path(update_http::staging_name())).mkpath("lib.so.old/x"));
+            };
+        const QMap<QString, QByteArray> before = up.installed();
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states.last(), QStringLiteral("install_failed"));
+        QVERIFY2(up.reason.contains(reason), qPrintable(up.reason));
+        QCOMPARE(up.installed(), before);
+        QVERIFY(up.log().contains("Update not installed: "));
     }
 
     void update_failures_end_the_pass()
     {
         CloudRig rig;
         UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "build");
+        write_file(up.path(program), "build");
         update_http updater(up.program_dir.path());
         // The list refused (no token, say).
         up.list = QByteArray();
@@ -552,15 +642,13 @@ private slots:
         QCOMPARE(up.states, QStringList{"update_error"});
         QVERIFY(up.log().contains("File doesn't download. status code: 403"));
 
-        // A missing other file only logs; the executable is still checked and the pass ends.
+        // The program's MD5 is the one the pass cannot do without.
         UpdaterRig second(rig);
-        write_file(second.path("configurator.exe"), "build");
-        second.list = "[\"gone.dll\",\"configurator.exe\"]";
-        second.md5 = md5_of("build");
+        write_file(second.path(program), "build");
+        second.list = "[\"configurator\"]";
         update_http updater2(second.program_dir.path());
         second.run(updater2);
-        QCOMPARE(second.states, (QStringList{"step_ok", "up_to_date"}));
-        QVERIFY(second.log().contains("Download gone.dll failed"));
+        QCOMPARE(second.states, QStringList{"update_error"});
 
         // Plain HTTP is refused without a request.
         rig.server.clear();
@@ -568,12 +656,34 @@ private slots:
         second.states.clear();
         second.ended = false;
         plain.set_base_url(QStringLiteral("http://127.0.0.1:1/"));
-        plain.check_and_update("configurator.exe", [&](QString, update_http::state s) {
+        plain.check_and_update(program, [&](QString, update_http::state s) {
             second.states << QString::number(s);
             second.ended = true;
         });
         QTRY_VERIFY(second.ended);
         QCOMPARE(second.states, QStringList{QString::number(update_http::update_error)});
+    }
+
+    void update_path_names_refused()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        QTemporaryDir outside;
+        write_file(up.path(program), "build");
+        const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
+        up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
+        up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
+                                           update_http::staging_name(), program})
+                      .toJson(QJsonDocument::Compact);
+        up.md5s[program] = md5_of("new build");
+        up.files[program] = "new build";
+        update_http updater(up.program_dir.path());
+        up.run(updater);
+        QCOMPARE(up.states, (QStringList{"downloading", "step_ok", "restart_needed"}));
+        for (const HttpRequest &r : rig.server.requests())
+            QVERIFY2(!r.target.contains(".dll") && !r.target.contains("staging"), r.target.constData());
+        QVERIFY(QDir(outside.path()).isEmpty());
+        QVERIFY(up.log().contains("Refused file name from server: sub/x.dll"));
     }
 
     void update_watchdog_ends_the_pass()
@@ -597,7 +707,7 @@ private slots:
         CloudRig rig;
         UpdaterRig up(rig);
         ReadOnlyFolder folder;
-        up.list = "[\"configurator.exe\"]";
+        up.list = "[\"configurator\"]";
         update_http updater(folder.path());
         {
             UnprivilegedFiles guard;
@@ -611,8 +721,9 @@ private slots:
     {
         QTemporaryDir program;
         QTemporaryDir elsewhere;
-        write_file(QDir(program.path()).filePath("configurator.exe.tmp.tmp"), "old");
+        write_file(QDir(program.path()).filePath("configurator.tmp.tmp"), "old");
         write_file(QDir(program.path()).filePath("keep.dll"), "k");
+        QVERIFY(QDir(program.path()).mkpath(update_http::staging_name() + "/lib.so"));
         write_file(QDir(elsewhere.path()).filePath("other.tmp"), "o");
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
@@ -620,7 +731,8 @@ private slots:
             update_http updater(program.path());
         }
         QDir::setCurrent(cwd);
-        QVERIFY(!QFile::exists(QDir(program.path()).filePath("configurator.exe.tmp.tmp")));
+        QVERIFY(!QFile::exists(QDir(program.path()).filePath("configurator.tmp.tmp")));
+        QVERIFY(!QFile::exists(QDir(program.path()).filePath(update_http::staging_name())));
         QVERIFY(QFile::exists(QDir(program.path()).filePath("keep.dll")));
         QVERIFY(QFile::exists(QDir(elsewhere.path()).filePath("other.tmp")));
     }
@@ -643,9 +755,9 @@ private slots:
         QTRY_VERIFY(out.seen.contains("wrong_password"));
         // An update pass with the token.
         UpdaterRig up(rig);
-        write_file(up.path("configurator.exe"), "b");
-        up.list = "[\"configurator.exe\"]";
-        up.md5 = md5_of("b");
+        write_file(up.path(program), "b");
+        up.list = "[\"configurator\"]";
+        up.md5s[program] = md5_of("b");
         update_http updater(up.program_dir.path());
         updater.set_jwt_token(token);
         up.run(updater);

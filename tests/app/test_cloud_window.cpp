@@ -1,6 +1,6 @@
 // The main window's cloud login and self-update against a local HTTPS server: the start-up
 // login and its gating, the login from the dialog with what a success hands on, the failure
-// boxes, the logout on close, and an update pass up to the restart.
+// boxes, the logout on close, and updates of the real program file up to the restart.
 
 #include "app/login_dialog.h"
 #include "app/settings_wgt.h"
@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QNetworkCookieJar>
+#include <QProcess>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,33 @@ QByteArray read_file(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Starts the program for real, which shows that the installed file runs, and stops it again.
+struct StartingLauncher : ProcessLauncher
+{
+    QStringList started;
+    QTemporaryDir home;
+    ProcessLauncher *previous = ProcessLauncherSeam::install(this);
+    ~StartingLauncher() override { ProcessLauncherSeam::install(previous); }
+    bool start_detached(const QString &program, const QStringList &arguments) override
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Its settings and files go nowhere the user keeps them.
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        started.append(program);
+        process.kill();
+        process.waitForFinished(5000);
+        return true;
+    }
+};
 } // namespace
 
 class TestCloudWindow : public QObject
@@ -176,7 +205,7 @@ private slots:
         QVERIFY(!w.is_cloud_authorized());
     }
 
-    void untrusted_certificate_shows_the_ssl_box_then_not_available()
+    void untrusted_certificate_shows_one_box_naming_the_problem()
     {
         CloudRig cloud;
         HttpsServer untrusted(test_certificates().untrusted_cert, test_certificates().untrusted_key);
@@ -186,10 +215,12 @@ private slots:
         store_login(rig, true, "user", "pw", false);
         MainWindow &w = rig.open();
         w.Authorize();
-        QTRY_COMPARE(rig.prompts.messages().size(), 2);
-        QVERIFY(rig.prompts.messages()[0].startsWith("Ошибка SSL. Код: "));
-        QVERIFY(rig.prompts.messages()[0] != "Ошибка SSL. Код: 0");
-        QCOMPARE(rig.prompts.messages()[1], QStringLiteral("Сервер авторизации недоступен"));
+        QTRY_COMPARE(rig.prompts.messages().size(), 1);
+        QTest::qWait(200); // no second box for the same failure
+        QCOMPARE(rig.prompts.messages().size(), 1);
+        const QString text = rig.prompts.messages().first();
+        QVERIFY2(text.startsWith("Ошибка SSL: ") && text.contains("self-signed"), qPrintable(text));
+        QVERIFY(!text.endsWith("Код: 0"));
         QVERIFY(untrusted.requests().isEmpty());
     }
 
@@ -223,10 +254,55 @@ private slots:
         QCOMPARE(dialog.password(), QStringLiteral("pw"));
         QVERIFY(dialog.is_auto_login());
         QVERIFY(!form.chk_use_https->isEnabled());
+        // A password automatic login could not keep: the box names the character, nothing is kept.
+        const QByteArray stored = QSettings().value(auth_group + "password").toByteArray();
+        dialog.set_login_params("saved", QStringLiteral("Grüße1"));
+        rig.prompts.clear();
+        dialog.btn_auth_clicked();
+        QCOMPARE(rig.prompts.messages().size(), 1);
+        QVERIFY2(rig.prompts.messages().first().contains("«ü»"), qPrintable(rig.prompts.messages().first()));
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(w.settings()->password(), QStringLiteral("pw"));
+        QCOMPARE(QSettings().value(auth_group + "password").toByteArray(), stored);
         // Unticking by hand reaches the settings page at once.
         form.chk_auto_login->setChecked(false);
         QVERIFY(!w.settings()->is_auto_login());
         QVERIFY(w.settings()->password().isEmpty());
+    }
+
+    void logout_clears_the_token_and_cookie()
+    {
+        CloudRig cloud;
+        bool logins_answered = true;
+        cloud.server.set_handler([&](const HttpRequest &r) {
+            if (r.target.contains("user-logout"))
+                return HttpResponse{200, {}, {}, false};
+            return HttpResponse{200, token_reply("the-token"), {}, !logins_answered};
+        });
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open();
+        for (int i = 0; i < 2; ++i)
+            rig.notices.answer([](QDialog &d) {
+                auto &dialog = static_cast<Login_Dialog &>(d);
+                dialog.set_login_params("user", "pw");
+                dialog.btn_auth_clicked();
+                return dialog.result();
+            });
+        QAction *login = window_action(w, "Авторизоваться на сервере (CTRL+W)");
+        login->trigger();
+        QTRY_VERIFY(w.is_cloud_authorized());
+        const QUrl api(cloud.server.base());
+        QCOMPARE(w.self_updater().manager().cookieJar()->cookiesForUrl(api).size(), 1);
+        // A new login logs the old one out first; it stays unanswered, so what is seen is the logout.
+        logins_answered = false;
+        login->trigger();
+        QTRY_COMPARE(cloud.server.requests().size(), 3);
+        QVERIFY(cloud.server.requests()[1].target.contains("user-logout"));
+        QVERIFY(cloud.server.requests()[2].target.contains("user-login"));
+        QVERIFY(w.self_updater().get_jwt_token().isEmpty());
+        QVERIFY(w.self_updater().manager().cookieJar()->cookiesForUrl(api).isEmpty());
+        QVERIFY(!w.is_cloud_authorized());
     }
 
     void close_logs_out_without_reaching_the_window()
@@ -243,41 +319,128 @@ private slots:
         QCOMPARE(w.user_text(), QStringLiteral("Пользователь user авторизован"));
     }
 
-    void update_pass_up_to_the_restart()
+    // The real program file of the build, updated together with two data files.
+    void update_of_the_real_program()
     {
         CloudRig cloud;
+        StartingLauncher launcher;
         QTemporaryDir program;
-        const QString exe = QDir(program.path()).filePath("configurator.exe");
+        const QString exe = QDir(program.path()).filePath("configurator");
+        QVERIFY(QFile::copy(QStringLiteral(CONFIGURATOR_EXE), exe));
+        const QByteArray old_build = read_file(exe);
+        QVERIFY(!old_build.isEmpty());
+        // Bytes after the image change the file but not what it runs.
+        const QByteArray new_build = old_build + "\nnext build";
+        QMap<QString, QByteArray> files{{"configurator", new_build}, {"help.dat", "help 2"}, {"presets.xml", "<p/>"}};
+        QMap<QString, QString> md5s{{"configurator", md5_of(new_build)}, {"help.dat", md5_of("help 2")}};
+        QString cut;
+        cloud.server.set_handler([&](const HttpRequest &r) {
+            const QByteArray ls = "/update/ls/talmir_configurator4/";
+            const QByteArray md5 = "/update/md5/talmir_configurator4/";
+            const QByteArray get = "/update/talmir_configurator4/";
+            if (r.target == ls)
+                return HttpResponse{200, "[\"help.dat\",\"configurator\",\"presets.xml\"]", {}, false};
+            if (r.target.startsWith(md5) && md5s.contains(QString::fromUtf8(r.target.mid(md5.size()))))
+                return HttpResponse{200, "{\"md5\":\"" + md5s[QString::fromUtf8(r.target.mid(md5.size()))].toLatin1() + "\"}", {}, false};
+            const QString name = QString::fromUtf8(r.target.mid(get.size()));
+            if (r.target.startsWith(get) && files.contains(name)) {
+                HttpResponse answer{200, files[name].toBase64(), {}, false};
+                answer.cut = name == cut;
+                return answer;
+            }
+            return HttpResponse{404, {}, {}, false};
+        });
+        const auto installed = [&]() {
+            QMap<QString, QByteArray> all;
+            for (const QFileInfo &info : QDir(program.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                all[info.fileName()] = read_file(info.filePath());
+            return all;
+        };
+        const QMap<QString, QByteArray> before = installed();
+
+        WindowRig rig;
+        store_login(rig, false, QString(), QString(), false);
+        MainWindow &w = rig.open(MainWindow::executable_name(exe));
+        w.self_updater().set_folder(program.path());
+        const auto update_and_fail = [&](const QString &why) {
+            rig.prompts.clear();
+            window_action(w, "Проверить обновления")->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.messages().size(), 1, 20000);
+            QVERIFY2(rig.prompts.messages().first().startsWith("Обновление не выполнено: " + why),
+                     qPrintable(rig.prompts.messages().first()));
+            QCOMPARE(installed(), before);
+            QVERIFY(!w.update_restart_box());
+            QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+        };
+        md5s["configurator"] = md5_of("another build");
+        update_and_fail("файл configurator не совпадает с контрольной суммой сервера");
+        md5s["configurator"] = md5_of(new_build);
+        cut = "presets.xml";
+        update_and_fail("файл presets.xml не загружен");
+        QVERIFY(launcher.started.isEmpty());
+
+        cut.clear();
+        window_action(w, "Проверить обновления")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.update_restart_box(), 20000);
+        QCOMPARE(w.update_restart_box()->text(), QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
+        QCOMPARE(read_file(exe), new_build);
+        QVERIFY(QFileInfo(exe).isExecutable());
+        QCOMPARE(read_file(QDir(program.path()).filePath("help.dat")), QByteArray("help 2"));
+        QCOMPARE(read_file(QDir(program.path()).filePath("presets.xml")), QByteArray("<p/>"));
+        w.update_restart_box()->button(QMessageBox::Ok)->click();
+        QCOMPARE(launcher.started, QStringList{exe});
+        QVERIFY(!w.isVisible());
+
+        // The next start finds the program as the service has it: no update is offered.
+        MainWindow &next = rig.open(MainWindow::executable_name(exe));
+        next.self_updater().set_folder(program.path());
+        next.self_updater().remove_tmp_files(); // as the start in that folder does
+        QVERIFY(!QFile::exists(exe + ".tmp.tmp"));
+        cloud.server.clear();
+        rig.prompts.clear();
+        window_action(next, "Проверить обновления")->trigger();
+        QTRY_VERIFY(next.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+        QTest::qWait(50);
+        QVERIFY(!next.update_restart_box());
+        QVERIFY(rig.prompts.messages().isEmpty());
+        for (const HttpRequest &r : cloud.server.requests())
+            QVERIFY2(r.target.startsWith("/update/ls/") || r.target.startsWith("/update/md5/"), r.target.constData());
+    }
+
+    void restart_that_cannot_start_keeps_the_window_open()
+    {
+        CloudRig cloud;
+        StartingLauncher launcher;
+        QTemporaryDir program;
+        const QString exe = QDir(program.path()).filePath("configurator");
         {
             QFile f(exe);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old build");
         }
+        // Not a program this system can run.
         const QByteArray fresh = "new build";
         cloud.server.set_handler([&](const HttpRequest &r) {
             if (r.target == "/update/ls/talmir_configurator4/")
-                return HttpResponse{200, "[\"configurator.exe\"]", {}, false};
-            if (r.target == "/update/md5/talmir_configurator4/configurator.exe")
+                return HttpResponse{200, "[\"configurator\"]", {}, false};
+            if (r.target == "/update/md5/talmir_configurator4/configurator")
                 return HttpResponse{200, "{\"md5\":\"" + md5_of(fresh).toLatin1() + "\"}", {}, false};
-            if (r.target == "/update/talmir_configurator4/configurator.exe")
+            if (r.target == "/update/talmir_configurator4/configurator")
                 return HttpResponse{200, fresh.toBase64(), {}, false};
             return HttpResponse{404, {}, {}, false};
         });
         WindowRig rig;
         store_login(rig, false, QString(), QString(), false);
         MainWindow &w = rig.open();
+        w.show();
         w.self_updater().set_folder(program.path());
         window_action(w, "Проверить обновления")->trigger();
-        QVERIFY(w.update_progress_box());
-        QCOMPARE(w.update_progress_box()->text(), QStringLiteral("Идёт проверка обновлений"));
         QTRY_VERIFY(w.update_restart_box());
-        QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
-        QCOMPARE(w.update_restart_box()->text(), QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
         w.update_restart_box()->button(QMessageBox::Ok)->click();
-        QCOMPARE(cloud.launcher.started, QStringList{exe});
-        QCOMPARE(read_file(exe), fresh);
-        QCOMPARE(read_file(exe + ".tmp.tmp"), QByteArray("old build"));
-        QVERIFY(!w.isVisible());
+        QVERIFY(launcher.started.isEmpty());
+        QCOMPARE(rig.prompts.messages().size(), 1);
+        QVERIFY(rig.prompts.messages().first().contains("не удалось перезапустить"));
+        QVERIFY(w.isVisible());
     }
 
     void update_error_names_the_missing_login()

@@ -192,11 +192,9 @@ void TestMainWindow::executable_name_data()
     QTest::newRow("exe") << "/opt/c/tool.exe"
                          << "tool.exe";
     QTest::newRow("two dots") << "/opt/c/tool.v2.exe"
-                              << "tool.exe";
-    QTest::newRow("no dot") << "/usr/bin/configurator"
-                            << "configurator.exe";
-    QTest::newRow("dot first") << "/opt/.hidden"
-                               << ".exe";
+                              << "tool.v2.exe";
+    QTest::newRow("no suffix, as here") << "/usr/bin/configurator"
+                                        << "configurator";
 }
 
 void TestMainWindow::executable_name()

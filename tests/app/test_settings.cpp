@@ -2,13 +2,17 @@
 // the change signals and the return of an unsaved exchange-optimisation value.
 
 #include "app/settings_wgt.h"
+#include "common/private_files.h"
+#include "common/scripted_prompt.h"
 #include "connection/device_connector_wgt.h"
+#include "display/meter_key_store.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/settings_store.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -18,6 +22,27 @@ namespace {
 QCheckBox *box(SettingsWgt &s, const char *name)
 {
     return s.findChild<QCheckBox *>(QString::fromLatin1(name));
+}
+
+// The permission bits as stat(1) prints them.
+QString mode_of(const QString &path)
+{
+    QProcess stat;
+    stat.start(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%a"), path});
+    stat.waitForFinished(5000);
+    return QString::fromLatin1(stat.readAllStandardOutput()).trimmed();
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A value the coder made under the user's key: a version byte before whole blocks.
+bool under_user_key(const QByteArray &stored)
+{
+    return stored.size() % 16 == 1 && stored.at(0) == '\x02';
 }
 } // namespace
 
@@ -41,6 +66,9 @@ private slots:
     void service_passwords_and_coder_texts();
     void bootloader_constant_has_no_default_data();
     void bootloader_constant_has_no_default();
+    void secrets_readable_by_their_user_alone();
+    void old_key_values_load_and_move_to_the_user_key();
+    void password_that_cannot_be_kept_is_refused();
 };
 
 void TestSettings::empty_store_gives_defaults()
@@ -351,6 +379,7 @@ void TestSettings::service_passwords_and_coder_texts()
     SettingsWgt back;
     QCOMPARE(back.service_passwords(), QStringList({"a", "b", "c", "d"}));
     UserLoginParamsCoder other(QStringLiteral("another-key-txt"), QStringLiteral("another-iv-txt"));
+    other.set_user_key(user_secret_key());
     QCOMPARE(other.decode(QSettings().value("settings_security/ServicePassword1").toByteArray()),
              QStringLiteral("a"));
 }
@@ -383,3 +412,114 @@ void TestSettings::bootloader_constant_has_no_default()
 
 QTEST_MAIN(TestSettings)
 #include "test_settings.moc"
+
+void TestSettings::secrets_readable_by_their_user_alone()
+{
+    ScopedSettingsStore store;
+    store.set("settings_auth/ShowAuthorzationWindow", true); // a store an earlier version made
+    QFile::setPermissions(store.file(), QFile::permissions(store.file()) | QFile::ReadOther | QFile::ReadGroup);
+    QCOMPARE(mode_of(store.file()), QStringLiteral("644"));
+    {
+        SettingsWgt s;
+        s.set_auto_login(true);
+        s.set_authorization_params(QStringLiteral("user"), QStringLiteral("cloud-pw"));
+        QCOMPARE(mode_of(store.file()), QStringLiteral("600"));
+        QCOMPARE(mode_of(store.key_file()), QStringLiteral("600"));
+        QCOMPARE(file_bytes(store.key_file()).size(), 32);
+        QVERIFY(under_user_key(QSettings().value("settings_auth/password").toByteArray()));
+    }
+    // The key store lives in the same file; a new store file is owner-only from its first key.
+    QFile::remove(store.file());
+    MeterKeyStore keys;
+    UserLoginParamsCoder coder;
+    coder.set_user_key(user_secret_key());
+    keys.set_coder(&coder);
+    QVERIFY(keys.set_key(123456, QStringLiteral("KEY-0123")));
+    QCOMPARE(mode_of(store.file()), QStringLiteral("600"));
+    QVERIFY(!file_bytes(store.file()).contains("KEY-0123"));
+    QCOMPARE(keys.key(123456), QStringLiteral("KEY-0123"));
+    // Each user has a key of their own: another key file reads none of it.
+    QTemporaryDir other;
+    set_user_key_file_path(other.filePath("credentials.key"));
+    UserLoginParamsCoder other_coder;
+    other_coder.set_user_key(user_secret_key());
+    QVERIFY(other_coder.decode(QSettings().value("display_meter_keys/123456").toByteArray()) != "KEY-0123");
+}
+
+void TestSettings::old_key_values_load_and_move_to_the_user_key()
+{
+    ScopedSettingsStore store;
+    const UserLoginParamsCoder built_in; // what earlier versions wrote with
+    const QString conn = QStringLiteral("settings_connection_params_to_meter/");
+    store.set("settings_auth/IsAutoLogin", false); // so the save does not write the credentials itself
+    store.set("settings_auth/login", built_in.encode(QStringLiteral("old-user")));
+    store.set("settings_auth/password", built_in.encode(QStringLiteral("old-pw")));
+    store.set(conn + "SavePasswordsForMeter", true);
+    store.set(conn + "Password", built_in.encode(QStringLiteral("meter-pw")));
+    store.set("settings_security/ServicePassword1", built_in.encode(QStringLiteral("svc-1")));
+    store.set("display_meter_keys/777", built_in.encode(QStringLiteral("OLDKEY77")));
+    QVERIFY(!QFile::exists(store.key_file()));
+
+    SettingsWgt s;
+    QCOMPARE(s.login(), QStringLiteral("old-user"));
+    QCOMPARE(s.password(), QStringLiteral("old-pw"));
+    QCOMPARE(s.connection_meter_parameters().password, QStringLiteral("meter-pw"));
+    QCOMPARE(s.service_passwords().first(), QStringLiteral("svc-1"));
+    MeterKeyStore keys;
+    keys.set_coder(&s.coder());
+    QCOMPARE(keys.key(777), QStringLiteral("OLDKEY77"));
+
+    s.save_settings();
+    QVERIFY(keys.set_key(888, QStringLiteral("NEWKEY88")));
+    QSettings raw;
+    for (const QString &key : {QStringLiteral("settings_auth/login"), QStringLiteral("settings_auth/password"),
+                               conn + "Password", QStringLiteral("settings_security/ServicePassword1"),
+                               QStringLiteral("display_meter_keys/777"), QStringLiteral("display_meter_keys/888")}) {
+        const QByteArray stored = raw.value(key).toByteArray();
+        QVERIFY2(under_user_key(stored), qPrintable(key));
+        bool ok = true;
+        built_in.decode(stored, &ok);
+        QVERIFY2(!ok, qPrintable(key)); // the built-in key alone no longer reads it
+    }
+    SettingsWgt back;
+    QCOMPARE(back.login(), QStringLiteral("old-user"));
+    QCOMPARE(back.password(), QStringLiteral("old-pw"));
+    QCOMPARE(back.connection_meter_parameters().password, QStringLiteral("meter-pw"));
+    QCOMPARE(back.service_passwords().first(), QStringLiteral("svc-1"));
+    QCOMPARE(keys.key(777), QStringLiteral("OLDKEY77"));
+}
+
+void TestSettings::password_that_cannot_be_kept_is_refused()
+{
+    ScopedSettingsStore store;
+    ScriptedPrompt prompts;
+    {
+        SettingsWgt s;
+        box(s, "save_passwords_box")->setChecked(true);
+        s.set_auto_login(true);
+        s.set_authorization_params(QStringLiteral("user"), QStringLiteral("old-pw"));
+        ConnectionMeterParams p = s.connection_meter_parameters();
+        p.password = QStringLiteral("meter-old");
+        s.set_connection_meter_parameters(p);
+    }
+    const QByteArray before = file_bytes(store.file());
+    SettingsWgt s;
+    s.set_authorization_params(QStringLiteral("user"), QStringLiteral("Grüße1"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QVERIFY2(prompts.messages().first().contains("«ü»"), qPrintable(prompts.messages().first()));
+    QVERIFY(!prompts.messages().first().contains("Grüße1")); // the secret itself is not shown
+    QCOMPARE(file_bytes(store.file()), before);
+    QCOMPARE(s.password(), QStringLiteral("old-pw"));
+
+    // A meter password is refused on its own; the other values are still saved.
+    ConnectionMeterParams p = s.connection_meter_parameters();
+    p.password = QStringLiteral("счётчик€ß");
+    p.ip = QStringLiteral("10.0.0.9");
+    s.set_connection_meter_parameters(p);
+    QCOMPARE(prompts.messages().size(), 2);
+    QVERIFY2(prompts.messages().last().contains("«ß»"), qPrintable(prompts.messages().last()));
+    SettingsWgt back;
+    QCOMPARE(back.password(), QStringLiteral("old-pw"));
+    QCOMPARE(back.connection_meter_parameters().password, QStringLiteral("meter-old"));
+    QCOMPARE(back.connection_meter_parameters().ip, QStringLiteral("10.0.0.9"));
+}

@@ -66,9 +66,10 @@ struct WindowRig
         store.set(g + "Password", UserLoginParamsCoder().encode(password));
     }
 
-    MainWindow &open()
+    // exe: the program's file name, the one the self-updater hashes and replaces.
+    MainWindow &open(const std::string &exe = "configurator")
     {
-        window = std::make_unique<MainWindow>("configurator.exe", nullptr, short_waits());
+        window = std::make_unique<MainWindow>(exe, nullptr, short_waits());
         return *window;
     }
 

@@ -91,6 +91,33 @@ private slots:
         QCOMPARE(custom.decode(custom.encode(QStringLiteral("secret"))), QStringLiteral("secret"));
     }
 
+    // The user's key: its own form, built-in values still read, the two never mixed up.
+    void user_key_values()
+    {
+        const QByteArray user_key(32, '\x5a');
+        UserLoginParamsCoder coder;
+        const QByteArray old_value = coder.encode(QStringLiteral("Пароль1"));
+        coder.set_user_key(user_key);
+        bool ok = false;
+        const QByteArray value = coder.encode(QStringLiteral("Пароль1"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(value.size(), 17);
+        QCOMPARE(coder.decode(value), QStringLiteral("Пароль1"));
+        QCOMPARE(coder.decode(old_value), QStringLiteral("Пароль1"));
+        QVERIFY(coder.is_legacy(old_value));
+        QVERIFY(!coder.is_legacy(value));
+        QVERIFY(!coder.is_legacy(QByteArray()));
+        // Not the built-in key with a prefix: the user's key is in the derivation.
+        QVERIFY(value.mid(1) != old_value);
+        UserLoginParamsCoder other;
+        other.set_user_key(QByteArray(32, '\x33'));
+        QVERIFY(other.decode(value) != QStringLiteral("Пароль1"));
+        // Without the user's key such a value is refused, not read as garbage.
+        QVERIFY(UserLoginParamsCoder().decode(value, &ok).isEmpty());
+        QVERIFY(!ok);
+        QVERIFY(!UserLoginParamsCoder().is_legacy(old_value));
+    }
+
     void decode_edges()
     {
         UserLoginParamsCoder coder;

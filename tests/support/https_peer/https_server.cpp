@@ -149,8 +149,13 @@ void HttpsServer::read_from(QSslSocket *socket)
         QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " Status\r\n";
         for (const auto &h : resp.headers)
             out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n\r\n" + resp.body;
-        socket->write(out);
+        out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n\r\n";
+        if (resp.cut) {
+            socket->write(out + resp.body.left(resp.body.size() / 2));
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(out + resp.body);
     }
     socket->setProperty("buffer", buffer);
 }
