@@ -1,8 +1,35 @@
-// HDLC encode/decode and decoding a 10,000-row load profile buffer into typed values.
+// HDLC encode/decode and decoding a 10,000-row load profile buffer into typed values, beside
+// a plain walk of the same bytes that allocates nothing, and the peak memory of one decode.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <new>
 
 #include "cosem/axdr.h"
 #include "cosem/hdlc.h"
+
+// Every allocation of the program counted, to give the peak heap of one decode.
+namespace {
+size_t liveBytes = 0;
+size_t peakBytes = 0;
+}  // namespace
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<size_t*>(p) = n;
+  liveBytes += n;
+  if (liveBytes > peakBytes) peakBytes = liveBytes;
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - 16;
+  liveBytes -= *reinterpret_cast<size_t*>(base);
+  std::free(base);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 using namespace cosem;
 
@@ -30,44 +57,103 @@ std::vector<uint8_t> ProfileBuffer(size_t rows) {
   return w;
 }
 
-// Steady state of a program that keeps the last result until the next one is decoded:
-// each iteration decodes one buffer and frees the previous result. The decoded tree is
-// about 2.4 MB; with glibc's default trim threshold the freed tree at the heap top goes
-// back to the system (brk) and the next decode faults those pages in again, which is most
-// of the gap to the decode itself: GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864
-// shows the decode and free alone.
+// The bytes of one tagged value walked over, nothing kept: the floor a decoder can reach.
+bool Walk(const uint8_t* d, size_t size, size_t& p) {
+  if (p >= size) return false;
+  const uint8_t tag = d[p++];
+  size_t n = 0;
+  switch (tag) {
+    case 0x00: return true;
+    case 0x01:
+    case 0x02: {
+      size_t count;
+      if (!DecodeLength(d, size, p, count)) return false;
+      for (size_t i = 0; i < count; ++i)
+        if (!Walk(d, size, p)) return false;
+      return true;
+    }
+    case 0x09:
+    case 0x0A:
+    case 0x0C:
+      if (!DecodeLength(d, size, p, n)) return false;
+      break;
+    case 0x03: case 0x0F: case 0x11: case 0x16: n = 1; break;
+    case 0x10: case 0x12: n = 2; break;
+    case 0x05: case 0x06: case 0x17: n = 4; break;
+    case 0x14: case 0x15: case 0x18: n = 8; break;
+    case 0x19: n = 12; break;
+    default: return false;
+  }
+  if (size - p < n) return false;
+  p += n;
+  return true;
+}
+
+// The time zone of the running system, set for one benchmark: decoding must not consult it.
+const char* const kZones[] = {"UTC0", "Europe/Moscow", "America/New_York", "Asia/Kathmandu"};
+void SetZone(int which) {
+  setenv("TZ", kZones[which], 1);
+  tzset();
+}
+
+void BM_ProfileWalk(benchmark::State& state) {
+  const std::vector<uint8_t> wire = ProfileBuffer(10000);
+  for (auto _ : state) {
+    size_t pos = 0;
+    if (!Walk(wire.data(), wire.size(), pos)) state.SkipWithError("walk");
+    benchmark::DoNotOptimize(pos);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+}
+BENCHMARK(BM_ProfileWalk)->Unit(benchmark::kMillisecond);
+
+// The decode alone: each result is released outside the timed part.
 void BM_ProfileDecode(benchmark::State& state) {
-  const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
-  Value kept;
+  SetZone(int(state.range(0)));
+  const std::vector<uint8_t> wire = ProfileBuffer(10000);
   for (auto _ : state) {
     size_t pos = 0;
     Value v;
     if (DecodeValue(wire.data(), wire.size(), pos, v) != DLMS_ERROR_CODE_OK) state.SkipWithError("decode");
-    kept = std::move(v);
-    benchmark::DoNotOptimize(kept);
+    benchmark::DoNotOptimize(v);
+    state.PauseTiming();
+    v = Value();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
-  state.counters["bytes"] = double(wire.size());
+  state.SetLabel(kZones[state.range(0)]);
 }
-BENCHMARK(BM_ProfileDecode)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileDecode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Decode and free with nothing else alive, as the link does (it clears the profile and
-// the reply before a new read). Whether glibc trims the heap between iterations depends
-// on its dynamic thresholds, so this swings between the pure decode and the trimmed case.
-void BM_ProfileDecodeFreshHeap(benchmark::State& state) {
-  const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
+// the reply before a new read); the peak heap of one decode against the wire bytes.
+void BM_ProfileDecodeFree(benchmark::State& state) {
+  SetZone(int(state.range(0)));
+  const std::vector<uint8_t> wire = ProfileBuffer(10000);
   for (auto _ : state) {
     size_t pos = 0;
     Value v;
     if (DecodeValue(wire.data(), wire.size(), pos, v) != DLMS_ERROR_CODE_OK) state.SkipWithError("decode");
     benchmark::DoNotOptimize(v);
   }
+  const size_t before = liveBytes;
+  peakBytes = liveBytes;
+  {
+    size_t pos = 0;
+    Value v;
+    DecodeValue(wire.data(), wire.size(), pos, v);
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["wire_bytes"] = double(wire.size());
+  state.counters["peak_heap"] = double(peakBytes - before);
+  state.counters["peak_per_wire"] = double(peakBytes - before) / double(wire.size());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+  state.SetLabel(kZones[state.range(0)]);
 }
-BENCHMARK(BM_ProfileDecodeFreshHeap)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileDecodeFree)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileEncode(benchmark::State& state) {
-  const std::vector<uint8_t> wire = ProfileBuffer(size_t(state.range(0)));
+  const std::vector<uint8_t> wire = ProfileBuffer(10000);
   size_t pos = 0;
   Value v;
   DecodeValue(wire.data(), wire.size(), pos, v);
@@ -79,7 +165,7 @@ void BM_ProfileEncode(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
 }
-BENCHMARK(BM_ProfileEncode)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileEncode)->Unit(benchmark::kMillisecond);
 
 void BM_HdlcEncode(benchmark::State& state) {
   const std::vector<uint8_t> info(size_t(state.range(0)), 0x5A);

@@ -134,11 +134,6 @@ bool KnownType(uint8_t tag) {
   }
 }
 
-const std::vector<Value>& NoItems() {
-  static const std::vector<Value> empty;
-  return empty;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- DateTime
@@ -259,15 +254,23 @@ std::string DateTime::ToString() const {
 
 // ---------------------------------------------------------------- Value
 
-Value::Value(const Value& o) : type_(DLMS_DATA_TYPE_NONE) {
-  u_ = 0;
-  CopyFrom(o);
+static_assert(sizeof(Value) == 16, "a value is 16 bytes: 4 of header, 12 of content");
+
+ValueItems::operator std::vector<Value>() const { return std::vector<Value>(begin(), end()); }
+
+bool ValueItems::operator==(const ValueItems& o) const {
+  return n_ == o.n_ && std::equal(begin(), end(), o.begin());
 }
 
-Value::Value(Value&& o) noexcept : type_(DLMS_DATA_TYPE_NONE) {
-  u_ = 0;
-  MoveFrom(std::move(o));
-}
+namespace {
+
+uint8_t* AllocateBytes(size_t n) { return n ? static_cast<uint8_t*>(::operator new(n)) : nullptr; }
+
+}  // namespace
+
+Value::Value(const Value& o) : Value() { CopyFrom(o); }
+
+Value::Value(Value&& o) noexcept : Value() { MoveFrom(std::move(o)); }
 
 Value& Value::operator=(const Value& o) {
   if (this != &o) {
@@ -287,69 +290,91 @@ Value& Value::operator=(Value&& o) noexcept {
 }
 
 void Value::Release() noexcept {
-  if (StorageOf(type_) == Storage::Items) items_.~vector();
-  else if (heap_) vec_.~vector();
+  switch (held_) {
+    case kOwnedBytes: ::operator delete(bytes_); break;
+    case kList: delete list_; break;
+    case kBlock: ::operator delete(items_); break;  // the tree's items never own memory
+    default: break;
+  }
 }
 
 void Value::Destroy() noexcept {
-  if (OwnsMemory()) Release();
+  if (held_ >= kOwnedBytes) Release();
   type_ = DLMS_DATA_TYPE_NONE;
-  heap_ = false;
-  inlineLen_ = 0;
-  bits_ = 0;
+  held_ = kNothing;
+  len_ = 0;
+  n_ = 0;
   u_ = 0;
 }
 
-// Copies or moves (as `o` is passed) the storage and the header of `o`.
-template <typename V>
-void Value::Take(V&& o) {
-  switch (StorageOf(o.type_)) {
-    case Storage::Items: new (&items_) std::vector<Value>(std::forward<V>(o).items_); break;
-    case Storage::Bytes:
-      if (o.heap_) new (&vec_) std::vector<uint8_t>(std::forward<V>(o).vec_);
-      else std::memcpy(inline_, o.inline_, kInline);
-      break;
-    default: u_ = o.u_; break;
+// A deep copy: what `o` borrows from a decoded block is copied into memory of its own.
+void Value::CopyFrom(const Value& o) {
+  switch (o.held_) {
+    case kRef:
+    case kOwnedBytes:
+      if (o.type_ == DLMS_DATA_TYPE_BIT_STRING || o.n_ > kInline) {
+        const size_t size = o.Size();
+        bytes_ = AllocateBytes(size);
+        if (size) std::memcpy(bytes_, o.Data(), size);
+        held_ = kOwnedBytes;
+        n_ = o.n_;
+      } else {
+        SetBytes(o.Type(), o.Data(), o.n_);
+      }
+      type_ = o.type_;
+      return;
+    case kRun:
+    case kList:
+    case kBlock: {
+      const ValueItems items = o.Items();
+      list_ = new std::vector<Value>(items.begin(), items.end());
+      held_ = kList;
+      type_ = o.type_;
+      return;
+    }
+    default:
+      std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+      return;
   }
-  type_ = o.type_;
-  heap_ = o.heap_;
-  inlineLen_ = o.inlineLen_;
-  bits_ = o.bits_;
 }
 
-void Value::CopyFrom(const Value& o) { Take(o); }
-
+// What `o` owns changes hands; what it borrows is copied.
 void Value::MoveFrom(Value&& o) noexcept {
-  Take(std::move(o));
+  if (o.held_ == kRef || o.held_ == kRun) {
+    CopyFrom(o);
+  } else {
+    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+    o.held_ = kNothing;
+  }
   o.Destroy();
 }
 
 void Value::SetBytes(DLMS_DATA_TYPE t, const uint8_t* p, size_t n) {
   Destroy();
   if (n <= kInline) {
-    if (n) std::memcpy(inline_, p, n);
-    inlineLen_ = uint8_t(n);
-    heap_ = false;
+    if (n) std::memcpy(InlineBytes(), p, n);
+    held_ = kInlineBytes;
+    len_ = uint8_t(n);
   } else {
-    new (&vec_) std::vector<uint8_t>(p, p + n);
-    heap_ = true;
+    bytes_ = AllocateBytes(n);
+    std::memcpy(bytes_, p, n);
+    held_ = kOwnedBytes;
+    n_ = uint32_t(n);
   }
   type_ = t;
 }
 
-Value::Value(bool v) : type_(DLMS_DATA_TYPE_BOOLEAN) { u_ = v ? 1 : 0; }
-Value::Value(int32_t v) : type_(DLMS_DATA_TYPE_INT32) { i_ = v; }
-Value::Value(uint32_t v) : type_(DLMS_DATA_TYPE_UINT32) { u_ = v; }
-Value::Value(int64_t v) : type_(DLMS_DATA_TYPE_INT64) { i_ = v; }
-Value::Value(uint64_t v) : type_(DLMS_DATA_TYPE_UINT64) { u_ = v; }
-Value::Value(float v) : type_(DLMS_DATA_TYPE_FLOAT32) { d_ = double(v); }
-Value::Value(double v) : type_(DLMS_DATA_TYPE_FLOAT64) { d_ = v; }
-Value::Value(const DateTime& v) : type_(DLMS_DATA_TYPE_NONE) {
-  u_ = 0;
+Value::Value(bool v) : Value() { type_ = DLMS_DATA_TYPE_BOOLEAN; u_ = v ? 1 : 0; }
+Value::Value(int32_t v) : Value() { type_ = DLMS_DATA_TYPE_INT32; i_ = v; }
+Value::Value(uint32_t v) : Value() { type_ = DLMS_DATA_TYPE_UINT32; u_ = v; }
+Value::Value(int64_t v) : Value() { type_ = DLMS_DATA_TYPE_INT64; i_ = v; }
+Value::Value(uint64_t v) : Value() { type_ = DLMS_DATA_TYPE_UINT64; u_ = v; }
+Value::Value(float v) : Value() { type_ = DLMS_DATA_TYPE_FLOAT32; d_ = double(v); }
+Value::Value(double v) : Value() { type_ = DLMS_DATA_TYPE_FLOAT64; d_ = v; }
+Value::Value(const DateTime& v) : Value() {
   SetBytes(DLMS_DATA_TYPE_DATETIME, v.Data(), DateTime::kSize);
 }
-Value::Value(const std::vector<uint8_t>& v) : type_(DLMS_DATA_TYPE_NONE) {
-  u_ = 0;
+Value::Value(const std::vector<uint8_t>& v) : Value() {
   SetBytes(DLMS_DATA_TYPE_OCTET_STRING, v.data(), v.size());
 }
 
@@ -378,14 +403,19 @@ Value Value::Utf8String(const std::string& s) {
   return r;
 }
 
+// A bit-string keeps its bits in n_ and its bytes outside, whatever their number.
 Value Value::BitString(const std::vector<uint8_t>& bytes, size_t bits) {
   Value r;
-  const size_t n = std::min(bytes.size(), (bits + 7) / 8);
-  std::vector<uint8_t> b(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
-  b.resize((bits + 7) / 8, 0);
-  if (bits % 8 && !b.empty()) b.back() &= uint8_t(0xFF << (8 - bits % 8));  // unused bits are 0
-  r.SetBytes(DLMS_DATA_TYPE_BIT_STRING, b.data(), b.size());
-  r.bits_ = uint32_t(bits);
+  const size_t size = (bits + 7) / 8;
+  r.bytes_ = AllocateBytes(size);
+  if (size) {
+    std::memset(r.bytes_, 0, size);
+    std::memcpy(r.bytes_, bytes.data(), std::min(bytes.size(), size));
+    if (bits % 8) r.bytes_[size - 1] &= uint8_t(0xFF << (8 - bits % 8));  // unused bits are 0
+  }
+  r.held_ = kOwnedBytes;
+  r.n_ = uint32_t(bits);
+  r.type_ = DLMS_DATA_TYPE_BIT_STRING;
   return r;
 }
 
@@ -403,7 +433,8 @@ Value Value::Time(const std::array<uint8_t, 4>& bytes) {
 
 Value Value::Compound(DLMS_DATA_TYPE t, std::vector<Value>&& items) {
   Value r;
-  new (&r.items_) std::vector<Value>(std::move(items));
+  r.list_ = new std::vector<Value>(std::move(items));
+  r.held_ = kList;
   r.type_ = t;
   return r;
 }
@@ -449,13 +480,21 @@ double Value::ToDouble(bool* ok) const {
 }
 
 const uint8_t* Value::Data() const {
-  if (StorageOf(type_) != Storage::Bytes) return nullptr;
-  return heap_ ? vec_.data() : inline_;
+  switch (held_) {
+    case kInlineBytes: return InlineBytes();
+    case kRef: return ref_;
+    case kOwnedBytes: return bytes_;
+    default: return nullptr;
+  }
 }
 
 size_t Value::Size() const {
-  if (StorageOf(type_) != Storage::Bytes) return 0;
-  return heap_ ? vec_.size() : inlineLen_;
+  switch (held_) {
+    case kInlineBytes: return len_;
+    case kRef:
+    case kOwnedBytes: return type_ == DLMS_DATA_TYPE_BIT_STRING ? (size_t(n_) + 7) / 8 : n_;
+    default: return 0;
+  }
 }
 
 std::vector<uint8_t> Value::ToBytes() const {
@@ -468,17 +507,33 @@ bool Value::GetDateTime(DateTime& out) const {
   return DateTime::FromBytes(Data(), Size(), out);
 }
 
-const std::vector<Value>& Value::Items() const {
-  return StorageOf(type_) == Storage::Items ? items_ : NoItems();
+ValueItems Value::Items() const {
+  switch (held_) {
+    case kRun:
+    case kBlock: return ValueItems(items_, n_);
+    case kList: return ValueItems(list_->data(), list_->size());
+    default: return ValueItems();
+  }
 }
 
 std::vector<Value>* Value::MutableItems() {
-  return StorageOf(type_) == Storage::Items ? &items_ : nullptr;
+  if (StorageOf(type_) != Storage::Items) return nullptr;
+  if (held_ != kList) {
+    const ValueItems items = Items();
+    auto* list = new std::vector<Value>(items.begin(), items.end());
+    const DLMS_DATA_TYPE t = type_;
+    Destroy();
+    list_ = list;
+    held_ = kList;
+    type_ = t;
+  }
+  return list_;
 }
 
 bool Value::Append(Value v) {
-  if (StorageOf(type_) != Storage::Items) return false;
-  items_.push_back(std::move(v));
+  std::vector<Value>* items = MutableItems();
+  if (!items) return false;
+  items->push_back(std::move(v));
   return true;
 }
 
@@ -584,8 +639,8 @@ std::string Value::ToString() const {
       return std::string(reinterpret_cast<const char*>(Data()), Size());
     case DLMS_DATA_TYPE_BIT_STRING: {
       std::string s;
-      s.reserve(bits_);
-      for (size_t i = 0; i < bits_; ++i) s.push_back((Data()[i / 8] >> (7 - i % 8)) & 1 ? '1' : '0');
+      s.reserve(n_);
+      for (size_t i = 0; i < n_; ++i) s.push_back((Data()[i / 8] >> (7 - i % 8)) & 1 ? '1' : '0');
       return s;
     }
     case DLMS_DATA_TYPE_DATETIME: {
@@ -597,9 +652,10 @@ std::string Value::ToString() const {
     case DLMS_DATA_TYPE_STRUCTURE:
     case DLMS_DATA_TYPE_COMPACT_ARRAY: {
       std::string s = "{";
-      for (size_t i = 0; i < items_.size(); ++i) {
+      const ValueItems items = Items();
+      for (size_t i = 0; i < items.size(); ++i) {
         if (i) s += ", ";
-        s += items_[i].ToString();
+        s += items[i].ToString();
       }
       return s + "}";
     }
@@ -613,9 +669,9 @@ bool Value::operator==(const Value& o) const {
   switch (StorageOf(type_)) {
     case Storage::None: return true;
     case Storage::Scalar: return IsFloatType(type_) ? d_ == o.d_ : u_ == o.u_;
-    case Storage::Items: return items_ == o.items_;
+    case Storage::Items: return Items() == o.Items();
     case Storage::Bytes:
-      return bits_ == o.bits_ && Size() == o.Size() &&
+      return BitCount() == o.BitCount() && Size() == o.Size() &&
              (Size() == 0 || std::memcmp(Data(), o.Data(), Size()) == 0);
   }
   return false;
@@ -794,11 +850,47 @@ DLMS_ERROR_CODE DecodeTypeDescription(const uint8_t* d, size_t size, size_t& pos
 
 }  // namespace
 
-// Decodes straight into fresh (null) values: no temporaries, no re-assignment, so a
-// profile row costs one allocation for its item list and nothing per cell.
+// Decodes in two passes of the same code. The first (kFill false) checks the whole value and
+// counts what its tree needs: the values below the root and the bytes of strings too long to
+// sit inside a value. The second fills one block of exactly that size, items of a compound
+// side by side, so a reply costs one allocation, however many rows it has, and a hostile
+// count can never allocate more than its value holds.
+template <bool kFill>
 class ValueDecoder {
  public:
-  static DLMS_ERROR_CODE At(const uint8_t* d, size_t size, size_t& pos, Value& out, int depth) {
+  // Fill pass: the block to fill; count pass: nothing.
+  explicit ValueDecoder(uint8_t* block = nullptr, size_t nodes = 0)
+      : nextNode_(reinterpret_cast<Value*>(block)),
+        nextByte_(block + nodes * sizeof(Value)) {}
+
+  size_t nodes() const { return nodes_; }
+  size_t bytes() const { return bytes_; }
+
+  // The whole value at `pos` into `v` (null), with its block; `pos` moves on success.
+  static DLMS_ERROR_CODE Tree(const uint8_t* data, size_t size, size_t& pos, Value& v, int maxDepth) {
+    size_t p = pos;
+    ValueDecoder<false> count;
+    DLMS_ERROR_CODE r = count.At(data, size, p, nullptr, maxDepth);
+    if (r != DLMS_ERROR_CODE_OK) return r;
+    const size_t total = count.nodes() * sizeof(Value) + count.bytes();
+    uint8_t* block = total ? static_cast<uint8_t*>(::operator new(total)) : nullptr;
+    p = pos;
+    r = ValueDecoder<true>(block, count.nodes()).At(data, size, p, &v, maxDepth);
+    if (r != DLMS_ERROR_CODE_OK) {  // cannot differ from the count pass; kept safe all the same
+      v.held_ = Value::kNothing;
+      v.Destroy();
+      ::operator delete(block);
+      return r;
+    }
+    // The root takes the block: a compound's items open it, a long string is all of it.
+    if (block && v.held_ == Value::kRun) v.held_ = Value::kBlock;
+    else if (block && v.held_ == Value::kRef) v.held_ = Value::kOwnedBytes;
+    else ::operator delete(block);
+    pos = p;
+    return DLMS_ERROR_CODE_OK;
+  }
+
+  DLMS_ERROR_CODE At(const uint8_t* d, size_t size, size_t& pos, Value* out, int depth) {
     if (pos >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
     // Content() refuses tags outside the list itself.
     size_t p = pos + 1;
@@ -808,49 +900,73 @@ class ValueDecoder {
   }
 
  private:
-  static std::vector<Value>& MakeItems(Value& v, DLMS_DATA_TYPE t, size_t reserve) {
-    new (&v.items_) std::vector<Value>();
-    v.type_ = t;
-    // A claimed count is outside input: reserve at most this much up front, so nested
-    // claims of a hostile reply cannot add up to gigabytes before the items are read.
-    constexpr size_t kMaxUpFront = 65536;
-    v.items_.reserve(reserve < kMaxUpFront ? reserve : kMaxUpFront);
-    return v.items_;
+  // `count` fresh values for the items of `out`, next in the block.
+  Value* Run(Value* out, DLMS_DATA_TYPE t, size_t count) {
+    if (!kFill) {
+      nodes_ += count;
+      return nullptr;
+    }
+    Value* run = nextNode_;
+    for (size_t i = 0; i < count; ++i) new (run + i) Value();
+    nextNode_ += count;
+    out->type_ = t;
+    out->held_ = Value::kRun;
+    out->items_ = count ? run : nullptr;
+    out->n_ = uint32_t(count);
+    return run;
   }
 
-  static void SetBytes(Value& v, DLMS_DATA_TYPE t, const uint8_t* p, size_t n) {
-    if (n <= Value::kInline) {
-      std::memcpy(v.inline_, p, n);
-      v.inlineLen_ = uint8_t(n);
-    } else {
-      new (&v.vec_) std::vector<uint8_t>(p, p + n);
-      v.heap_ = true;
+  // `n` content bytes at `p`: inside the value when they fit, else copied into the block.
+  uint8_t* PutBytes(Value* out, DLMS_DATA_TYPE t, const uint8_t* p, size_t n, bool inlineOk = true) {
+    if (inlineOk && n <= Value::kInline) {
+      if (kFill) {
+        std::memcpy(out->InlineBytes(), p, n);
+        out->held_ = Value::kInlineBytes;
+        out->len_ = uint8_t(n);
+        out->type_ = t;
+      }
+      return nullptr;
     }
-    v.type_ = t;
+    if (!kFill) {
+      bytes_ += n;
+      return nullptr;
+    }
+    uint8_t* at = nextByte_;
+    if (n) std::memcpy(at, p, n);
+    nextByte_ += n;
+    out->held_ = Value::kRef;
+    out->ref_ = at;
+    out->n_ = uint32_t(n);
+    out->type_ = t;
+    return at;
   }
 
   static constexpr size_t kTruncated = ~size_t(0);
 
   // A big-endian integer of T's width, sign-extended into the 64-bit slot when T is signed.
   template <typename T>
-  static inline size_t Int(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value& out) {
+  static inline size_t Int(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value* out) {
     if (left < sizeof(T)) return kTruncated;
-    uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | c[i];
-    out.type_ = t;
-    out.i_ = int64_t(T(v));
+    if (kFill) {
+      uint64_t v = 0;
+      for (size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | c[i];
+      out->type_ = t;
+      out->i_ = int64_t(T(v));
+    }
     return sizeof(T);
   }
 
   // Fixed-size content of type `t` at `c`: the bytes taken, 0 for a type of another kind,
   // kTruncated when fewer than its size are left. Inline, so the item loop runs the
   // common cells of a profile row without a call.
-  static inline size_t Fixed(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value& out) {
+  inline size_t Fixed(DLMS_DATA_TYPE t, const uint8_t* c, size_t left, Value* out) {
     switch (t) {
       case DLMS_DATA_TYPE_BOOLEAN:
         if (left < 1) return kTruncated;
-        out.type_ = t;
-        out.u_ = c[0] != 0;
+        if (kFill) {
+          out->type_ = t;
+          out->u_ = c[0] != 0;
+        }
         return 1;
       case DLMS_DATA_TYPE_UINT8:
       case DLMS_DATA_TYPE_ENUM: return Int<uint8_t>(t, c, left, out);
@@ -862,28 +978,30 @@ class ValueDecoder {
       case DLMS_DATA_TYPE_INT32: return Int<int32_t>(t, c, left, out);
       case DLMS_DATA_TYPE_UINT64:
       case DLMS_DATA_TYPE_INT64: return Int<uint64_t>(t, c, left, out);
-      case DLMS_DATA_TYPE_FLOAT32: {
+      case DLMS_DATA_TYPE_FLOAT32:
         if (left < 4) return kTruncated;
-        const uint32_t bits = ReadBe32(c);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        out.type_ = t;
-        out.d_ = double(f);
+        if (kFill) {
+          const uint32_t bits = ReadBe32(c);
+          float f;
+          std::memcpy(&f, &bits, 4);
+          out->type_ = t;
+          out->d_ = double(f);
+        }
         return 4;
-      }
-      case DLMS_DATA_TYPE_FLOAT64: {
+      case DLMS_DATA_TYPE_FLOAT64:
         if (left < 8) return kTruncated;
-        const uint64_t bits = ReadBe64(c);
-        out.type_ = t;
-        std::memcpy(&out.d_, &bits, 8);
+        if (kFill) {
+          const uint64_t bits = ReadBe64(c);
+          out->type_ = t;
+          std::memcpy(&out->d_, &bits, 8);
+        }
         return 8;
-      }
       case DLMS_DATA_TYPE_DATETIME:
       case DLMS_DATA_TYPE_DATE:
       case DLMS_DATA_TYPE_TIME: {
         const size_t n = FixedSize(t);
         if (left < n) return kTruncated;
-        SetBytes(out, t, c, n);
+        PutBytes(out, t, c, n);
         return n;
       }
       default:
@@ -892,38 +1010,37 @@ class ValueDecoder {
   }
 
   // Items of an array or structure; with a description (compact array) they are untagged.
-  static DLMS_ERROR_CODE Items(const uint8_t* d, size_t size, size_t& p, size_t count,
-                               const TypeDesc* desc, bool perItemDesc, std::vector<Value>& items,
-                               int depth) {
+  DLMS_ERROR_CODE Items(const uint8_t* d, size_t size, size_t& p, size_t count,
+                        const TypeDesc* desc, bool perItemDesc, Value* items, int depth) {
     for (size_t i = 0; i < count; ++i) {
-      items.emplace_back();
+      Value* item = kFill ? items + i : nullptr;
       DLMS_ERROR_CODE r;
       if (desc) {
         const TypeDesc& td = perItemDesc ? desc->children[i] : desc->children[0];
-        r = Content(d, size, p, td.type, &td, items.back(), depth);
+        r = Content(d, size, p, td.type, &td, item, depth);
       } else {
         if (p >= size) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        const size_t n = Fixed(DLMS_DATA_TYPE(d[p]), d + p + 1, size - p - 1, items.back());
+        const size_t n = Fixed(DLMS_DATA_TYPE(d[p]), d + p + 1, size - p - 1, item);
         if (n == kTruncated) return DLMS_ERROR_CODE_MALFORMED_DATA;
         if (n) {
           p += 1 + n;
           continue;
         }
-        r = At(d, size, p, items.back(), depth);
+        r = At(d, size, p, item, depth);
       }
       if (r != DLMS_ERROR_CODE_OK) return r;
     }
     return DLMS_ERROR_CODE_OK;
   }
 
-  static DLMS_ERROR_CODE Content(const uint8_t* d, size_t size, size_t& p, DLMS_DATA_TYPE t,
-                                 const TypeDesc* desc, Value& out, int depth) {
+  DLMS_ERROR_CODE Content(const uint8_t* d, size_t size, size_t& p, DLMS_DATA_TYPE t,
+                          const TypeDesc* desc, Value* out, int depth) {
     const size_t left = size - p;
     const uint8_t* c = d + p;
     switch (t) {
       case DLMS_DATA_TYPE_NONE:
       case DLMS_DATA_TYPE_DONT_CARE:
-        out.type_ = t;
+        if (kFill) out->type_ = t;
         return DLMS_ERROR_CODE_OK;
       case DLMS_DATA_TYPE_BOOLEAN:
       case DLMS_DATA_TYPE_UINT8:
@@ -951,7 +1068,7 @@ class ValueDecoder {
       case DLMS_DATA_TYPE_STRING_UTF8: {
         size_t n;
         if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        SetBytes(out, t, d + p, n);
+        PutBytes(out, t, d + p, n);
         p += n;
         return DLMS_ERROR_CODE_OK;
       }
@@ -969,7 +1086,13 @@ class ValueDecoder {
         }
         const size_t bytes = (bits + 7) / 8;
         if (bytes > size - q) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        out = Value::BitString(std::vector<uint8_t>(d + q, d + q + bytes), bits);
+        // Bit-strings always live in the block: their value keeps the bit count instead.
+        if (uint8_t* at = PutBytes(out, t, d + q, bytes, false)) {
+          out->n_ = uint32_t(bits);
+          if (bits % 8) at[bytes - 1] &= uint8_t(0xFF << (8 - bits % 8));  // unused bits are 0
+        } else if (kFill) {
+          out->n_ = 0;  // no bits: nothing in the block
+        }
         p = q + bytes;
         return DLMS_ERROR_CODE_OK;
       }
@@ -988,7 +1111,7 @@ class ValueDecoder {
           count = desc->children.size();
           perItem = true;
         }
-        std::vector<Value>& items = MakeItems(out, t, count);
+        Value* items = Run(out, t, count);
         return Items(d, size, p, count, desc, perItem, items, depth - 1);
       }
       case DLMS_DATA_TYPE_COMPACT_ARRAY: {
@@ -1000,19 +1123,39 @@ class ValueDecoder {
         if (!DecodeLength(d, size, p, n)) return DLMS_ERROR_CODE_MALFORMED_DATA;
         const size_t end = p + n;
         if (n > 0 && td.minSize == 0) return DLMS_ERROR_CODE_MALFORMED_DATA;
-        std::vector<Value>& items = MakeItems(out, t, 0);
-        while (p < end) {
+        // Elements have no count of their own: the fill pass counts them again first, which
+        // is cheap since a description never holds another compact array.
+        size_t count = 0;
+        if (kFill) {
+          ValueDecoder<false> counter;
+          for (size_t q = p; q < end; ++count) {
+            r = counter.Content(d, end, q, td.type, &td, nullptr, depth - 1);
+            if (r != DLMS_ERROR_CODE_OK) return r;
+          }
+        }
+        Value* items = kFill ? Run(out, t, count) : nullptr;
+        size_t i = 0;
+        for (; p < end; ++i) {
           const size_t before = p;
-          items.emplace_back();
-          r = Content(d, end, p, td.type, &td, items.back(), depth - 1);
+          if (kFill && i == count) return DLMS_ERROR_CODE_MALFORMED_DATA;
+          r = Content(d, end, p, td.type, &td, kFill ? items + i : nullptr, depth - 1);
           if (r != DLMS_ERROR_CODE_OK) return r;
           if (p == before) return DLMS_ERROR_CODE_MALFORMED_DATA;  // zero-size elements never end
         }
+        if (!kFill) nodes_ += i;
         return DLMS_ERROR_CODE_OK;
       }
     }
     return DLMS_ERROR_CODE_UNKNOWN_DATA_TYPE;
   }
+
+  template <bool>
+  friend class ValueDecoder;
+
+  Value* nextNode_;
+  uint8_t* nextByte_;
+  size_t nodes_ = 0;
+  size_t bytes_ = 0;
 };
 
 void EncodeValue(const Value& v, std::vector<uint8_t>& out) {
@@ -1031,7 +1174,7 @@ DLMS_ERROR_CODE DecodeValue(const uint8_t* data, size_t size, size_t& pos, Value
   if (!data || pos > size) return DLMS_ERROR_CODE_MALFORMED_DATA;
   Value v;
   size_t p = pos;
-  DLMS_ERROR_CODE r = ValueDecoder::At(data, size, p, v, maxDepth);
+  DLMS_ERROR_CODE r = ValueDecoder<true>::Tree(data, size, p, v, maxDepth);
   if (r != DLMS_ERROR_CODE_OK) return r;
   out = std::move(v);
   pos = p;

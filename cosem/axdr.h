@@ -1,7 +1,8 @@
 #pragma once
 // COSEM data values and their A-XDR encoding (IEC 62056-6-2 4.1.5, IEC 62056-5-3 Annex:
-// A-XDR). A decoded value is plain memory: scalars, short strings and date-times live
-// inside the Value itself; only long byte strings and array/structure items allocate.
+// A-XDR). A value takes 16 bytes: scalars, strings up to 12 bytes and date-times live
+// inside it. A decoded array or structure holds its whole tree (items and long strings) in
+// one block, allocated once and released at once; built values own their item lists.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,38 @@
 #include "cosem/enums.h"
 
 namespace cosem {
+
+class Value;
+
+// The items of an array, structure or compact array, read-only and in order; valid while
+// the value holding them is alive and unchanged.
+class ValueItems {
+ public:
+  using value_type = Value;
+  using const_iterator = const Value*;
+  using iterator = const Value*;
+
+  ValueItems() = default;
+  ValueItems(const Value* items, size_t count) : p_(items), n_(count) {}
+
+  const Value* begin() const { return p_; }
+  inline const Value* end() const;
+  const Value* data() const { return p_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  inline const Value& operator[](size_t i) const;
+  const Value& front() const { return *p_; }
+  inline const Value& back() const;
+  // A copy of the items, for a caller that keeps them.
+  operator std::vector<Value>() const;
+
+  bool operator==(const ValueItems& o) const;
+  bool operator!=(const ValueItems& o) const { return !(*this == o); }
+
+ private:
+  const Value* p_ = nullptr;
+  size_t n_ = 0;
+};
 
 // COSEM date-time (IEC 62056-6-2, 4.1.6.1): the 12 wire bytes
 //   year(2) month day day-of-week hour minute second hundredths deviation(2) status
@@ -78,13 +111,13 @@ class DateTime {
 // A typed COSEM value. Empty (DLMS_DATA_TYPE_NONE) is null-data.
 class Value {
  public:
-  Value() noexcept : type_(DLMS_DATA_TYPE_NONE) { u_ = 0; }
+  Value() noexcept : type_(DLMS_DATA_TYPE_NONE), held_(kNothing), len_(0), spare_(0), n_(0) { u_ = 0; }
   Value(const Value& o);
   Value(Value&& o) noexcept;
   Value& operator=(const Value& o);
   Value& operator=(Value&& o) noexcept;
   ~Value() {
-    if (OwnsMemory()) Release();
+    if (held_ >= kOwnedBytes) Release();
   }
 
   // Plain constructors: the C++ type chooses the DLMS type.
@@ -153,13 +186,14 @@ class Value {
   size_t Size() const;
   std::vector<uint8_t> ToBytes() const;
   // Bit count of a bit-string.
-  size_t BitCount() const { return type_ == DLMS_DATA_TYPE_BIT_STRING ? bits_ : 0; }
+  size_t BitCount() const { return type_ == DLMS_DATA_TYPE_BIT_STRING ? n_ : 0; }
   // A date-time value, or a 12-byte octet-string read as one; false otherwise.
   bool GetDateTime(DateTime& out) const;
 
   // Items of an array, structure or compact array (empty for other types).
-  const std::vector<Value>& Items() const;
-  // Mutable items; nullptr unless compound.
+  ValueItems Items() const;
+  // Mutable items; nullptr unless compound. A decoded tree is copied into its own lists
+  // first, so this is for building and editing values, not for reading them.
   std::vector<Value>* MutableItems();
   // Appends to a compound value; false (nothing added) otherwise.
   bool Append(Value v);
@@ -178,35 +212,49 @@ class Value {
   bool operator!=(const Value& o) const { return !(*this == o); }
 
  private:
+  template <bool kFill>
   friend class ValueDecoder;
-  static constexpr size_t kInline = 24;
+  static constexpr size_t kInline = 12;
+  // How the content is held. From kOwnedBytes on the value owns memory; kRef and kRun
+  // point into the block of the decoded tree they belong to.
+  enum Held : uint8_t {
+    kNothing,     // null-data and scalars
+    kInlineBytes, // len_ bytes at InlineBytes()
+    kRef,         // n_ bytes (bit-string: n_ bits) at ref_, in a decoded block
+    kRun,         // n_ items at items_, in a decoded block (or none)
+    kOwnedBytes,  // n_ bytes (bit-string: n_ bits) at bytes_
+    kList,        // the items in *list_
+    kBlock,       // n_ items at items_, the start of the decoded block this value owns
+  };
+  uint8_t* InlineBytes() { return reinterpret_cast<uint8_t*>(this) + kInlineOffset; }
+  const uint8_t* InlineBytes() const { return reinterpret_cast<const uint8_t*>(this) + kInlineOffset; }
   void Destroy() noexcept;
-  // Only compounds and long byte strings own memory; scalars need no destructor work.
-  bool OwnsMemory() const {
-    return heap_ || type_ == DLMS_DATA_TYPE_ARRAY || type_ == DLMS_DATA_TYPE_STRUCTURE ||
-           type_ == DLMS_DATA_TYPE_COMPACT_ARRAY;
-  }
   void Release() noexcept;
-  template <typename V>
-  void Take(V&& o);
   void CopyFrom(const Value& o);
   void MoveFrom(Value&& o) noexcept;
   void SetBytes(DLMS_DATA_TYPE t, const uint8_t* p, size_t n);
   static Value Compound(DLMS_DATA_TYPE t, std::vector<Value>&& items);
 
+  static constexpr size_t kInlineOffset = 4;
   DLMS_DATA_TYPE type_;
-  bool heap_ = false;      // bytes live in vec_ instead of inline_
-  uint8_t inlineLen_ = 0;
-  uint32_t bits_ = 0;      // bit-string bit count
+  Held held_;
+  uint8_t len_;    // kInlineBytes: the byte count
+  uint8_t spare_;
+  uint32_t n_;     // kRef, kOwnedBytes: byte or bit count; kRun, kBlock: item count
   union {
     uint64_t u_;
     int64_t i_;
     double d_;
-    uint8_t inline_[kInline];
-    std::vector<uint8_t> vec_;
-    std::vector<Value> items_;
+    uint8_t* bytes_;
+    const uint8_t* ref_;
+    Value* items_;
+    std::vector<Value>* list_;
   };
 };
+
+inline const Value* ValueItems::end() const { return p_ + n_; }
+inline const Value& ValueItems::operator[](size_t i) const { return p_[i]; }
+inline const Value& ValueItems::back() const { return p_[n_ - 1]; }
 
 // Deepest array/structure nesting a decoder accepts.
 constexpr int kMaxNestingDepth = 16;

@@ -168,10 +168,9 @@ int ProfileGeneric::SetValue(int index, Value&& value) {
         buffer_.clear();
         return DLMS_ERROR_CODE_OK;
       }
-      std::vector<Value>* rows = value.MutableItems();
-      if (value.Type() != DLMS_DATA_TYPE_ARRAY || rows == nullptr)
-        return DLMS_ERROR_CODE_UNMATCHED_TYPE;
-      for (const Value& row : *rows)
+      if (value.Type() != DLMS_DATA_TYPE_ARRAY) return DLMS_ERROR_CODE_UNMATCHED_TYPE;
+      const ValueItems rows = value.Items();
+      for (const Value& row : rows)
         if (row.Type() != DLMS_DATA_TYPE_STRUCTURE) return DLMS_ERROR_CODE_UNMATCHED_TYPE;
       // Which columns hold date-times: Clock time columns, or while the capture objects
       // are unknown, any 12-byte octet-string.
@@ -180,9 +179,9 @@ int ProfileGeneric::SetValue(int index, Value&& value) {
         dateColumn.push_back(c.classId == kClockClass && c.attributeIndex == kClockTimeAttribute);
       const bool guess = captureObjects_.empty();
       buffer_.clear();
-      buffer_.reserve(rows->size());
-      for (Value& row : *rows) {
-        std::vector<Value> cells = std::move(*row.MutableItems());
+      buffer_.reserve(rows.size());
+      for (const Value& row : rows) {
+        std::vector<Value> cells = row.Items();
         for (size_t i = 0; i < cells.size(); ++i)
           if (guess || (i < dateColumn.size() && dateColumn[i])) ToDateTime(cells[i]);
         buffer_.push_back(std::move(cells));

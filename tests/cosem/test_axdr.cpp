@@ -310,7 +310,7 @@ class TestAxdr : public QObject {
   }
 
   void valueIsCheapAndIndependent() {
-    static_assert(sizeof(Value) <= 32, "scalar values must stay small");
+    static_assert(sizeof(Value) <= 16, "a decoded profile must stay within a few times its wire bytes");
     Value rows = Value::Array({Value::Structure({Value::UInt16(1), Value(std::vector<uint8_t>(40, 7))})});
     Value copy = rows;
     (*(*copy.MutableItems())[0].MutableItems())[0] = Value::UInt16(2);
@@ -350,6 +350,75 @@ class TestAxdr : public QObject {
     QCOMPARE(last.Items()[1].ToInt(), 999);
     QCOMPARE(last.Items()[2].ToInt(), -1);
     QCOMPARE(hx(EncodeValue(v)), hx(wire));
+  }
+
+  // A decoded tree lives in one block owned by its root: every copy, move or edit taken from
+  // it must stand on its own once the root is gone and its memory is reused.
+  void decodedTreePartsOutliveTheirRoot_data() {
+    QTest::addColumn<QString>("take");
+    // Two rows of {long octet-string, date-time, bit-string, compact array of uint16}, then
+    // a long string.
+    for (const char* t : {"copy-root", "move-root", "copy-row", "copy-cell", "assign-cell",
+                          "edit-root", "edit-row", "append"})
+      QTest::newRow(t) << t;
+  }
+
+  void decodedTreePartsOutliveTheirRoot() {
+    QFETCH(QString, take);
+    const std::vector<uint8_t> wire = bytes(
+        "01 03"
+        " 02 04 09 10 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"
+        "   19 07 E8 01 01 FF 00 1E 00 FF 80 00 00"
+        "   04 0B FF E0"
+        "   13 12 08 00 01 00 02 00 03 00 04"
+        " 02 04 09 00 19 07 E8 01 02 FF 00 1E 00 FF 80 00 00 04 00 13 12 02 00 05"
+        " 0A 0E 6C 6F 6E 67 65 72 20 74 68 61 6E 20 31 32");
+    const QString whole = hx(wire);
+    Value kept;
+    QString expected;
+    {
+      size_t pos = 0;
+      Value root;
+      QCOMPARE(DecodeValue(wire.data(), wire.size(), pos, root), DLMS_ERROR_CODE_OK);
+      QCOMPARE(hx(EncodeValue(root)), whole);
+      if (take == "copy-root") {
+        kept = root;
+        expected = whole;
+      } else if (take == "move-root") {
+        kept = std::move(root);
+        expected = whole;
+      } else if (take == "copy-row") {
+        kept = root.Items()[0];
+        expected = whole.mid(6, 48 * 3 - 1);
+      } else if (take == "copy-cell") {
+        const Value cell = root.Items()[2];
+        kept = cell;
+        expected = "0A 0E 6C 6F 6E 67 65 72 20 74 68 61 6E 20 31 32";
+      } else if (take == "assign-cell") {
+        Value cell = Value::UInt8(1);
+        cell = root.Items()[0].Items()[2];  // the bit-string
+        kept = std::move(cell);
+        expected = "04 0B FF E0";
+      } else if (take == "edit-root") {
+        (*root.MutableItems())[1] = Value::UInt8(7);
+        kept = std::move(root);
+        expected = whole.left(6 + 48 * 3) + "11 07 " + whole.right(16 * 3 - 1);
+      } else if (take == "edit-row") {
+        Value row = root.Items()[0];
+        (*row.MutableItems())[1] = Value::Null();
+        kept = row;
+        expected = whole.mid(6, 20 * 3) + "00 " + whole.mid(6 + 33 * 3, 15 * 3 - 1);
+      } else {
+        Value copy = root;
+        QVERIFY(copy.Append(Value::Int8(-1)));
+        kept = std::move(copy);
+        expected = "01 04" + whole.mid(5) + " 0F FF";
+      }
+    }
+    // The freed block is handed out again, filled with other bytes.
+    std::vector<std::vector<uint8_t>> reuse;
+    for (size_t n = 8; n <= 1024; n += 8) reuse.emplace_back(n, 0xAA);
+    QCOMPARE(hx(EncodeValue(kept)), expected);
   }
 
   // Damaged copies of a realistic value: every decode either refuses without moving or
