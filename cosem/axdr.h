@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class ValueItems {
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
   inline const Value& operator[](size_t i) const;
+  // As std::vector::at: out of range throws.
+  inline const Value& at(size_t i) const;
   const Value& front() const { return *p_; }
   inline const Value& back() const;
   // A copy of the items, for a caller that keeps them.
@@ -255,6 +258,10 @@ class Value {
 inline const Value* ValueItems::end() const { return p_ + n_; }
 inline const Value& ValueItems::operator[](size_t i) const { return p_[i]; }
 inline const Value& ValueItems::back() const { return p_[n_ - 1]; }
+inline const Value& ValueItems::at(size_t i) const {
+  if (i >= n_) throw std::out_of_range("ValueItems::at");
+  return p_[i];
+}
 
 // Deepest array/structure nesting a decoder accepts.
 constexpr int kMaxNestingDepth = 16;
