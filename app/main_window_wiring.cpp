@@ -2071,6 +2071,12 @@ struct MainWindowWiring
                                          &w.meter_password_controller,
                                          &MeterPasswordController::tunnel_answer_empty, t);
              }},
+            // A link that ends on its own is a disconnection the user is told of.
+            {"W214", Qt::QueuedConnection, "connection_controller.sgn_link_lost > main_window.timeout_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_link_lost,
+                                         w.main_window, &MainWindow::timeout_disconnect, t);
+             }},
         };
     }
 };
