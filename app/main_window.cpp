@@ -110,7 +110,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
-    wire("W203", "W214");
+    wire("W203", "W215");
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
     wgt_tarifs->set_OptimizeExchange(optimize_exchange);
@@ -798,19 +798,12 @@ void MainWindow::timeout_disconnect()
     dialog_runner().run(notice);
 }
 
+// A lost link or a connection attempt that timed out leaves the window as the user's own
+// disconnect does, with the connection panel open.
 void MainWindow::on_timeout_disconnect()
 {
-    slot_progress_bar_value_changed(0);
-    emit signal_disconnect();
-    info_box_shown = false;
-    no_serial_notice_shown = false;
-    session_serial_number.clear();
-    if (tabs_locked)
-        slot_disable_tabMeter_kn(false, -1);
-    emit signal_timer_disconnect_stop();
+    slot_action_disconnect();
     slot_show_widget_connect();
-    state_label->setText(tr("Отключено"));
-    action_authorize->setEnabled(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -2084,6 +2084,12 @@ struct MainWindowWiring
                  return QObject::connect(w.wgt_update_fw, &widget_update_fw::signal_start_keep_alive,
                                          w.gurux_controller, &GuruxController::start_keep_alive, t);
              }},
+            // A link that ends on its own is a disconnection the user is told of.
+            {"W215", Qt::QueuedConnection, "connection_controller.sgn_link_lost > main_window.timeout_disconnect",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::sgn_link_lost,
+                                         w.main_window, &MainWindow::timeout_disconnect, t);
+             }},
         };
     }
 };

@@ -300,6 +300,7 @@ void ConnectionController::wire_meter(DeviceConnector *c)
     disconnect(c, nullptr, panel, nullptr);
     connect(c, &DeviceConnector::signal_connect, this, &ConnectionController::signal_connect);
     connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::signal_disconnect);
+    connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::meter_link_ended);
     connect(c, &DeviceConnector::signal_HDLC_from_device, this, &ConnectionController::data_recieved);
     connect(c, &DeviceConnector::signal_pseudo_HDLC_TAVRO4_from_device, this,
             &ConnectionController::data_recieved_pseudo_HDLC_TAVRO4_from_device);
@@ -416,9 +417,20 @@ void ConnectionController::link_lost()
     QTimer::singleShot(0, this, &ConnectionController::slot_disconnect);
 }
 
+void ConnectionController::meter_link_ended()
+{
+    meter_end_heard = true;
+    if (!disconnecting)
+        emit sgn_link_lost();
+}
+
 void ConnectionController::disconnect_()
 {
     const QScopedValueRollback<bool> guard(disconnecting, true);
+    // A link that was in use ends for the window too, even when its connector had nothing
+    // open to close (an attempt still under way): the pages reset as on any disconnect.
+    const bool in_use = connected || attempt_timer->isActive();
+    meter_end_heard = false;
     connected = false;
     panel->set_connected(false);
     const int type = panel->connection_type();
@@ -442,6 +454,8 @@ void ConnectionController::disconnect_()
         panel->set_using_service_password_update_fw(false);
         display_work_mode = DISPLAY_MODE_AT_COMMAND;
         retry_pass_count = 0;
+        if (in_use && !meter_end_heard)
+            emit signal_disconnect();
     }
     // Closed while still wired, so that the display, modem board and radio module pages hear of it.
     for (QPointer<DeviceConnector> *slot :
@@ -502,6 +516,7 @@ void ConnectionController::request_lumo_module_data(QByteArray data)
 
 void ConnectionController::slot_disconnect_socket()
 {
+    const QScopedValueRollback<bool> guard(disconnecting, true);
     if (meter_connector)
         meter_connector->disconnect_from_device();
 }

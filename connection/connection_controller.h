@@ -78,6 +78,8 @@ signals:
     void signal_physical_server_address_changed(int physical_address);
     void signal_save_connection_parameters(ConnectionMeterParams params);
     void sgn_timer_disconnect_timeout();
+    // The meter's link ended on its own (peer closed, port gone), not by a disconnect asked for.
+    void sgn_link_lost();
     void signal_disconnecting_on_lumov5();
     void sgn_meter_numbers_loaded(std::vector<uint32_t> meters);
     void sgn_current_exchange_meter_number_changed(uint32_t meter);
@@ -115,6 +117,7 @@ public slots:
     void attempt_failed();
     // A modem board's link ended on its side: the connection ends as on the user's disconnect.
     void link_lost();
+    void meter_link_ended();
     void set_display_work_mode(DisplayConnectorMode m);
     void enable_log_exchange(bool enable);
     void set_rabbit_connection_params(QString conn_path, QString api_key);
@@ -140,6 +143,7 @@ private:
     DeviceConnectorWgt *panel;
     bool connected = false;
     bool disconnecting = false;
+    bool meter_end_heard = false; // the meter connector said its link ended
     QString server_conn_path;
     QString server_api_key;
     QPointer<DeviceConnector> meter_connector;
