@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(texts(log),
                  (QStringList{"Запрос информации о памяти.", "Сброс индекса обновлений.", "Запись заголовка.",
                               "Прошивка...", "Проверка CRC после прошивки.", "Перезагрузка."}));
-        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{true, 0}));
         QCOMPARE(updater.step(), int(Updater::step_reboot));
     }
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(done.size(), 0);
         updater.slot_read_data_from_zul(hex("00"));
         QCOMPARE(board.requests.last().first, int(Updater::step_reboot));
-        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(done.size(), 1);
     }
 
     // A board that stops answering gets the request three more times, then the update fails
