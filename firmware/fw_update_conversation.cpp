@@ -622,8 +622,7 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
         send_data_block();
         break;
     case Current_Bootloader_Action::write_block:
-        if (target_ == Firmware_Target::radio_module)
-            radio_block_status(bytes);
+        block_status(bytes);
         break;
     case Current_Bootloader_Action::check_comparing_crc:
     case Current_Bootloader_Action::restarting:
@@ -645,14 +644,19 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
     }
 }
 
-void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
+void FwUpdateConversation::block_status(const QByteArray &bytes)
 {
+    const bool radio = target_ == Firmware_Target::radio_module;
+    // The other targets take a block by an empty answer: only a refusal is read here.
     if (bytes.size() < 3) {
-        unknown_answer(bytes);
+        if (radio)
+            unknown_answer(bytes);
         return;
     }
     const uint8_t status = byte_at(bytes, 2);
-    if (status != 0x80) {
+    if (!radio && status == 0)
+        return;
+    if (!radio || status != 0x80) {
         log(QStringLiteral("Неизвестная ошибка. Код ошибки:") + QString::number(status), true);
         if (may_resend(int(be_at(last_sent_, 1, 2))))
             send_packet(last_sent_);

@@ -145,7 +145,8 @@ private:
     void d_empty_answer();
     void needed_index_answer(const QByteArray &bytes);
     void header_check(const QByteArray &bytes);
-    void radio_block_status(const QByteArray &bytes);
+    // The answer to a data block: the radio module's status, or another target's refusal.
+    void block_status(const QByteArray &bytes);
     bool module_absent(const QByteArray &bytes);
     void list_answer(const QByteArray &bytes, bool empty);
     void send_list_head();
