@@ -425,6 +425,34 @@ private slots:
             QCOMPARE(board.commands.last(), packet("000a600188", image.mid(392, 56)));
     }
 
+    // A board that cannot name the packet it needs: the write starts over once; asked again
+    // after the next interruption, the update fails without applying anything.
+    void unnamed_resume_point_twice_fails()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.startsWith("D4000560"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(500)), true);
+        updater.start_update();
+        board.run();
+        board.stored_header = board.commands.at(3).mid(8);
+        board.which_block = "D48080FFFF";
+        updater.same_data();
+        board.run(); // started over, cut off at the same packet
+        QCOMPARE(board.commands.count("DA"), 2);
+        QCOMPARE(done.size(), 0);
+        updater.proceed_firmwaring(); // the reconnect
+        board.pending.clear();
+        updater.same_data();
+        board.run();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_resume_point}));
+        QVERIFY(!board.commands.contains("D8"));
+        QVERIFY(!updater.is_active());
+    }
+
     // Nothing to write: the board is asked nothing and the update ends as failed.
     void no_image()
     {
