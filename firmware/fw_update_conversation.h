@@ -135,6 +135,8 @@ private:
     // unlock and the failure signal.
     void fail(const QString &line, const QString &box_text);
     static QString result_code_text(uint8_t code);
+    // Ends the update with the device's code in the red line and the box.
+    void fail_with_code(uint8_t code);
     // A refusal of `block`: true while it may be sent again.
     bool may_resend(int block);
     void needed_index_unknown();
