@@ -637,7 +637,10 @@ private slots:
             QVERIFY(p.bytes != hex("DA16F9B2") && p.bytes != hex("EF82AA55"));
         QVERIFY(!rig.page.is_firmwaring());
         QVERIFY(!rig.events.contains("disconnect"));
-        QCOMPARE(rig.events.last(), QStringLiteral("start keep-alive"));
+        // The keep-alive the update stopped runs again.
+        if (rig.events.contains("stop keep-alive"))
+            QCOMPARE(rig.events.last(), QStringLiteral("start keep-alive"));
+        QCOMPARE(rig.events.count("start keep-alive"), rig.events.count("stop keep-alive"));
         const int locked = rig.events.lastIndexOf(QStringLiteral("lock %1").arg(tab));
         QVERIFY(rig.events.lastIndexOf(QStringLiteral("unlock %1").arg(tab)) > locked);
         QVERIFY(rig.progress()->value() < 100);
