@@ -293,13 +293,14 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         }
     } else if (second == 0x32) {
         const uint8_t c = byte_at(data, 2);
-        log_progress(100);
         command_timer.stop();
         in_flight = false;
-        if (c == 0)
+        if (c == 0) {
+            log_progress(100);
             restart_meter();
-        else
+        } else {
             log(plain_verification_error_text(c));
+        }
     }
 }
 

@@ -165,6 +165,7 @@ private slots:
         QVERIFY(lines.contains("Unknown error on send block data. Code: 0x9"));
         QCOMPARE(lines.last(), QStringLiteral("Already updated to current version"));
         QCOMPARE(rig.sent.last(), hex("EF32"));
+        QVERIFY(!lines.contains("Progress: 100%"));
     }
 
     void block_refused_for_ever_ends_the_update()
