@@ -243,6 +243,7 @@ void widget_update_fw::no_answer_from_meter()
 
 void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
 {
+    const int disconnects_before = disconnects;
     if (wait_ms > 0) {
         // The radio module restarts before it can be reached again; answers meanwhile are
         // handled by this loop.
@@ -253,7 +254,10 @@ void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
     prompt().information(nullptr, QStringLiteral("Переподключение"),
                          QStringLiteral("Переподключитесь к счетчику после его перезапуска.\nПерезапуск "
                                         "счетчика займет около 15 секунд."));
-    emit signal_disconnect();
+    // A module that restarted dropped the link during the wait: closing it again could hit
+    // the next connection.
+    if (disconnects == disconnects_before)
+        emit signal_disconnect();
 }
 
 // Identity of the meter ------------------------------------------------------------------
@@ -503,6 +507,7 @@ void widget_update_fw::slot_stop_reading()
 
 void widget_update_fw::slot_disconnect()
 {
+    ++disconnects;
     keep_alive_stopped = false;
     conv.set_in_flight(false);
     emit signal_disable_tab_kn(false, tab_index);
