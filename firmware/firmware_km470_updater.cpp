@@ -270,10 +270,20 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         log_progress(1);
     } else if (second == 0x31) {
         const uint8_t s = byte_at(data, 2);
-        if (s == 0)
+        if (s == 0) {
             ++block_index;
-        else
+            refusals = 0;
+        } else {
             log(plain_block_error_text(s, block_size));
+            // A block refused for ever ends the update.
+            if (++refusals > max_block_resends) {
+                log(QStringLiteral("Error update. Block refused, code: ") + QString::number(s));
+                command_timer.stop();
+                in_flight = false;
+                refusals = 0;
+                return;
+            }
+        }
         if (send_plain_block()) {
             log_progress(plain_progress());
         } else {
@@ -283,13 +293,14 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
         }
     } else if (second == 0x32) {
         const uint8_t c = byte_at(data, 2);
-        log_progress(100);
         command_timer.stop();
         in_flight = false;
-        if (c == 0)
+        if (c == 0) {
+            log_progress(100);
             restart_meter();
-        else
+        } else {
             log(plain_verification_error_text(c));
+        }
     }
 }
 

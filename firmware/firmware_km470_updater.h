@@ -19,6 +19,7 @@ class FirmwareKM470Updater : public QObject
 public:
     static constexpr int default_timer_interval_ms = 10000;
     static constexpr int default_restart_wait_ms = 300;
+    static constexpr int max_block_resends = 3;
 
     explicit FirmwareKM470Updater(QObject *parent = nullptr);
 
@@ -82,6 +83,7 @@ private:
     Current_Bootloader_Action step = Current_Bootloader_Action::reset_indexes;
     bool restart_from_start = false;
     int16_t retry_count = 0;
+    int refusals = 0;
     QByteArray version_raw;
     QByteArray header;
     QList<uint32_t> header_addresses;

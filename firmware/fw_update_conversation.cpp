@@ -91,6 +91,11 @@ QString FwUpdateConversation::result_code_text(uint8_t code)
     return QStringLiteral("Ошибка обновления. Код результата обновления: ") + QString::number(code);
 }
 
+void FwUpdateConversation::fail_with_code(uint8_t code)
+{
+    fail(result_code_text(code), result_code_text(code));
+}
+
 bool FwUpdateConversation::may_resend(int block)
 {
     if (block != refused_block_) {
@@ -407,7 +412,7 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
                         + QString::number(s, 16),
                     true);
             if (!may_resend(int(block_index_))) {
-                fail(result_code_text(s), result_code_text(s));
+                fail_with_code(s);
                 return;
             }
         }
@@ -622,8 +627,7 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
         send_data_block();
         break;
     case Current_Bootloader_Action::write_block:
-        if (target_ == Firmware_Target::radio_module)
-            radio_block_status(bytes);
+        block_status(bytes);
         break;
     case Current_Bootloader_Action::check_comparing_crc:
     case Current_Bootloader_Action::restarting:
@@ -633,7 +637,7 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
         }
         // Only a confirmed check restarts the device.
         if (byte_at(bytes, 2) != 0) {
-            fail(result_code_text(byte_at(bytes, 2)), result_code_text(byte_at(bytes, 2)));
+            fail_with_code(byte_at(bytes, 2));
             break;
         }
         set_progress(100);
@@ -645,19 +649,24 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
     }
 }
 
-void FwUpdateConversation::radio_block_status(const QByteArray &bytes)
+void FwUpdateConversation::block_status(const QByteArray &bytes)
 {
+    const bool radio = target_ == Firmware_Target::radio_module;
+    // The other targets take a block by an empty answer: only a refusal is read here.
     if (bytes.size() < 3) {
-        unknown_answer(bytes);
+        if (radio)
+            unknown_answer(bytes);
         return;
     }
     const uint8_t status = byte_at(bytes, 2);
-    if (status != 0x80) {
+    if (!radio && status == 0)
+        return;
+    if (!radio || status != 0x80) {
         log(QStringLiteral("Неизвестная ошибка. Код ошибки:") + QString::number(status), true);
         if (may_resend(int(be_at(last_sent_, 1, 2))))
             send_packet(last_sent_);
         else
-            fail(result_code_text(status), result_code_text(status));
+            fail_with_code(status);
         return;
     }
     if (bytes.size() < 5) {
@@ -801,7 +810,7 @@ bool FwUpdateConversation::list_refused(const fw_packet &answered, const QByteAr
     case 0xC0:
         if (byte_at(bytes, 2) == 0)
             return false;
-        fail(result_code_text(byte_at(bytes, 2)), result_code_text(byte_at(bytes, 2)));
+        fail_with_code(byte_at(bytes, 2));
         return true;
     default: return false;
     }

@@ -135,6 +135,8 @@ private:
     // unlock and the failure signal.
     void fail(const QString &line, const QString &box_text);
     static QString result_code_text(uint8_t code);
+    // Ends the update with the device's code in the red line and the box.
+    void fail_with_code(uint8_t code);
     // A refusal of `block`: true while it may be sent again.
     bool may_resend(int block);
     void needed_index_unknown();
@@ -145,7 +147,8 @@ private:
     void d_empty_answer();
     void needed_index_answer(const QByteArray &bytes);
     void header_check(const QByteArray &bytes);
-    void radio_block_status(const QByteArray &bytes);
+    // The answer to a data block: the radio module's status, or another target's refusal.
+    void block_status(const QByteArray &bytes);
     bool module_absent(const QByteArray &bytes);
     void list_answer(const QByteArray &bytes, bool empty);
     void send_list_head();

@@ -121,6 +121,7 @@ void widget_update_fw::wire_conversation()
     connect(&conv, &FwUpdateConversation::progress_changed, progressBar, &QProgressBar::setValue);
     connect(&conv, &FwUpdateConversation::update_started, this, [this] {
         no_answers = 0;
+        keep_alive_stopped = true;
         emit signal_stop_keep_alive();
     });
     connect(&conv, &FwUpdateConversation::tab_lock_changed, this,
@@ -139,7 +140,11 @@ void widget_update_fw::update_failed(const QString &box_text)
 {
     no_answers = 0;
     progressBar->setValue(0);
-    emit signal_start_keep_alive();
+    // Only what the update stopped is started again: the window's reads handle their own.
+    if (keep_alive_stopped) {
+        keep_alive_stopped = false;
+        emit signal_start_keep_alive();
+    }
     if (!box_text.isEmpty())
         prompt().warning(nullptr, QStringLiteral("Ошибка обновления"), box_text);
 }
@@ -238,6 +243,7 @@ void widget_update_fw::no_answer_from_meter()
 
 void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
 {
+    const int disconnects_before = disconnects;
     if (wait_ms > 0) {
         // The radio module restarts before it can be reached again; answers meanwhile are
         // handled by this loop.
@@ -248,7 +254,10 @@ void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
     prompt().information(nullptr, QStringLiteral("Переподключение"),
                          QStringLiteral("Переподключитесь к счетчику после его перезапуска.\nПерезапуск "
                                         "счетчика займет около 15 секунд."));
-    emit signal_disconnect();
+    // A module that restarted dropped the link during the wait: closing it again could hit
+    // the next connection.
+    if (disconnects == disconnects_before)
+        emit signal_disconnect();
 }
 
 // Identity of the meter ------------------------------------------------------------------
@@ -387,7 +396,6 @@ void widget_update_fw::update_fw_emmidiatley(QString fname_wf, bool is_user_agre
         // Nothing to write: the offer ends here instead of holding the tabs.
         add_log_line(QStringLiteral("Не удалось открыть файл прошивки: ") + fname_wf, true);
         emit signal_disable_tab_kn(false, tab_index);
-        emit signal_start_keep_alive();
         return;
     }
     offered = true;
@@ -411,7 +419,6 @@ void widget_update_fw::update_fw_differencial(QString fname_old_fw, QString fnam
                          + QStringLiteral(", ") + fname_new_fw,
                      true);
         emit signal_disable_tab_kn(false, tab_index);
-        emit signal_start_keep_alive();
         return;
     }
     if (!is_user_agreed)
@@ -500,6 +507,8 @@ void widget_update_fw::slot_stop_reading()
 
 void widget_update_fw::slot_disconnect()
 {
+    ++disconnects;
+    keep_alive_stopped = false;
     conv.set_in_flight(false);
     emit signal_disable_tab_kn(false, tab_index);
     enable_controls(true);

@@ -135,4 +135,6 @@ private:
     QString last_folder;
     uint32_t meter_sn = 0;
     int tab_index = -1;
+    bool keep_alive_stopped = false; // by the running update
+    int disconnects = 0; // links closed under the page
 };

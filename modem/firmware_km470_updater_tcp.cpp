@@ -5,9 +5,7 @@
 #include "modem/firmware_km470_update_codes.h"
 #include "modem/log.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -160,10 +158,7 @@ void Firmware_KM470_Updater_TCP::check_answer(const QByteArray &data)
     }
     emit add_text_to_log_update(tr("Перезагрузка."));
     send(step_reboot);
-    QPointer<Firmware_KM470_Updater_TCP> alive(this);
-    QEventLoop loop;
-    QTimer::singleShot(reboot_wait_ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (alive)
-        emit firmwaring_complete(true, 0);
+    // Not a local event loop: the board drops the link meanwhile, and the socket whose answer
+    // is being handled here may be gone when the loop returns.
+    QTimer::singleShot(reboot_wait_ms, this, [this] { emit firmwaring_complete(true, 0); });
 }

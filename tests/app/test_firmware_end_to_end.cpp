@@ -4,6 +4,7 @@
 // lost answer and the reconnect it asks for.
 
 #include "app/main_window.h"
+#include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
 #include "tests/app/meter_road.h"
 #include "tests/firmware/fw_test_support.h"
@@ -116,6 +117,61 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
         QVERIFY(!page->is_firmwaring());
         QVERIFY(!w.is_tabs_locked());
+    }
+
+    void device_refusals_end_the_update_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("failed check") << QStringList{"--firmware-check", "5"}
+                                      << "Ошибка обновления. Код результата обновления: 5";
+        QTest::newRow("block refused for ever") << QStringList{"--firmware-refuse", "4:7"}
+                                                << "Ошибка обновления. Код результата обновления: 7";
+    }
+    // The device refuses: the update ends failed, no restart command goes out, the tabs are
+    // unlocked, the keep-alive runs again and the line stays up for a second update.
+    void device_refusals_end_the_update()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, box);
+        TcpMeter meter("maker-7.6.fixture", QStringList{"--keep-state"} + args);
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        const QString image = rig.folder_dir.filePath("tl1377_new.bin");
+        QVERIFY(write_file(image, patterned(300, 3)));
+        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        widget_update_fw *page = w.firmware_page();
+        PageLog log(page);
+        QList<QByteArray> sent;
+        connect(page, &widget_update_fw::signal_write_data_via_tavro4, this,
+                [&](Info_Requesting_Data, QVariant bytes) { sent.append(bytes.toByteArray()); });
+        w.set_using_service_password_update_fw(true);
+        QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
+        rig.prompts.answer_file_name(image);
+        button->click();
+        QVERIFY(page->is_firmwaring());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!page->is_firmwaring(), update_timeout_ms);
+        QTRY_COMPARE(rig.prompts.messages().value(0), box);
+        QVERIFY(log.contains(box));
+        QVERIFY(!reconnect_box_shown(rig.prompts));
+        QVERIFY(!log.contains("Применение прошивки, перезапуск устройства"));
+        QVERIFY(!sent.contains(QByteArray::fromHex("DA16F9B2")));
+        QVERIFY(!w.is_tabs_locked());
+        QTRY_VERIFY(w.link()->keep_alive_active());
+        QTest::qWait(200);
+        QVERIFY(w.state_text() != QStringLiteral("Отключено"));
+        // A second update starts on the same line.
+        const int before = sent.size();
+        rig.prompts.answer_file_name(image);
+        button->click();
+        QVERIFY(page->is_firmwaring());
+        QTRY_VERIFY(sent.size() > before);
     }
 
     void database_offer_after_reading_runs_a_differential_update()

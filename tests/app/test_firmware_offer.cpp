@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QtTest>
 
 using Entries = QList<QPair<QString, QByteArray>>;
@@ -161,6 +162,12 @@ private slots:
             // The offer reaches the page, which waits for the next reading.
             QTRY_VERIFY(w.firmware_page()->is_firmwaring());
             QVERIFY(w.firmware_page()->offered_update());
+            // The page says why it is updating; Stop ends it as any update.
+            auto *page_log = w.firmware_page()->findChild<QTextBrowser *>("textBrowser_log");
+            QVERIFY(page_log->toPlainText().contains("Требуется обновление программного обеспечения ПУ"));
+            w.slot_action_stop_reading();
+            QVERIFY(!w.firmware_page()->is_firmwaring());
+            QVERIFY(!w.is_tabs_locked());
         } else {
             QCOMPARE(rig.questions(), 1);
             QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Обновление прошивки ПУ"));

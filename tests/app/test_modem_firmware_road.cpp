@@ -245,6 +245,58 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), version_after, 10000);
     }
 
+    void reboot_drops_the_link_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("serial") << false;
+        QTest::newRow("TCP") << true;
+    }
+
+    // The board restarts into the new image and the link goes down during the updater's
+    // closing wait: the success box is still shown, once, and the link is not closed again.
+    void reboot_drops_the_link()
+    {
+        QFETCH(bool, tcp);
+        const QByteArray image = image_bytes(200);
+        FirmwareRoad road(tcp);
+        if (!road.open(image))
+            QSKIP("socat is not available");
+        road.page->tcp_protocol()->firmware_updater()->set_reboot_wait(200);
+        road.page->serial_firmware_updater()->set_check_wait(200);
+        bool dropped = false;
+        const auto drop = [&] {
+            if (dropped)
+                return;
+            dropped = true;
+            QTimer::singleShot(0, road.w, [&] { road.w->connections()->btnConnectToDeviceClicked(false); });
+        };
+        connect(road.page->tcp_protocol()->firmware_updater(), &Firmware_KM470_Updater_TCP::send_data_to_zul,
+                this, [&](KM470_TCP_Requests cmd, QByteArray) {
+                    if (cmd == RequestReboot)
+                        drop();
+                });
+        connect(road.page->serial_firmware_updater(), &Firmware_KM470_Updater::signal_write_data_to_tavro4, this,
+                [&](QByteArray command) {
+                    if (command == "D8")
+                        drop();
+                });
+        QSignalSpy closes(road.page, &KM470Wgt::disconnect_from_km470);
+        road.connect_board();
+        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        road.prompts.answer_file_name(road.write_file(QStringLiteral("board.bin"), image));
+        QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        QVERIFY(dropped);
+        QCOMPARE(road.prompts.messages(),
+                 QStringList{QStringLiteral("Прошивка произведена успешно. Переподключите устройство.")});
+        QTest::qWait(300);
+        QCOMPARE(road.prompts.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(closes.size(), 0);
+        QVERIFY(!road.page->is_connected());
+        QVERIFY(road.w->modem_board_tabs()->isTabEnabled(0));
+        QVERIFY(road.w->modem_firmware_page()->update_button()->isEnabled());
+    }
+
     // The link goes down in the middle of a serial update: the updater stops, and the board
     // that comes back gets only the read, no leftover firmware commands.
     void disconnect_stops_serial_update()

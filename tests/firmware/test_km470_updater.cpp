@@ -165,6 +165,22 @@ private slots:
         QVERIFY(lines.contains("Unknown error on send block data. Code: 0x9"));
         QCOMPARE(lines.last(), QStringLiteral("Already updated to current version"));
         QCOMPARE(rig.sent.last(), hex("EF32"));
+        QVERIFY(!lines.contains("Progress: 100%"));
+    }
+
+    void block_refused_for_ever_ends_the_update()
+    {
+        UpdaterRig rig;
+        rig.updater.set_timer_interval(20);
+        rig.device.set_plain_block_status(1, 2, 1000);
+        rig.updater.set_update_fw(image_file("r.bin", patterned(150, 2)), false);
+        rig.updater.start_update();
+        rig.run();
+        QCOMPARE(lines.last(), QStringLiteral("Error update. Block refused, code: 2"));
+        QCOMPARE(rig.sent.size(), 2 + 4); // start, block 0, block 1 and its three repeats
+        QTest::qWait(80);
+        QCOMPARE(rig.sent.size(), 6);
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
     }
 
     void talmirfix_update_from_header_read_to_restart()

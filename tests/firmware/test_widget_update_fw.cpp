@@ -637,7 +637,10 @@ private slots:
             QVERIFY(p.bytes != hex("DA16F9B2") && p.bytes != hex("EF82AA55"));
         QVERIFY(!rig.page.is_firmwaring());
         QVERIFY(!rig.events.contains("disconnect"));
-        QCOMPARE(rig.events.last(), QStringLiteral("start keep-alive"));
+        // The keep-alive the update stopped runs again.
+        if (rig.events.contains("stop keep-alive"))
+            QCOMPARE(rig.events.last(), QStringLiteral("start keep-alive"));
+        QCOMPARE(rig.events.count("start keep-alive"), rig.events.count("stop keep-alive"));
         const int locked = rig.events.lastIndexOf(QStringLiteral("lock %1").arg(tab));
         QVERIFY(rig.events.lastIndexOf(QStringLiteral("unlock %1").arg(tab)) > locked);
         QVERIFY(rig.progress()->value() < 100);
@@ -657,6 +660,31 @@ private slots:
         rig.page.btn_file_fw_update_clicked();
         QVERIFY(rig.page.is_firmwaring());
         QVERIFY(rig.sent.size() > sent);
+    }
+
+    // The module restarts into the new image and its link goes down during the restart wait:
+    // the reconnect box still shows, once, and the page does not close the link again.
+    void radio_module_link_drop_during_the_restart_wait()
+    {
+        PageRig rig(3, true);
+        rig.radio_answers = true;
+        rig.page.set_restart_wait_ms(100);
+        QObject::connect(&rig.page, &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc, &rig.page,
+                         [&](const QByteArray &b) {
+                             if (b == hex("DA16F9B2"))
+                                 QTimer::singleShot(10, &rig.page, [&] { rig.page.slot_disconnect(); });
+                         });
+        rig.prompt.answer_file_name(rig.write("radio.bin", patterned(300, 5)));
+        rig.page.btn_file_fw_update_clicked();
+        rig.run();
+        QCOMPARE(rig.device.restarts(), 1);
+        int boxes = 0;
+        for (const auto &s : rig.prompt.shown)
+            boxes += s.title == QStringLiteral("Переподключение");
+        QCOMPARE(boxes, 1);
+        QTest::qWait(50);
+        QVERIFY(!rig.events.contains("disconnect"));
+        QVERIFY(!rig.page.is_firmwaring());
     }
 
     void radio_module_advances_on_delivery_notices_and_restarts_after_a_missed_block()

@@ -149,7 +149,7 @@ private slots:
         updater.set_update_fw(write_image(dir, image), true);
         updater.start_update();
         link.run();
-        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{ok, code}));
         QCOMPARE(board.received_image(), image);
         QCOMPARE(board.installed_version(), installed);
@@ -173,6 +173,47 @@ private slots:
         link.run();
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{false, int(zul_board::check_image_crc)}));
+    }
+
+    // A board that falls silent: each updater sends the request again three times, then the
+    // update fails; nothing is applied.
+    void silence_ends_the_update_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("TCP") << true;
+        QTest::newRow("serial") << false;
+    }
+    void silence_ends_the_update()
+    {
+        QFETCH(bool, tcp);
+        const QByteArray image = image_of(300, 2);
+        if (tcp) {
+            QTemporaryDir dir;
+            zul_board::FirmwareTarget board;
+            board.add_image(image, QStringLiteral("X Y F1.76"));
+            Firmware_KM470_Updater_TCP updater;
+            updater.set_answer_timeout(5);
+            TcpLink link(updater, board);
+            QSignalSpy done(&updater, &Firmware_KM470_Updater_TCP::firmwaring_complete);
+            // The board answers the memory request, then nothing.
+            link.on_the_way = [&board](int cmd, QByteArray &) { board.go_silent(cmd != 1); };
+            updater.set_update_fw(write_image(dir, image), true);
+            updater.start_update();
+            link.run();
+            QTRY_VERIFY((link.run(), done.size() == 1));
+            QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+            QCOMPARE(board.applied_count(), 0);
+            return;
+        }
+        SerialRun run(image);
+        run.updater.set_command_timeout(5);
+        run.start();
+        run.link.run(3);
+        run.board.go_silent(true);
+        QVERIFY(run.link.run_until(run.done));
+        QCOMPARE(run.done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(run.board.applied_count(), 0);
+        QVERIFY(!run.updater.is_active());
     }
 
     // The same image again: the board says it is the running one.

@@ -425,6 +425,34 @@ private slots:
             QCOMPARE(board.commands.last(), packet("000a600188", image.mid(392, 56)));
     }
 
+    // A board that cannot name the packet it needs: the write starts over once; asked again
+    // after the next interruption, the update fails without applying anything.
+    void unnamed_resume_point_twice_fails()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.startsWith("D4000560"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(500)), true);
+        updater.start_update();
+        board.run();
+        board.stored_header = board.commands.at(3).mid(8);
+        board.which_block = "D48080FFFF";
+        updater.same_data();
+        board.run(); // started over, cut off at the same packet
+        QCOMPARE(board.commands.count("DA"), 2);
+        QCOMPARE(done.size(), 0);
+        updater.proceed_firmwaring(); // the reconnect
+        board.pending.clear();
+        updater.same_data();
+        board.run();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_resume_point}));
+        QVERIFY(!board.commands.contains("D8"));
+        QVERIFY(!updater.is_active());
+    }
+
     // Nothing to write: the board is asked nothing and the update ends as failed.
     void no_image()
     {
@@ -506,43 +534,48 @@ private slots:
         QCOMPARE(board.commands[3].left(5), hex("EF31FF0100"));
     }
 
-    // A block the board refuses for ever goes three more times, then the update fails with
-    // the board's code.
-    void block_refused_for_ever()
+    void block_failures_data()
     {
-        QTemporaryDir dir;
-        Updater updater;
-        BlockBoard board(updater);
-        board.block_status = "01";
-        QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image_of(140)), false);
-        updater.start_update();
-        board.run(100);
-        QCOMPARE(board.commands.size(), 1 + 4);
-        QCOMPARE(done.size(), 1);
-        QCOMPARE(done[0], (QVariantList{false, 1}));
-        QVERIFY(!updater.is_active());
-        QVERIFY(!board.commands.contains(hex("EF32")));
+        QTest::addColumn<QByteArray>("block_status");
+        QTest::addColumn<QByteArray>("verify_status");
+        QTest::addColumn<QByteArray>("last");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("code");
+        // Sent three more times, then the update fails with the board's code.
+        QTest::newRow("block refused for ever")
+            << QByteArray("01") << QByteArray("00") << QByteArray() << "Несовпадение контрольной суммы" << 1;
+        QTest::newRow("verification fails")
+            << QByteArray("00") << QByteArray("03") << hex("EF32") << "Already updated to current version" << 3;
     }
-
-    // A failed verification ends the update there, in the log and the report.
-    void block_verification_fails()
+    // A refused block or a failed verification ends the update there, in the log and the
+    // report, without the restart and without 100 %.
+    void block_failures()
     {
+        QFETCH(QByteArray, block_status);
+        QFETCH(QByteArray, verify_status);
+        QFETCH(QByteArray, last);
+        QFETCH(QString, line);
+        QFETCH(int, code);
         QTemporaryDir dir;
         Updater updater;
         BlockBoard board(updater);
-        board.verify_status = "03";
+        board.block_status = block_status;
+        board.verify_status = verify_status;
         QSignalSpy progress_spy(&updater, &Updater::signal_progress_bar_value_changed);
         QSignalSpy log(&updater, &Updater::add_text_to_log_update);
         QSignalSpy done(&updater, &Updater::firmwaring_complete);
         updater.set_update_fw(write_image(dir, image_of(140)), false);
         updater.start_update();
-        board.run(10);
-        QCOMPARE(board.commands.last(), hex("EF32"));
+        board.run(100);
+        if (last.isEmpty())
+            QCOMPARE(board.commands.size(), 1 + 4);
+        else
+            QCOMPARE(board.commands.last(), last);
+        QVERIFY(!board.commands.contains(hex("DA16F9B2")));
         QVERIFY(!ints(progress_spy).contains(100));
-        QCOMPARE(texts(log), QStringList{"Already updated to current version"});
+        QCOMPARE(texts(log), QStringList{line});
         QCOMPARE(done.size(), 1);
-        QCOMPARE(done[0], (QVariantList{false, 3}));
+        QCOMPARE(done[0], (QVariantList{false, code}));
         QVERIFY(!updater.is_active());
     }
 

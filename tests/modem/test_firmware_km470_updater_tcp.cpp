@@ -53,6 +53,25 @@ struct TcpBoard
     }
 };
 
+// An update of a small image against a board that stays silent to one request code.
+struct SilentRun
+{
+    QTemporaryDir dir;
+    Updater updater;
+    TcpBoard board{updater};
+    QSignalSpy done{&updater, &Updater::firmwaring_complete};
+
+    explicit SilentRun(int silent_code)
+    {
+        updater.set_reboot_wait(1);
+        updater.set_answer_timeout(5);
+        board.silent_from = silent_code;
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+    }
+};
+
 } // namespace
 
 class TestFirmwareKm470UpdaterTcp : public QObject
@@ -113,7 +132,7 @@ private slots:
         QCOMPARE(texts(log),
                  (QStringList{"Запрос информации о памяти.", "Сброс индекса обновлений.", "Запись заголовка.",
                               "Прошивка...", "Проверка CRC после прошивки.", "Перезагрузка."}));
-        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{true, 0}));
         QCOMPARE(updater.step(), int(Updater::step_reboot));
     }
@@ -183,37 +202,26 @@ private slots:
     // An empty reply to the check changes nothing; the real answer that follows still counts.
     void empty_check_reply_waits()
     {
-        QTemporaryDir dir;
-        Updater updater;
-        updater.set_reboot_wait(1);
-        TcpBoard board(updater);
-        board.silent_from = Updater::step_check_crc;
-        QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image_of(10)), true);
-        updater.start_update();
-        board.run();
+        SilentRun run(Updater::step_check_crc);
+        Updater &updater = run.updater;
+        TcpBoard &board = run.board;
+        QSignalSpy &done = run.done;
         const int sent = board.requests.size();
         updater.slot_read_data_from_zul({});
         QCOMPARE(board.requests.size(), sent);
         QCOMPARE(done.size(), 0);
         updater.slot_read_data_from_zul(hex("00"));
         QCOMPARE(board.requests.last().first, int(Updater::step_reboot));
-        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(done.size(), 1);
     }
 
     // A board that stops answering gets the request three more times, then the update fails
     // without a restart.
     void silence_ends_the_update()
     {
-        QTemporaryDir dir;
-        Updater updater;
-        updater.set_answer_timeout(5);
-        TcpBoard board(updater);
-        board.silent_from = Updater::step_write_header;
-        QSignalSpy done(&updater, &Updater::firmwaring_complete);
-        updater.set_update_fw(write_image(dir, image_of(10)), true);
-        updater.start_update();
-        board.run();
+        SilentRun run(Updater::step_write_header);
+        TcpBoard &board = run.board;
+        QSignalSpy &done = run.done;
         QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
         QCOMPARE(board.data_of(Updater::step_write_header).size(), 4);

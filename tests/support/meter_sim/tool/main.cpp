@@ -54,6 +54,9 @@ const char* const kDescription =
     "mute, speak, drop (the line goes down: TCP connections are closed), fault SPEC, error SPEC.\n"
     "--firmware hosts the scripted firmware device behind the tunnel (update and restart\n"
     "commands); --firmware-image FILE is the image it runs, the base of a differential update.\n"
+    "--firmware-check CODE answers every check with CODE; --firmware-refuse SEQ:STATUS refuses\n"
+    "the data packet SEQ with STATUS for ever; --firmware-last-sequence N answers the needed-\n"
+    "index request with N (65535: FF FF). Each implies --firmware.\n"
     "A TCP connection whose unsent replies pass --max-unsent bytes (the client does not read) is\n"
     "closed.";
 
@@ -604,6 +607,9 @@ int main(int argc, char** argv) {
        "bytes-per-s", "0"},
       {"firmware", "Host the scripted firmware device behind the tunnel."},
       {"firmware-image", "The image the firmware device runs (implies --firmware).", "file"},
+      {"firmware-check", "Answer every firmware check with this code.", "code"},
+      {"firmware-refuse", "Refuse the data packet SEQ with STATUS for ever.", "seq:status"},
+      {"firmware-last-sequence", "Answer the needed-index request with this sequence.", "n"},
   });
   p.process(app);
 
@@ -628,8 +634,22 @@ int main(int argc, char** argv) {
   o.verbose = p.isSet("verbose");
   o.pace = intOption(p, "pace", 0, 10000000);
   o.keepState = p.isSet("keep-state");
-  if (p.isSet("firmware") || p.isSet("firmware-image")) {
+  if (p.isSet("firmware") || p.isSet("firmware-image") || p.isSet("firmware-check") ||
+      p.isSet("firmware-refuse") || p.isSet("firmware-last-sequence")) {
     o.firmware = std::make_shared<fw_device::FirmwareDevice>();
+    if (p.isSet("firmware-check")) o.firmware->set_check_result(intOption(p, "firmware-check", 0, 255));
+    if (p.isSet("firmware-last-sequence"))
+      o.firmware->set_last_sequence(intOption(p, "firmware-last-sequence", 0, 0xFFFF));
+    if (p.isSet("firmware-refuse")) {
+      const QStringList parts = p.value("firmware-refuse").split(':');
+      bool seq_ok = false;
+      bool status_ok = false;
+      const int seq = parts.value(0).toInt(&seq_ok);
+      const int status = parts.value(1).toInt(&status_ok, 0);
+      if (parts.size() != 2 || !seq_ok || !status_ok || seq < 0 || seq > 0xFFFF || status < 0 || status > 255)
+        fail("bad --firmware-refuse " + p.value("firmware-refuse"));
+      o.firmware->refuse_block(seq, uint8_t(status), 1 << 30);
+    }
     if (p.isSet("firmware-image")) {
       QFile image(p.value("firmware-image"));
       if (!image.open(QIODevice::ReadOnly)) fail("cannot read " + p.value("firmware-image"));
