@@ -273,6 +273,8 @@ public slots:
     void write_ThresholdFixingLowVoltage();
     void write_ThresholdFixingOverTg();
     void write_ThresholdFixingKoeffNonsymmetricVoltages();
+    // True, after its message, when the threshold's scale factor was not read from this meter.
+    bool scaler_missing(int factor);
     void write_meter_date_time_spodes();
     void write_time_zone();
     void write_enable_summer_time();

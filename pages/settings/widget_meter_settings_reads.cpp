@@ -7,6 +7,7 @@
 #include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/log.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
@@ -403,6 +404,7 @@ void widget_meter_settings::slot_disconnect()
     control_power->set_max_power(0);
     control_power->set_time_for_enable(0);
     control_power->set_period_calc_power(0);
+    power_quality->clear_scalers();
     display->set_write_enabled_3f(false);
     display->clear_checks_auto_3f();
     display->clear_checks_manual_3f();

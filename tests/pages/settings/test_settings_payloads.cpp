@@ -140,6 +140,7 @@ private slots:
     void counter_reset_clears_the_last_time();
     void power_profile_interval_after_success();
     void route_start_empties_its_queue();
+    void thresholds_need_this_meters_scaler();
     void push_numbers_give_the_same_call();
     void key_checks_data();
     void key_checks();
@@ -383,6 +384,38 @@ void TestSettingsPayloads::power_profile_interval_after_success()
 }
 
 // A second write button discards what was still queued; the thresholds empty both queues.
+// A factor left from another meter would write a threshold ten times off: a threshold whose
+// factor this meter has not sent is refused, naming it, and the link end forgets them all.
+void TestSettingsPayloads::thresholds_need_this_meters_scaler()
+{
+    ScriptedPrompt prompt;
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    confirm_everything(rig);
+    ElectricityQualityIndicatorsWidget *q = rig.page.power_quality_page();
+    set_spin(q, "spin_overvoltage", 253);
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTest::qWait(20);
+    QVERIFY(rig.sent().isEmpty());
+    QCOMPARE(prompt.messages().size(), 1);
+    QVERIFY2(prompt.messages().first().contains(QStringLiteral("Порог для фиксации перенапряжения")),
+             qPrintable(prompt.messages().first()));
+    QVERIFY(!rig.page.is_requesting());
+
+    q->set_overvoltage_scaler(0.1f);
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTRY_VERIFY(!rig.page.is_requesting());
+    QCOMPARE(sent_with_values(rig), QStringList{"W 272 long:2530"});
+
+    rig.page.slot_disconnect();
+    rig.identify(ver(7, 8), true);
+    prompt.clear();
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTest::qWait(20);
+    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(prompt.messages().size(), 1);
+}
+
 void TestSettingsPayloads::route_start_empties_its_queue()
 {
     SettingsPageRig rig;
@@ -401,6 +434,7 @@ void TestSettingsPayloads::route_start_empties_its_queue()
     QCOMPARE(dlms.front().info, meter_time_zone);
     QCOMPARE(int(makers.size()), 1);
     fill();
+    rig.page.power_quality_page()->set_low_voltage_scaler(1.0f);
     emit rig.page.power_quality_page()->write_ThresholdFixingLowVoltage();
     QCOMPARE(int(dlms.size()), 1);
     QCOMPARE(dlms.front().info, threshold_fixing_low_voltage);
