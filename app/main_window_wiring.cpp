@@ -2064,6 +2064,13 @@ struct MainWindowWiring
                                          &w.meter_password_controller, &MeterPasswordController::request_refused,
                                          t);
              }},
+            // Queued: the text follows the "Готов" the window shows when the exchange ends.
+            {"W213", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_write_status > main_window.set_text_to_info_action",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_status,
+                                         w.main_window, &MainWindow::set_text_to_info_action, t);
+             }},
         };
     }
 };

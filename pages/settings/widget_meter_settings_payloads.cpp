@@ -110,8 +110,7 @@ void widget_meter_settings::write_via_dlms(const std::vector<SpodesWritingItem> 
     start_dlms_route(clear_makers_queue);
     for (const SpodesWritingItem &entry : entries)
         writing_queue_for_spodes1.push_back(entry);
-    const SpodesWritingItem &head = writing_queue_for_spodes1.front();
-    emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
+    send_spodes_head();
 }
 
 void widget_meter_settings::send_writing_impulse_data_outputs(QByteArray data)
@@ -353,6 +352,5 @@ void widget_meter_settings::write_spodes_params()
         current_writing_data.push_back({command_with(translate_packets_via_rs485, payload), REQUEST_WRITE, true,
                                         translate_packets_via_rs485});
     }
-    const SpodesWritingItem &head = writing_queue_for_spodes1.front();
-    emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
+    send_spodes_head();
 }

@@ -75,6 +75,7 @@ void widget_meter_settings::send_request(const RequestItem &item)
 {
     no_answer_count = 0;
     requesting = true;
+    last_route = Route::read;
     count_bar += progress_step;
     emit signal_progress_bar_value_changed(count_bar);
     qCDebug(lc_pages_settings) << "Requesting" << request_name(item.info) << "count_bar=" << count_bar;
@@ -283,6 +284,11 @@ void widget_meter_settings::finish_exchange()
     lumo->update_gate_checked_state();
     emit signal_disable_tab_kn(false, 1);
     start_progress(100);
+    const bool accepted = write_running && !write_refused;
+    write_running = false;
+    write_refused = false;
+    if (accepted)
+        emit signal_write_status(tr("Запись выполнена"));
 }
 
 void widget_meter_settings::no_answer_from_meter()
@@ -361,17 +367,25 @@ void widget_meter_settings::slot_empty_arr()
 
 void widget_meter_settings::slot_stop_reading()
 {
-    if (!requesting)
+    const bool writes_queued = !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
+    if (!requesting && !page_exchange_running && !writes_queued && queue_requests.empty())
         return;
     ++interruptions;
+    // Nothing queued survives a stop: the next read would otherwise send it unasked, and a
+    // late answer would be decoded against a stale head.
+    queue_requests.clear();
+    current_writing_data.clear();
+    writing_queue_for_spodes1.clear();
+    const bool interrupted = write_running || writes_queued;
+    write_running = false;
     finish_exchange();
     requesting = false;
     page_exchange_running = false;
     pulse_outputs_writing = false;
     modem_module_writing = false;
     start_progress(0);
-    // A late answer would otherwise be decoded against the stale head.
-    queue_requests.clear();
+    if (interrupted)
+        emit signal_write_status(tr("Запись прервана"));
 }
 
 void widget_meter_settings::slot_disconnect()
