@@ -2090,6 +2090,13 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::sgn_link_lost,
                                          w.main_window, &MainWindow::timeout_disconnect, t);
              }},
+            // Queued: the text follows the "Готов" the window shows when the exchange ends.
+            {"W216", Qt::QueuedConnection,
+             "wgt_meter_settings.signal_write_status > main_window.set_text_to_info_action",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_status,
+                                         w.main_window, &MainWindow::set_text_to_info_action, t);
+             }},
         };
     }
 };

@@ -60,6 +60,7 @@ IEC_Settings_Wgt::IEC_Settings_Wgt(QWidget *parent) : QWidget(parent)
 void IEC_Settings_Wgt::set_version_communication_soft(Version_Communication_Soft v)
 {
     version_ = v;
+    last_read_.clear(); // a record read from another meter is no base for this one's
     iec_parameters->set_version_communication_soft(v);
 }
 
@@ -85,6 +86,14 @@ void IEC_Settings_Wgt::set_write_enabled(bool enabled)
 
 QByteArray IEC_Settings_Wgt::pack_iec_params() const
 {
+    if (!version_.is_at_least(7, 3)) {
+        if (last_read_.isEmpty())
+            return {};
+        QByteArray bytes = last_read_.left(IEC_RECORD_SIZE);
+        bytes[0] = char(asdu->value() >> 8);
+        bytes[1] = char(asdu->value() & 0xFF);
+        return bytes;
+    }
     IecParamsRecord record;
     record.asdu = uint16_t(asdu->value());
     record.current_ratio = iec_parameters->current_ratio();
@@ -107,8 +116,10 @@ void IEC_Settings_Wgt::set_iec_params(const QByteArray &payload)
     }
     const IecParamsRecord r = unpack_iec_record(payload, has_filter());
     asdu->setValue(r.asdu);
-    if (!full)
+    if (!full) {
+        last_read_ = payload;
         return;
+    }
     // A float that is no number leaves its widget as it is.
     if (std::isfinite(r.current_ratio))
         iec_parameters->set_current_ratio(r.current_ratio);

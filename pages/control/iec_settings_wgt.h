@@ -27,7 +27,8 @@ public:
     void set_inputs_enabled(bool enabled);
     void set_write_enabled(bool enabled);
 
-    // Payloads after the two command bytes.
+    // Payloads after the two command bytes. Below 7.3 the page shows the ASDU alone: the record
+    // goes back as the meter last sent it with only the ASDU replaced, and is empty before any read.
     QByteArray pack_iec_params() const;
     void set_iec_params(const QByteArray &payload);
     QByteArray pack_ts_channel_settings() const;
@@ -42,6 +43,7 @@ private:
     bool has_filter() const { return version_.is_at_least(7, 6); }
 
     Version_Communication_Soft version_;
+    QByteArray last_read_;
     QSpinBox *asdu = nullptr;
     QCheckBox *polling = nullptr;
     QLabel *channel_label = nullptr;

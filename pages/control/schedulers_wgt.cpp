@@ -39,10 +39,11 @@ SchedulerWgt::SchedulerWgt(uint8_t number, QWidget *parent) : QGroupBox(parent),
     actions->addItem(tr("Выключить"), 1);
     duration = new QSpinBox(this);
     duration->setObjectName(QStringLiteral("duration"));
-    duration->setRange(0, 10000);
+    // The record carries 32-bit counts: a weekly interval of 604800 s must fit.
+    duration->setRange(0, std::numeric_limits<int32_t>::max());
     interval = new QSpinBox(this);
     interval->setObjectName(QStringLiteral("interval"));
-    interval->setRange(0, 100000);
+    interval->setRange(0, std::numeric_limits<int32_t>::max());
 
     auto *date_row = new QHBoxLayout;
     date_row->addWidget(activation);
@@ -56,28 +57,49 @@ SchedulerWgt::SchedulerWgt(uint8_t number, QWidget *parent) : QGroupBox(parent),
     connect(actions, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SchedulerWgt::cmb_actions_index_changed);
     connect(now, &QCheckBox::stateChanged, this, &SchedulerWgt::chk_now_changed);
+    watch_edits();
+}
+
+void SchedulerWgt::watch_edits()
+{
+    auto edited = [this](bool &flag) {
+        return [this, &flag] {
+            if (!loading_)
+                flag = true;
+        };
+    };
+    connect(activation, &QDateTimeEdit::dateTimeChanged, this, edited(time_edited_));
+    connect(now, &QCheckBox::toggled, this, edited(time_edited_));
+    connect(now, &QCheckBox::toggled, this, edited(action_edited_));
+    connect(this, &QGroupBox::toggled, this, edited(action_edited_));
+    connect(actions, QOverload<int>::of(&QComboBox::currentIndexChanged), this, edited(action_edited_));
+    connect(duration, QOverload<int>::of(&QSpinBox::valueChanged), this, edited(duration_edited_));
+    connect(interval, QOverload<int>::of(&QSpinBox::valueChanged), this, edited(interval_edited_));
 }
 
 void SchedulerWgt::set_params(const SchedulerParams &p)
 {
+    loading_ = true;
+    read_ = p;
+    time_edited_ = action_edited_ = duration_edited_ = interval_edited_ = false;
     activation->setDateTime(from_meter_seconds(p.activation_time));
-    now->setChecked(false);
-    const int item = actions->findData(int(p.action));
-    if (item < 0)
-        setChecked(false);
-    else
-        actions->setCurrentIndex(item);
+    // 3 and 4 are "off now" and "on now": the action of the list with "Сейчас" checked.
+    const bool at_once = p.action == 3 || p.action == 4;
+    setChecked(p.action != 0);
+    if (p.action != 0)
+        actions->setCurrentIndex(actions->findData(int(at_once ? p.action - 2 : p.action)));
+    now->setChecked(at_once);
     duration->setValue(p.duration);
     interval->setValue(p.interval);
+    loading_ = false;
 }
 
-SchedulerParams SchedulerWgt::params() const
+SchedulerParams SchedulerWgt::shown_params() const
 {
     SchedulerParams p;
     p.index = number_;
-    if (now->isChecked())
-        activation->setDateTime(app_clock().now());
-    p.activation_time = uint32_t(activation->dateTime().toUTC().toSecsSinceEpoch());
+    const QDateTime at = now->isChecked() ? app_clock().now() : activation->dateTime();
+    p.activation_time = uint32_t(at.toUTC().toSecsSinceEpoch());
     if (!isChecked()) {
         p.action = 0;
     } else {
@@ -92,12 +114,38 @@ SchedulerParams SchedulerWgt::params() const
     return p;
 }
 
+SchedulerParams SchedulerWgt::params() const
+{
+    const SchedulerParams shown = shown_params();
+    if (!read_)
+        return shown;
+    SchedulerParams p = *read_;
+    p.index = number_;
+    if (time_edited_)
+        p.activation_time = shown.activation_time;
+    if (action_edited_)
+        p.action = shown.action;
+    if (duration_edited_)
+        p.duration = shown.duration;
+    if (interval_edited_)
+        p.interval = shown.interval;
+    return p;
+}
+
+bool SchedulerWgt::is_changed() const
+{
+    return time_edited_ || action_edited_ || duration_edited_ || interval_edited_;
+}
+
 void SchedulerWgt::set_version_communication_soft(Version_Communication_Soft v)
 {
     version_ = v;
     const bool has_now = v.is_at_least(7, 10);
-    if (!has_now)
+    if (!has_now) {
+        loading_ = true;
         now->setChecked(false);
+        loading_ = false;
+    }
     now->setVisible(has_now);
 }
 
@@ -112,7 +160,8 @@ void SchedulerWgt::chk_now_changed(int state)
 {
     if (state == Qt::Checked) {
         activation->setEnabled(false);
-        activation->setDateTime(app_clock().now());
+        if (!loading_) // a timer read as acting now keeps its time on screen
+            activation->setDateTime(app_clock().now());
     } else if (state == Qt::Unchecked) {
         activation->setEnabled(true);
     }
@@ -155,4 +204,13 @@ std::vector<SchedulerParams> SchedulersWgt::schedulers() const
     for (const SchedulerWgt *box : boxes)
         all.push_back(box->params());
     return all;
+}
+
+std::vector<SchedulerParams> SchedulersWgt::changed_schedulers() const
+{
+    std::vector<SchedulerParams> changed;
+    for (const SchedulerWgt *box : boxes)
+        if (box->is_changed())
+            changed.push_back(box->params());
+    return changed;
 }

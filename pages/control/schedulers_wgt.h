@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -21,8 +22,12 @@ class SchedulerWgt : public QGroupBox
 public:
     SchedulerWgt(uint8_t number, QWidget *parent = nullptr);
 
+    // A record read from the meter; the box then writes it back as read, field by field, until
+    // the user edits that field.
     void set_params(const SchedulerParams &p);
     SchedulerParams params() const;
+    // True once the user has edited anything in the box since it was built or last read.
+    bool is_changed() const;
     void set_version_communication_soft(Version_Communication_Soft v);
 
 private slots:
@@ -30,8 +35,17 @@ private slots:
     void chk_now_changed(int state);
 
 private:
+    SchedulerParams shown_params() const;
+    void watch_edits();
+
     uint8_t number_;
     Version_Communication_Soft version_;
+    std::optional<SchedulerParams> read_;
+    bool loading_ = false;
+    bool time_edited_ = false;
+    bool action_edited_ = false;
+    bool duration_edited_ = false;
+    bool interval_edited_ = false;
     QDateTimeEdit *activation = nullptr;
     QCheckBox *now = nullptr;
     QComboBox *actions = nullptr;
@@ -49,6 +63,8 @@ public:
     void set_scheduler(const SchedulerParams &p);
     void set_version_communication_soft(Version_Communication_Soft v);
     std::vector<SchedulerParams> schedulers() const;
+    // The records of the boxes the user changed, the ones "Записать" sends.
+    std::vector<SchedulerParams> changed_schedulers() const;
 
 signals:
     void sgnWriteShedulers();

@@ -519,3 +519,8 @@ std::vector<SchedulerParams> Widget_Control_Power::schedulers() const
 {
     return timers->schedulers();
 }
+
+std::vector<SchedulerParams> Widget_Control_Power::changed_schedulers() const
+{
+    return timers->changed_schedulers();
+}

@@ -93,6 +93,7 @@ public:
     // A record with index 0 to 3 goes to timer box 1 to 4; schedulers() numbers them 1 to 4.
     void set_scheduler(const SchedulerParams &params);
     std::vector<SchedulerParams> schedulers() const;
+    std::vector<SchedulerParams> changed_schedulers() const;
 
 signals:
     void signal_write_data_(Info_Requesting_Data info, QByteArray data);

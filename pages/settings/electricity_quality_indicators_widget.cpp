@@ -50,7 +50,7 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
     line_overvoltage_count = make_result_line("line_overvoltage_count", this);
 
     auto *grid = new QGridLayout;
-    const QString captions[] = {
+    const QString row_captions[] = {
         tr("Согласованное напряжение (В)"),
         tr("Пороговое напряжение для фиксации перерыва питания (В)"),
         tr("Порог для фиксации перенапряжения (В)"),
@@ -73,7 +73,7 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
         &ElectricityQualityIndicatorsWidget::write_ThresholdFixingKoeffNonsymmetricVoltages,
     };
     for (int row = 0; row < 8; ++row) {
-        QLabel *caption = make_caption_label(captions[row], this);
+        QLabel *caption = make_caption_label(row_captions[row], this);
         grid->addWidget(caption, row, 0);
         grid->addWidget(values[row], row, 1);
         if (row < 6) {
@@ -86,6 +86,8 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
         }
     }
     grid->setColumnStretch(3, 1);
+    for (int which = 0; which < FACTOR_COUNT; ++which)
+        captions[which] = row_captions[which + 1];
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(make_title_label(tr("Показатели качества электроэнергии"), this));
@@ -113,6 +115,23 @@ void ElectricityQualityIndicatorsWidget::store_factor(Factor which, float factor
         return;
     }
     factors[which] = factor;
+    factor_read[which] = true;
+}
+
+void ElectricityQualityIndicatorsWidget::clear_scalers()
+{
+    for (int which = 0; which < FACTOR_COUNT; ++which) {
+        factors[which] = 1.0f;
+        factor_read[which] = false;
+    }
+}
+
+QString ElectricityQualityIndicatorsWidget::missing_scaler_text(Factor which) const
+{
+    if (factor_read[which])
+        return {};
+    return tr("Масштабный коэффициент не прочитан из ПУ: \"%1\". Прочитайте страницу перед записью.")
+        .arg(captions[which]);
 }
 
 void ElectricityQualityIndicatorsWidget::set_power_interrupt_scaler(float factor)

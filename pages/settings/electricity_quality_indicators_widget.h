@@ -28,6 +28,13 @@ public:
     void set_overvoltage_scaler(float factor);
     void set_low_voltage_scaler(float factor);
     void set_over_tg_scaler(float factor);
+    // The factors belong to one meter: forgotten when its link ends.
+    void clear_scalers();
+
+    enum Factor { POWER_INTERRUPT, OVERVOLTAGE, LOW_VOLTAGE, OVER_TG, FACTOR_COUNT };
+    // Empty when the factor of the threshold was read from this meter; else the message that
+    // refuses the threshold's write.
+    QString missing_scaler_text(Factor which) const;
 
     void set_power_interrupt_threshold(uint16_t raw);
     void set_overvoltage_threshold(uint16_t raw);
@@ -58,10 +65,11 @@ signals:
     void write_ThresholdFixingKoeffNonsymmetricVoltages();
 
 private:
-    enum Factor { POWER_INTERRUPT, OVERVOLTAGE, LOW_VOLTAGE, OVER_TG, FACTOR_COUNT };
     void store_factor(Factor which, float factor);
 
     float factors[FACTOR_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
+    bool factor_read[FACTOR_COUNT] = {false, false, false, false};
+    QString captions[FACTOR_COUNT];
     Meter_type meter_type = METER_TYPE_UNKNOWN;
 
     QSpinBox *spin_matched_voltage;

@@ -79,6 +79,14 @@ QString widget_meter_settings::page_name(int page)
 
 widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
 {
+    const auto moved = [this] { ++exchange_moves; };
+    connect(this, &widget_meter_settings::signal_write_data_via_tavro4, this, moved);
+    connect(this,
+            qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
+                &widget_meter_settings::signal_write_data_via_PDU),
+            this, moved);
+    connect(this, &widget_meter_settings::signal_disconnect, this, moved);
+    connect(this, &widget_meter_settings::signal_timer_disconnect_start, this, moved);
     update_read_progress_step();
     build_pages();
     wire_pages();

@@ -147,6 +147,9 @@ public:
 
     // Write side.
     void write_next_data();
+    // The answered command of the maker's queue is done with: the next one goes, or the
+    // exchange ends.
+    void end_answered_write();
     void clear_current_writing_data();
     void clear_writing_queue_for_spodes();
     void update_write_progress_step();
@@ -181,6 +184,9 @@ signals:
     void signal_dialog_high_pass();
     void signal_disconnect_socket();
     void signal_stop_keep_alive();
+    // How a write ended, for the window's status line ("Запись выполнена", "Запись прервана");
+    // a refused write shows its message box instead.
+    void signal_write_status(const QString &text);
     void signal_interval_power_profile_changed(uint16_t interval_minutes);
 
 public slots:
@@ -273,6 +279,8 @@ public slots:
     void write_ThresholdFixingLowVoltage();
     void write_ThresholdFixingOverTg();
     void write_ThresholdFixingKoeffNonsymmetricVoltages();
+    // True, after its message, when the threshold's scale factor was not read from this meter.
+    bool scaler_missing(int factor);
     void write_meter_date_time_spodes();
     void write_time_zone();
     void write_enable_summer_time();
@@ -454,6 +462,15 @@ private:
     // Advanced whenever the read queue's head is dropped or sent; the dispatch uses it to see
     // whether a handler already moved the queue on.
     quint64 read_queue_moves = 0;
+    // Advanced by every request sent and every disconnect asked: an answer whose decoder left
+    // it unchanged has not moved the exchange on.
+    quint64 exchange_moves = 0;
+    // The queue of the command last sent: an error ends that command, not a guessed one.
+    enum class Route { read, makers_write, spodes_write };
+    Route last_route = Route::read;
+    // A write is under way in this exchange; set when an error box has told how it ended.
+    bool write_running = false;
+    bool write_refused = false;
     int empty_answer_wait_ms = 1000;
     int reboot_wait_ms = 500;
     int module_write_wait_ms = 500;

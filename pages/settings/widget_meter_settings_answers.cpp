@@ -59,16 +59,22 @@ void widget_meter_settings::data_from_meter_recieved(QVariant data)
     }
     if (kind != -2) {
         const quint64 moves_before = read_queue_moves;
+        const quint64 exchange_before = exchange_moves;
         const auto found = answer_handlers().find(kind);
         if (kind == -1) {
             qCDebug(lc_pages_settings) << "UNKNOWN REQUEST!";
         } else if (found != answer_handlers().end()) {
             found->second(*this, data);
-        } else if (!decode_answer(kind, data) && !from_read_queue) {
+        } else if (!decode_answer(kind, data)) {
+            qCDebug(lc_pages_settings) << "No decoder for the answer of" << kind;
+        }
+        if (read_queue_moves != moves_before || exchange_moves != exchange_before)
+            return;
+        if (!from_read_queue) {
+            // An answer ends its write even when its decoder took nothing from it.
+            end_answered_write();
             return;
         }
-        if (read_queue_moves != moves_before)
-            return;
         if (!current_writing_data.empty() || !writing_queue_for_spodes1.empty())
             return;
     }

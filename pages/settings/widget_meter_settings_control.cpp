@@ -7,6 +7,7 @@
 #include "pages/control/control_power_commands.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
+#include "common/prompt.h"
 #include "pages/settings/log.h"
 #include "pages/settings/tavro4_commands.h"
 
@@ -174,7 +175,7 @@ void widget_meter_settings::write_relay_work_mode()
 void widget_meter_settings::write_relay_schedulers()
 {
     clear_current_writing_data();
-    for (const SchedulerParams &p : control_power->schedulers()) {
+    for (const SchedulerParams &p : control_power->changed_schedulers()) {
         const QByteArray command = scheduler_write_command(p);
         if (command.isEmpty())
             continue; // a box gives 1 to 4; nothing else has a command
@@ -206,9 +207,15 @@ void widget_meter_settings::send_request_on_buttons_control_power(Info_Requestin
 
 void widget_meter_settings::write_iec_params()
 {
+    const QByteArray record = iec104->pack_iec_params();
+    if (record.isEmpty()) {
+        prompt().information(nullptr, tr("Настройки МЭК 104"),
+                             tr("Сначала прочитайте настройки МЭК 104 из ПУ."));
+        return;
+    }
     clear_current_writing_data();
-    current_writing_data.push_back(makers_write(
-        iec104_asdu_common_address, tavro4_command(iec104_asdu_common_address) + iec104->pack_iec_params()));
+    current_writing_data.push_back(
+        makers_write(iec104_asdu_common_address, tavro4_command(iec104_asdu_common_address) + record));
     if (version_communication_soft.is_at_least(7, 6))
         current_writing_data.push_back(
             makers_write(telesignalisation_channel_settings,

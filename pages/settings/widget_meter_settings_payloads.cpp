@@ -110,8 +110,7 @@ void widget_meter_settings::write_via_dlms(const std::vector<SpodesWritingItem> 
     start_dlms_route(clear_makers_queue);
     for (const SpodesWritingItem &entry : entries)
         writing_queue_for_spodes1.push_back(entry);
-    const SpodesWritingItem &head = writing_queue_for_spodes1.front();
-    emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
+    send_spodes_head();
 }
 
 void widget_meter_settings::send_writing_impulse_data_outputs(QByteArray data)
@@ -192,26 +191,44 @@ void widget_meter_settings::write_matched_voltage()
     write_via_dlms({{0, u16(power_quality->matched_voltage_raw()), REQUEST_WRITE, matched_voltage}}, false);
 }
 
+bool widget_meter_settings::scaler_missing(int factor)
+{
+    const QString text
+        = power_quality->missing_scaler_text(ElectricityQualityIndicatorsWidget::Factor(factor));
+    if (text.isEmpty())
+        return false;
+    prompt().critical(nullptr, tr("Ошибка"), text);
+    return true;
+}
+
 void widget_meter_settings::write_ThresholdVoltageForFixingPowerInterrut()
 {
+    if (scaler_missing(ElectricityQualityIndicatorsWidget::POWER_INTERRUPT))
+        return;
     const int32_t raw = rounded_to_int32(power_quality->power_interrupt_threshold());
     write_via_dlms({{0, s16(raw), REQUEST_WRITE, threshold_voltage_for_fixing_power_interrut}}, true);
 }
 
 void widget_meter_settings::write_ThresholdFixingOvervoltage()
 {
+    if (scaler_missing(ElectricityQualityIndicatorsWidget::OVERVOLTAGE))
+        return;
     const int32_t raw = rounded_to_int32(power_quality->overvoltage_threshold());
     write_via_dlms({{0, s16(raw), REQUEST_WRITE, threshold_fixing_overvoltage}}, true);
 }
 
 void widget_meter_settings::write_ThresholdFixingLowVoltage()
 {
+    if (scaler_missing(ElectricityQualityIndicatorsWidget::LOW_VOLTAGE))
+        return;
     write_via_dlms({{0, s16(power_quality->low_voltage_threshold()), REQUEST_WRITE, threshold_fixing_low_voltage}},
                    true);
 }
 
 void widget_meter_settings::write_ThresholdFixingOverTg()
 {
+    if (scaler_missing(ElectricityQualityIndicatorsWidget::OVER_TG))
+        return;
     const uint32_t raw = uint32_t(rounded_to_int32(double(power_quality->over_tg_threshold())));
     write_via_dlms({{0, QVariant(raw), REQUEST_WRITE, threshold_fixing_over_tg}}, true);
 }
@@ -335,6 +352,5 @@ void widget_meter_settings::write_spodes_params()
         current_writing_data.push_back({command_with(translate_packets_via_rs485, payload), REQUEST_WRITE, true,
                                         translate_packets_via_rs485});
     }
-    const SpodesWritingItem &head = writing_queue_for_spodes1.front();
-    emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
+    send_spodes_head();
 }

@@ -8,6 +8,7 @@
 #include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/log.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
@@ -76,6 +77,7 @@ void widget_meter_settings::send_request(const RequestItem &item)
     // no_answer_count is left as it is: only an answer resets it, or a mute meter would be
     // reconnected and read again for ever.
     requesting = true;
+    last_route = Route::read;
     count_bar += progress_step;
     emit signal_progress_bar_value_changed(count_bar);
     qCDebug(lc_pages_settings) << "Requesting" << request_name(item.info) << "count_bar=" << count_bar;
@@ -285,6 +287,11 @@ void widget_meter_settings::finish_exchange()
     lumo->update_gate_checked_state();
     emit signal_disable_tab_kn(false, 1);
     start_progress(100);
+    const bool accepted = write_running && !write_refused;
+    write_running = false;
+    write_refused = false;
+    if (accepted)
+        emit signal_write_status(tr("Запись выполнена"));
 }
 
 void widget_meter_settings::no_answer_from_meter()
@@ -371,17 +378,25 @@ void widget_meter_settings::slot_empty_arr()
 
 void widget_meter_settings::slot_stop_reading()
 {
-    if (!requesting)
+    const bool writes_queued = !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
+    if (!requesting && !page_exchange_running && !writes_queued && queue_requests.empty())
         return;
     ++interruptions;
+    // Nothing queued survives a stop: the next read would otherwise send it unasked, and a
+    // late answer would be decoded against a stale head.
+    queue_requests.clear();
+    current_writing_data.clear();
+    writing_queue_for_spodes1.clear();
+    const bool interrupted = write_running || writes_queued;
+    write_running = false;
     finish_exchange();
     requesting = false;
     page_exchange_running = false;
     pulse_outputs_writing = false;
     modem_module_writing = false;
     start_progress(0);
-    // A late answer would otherwise be decoded against the stale head.
-    queue_requests.clear();
+    if (interrupted)
+        emit signal_write_status(tr("Запись прервана"));
 }
 
 void widget_meter_settings::slot_disconnect()
@@ -414,6 +429,7 @@ void widget_meter_settings::slot_disconnect()
     control_power->set_max_power(0);
     control_power->set_time_for_enable(0);
     control_power->set_period_calc_power(0);
+    power_quality->clear_scalers();
     display->set_write_enabled_3f(false);
     display->clear_checks_auto_3f();
     display->clear_checks_manual_3f();

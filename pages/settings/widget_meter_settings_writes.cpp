@@ -20,6 +20,9 @@ void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types r
     emit signal_stop_keep_alive();
     requesting = true;
     no_answer_count = 0;
+    last_route = Route::makers_write;
+    if (request_type != REQUEST_READ)
+        write_running = true;
     disable_inputs();
     const QVariant value(data);
     if (is_through_tavro4_protocol)
@@ -33,6 +36,8 @@ void widget_meter_settings::send_spodes_head()
     const SpodesWritingItem &head = writing_queue_for_spodes1.front();
     requesting = true;
     no_answer_count = 0;
+    last_route = Route::spodes_write;
+    write_running = true;
     emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
 }
 
@@ -75,6 +80,16 @@ void widget_meter_settings::write_next_data()
         page_exchange_running = false;
         finish_exchange();
         qCDebug(lc_pages_settings) << "All data written";
+    }
+}
+
+void widget_meter_settings::end_answered_write()
+{
+    const quint64 before = exchange_moves;
+    write_next_data();
+    if (exchange_moves == before) {
+        page_exchange_running = false;
+        finish_exchange();
     }
 }
 
@@ -149,19 +164,33 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
 {
     if (!requesting)
         return;
-    // Which route the failing request belongs to, before the box lets other events in.
-    const bool makers_write_failed = writing_queue_for_spodes1.empty() && !current_writing_data.empty();
+    // The route of the command that failed, taken before the box lets other events in.
+    const Route failed = last_route;
+    requesting = false;
+    if (failed != Route::read)
+        write_refused = true;
     const QString text = QStringLiteral("Error: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
+    const quint64 before = interruptions;
     prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    if (interruptions != before)
+        return; // stopped or disconnected while the box was open
     ++request_error_count;
-    if (makers_write_failed) {
+    switch (failed) {
+    case Route::makers_write:
         // A failing command is dropped like a failing DLMS write: re-sending it would loop.
-        write_next_data();
+        end_answered_write();
+        return;
+    case Route::spodes_write: write_next_param_via_spodes(); return;
+    case Route::read:
+        // A failing read is asked once more, then dropped.
+        if (queue_requests.empty() || request_error_count > 1)
+            drop_head_and_continue();
+        else
+            send_next_request();
         return;
     }
-    write_next_param_via_spodes();
 }
 
 void widget_meter_settings::reboot_meter()

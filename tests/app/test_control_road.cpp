@@ -86,6 +86,7 @@ class TestControlRoad : public QObject
 private slots:
     void load_control_page_at_7_8();
     void iec_page_at_7_6();
+    void iec_asdu_at_7_2_keeps_the_record();
 };
 
 void TestControlRoad::load_control_page_at_7_8()
@@ -114,9 +115,10 @@ void TestControlRoad::load_control_page_at_7_8()
     QCOMPARE(p.chain_relay_control(), 1);
     std::vector<SchedulerParams> timers = p.schedulers();
     compare_timer(timers[0], timer(1, 2, 1704067200u, 60, 86400));
-    compare_timer(timers[1], timer(2, 2, 1704153600u, 120, 0));
+    compare_timer(timers[1], timer(2, 4, 1704153600u, 120, 0));
     compare_timer(timers[2], timer(3, 1, 1704240000u, 30, 3600));
-    compare_timer(timers[3], timer(4, 2, 1704326400u, 0, 0));
+    compare_timer(timers[3], timer(4, 2, 1704326400u, 0, 604800));
+    QVERIFY(named<QCheckBox>(named<SchedulerWgt>(&p, "scheduler_2"), "now")->isChecked());
 
     // Off and on by the disconnect control's methods and the mode (129 as the enum 0x81), each
     // followed by a read of what it changed.
@@ -179,24 +181,24 @@ void TestControlRoad::load_control_page_at_7_8()
              (QStringList{"SET 1 0.0.97.98.11.255 2 value 06 00 00 00 03 -> 0",
                           "SET 21 0.0.16.1.1.255 2 value 01 01 06 00 00 00 02 -> 0"}));
 
-    // The four timers, box 1 the switch-off of 2024-01-01 and box 4 not used.
+    // One timer changed: only its record goes out, the other three stay as the meter holds them.
     from = s.meter.trace().size();
-    p.set_scheduler(timer(0, 1, 1704067200u, 60, 86400));
-    p.set_scheduler(timer(1, 1, 0x65000000u, 60, 3600));
-    p.set_scheduler(timer(2, 2, 1704240060u, 0, 10));
-    named<SchedulerWgt>(&p, "scheduler_4")->setChecked(false);
+    named<QSpinBox>(named<SchedulerWgt>(&p, "scheduler_1"), "duration")->setValue(90);
     press(&p, "write_schedulers");
     QVERIFY(exchange_ended(s.window()));
-    const QStringList timer_lines = s.meter.lines_with("tunnel EF 51", from);
-    QCOMPARE(timer_lines.size(), 4);
-    QVERIFY2(timer_lines[0].contains("tunnel EF 51 00 01 80 00 92 65 3C 00 00 00 80 51 01 00 answer EF 51 00 01"),
+    QStringList timer_lines = s.meter.lines_with("tunnel EF 51", from);
+    QCOMPARE(timer_lines.size(), 1);
+    QVERIFY2(timer_lines[0].contains("tunnel EF 51 00 02 80 00 92 65 5A 00 00 00 80 51 01 00 answer EF 51 00 02"),
              qPrintable(timer_lines[0]));
-    QVERIFY2(timer_lines[1].contains("tunnel EF 51 01 01 00 00 00 65 3C 00 00 00 10 0E 00 00 answer"),
-             qPrintable(timer_lines[1]));
-    QVERIFY2(timer_lines[2].contains("tunnel EF 51 02 02 BC A3 94 65 00 00 00 00 0A 00 00 00 answer"),
-             qPrintable(timer_lines[2]));
-    QVERIFY2(timer_lines[3].contains("tunnel EF 51 03 00 00 F5 95 65 00 00 00 00 00 00 00 00 answer"),
-             qPrintable(timer_lines[3]));
+    // The timer read "on now" goes back as read when only its interval changes.
+    from = s.meter.trace().size();
+    named<QSpinBox>(named<SchedulerWgt>(&p, "scheduler_2"), "interval")->setValue(600);
+    press(&p, "write_schedulers");
+    QVERIFY(exchange_ended(s.window()));
+    timer_lines = s.meter.lines_with("tunnel EF 51", from);
+    QCOMPARE(timer_lines.size(), 1);
+    QVERIFY2(timer_lines[0].contains("tunnel EF 51 01 04 00 52 93 65 78 00 00 00 58 02 00 00 answer"),
+             qPrintable(timer_lines[0]));
 
     // The chain without inversion.
     from = s.meter.trace().size();
@@ -214,8 +216,7 @@ void TestControlRoad::load_control_page_at_7_8()
     p.set_chain_relay_control(1);
     p.set_relay_work_mode(0);
     for (uint8_t i = 0; i < 4; ++i)
-        p.set_scheduler(timer(i, 2, 0, 0, 0));
-    named<SchedulerWgt>(&p, "scheduler_4")->setChecked(true);
+        p.set_scheduler(timer(i, 1, 0, 0, 0));
     QVERIFY(read_again(s));
     QCOMPARE(p.relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
     QCOMPARE(p.relay_work_mode(), 5);
@@ -225,11 +226,10 @@ void TestControlRoad::load_control_page_at_7_8()
     QCOMPARE(p.terminal_block_mode(), 4);
     QCOMPARE(p.chain_relay_control(), 0);
     timers = p.schedulers();
-    compare_timer(timers[0], timer(1, 1, 1704067200u, 60, 86400));
-    compare_timer(timers[1], timer(2, 1, 0x65000000u, 60, 3600));
-    compare_timer(timers[2], timer(3, 2, 1704240060u, 0, 10));
-    compare_timer(timers[3], timer(4, 0, 1704326400u, 0, 0));
-    QVERIFY(!named<SchedulerWgt>(&p, "scheduler_4")->isChecked());
+    compare_timer(timers[0], timer(1, 2, 1704067200u, 90, 86400));
+    compare_timer(timers[1], timer(2, 4, 1704153600u, 120, 600));
+    compare_timer(timers[2], timer(3, 1, 1704240000u, 30, 3600));
+    compare_timer(timers[3], timer(4, 2, 1704326400u, 0, 604800));
 
     // The cover option back to 0: the filter alone, and the read gives 0 again.
     from = s.meter.trace().size();
@@ -309,6 +309,37 @@ void TestControlRoad::iec_page_at_7_6()
     QCOMPARE(params.send_filter_mask(), 0x40000001ull);
     QVERIFY(!polling->isChecked());
     QCOMPARE(channel->value(), 48);
+}
+
+// Below 7.3 the page shows the ASDU alone: its write keeps the ratios, the mask, the dead bands
+// and the units as the meter holds them, whatever the hidden group shows.
+void TestControlRoad::iec_asdu_at_7_2_keeps_the_record()
+{
+    Session s("control-7.2.fixture", 48);
+    QVERIFY(read_page(s, widget_meter_settings::PAGE_IEC104, "settings-iec104-7.2.png"));
+    IEC_Settings_Wgt &iec = *s.page().iec104_page();
+    auto *asdu = named<QSpinBox>(&iec, "asdu");
+    QCOMPARE(asdu->value(), 5);
+    QCOMPARE(iec.parameters()->current_ratio(), 1.0f);
+
+    asdu->setValue(300);
+    int from = s.meter.trace().size();
+    press(&iec, "write_iec");
+    QVERIFY(exchange_ended(s.window()));
+    const QString kept = QStringLiteral(
+        "42 C8 00 00 42 0C 00 00 80 00 00 00 00 00 00 01 3F C0 00 00 3F 00 00 00 40 00 00 00 3F 80 00 00 3E 80 "
+        "00 00 41 20 00 00 40 40 00 00 40 20 00 00 40 80 00 00 40 A0 00 00 05");
+    QVERIFY2(only_line(s, "tunnel EF 86 01", from).contains("tunnel EF 86 01 2C " + kept + " answer"),
+             qPrintable(only_line(s, "tunnel EF 86 01", from)));
+    QCOMPARE(s.meter.lines_with("tunnel EF 52", from).size(), 0);
+
+    // The simulator kept the record: a read gives the new ASDU and the same bytes after it.
+    from = s.meter.trace().size();
+    asdu->setValue(1);
+    QVERIFY(read_again(s));
+    QCOMPARE(asdu->value(), 300);
+    QVERIFY2(only_line(s, "tunnel EF 86", from).contains("answer EF 86 01 2C " + kept),
+             qPrintable(only_line(s, "tunnel EF 86", from)));
 }
 
 QTEST_MAIN(TestControlRoad)

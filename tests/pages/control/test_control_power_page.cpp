@@ -52,7 +52,10 @@ private slots:
     void scheduler_box_round_trip();
     void scheduler_wire_example();
     void scheduler_now_and_unchecked();
-    void scheduler_version_and_clamps();
+    void scheduler_keeps_what_was_read_data();
+    void scheduler_keeps_what_was_read();
+    void scheduler_version_and_range();
+    void scheduler_write_only_changed();
     void screenshot();
 };
 
@@ -394,8 +397,10 @@ void TestControlPowerPage::scheduler_now_and_unchecked()
     p.duration = 10;
     p.interval = 20;
     box.set_params(p);
+    QVERIFY(!box.is_changed());
     auto *now = child<QCheckBox>(&box, "now");
     now->setChecked(true);
+    QVERIFY(box.is_changed());
     QVERIFY(!child<QDateTimeEdit>(&box, "activation")->isEnabled());
     clock.advance_secs(30);
     SchedulerParams out = box.params();
@@ -407,26 +412,72 @@ void TestControlPowerPage::scheduler_now_and_unchecked()
     now->setChecked(false);
     QVERIFY(child<QDateTimeEdit>(&box, "activation")->isEnabled());
     QCOMPARE(int(box.params().action), 2);
-
-    // Actions without an item uncheck the box; a later known action leaves it unchecked.
-    for (uint8_t action : {uint8_t(0), uint8_t(3), uint8_t(4)}) {
-        box.setChecked(true);
-        p.action = action;
-        box.set_params(p);
-        QVERIFY(!box.isChecked());
-    }
-    p.action = 2;
-    box.set_params(p);
-    QVERIFY(!box.isChecked());
-    QCOMPARE(child<QComboBox>(&box, "action")->currentText(), QStringLiteral("Включить"));
+    box.setChecked(false);
     out = box.params();
     QCOMPARE(int(out.action), 0);
-    QCOMPARE(out.activation_time, 1704067200u);
     QCOMPARE(out.duration, 10);
     QCOMPARE(out.interval, 20);
 }
 
-void TestControlPowerPage::scheduler_version_and_clamps()
+void TestControlPowerPage::scheduler_keeps_what_was_read_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<bool>("at_once");
+    QTest::addColumn<QString>("shown_action");
+    QTest::newRow("not used") << 0 << false << false << QString();
+    QTest::newRow("off") << 1 << true << false << QStringLiteral("Выключить");
+    QTest::newRow("on") << 2 << true << false << QStringLiteral("Включить");
+    QTest::newRow("off now") << 3 << true << true << QStringLiteral("Выключить");
+    QTest::newRow("on now") << 4 << true << true << QStringLiteral("Включить");
+    QTest::newRow("unknown") << 9 << true << false << QString();
+}
+
+// Whatever action the meter holds stays on screen and goes back unchanged, with its time,
+// until the user edits it; the duration and interval carry their whole 32-bit range.
+void TestControlPowerPage::scheduler_keeps_what_was_read()
+{
+    QFETCH(int, action);
+    QFETCH(bool, used);
+    QFETCH(bool, at_once);
+    QFETCH(QString, shown_action);
+    FakeClock clock(QDateTime(QDate(2025, 6, 1), QTime(8, 30)));
+    SchedulerWgt box(3);
+    box.set_version_communication_soft({7, 10});
+    box.setChecked(!used);
+    SchedulerParams p;
+    p.index = 2;
+    p.action = uint8_t(action);
+    p.activation_time = 1704067200;
+    p.duration = 90000;
+    p.interval = 604800;
+    box.set_params(p);
+    QCOMPARE(box.isChecked(), used);
+    QCOMPARE(child<QCheckBox>(&box, "now")->isChecked(), at_once);
+    if (used)
+        QCOMPARE(child<QComboBox>(&box, "action")->currentText(), shown_action);
+    QCOMPARE(child<QDateTimeEdit>(&box, "activation")->dateTime().toSecsSinceEpoch(), qint64(1704067200));
+    QCOMPARE(child<QSpinBox>(&box, "interval")->value(), 604800);
+    clock.advance_secs(30);
+    QVERIFY(!box.is_changed());
+    SchedulerParams out = box.params();
+    QCOMPARE(int(out.index), 3);
+    QCOMPARE(int(out.action), action);
+    QCOMPARE(out.activation_time, 1704067200u);
+    QCOMPARE(out.duration, 90000);
+    QCOMPARE(out.interval, 604800);
+
+    // One field edited: only that field changes.
+    child<QSpinBox>(&box, "duration")->setValue(120);
+    QVERIFY(box.is_changed());
+    out = box.params();
+    QCOMPARE(int(out.action), action);
+    QCOMPARE(out.activation_time, 1704067200u);
+    QCOMPARE(out.duration, 120);
+    QCOMPARE(out.interval, 604800);
+}
+
+void TestControlPowerPage::scheduler_version_and_range()
 {
     SchedulerWgt box(1);
     auto *now = child<QCheckBox>(&box, "now");
@@ -440,17 +491,33 @@ void TestControlPowerPage::scheduler_version_and_clamps()
     SchedulerParams p;
     p.action = 2;
     p.activation_time = 0xFFFFFFFFu;
-    p.duration = 20000;
-    p.interval = 200000;
+    p.duration = 0x7FFFFFFF;
+    p.interval = 0x7FFFFFFF;
     box.set_params(p);
-    const SchedulerParams out = box.params();
-    QCOMPARE(out.duration, 10000);
-    QCOMPARE(out.interval, 100000);
-    QCOMPARE(out.activation_time, 0xFFFFFFFFu);
+    QCOMPARE(child<QSpinBox>(&box, "duration")->value(), 0x7FFFFFFF);
+    QCOMPARE(child<QSpinBox>(&box, "interval")->value(), 0x7FFFFFFF);
+    QCOMPARE(box.params().activation_time, 0xFFFFFFFFu);
     // The edit holds nothing past what the meter's 32-bit count reaches.
     auto *edit = child<QDateTimeEdit>(&box, "activation");
     edit->setDateTime(QDateTime(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC));
     QCOMPARE(box.params().activation_time, 0xFFFFFFFFu);
+}
+
+// "Записать" sends the boxes the user changed, nothing else.
+void TestControlPowerPage::scheduler_write_only_changed()
+{
+    SchedulersWgt box;
+    for (uint8_t i = 0; i < 4; ++i)
+        box.set_scheduler({i, 2, 1704067200u, 60, 3600});
+    QVERIFY(box.changed_schedulers().empty());
+    child<QSpinBox>(child<SchedulerWgt>(&box, "scheduler_3"), "interval")->setValue(7200);
+    const std::vector<SchedulerParams> changed = box.changed_schedulers();
+    QCOMPARE(changed.size(), size_t(1));
+    QCOMPARE(int(changed[0].index), 3);
+    QCOMPARE(changed[0].interval, 7200);
+    // A new read starts over.
+    box.set_scheduler({2, 2, 1704067200u, 60, 3600});
+    QVERIFY(box.changed_schedulers().empty());
 }
 
 void TestControlPowerPage::screenshot()

@@ -83,6 +83,7 @@ void TestIec104Pages::fresh_group_defaults()
 void TestIec104Pages::default_record_lengths()
 {
     IEC_Settings_Wgt page;
+    page.set_version_communication_soft({7, 3});
     const QByteArray expected = QByteArray::fromHex("0001") + be_float(1) + be_float(1) + QByteArray(8, 0) +
                                 QByteArray(40, 0) + QByteArray(1, 0);
     QCOMPARE(page.pack_iec_params().toHex(), expected.toHex());
@@ -129,11 +130,20 @@ void TestIec104Pages::asdu_clamps_and_version_72_answer()
 {
     IEC_Settings_Wgt page;
     page.set_version_communication_soft({7, 2});
+    // Below 7.3 nothing is written before a read: the page has no record to keep.
+    QVERIFY(page.pack_iec_params().isEmpty());
     QByteArray answer = QByteArray::fromHex("1234") + be_float(50) + be_float(50) + QByteArray(49, char(0xFF));
     page.set_iec_params(answer);
     QCOMPARE(child<QSpinBox>(&page, "asdu")->value(), 4660);
     QCOMPARE(page.parameters()->current_ratio(), 1.0f);
     QCOMPARE(page.parameters()->ts_inversion_mask(), uint64_t(0));
+    // The write keeps the ratios, mask and dead bands as read, whatever the hidden group holds.
+    child<QSpinBox>(&page, "asdu")->setValue(0x0102);
+    QCOMPARE(page.pack_iec_params().toHex(), (QByteArray::fromHex("0102") + answer.mid(2)).toHex());
+    // A new meter's version forgets the old meter's record.
+    page.set_version_communication_soft({7, 2});
+    QVERIFY(page.pack_iec_params().isEmpty());
+    page.set_iec_params(answer);
     page.set_iec_params(QByteArray::fromHex("0000"));
     QCOMPARE(child<QSpinBox>(&page, "asdu")->value(), 1);
     page.set_iec_params(QByteArray::fromHex("FFFF"));

@@ -247,7 +247,8 @@ void TestControlWrites::work_mode_written_and_read_back()
     QVERIFY(rig.page.makers_write_queue().empty());
 }
 
-// The four timers go out in box order, one after each answer, under the requests 81 to 84.
+// Only the timers the user changed go out, in box order, one after each answer, under the
+// requests 81 to 84; the others keep what the meter holds.
 void TestControlWrites::relay_timers()
 {
     SettingsPageRig rig;
@@ -256,26 +257,33 @@ void TestControlWrites::relay_timers()
     const SchedulerParams records[] = {
         {0, 1, 1704067200u, 60, 86400},
         {1, 1, 0x65000000u, 60, 3600},
-        {2, 2, 1704070800u, 10, 0},
-        {3, 2, 1704074400u, 0, 100000},
+        {2, 4, 1704070800u, 10, 0},
+        {3, 2, 1704074400u, 0, 604800},
     };
     for (const SchedulerParams &p : records)
         power.set_scheduler(p);
+    child<QSpinBox>(child<SchedulerWgt>(&power, "scheduler_2"), "duration")->setValue(90);
     child<SchedulerWgt>(&power, "scheduler_4")->setChecked(false);
     QList<int> kinds;
     echo_recording_kinds(rig, kinds);
     click(&power, "write_schedulers");
     QTRY_VERIFY(rig.finished());
-    QCOMPARE(rig.sent(), (QStringList{"T EF510001800092653C00000080510100", "T EF510101000000653C000000100E0000",
-                                      "T EF510202900E92650A00000000000000", "T EF510300A01C926500000000A0860100"}));
-    QCOMPARE(kinds, (QList<int>{81, 82, 83, 84}));
-    QCOMPARE(rig.progress_values().first(), 25);
-    // The answers carry the records back into the boxes.
+    QCOMPARE(rig.sent(), (QStringList{"T EF510101000000655A000000100E0000", "T EF510300A01C926500000000803A0900"}));
+    QCOMPARE(kinds, (QList<int>{82, 84}));
+    QCOMPARE(rig.progress_values().first(), 50);
+    // The answers carry the records back into the boxes; the timer acting now stays so.
     const std::vector<SchedulerParams> shown = power.schedulers();
     QCOMPARE(int(shown[1].action), 1);
-    QCOMPARE(shown[1].activation_time, 0x65000000u);
-    QCOMPARE(shown[3].interval, 100000);
+    QCOMPARE(shown[1].duration, 90);
+    QCOMPARE(int(shown[2].action), 4);
+    QCOMPARE(shown[2].activation_time, 1704070800u);
+    QCOMPARE(shown[3].interval, 604800);
     QVERIFY(!child<SchedulerWgt>(&power, "scheduler_4")->isChecked());
+
+    // Nothing changed since: "Записать" sends nothing.
+    click(&power, "write_schedulers");
+    QTest::qWait(20);
+    QCOMPARE(rig.sent().size(), 2);
 }
 
 // The chain's option byte under request 280, and a power limit command that joins the queue.

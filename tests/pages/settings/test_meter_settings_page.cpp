@@ -852,7 +852,8 @@ void TestMeterSettingsPage::control_and_iec_pages_follow_the_page()
     QVERIFY(child<QWidget>(&power, "chain")->isHidden());
     QVERIFY(!filter_enabled());
     QVERIFY(child<QWidget>(&iec, "power_channel")->isHidden());
-    QCOMPARE(iec.pack_iec_params().size(), 59);
+    // Below 7.3 the page shows the ASDU alone and has no record of this meter to keep yet.
+    QVERIFY(iec.pack_iec_params().isEmpty());
 }
 
 QTEST_MAIN(TestMeterSettingsPage)

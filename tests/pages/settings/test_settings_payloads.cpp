@@ -122,6 +122,17 @@ void run_write_cases(const QList<WriteCase> &cases)
 
 void set_spin(QWidget *parent, const char *name, int value) { child<QSpinBox>(parent, name)->setValue(value); }
 
+// The page's next read starts with a read, none of the writes before it.
+void expect_a_read_next(SettingsPageRig &rig, const QStringList &writes)
+{
+    const int before = rig.sent().size();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.sent().size() > before);
+    const QString first = rig.sent().at(before);
+    QVERIFY2(!writes.contains(first) && !first.startsWith(QLatin1String("W ")), qPrintable(first));
+    rig.page.slot_stop_reading();
+}
+
 using Prepare = std::function<void(SettingsPageRig &)>;
 
 } // namespace
@@ -140,6 +151,7 @@ private slots:
     void counter_reset_clears_the_last_time();
     void power_profile_interval_after_success();
     void route_start_empties_its_queue();
+    void thresholds_need_this_meters_scaler();
     void push_numbers_give_the_same_call();
     void key_checks_data();
     void key_checks();
@@ -149,6 +161,9 @@ private slots:
     void login_attempts_read_back();
     void continuation_steps_data();
     void continuation_steps();
+    void every_answer_ends_its_write_data();
+    void every_answer_ends_its_write();
+    void stop_empties_the_write_queues();
 };
 
 void TestSettingsPayloads::makers_route_commands()
@@ -383,6 +398,38 @@ void TestSettingsPayloads::power_profile_interval_after_success()
 }
 
 // A second write button discards what was still queued; the thresholds empty both queues.
+// A factor left from another meter would write a threshold ten times off: a threshold whose
+// factor this meter has not sent is refused, naming it, and the link end forgets them all.
+void TestSettingsPayloads::thresholds_need_this_meters_scaler()
+{
+    ScriptedPrompt prompt;
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    confirm_everything(rig);
+    ElectricityQualityIndicatorsWidget *q = rig.page.power_quality_page();
+    set_spin(q, "spin_overvoltage", 253);
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTest::qWait(20);
+    QVERIFY(rig.sent().isEmpty());
+    QCOMPARE(prompt.messages().size(), 1);
+    QVERIFY2(prompt.messages().first().contains(QStringLiteral("Порог для фиксации перенапряжения")),
+             qPrintable(prompt.messages().first()));
+    QVERIFY(!rig.page.is_requesting());
+
+    q->set_overvoltage_scaler(0.1f);
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTRY_VERIFY(!rig.page.is_requesting());
+    QCOMPARE(sent_with_values(rig), QStringList{"W 272 long:2530"});
+
+    rig.page.slot_disconnect();
+    rig.identify(ver(7, 8), true);
+    prompt.clear();
+    emit q->write_ThreasholdFixingOvervoltage();
+    QTest::qWait(20);
+    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(prompt.messages().size(), 1);
+}
+
 void TestSettingsPayloads::route_start_empties_its_queue()
 {
     SettingsPageRig rig;
@@ -401,6 +448,7 @@ void TestSettingsPayloads::route_start_empties_its_queue()
     QCOMPARE(dlms.front().info, meter_time_zone);
     QCOMPARE(int(makers.size()), 1);
     fill();
+    rig.page.power_quality_page()->set_low_voltage_scaler(1.0f);
     emit rig.page.power_quality_page()->write_ThresholdFixingLowVoltage();
     QCOMPARE(int(dlms.size()), 1);
     QCOMPARE(dlms.front().info, threshold_fixing_low_voltage);
@@ -648,6 +696,88 @@ void TestSettingsPayloads::continuation_steps()
     QCOMPARE(rig.finished(), finished);
     QVERIFY(rig.page.makers_write_queue().empty());
     QVERIFY(rig.page.read_queue().empty());
+}
+
+void TestSettingsPayloads::every_answer_ends_its_write_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("refused");
+    // The radio writes no decoder takes, answered with data.
+    QList<int> unlisted = {106, 107};
+    for (int kind = 113; kind <= 133; ++kind)
+        unlisted << kind;
+    for (int kind : unlisted)
+        QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind))) << kind << hex("EF4401") << false;
+    // A display list answered with an odd length.
+    QTest::newRow("odd display list") << int(display_data_auto) << hex("EF1B01") << false;
+    QTest::newRow("error answer") << int(chain_relay_control) << hex("EF5801") << true;
+}
+
+// Whatever the answer, the write it answers is over: the next command goes, the page ends idle
+// with its inputs enabled, and a later read sends no write again.
+void TestSettingsPayloads::every_answer_ends_its_write()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, command);
+    QFETCH(bool, refused);
+    ScriptedPrompt prompt;
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    if (refused)
+        rig.link.answer_tunnel(command, Answer::error(3));
+    else
+        rig.link.answer_tunnel(command, Answer::value(hex("EF44018000")));
+    rig.link.answer_tunnel(hex("EF0C"), Answer::value(hex("EF0C01000000")), true);
+    rig.link.answer_tunnel(hex("EF12"), Answer::value(hex("EF120304")));
+    auto &makers = rig.page.makers_write_queue();
+    makers.push_back({command, REQUEST_WRITE, true, Info_Requesting_Data(kind)});
+    makers.push_back({hex("EF0C01000000"), REQUEST_WRITE, true, time_correction});
+    rig.page.send_data(Info_Requesting_Data(kind), REQUEST_WRITE, command, true);
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(rig.sent(), (QStringList{"T " + command.toHex().toUpper(), "T EF0C01000000"}));
+    QVERIFY(makers.empty());
+    QVERIFY(child<QWidget>(rig.page.time_correction_page(), "btn_read")->isEnabled());
+    QCOMPARE(prompt.messages().size(), refused ? 1 : 0);
+    QCOMPARE(status.size(), refused ? 0 : 1);
+    if (!refused)
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+
+    expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
+}
+
+// A stop ends the exchange at once and drops every queued write: a later read sends only reads,
+// and the window hears that the write was cut short.
+void TestSettingsPayloads::stop_empties_the_write_queues()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    rig.link.answer_tunnel(hex("EF5801"), Answer::silence());
+    rig.link.answer_tunnel(hex("EF12"), Answer::value(hex("EF120304")));
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::silence());
+    auto &makers = rig.page.makers_write_queue();
+    makers.push_back({hex("EF5801"), REQUEST_WRITE, true, chain_relay_control});
+    makers.push_back({hex("EF0C01000000"), REQUEST_WRITE, true, time_correction});
+    rig.page.send_data(chain_relay_control, REQUEST_WRITE, hex("EF5801"), true);
+    QTRY_COMPARE(rig.sent().size(), 1);
+    rig.page.slot_stop_reading();
+    QVERIFY(!rig.page.is_requesting());
+    QVERIFY(makers.empty());
+    QVERIFY(rig.finished());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+
+    // The DLMS route stopped part-way: its left-over entries go too.
+    emit rig.page.date_time_page()->signal_write_time_zone();
+    QTRY_COMPARE(rig.sent().size(), 2);
+    rig.page.dlms_write_queue().push_back({0, QVariant(true), REQUEST_WRITE, enable_summer_time});
+    rig.page.slot_stop_reading();
+    QVERIFY(rig.page.dlms_write_queue().empty());
+    QCOMPARE(status.size(), 2);
+
+    expect_a_read_next(rig, {"T EF5801", "T EF0C01000000"});
 }
 
 QTEST_MAIN(TestSettingsPayloads)
