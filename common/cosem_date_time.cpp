@@ -72,3 +72,8 @@ QString bytes_shown(const QByteArray &bytes)
     }
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
+
+qint64 wall_clock_msecs(const QDateTime &date_time)
+{
+    return date_time.date().toJulianDay() * 86400000LL + date_time.time().msecsSinceStartOfDay();
+}

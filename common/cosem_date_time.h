@@ -23,3 +23,8 @@ QByteArray date_time_to_cosem(const QDateTime &date_time, bool with_seconds);
 // first NUL as that text, a COSEM date-time (12 bytes) or date (5 bytes) as "dd.MM.yyyy",
 // anything else as upper-case hexadecimal pairs ("1A 2B 3C"). Never raw bytes as text.
 QString bytes_shown(const QByteArray &bytes);
+
+// The wall-clock time a date-time shows, in milliseconds as if it were at UTC: meter times of
+// different zones (the maker's at offset zero, DLMS ones local) compare as they are shown,
+// and without a zone conversion per value. The date-time must be valid.
+qint64 wall_clock_msecs(const QDateTime &date_time);
