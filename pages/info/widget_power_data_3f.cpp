@@ -16,7 +16,11 @@
 
 namespace {
 constexpr int tab_number = 2; // the meter tab of this page
-const QString no_data = QStringLiteral("Нет данных");
+// Shown where a value cannot be had from what was read (a phase below 25 V, no triangle).
+QString no_data()
+{
+    return widget_power_data_3f::tr("Нет данных");
+}
 const QChar phi_letter(0x03C6);
 constexpr float min_phase_voltage = 25.0f;
 
@@ -291,7 +295,7 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     diagram->set_phase_c_present(u_c >= min_phase_voltage);
     for (const Paired &p : paired) {
         const bool valid = *p.u1 >= min_phase_voltage && *p.u2 >= min_phase_voltage;
-        p.field->setText(valid ? number_text(p.v) : no_data);
+        p.field->setText(valid ? number_text(p.v) : no_data());
         if (p.to_diagram)
             p.to_diagram(valid ? std::optional<float>(p.v) : std::nullopt);
     }
@@ -319,7 +323,7 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     const bool line_voltages = both("01000C0701FF", "01000C0702FF") && sent.contains(QLatin1String("01000C0703FF"));
     le_koeff_K2->setText(!line_voltages ? QString()
                          : calc_unbalance_k2(u_ab, u_bc, u_ca, k2) ? number_text(k2)
-                                                                   : no_data);
+                                                                   : no_data());
     emit signal_repaint_diagram();
 }
 
