@@ -2,6 +2,8 @@
 
 #include "common/byte_order.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int not_specified = 0xFF;
 } // namespace
@@ -54,4 +56,24 @@ QByteArray date_time_to_cosem(const QDateTime &date_time, bool with_seconds)
         char(0x00),          // status
     };
     return QByteArray(out, sizeof out);
+}
+
+QString bytes_shown(const QByteArray &bytes)
+{
+    // A text ends at its first NUL.
+    const int nul = bytes.indexOf('\0');
+    const QByteArray text = nul < 0 ? bytes : bytes.left(nul);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
+        return QString::fromLatin1(text);
+    if (bytes.size() == 12 || bytes.size() == 5) {
+        const QDate date = date_from_cosem(bytes);
+        if (date.isValid())
+            return date.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+qint64 wall_clock_msecs(const QDateTime &date_time)
+{
+    return date_time.date().toJulianDay() * 86400000LL + date_time.time().msecsSinceStartOfDay();
 }

@@ -25,6 +25,10 @@ struct XlsxApi
     decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
     decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
     decltype(&::workbook_close) workbook_close = nullptr;
+    // The C library of that namespace sets up its character tables per thread only for the
+    // threads it started; a save on any other thread (an export off the window's thread)
+    // sets them up first.
+    void (*ctype_init)() = nullptr;
 
     template <class F>
     static bool resolve(void *library, const char *name, F &f)
@@ -50,6 +54,7 @@ struct XlsxApi
                             && resolve(library, "worksheet_write_number", a.worksheet_write_number)
                             && resolve(library, "worksheet_write_string", a.worksheet_write_string)
                             && resolve(library, "workbook_close", a.workbook_close);
+            resolve(library, "__ctype_init", a.ctype_init);
             return ok ? &a : nullptr;
         }();
         return api;
@@ -199,6 +204,8 @@ bool Workbook::save(const QString &file_name) const
     const XlsxApi *x = XlsxApi::get();
     if (!x)
         return false;
+    if (x->ctype_init)
+        x->ctype_init();
     lxw_workbook_options options = {};
     lxw_workbook *book = x->workbook_new_opt(QFile::encodeName(target.temp_path()).constData(), &options);
     if (!book)

@@ -228,9 +228,8 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
         if (is_int) {
             emit signal_date_of_manufacture_recieved(QString::number(n));
         } else {
-            const int zero = bytes.indexOf('\0');
-            emit signal_date_of_manufacture_recieved(
-                QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)));
+            // A date-time as its date, other bytes as text or hexadecimal.
+            emit signal_date_of_manufacture_recieved(bytes_shown(bytes));
         }
         break;
     }

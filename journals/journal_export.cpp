@@ -14,6 +14,20 @@
 namespace {
 using Rows = QList<QHash<int, QVariant>>;
 
+// Rows written so far, for the progress of a job; false once the job is cancelled.
+struct Progress
+{
+    JobControl *control = nullptr;
+    int done = 0;
+    bool step()
+    {
+        if (!control)
+            return true;
+        control->set_done(++done);
+        return !control->cancelled();
+    }
+};
+
 enum class Kind {
     Int,
     UInt,
@@ -65,7 +79,7 @@ QVariant whole_volts(const QVariant &cell)
 }
 
 // Sheet column c holds model column c - 1.
-void write_journal_sheet(Workbook &book, const Rows &rows, int journal, const char *sheet_name,
+void write_journal_sheet(Workbook &book, Progress &progress, const Rows &rows, int journal, const char *sheet_name,
                          std::initializer_list<SheetColumn> columns,
                          std::initializer_list<ColumnWidth> widths)
 {
@@ -76,7 +90,7 @@ void write_journal_sheet(Workbook &book, const Rows &rows, int journal, const ch
     int column = 1;
     for (const SheetColumn &c : columns)
         book.write(3, column++, QString::fromUtf8(c.title));
-    for (int k = 0; k < rows.size(); ++k) {
+    for (int k = 0; k < rows.size() && progress.step(); ++k) {
         const QHash<int, QVariant> &row = rows.at(k);
         column = 1;
         for (const SheetColumn &c : columns) {
@@ -93,16 +107,16 @@ const SheetColumn work_title{"Время работы (сек)", Kind::UInt};
 const SheetColumn time_title{"Время", Kind::TimeText};
 const SheetColumn event_title{"Событие", Kind::Text};
 
-void write_maker_sheet(Workbook &book, const Rows &rows, int journal, const char *sheet_name)
+void write_maker_sheet(Workbook &book, Progress &progress, const Rows &rows, int journal, const char *sheet_name)
 {
-    write_journal_sheet(book, rows, journal, sheet_name,
+    write_journal_sheet(book, progress, rows, journal, sheet_name,
                         {number_title, index_title, work_title, time_title, event_title},
                         {{2, 3, 20}, {4, 5, 50}});
 }
 
-void write_u(Workbook &book, const Rows &rows)
+void write_u(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, rows, LOGS_U, "U",
+    write_journal_sheet(book, progress, rows, LOGS_U, "U",
                         {number_title,
                          index_title,
                          work_title,
@@ -113,9 +127,9 @@ void write_u(Workbook &book, const Rows &rows)
                         {{2, 3, 20}, {4, 7, 50}});
 }
 
-void write_time_correction(Workbook &book, const Rows &rows)
+void write_time_correction(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, rows, LOGS_TIME_CORRECTION, "Time correction",
+    write_journal_sheet(book, progress, rows, LOGS_TIME_CORRECTION, "Time correction",
                         {number_title,
                          {"Новое время", Kind::TimeText},
                          {"Старое время", Kind::TimeText},
@@ -123,9 +137,9 @@ void write_time_correction(Workbook &book, const Rows &rows)
                         {{2, 3, 40}, {4, 4, 30}});
 }
 
-void write_blocking_relay(Workbook &book, const Rows &rows)
+void write_blocking_relay(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, rows, LOGS_BLOCKING_RELAY, "Blocking relay statuses",
+    write_journal_sheet(book, progress, rows, LOGS_BLOCKING_RELAY, "Blocking relay statuses",
                         {number_title,
                          {"Время ПУ", Kind::TimeText},
                          {"Статус блокиратора реле нагрузки", Kind::Text},
@@ -133,9 +147,9 @@ void write_blocking_relay(Workbook &book, const Rows &rows)
                         {{2, 3, 40}, {4, 4, 30}});
 }
 
-void write_quality_for_period(Workbook &book, const Rows &rows)
+void write_quality_for_period(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
+    write_journal_sheet(book, progress, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
                         {number_title,
                          {"Дата и время захвата", Kind::TimeText},
                          {"Время работы ПУ(сек)", Kind::UInt},
@@ -171,7 +185,7 @@ const char *const all_events_titles[] = {
 };
 constexpr int all_events_columns = int(sizeof all_events_titles / sizeof *all_events_titles);
 
-void write_all_events(Workbook &book, const Rows &rows)
+void write_all_events(Workbook &book, Progress &progress, const Rows &rows)
 {
     book.set_column_width(1, 30);
     for (int c = 2; c <= all_events_columns; ++c)
@@ -179,7 +193,7 @@ void write_all_events(Workbook &book, const Rows &rows)
     book.write(1, 1, QCoreApplication::translate("JournalExport", "Все журналы событий"));
     for (int c = 1; c <= all_events_columns; ++c)
         book.write(3, c, QCoreApplication::translate("JournalExport", all_events_titles[c - 1]));
-    for (int k = 0; k < rows.size(); ++k)
+    for (int k = 0; k < rows.size() && progress.step(); ++k)
         for (int c = 1; c <= all_events_columns; ++c)
             book.write(4 + k, c, all_events_cell(rows.at(k), c));
     book.rename_sheet(QStringLiteral("Sheet1"), QStringLiteral("all events"));
@@ -187,28 +201,28 @@ void write_all_events(Workbook &book, const Rows &rows)
 
 // A journal read over DLMS (on another maker's meter journals 1 to 10 too) through its own
 // columns: the table's titles in row 3 and every cell as the table holds it.
-void write_dlms_sheet(Workbook &book, const SpodesEventLogModel &model, int journal, const char *sheet_name)
+void write_dlms_sheet(Workbook &book, Progress &progress, const JournalTableData &table, int journal,
+                      const char *sheet_name)
 {
-    const int columns = model.columnCount();
+    const int columns = table.titles.size();
     for (int c = 2; c <= columns; ++c)
         book.set_column_width(c, 30);
     book.write(1, 1, journal_titles.value(journal - 1));
     for (int c = 0; c < columns; ++c)
-        book.write(3, c + 1, model.column_title(quint16(c)));
-    const Rows rows = model.get_rows();
-    for (int k = 0; k < rows.size(); ++k)
+        book.write(3, c + 1, table.titles.at(c));
+    for (int k = 0; k < table.rows.size() && progress.step(); ++k)
         for (int c = 0; c < columns; ++c)
-            book.write(4 + k, c + 1, journal_cell_text(rows.at(k).value(c)));
+            book.write(4 + k, c + 1, journal_cell_text(table.rows.at(k).value(c)));
     book.rename_sheet(QStringLiteral("Sheet1"), QString::fromLatin1(sheet_name));
 }
 
 const char *const maker_sheet_names[] = {"U", "I", "rele", "prog", "ext", "com", "access", "diagnos", "tg_pow", "quality"};
 
 // Journals 1 to 13, each on the current sheet.
-void write_one_journal(Workbook &book, int journal, const Rows &rows)
+void write_one_journal(Workbook &book, Progress &progress, int journal, const Rows &rows)
 {
     switch (journal) {
-    case LOGS_U: write_u(book, rows); break;
+    case LOGS_U: write_u(book, progress, rows); break;
     case LOGS_I:
     case LOGS_RELE:
     case LOGS_PROG:
@@ -217,21 +231,26 @@ void write_one_journal(Workbook &book, int journal, const Rows &rows)
     case LOGS_ACCESS:
     case LOGS_DIAGNOS:
     case LOGS_TG_POW:
-    case LOGS_QUALITY: write_maker_sheet(book, rows, journal, maker_sheet_names[journal - 1]); break;
-    case LOGS_TIME_CORRECTION: write_time_correction(book, rows); break;
-    case LOGS_BLOCKING_RELAY: write_blocking_relay(book, rows); break;
-    case LOGS_QUALITY_FOR_PERIOD: write_quality_for_period(book, rows); break;
+    case LOGS_QUALITY: write_maker_sheet(book, progress, rows, journal, maker_sheet_names[journal - 1]); break;
+    case LOGS_TIME_CORRECTION: write_time_correction(book, progress, rows); break;
+    case LOGS_BLOCKING_RELAY: write_blocking_relay(book, progress, rows); break;
+    case LOGS_QUALITY_FOR_PERIOD: write_quality_for_period(book, progress, rows); break;
     default: break;
     }
 }
 
+void write_one_journal(Workbook &book, Progress &progress, int journal, const JournalTableData &table)
+{
+    if (table.dlms && journal >= LOGS_U && journal <= LOGS_QUALITY)
+        write_dlms_sheet(book, progress, table, journal, maker_sheet_names[journal - 1]);
+    else
+        write_one_journal(book, progress, journal, table.rows);
+}
+
 void write_one_journal(Workbook &book, int journal, const CommonTableModel *model)
 {
-    const auto *dlms = dynamic_cast<const SpodesEventLogModel *>(model);
-    if (dlms && journal >= LOGS_U && journal <= LOGS_QUALITY)
-        write_dlms_sheet(book, *dlms, journal, maker_sheet_names[journal - 1]);
-    else
-        write_one_journal(book, journal, model ? model->get_rows() : Rows());
+    Progress progress;
+    write_one_journal(book, progress, journal, journal_table_data(model));
 }
 
 // Sheet names when every journal has a sheet of its own.
@@ -252,10 +271,6 @@ const char *const separate_sheet_names[] = {
     "quality_for_period",
 };
 
-Rows rows_of(const CommonTableModel *model)
-{
-    return model ? model->get_rows() : Rows();
-}
 } // namespace
 
 QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
@@ -382,30 +397,85 @@ void write_sheet_quality_for_period(Workbook &book, const CommonTableModel &mode
 
 void write_sheet_all_events(Workbook &book, const CommonTableModel &model)
 {
-    write_all_events(book, model.get_rows());
+    Progress progress;
+    write_all_events(book, progress, model.get_rows());
 }
 
-void write_journal_sheets(Workbook &book, int log, const JournalTables &tables)
+JournalTableData journal_table_data(const CommonTableModel *model)
+{
+    JournalTableData data;
+    if (!model)
+        return data;
+    data.rows = model->get_rows();
+    if (dynamic_cast<const SpodesEventLogModel *>(model)) {
+        data.dlms = true;
+        for (int c = 0; c < model->columnCount(); ++c)
+            data.titles << model->column_title(quint16(c));
+    }
+    return data;
+}
+
+JournalSnapshot take_journal_snapshot(const JournalTables &tables)
+{
+    JournalSnapshot snapshot;
+    for (size_t j = 0; j < tables.size(); ++j)
+        snapshot[j] = journal_table_data(tables[j]);
+    return snapshot;
+}
+
+namespace {
+void write_sheets(Workbook &book, Progress &progress, int log, const JournalSnapshot &tables)
 {
     if (log >= LOGS_U && log <= LOGS_QUALITY_FOR_PERIOD) {
-        write_one_journal(book, log, tables[size_t(log)]);
+        write_one_journal(book, progress, log, tables[size_t(log)]);
     } else if (log == LOGS_ALL_SEPARATE) {
         // The first writer renames "Sheet1" to "U"; the later ones find no "Sheet1".
         for (int journal = LOGS_U; journal <= LOGS_QUALITY_FOR_PERIOD; ++journal) {
             if (journal != LOGS_U)
                 book.add_sheet(QString::fromLatin1(separate_sheet_names[journal]));
-            write_one_journal(book, journal, tables[size_t(journal)]);
+            write_one_journal(book, progress, journal, tables[size_t(journal)]);
         }
     } else if (log == LOGS_ALL_TOGETHER) {
-        write_all_events(book, rows_of(tables[LOGS_ALL_TOGETHER]));
+        write_all_events(book, progress, tables[LOGS_ALL_TOGETHER].rows);
     }
+}
+
+int rows_to_write(int log, const JournalSnapshot &tables)
+{
+    if (log >= LOGS_U && log <= LOGS_QUALITY_FOR_PERIOD)
+        return tables[size_t(log)].rows.size();
+    if (log == LOGS_ALL_TOGETHER)
+        return tables[LOGS_ALL_TOGETHER].rows.size();
+    int n = 0;
+    if (log == LOGS_ALL_SEPARATE)
+        for (int journal = LOGS_U; journal <= LOGS_QUALITY_FOR_PERIOD; ++journal)
+            n += tables[size_t(journal)].rows.size();
+    return n;
+}
+} // namespace
+
+void write_journal_sheets(Workbook &book, int log, const JournalTables &tables)
+{
+    Progress progress;
+    write_sheets(book, progress, log, take_journal_snapshot(tables));
 }
 
 bool save_journal_workbook(const QString &file_name, int log, const JournalTables &tables)
 {
+    return save_journal_workbook(file_name, log, take_journal_snapshot(tables));
+}
+
+bool save_journal_workbook(const QString &file_name, int log, const JournalSnapshot &tables, JobControl *control)
+{
     if (file_name.isEmpty())
         return false;
+    Progress progress{control};
+    if (control)
+        control->set_total(rows_to_write(log, tables) + 1);
     Workbook book;
-    write_journal_sheets(book, log, tables);
+    write_sheets(book, progress, log, tables);
+    // A cancelled export leaves no file.
+    if (control && control->cancelled())
+        return false;
     return book.save(file_name);
 }

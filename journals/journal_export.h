@@ -5,10 +5,12 @@
 // row from row 4, in the table's row order; then it renames "Sheet1", if there still is one,
 // to its journal's sheet name.
 
+#include "common/background_job.h"
 #include "common/common_table_model.h"
 #include "common/workbook.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -45,3 +47,20 @@ void write_journal_sheets(Workbook &book, int log, const JournalTables &tables);
 // Builds the workbook of the choice and saves it; false when nothing was saved (an empty file
 // name included).
 bool save_journal_workbook(const QString &file_name, int log, const JournalTables &tables);
+
+// What a sheet is written from, taken from a table on the window's thread, so that the
+// workbook can be built on another: the rows, and for a DLMS journal table its titles.
+struct JournalTableData
+{
+    bool dlms = false;
+    QStringList titles;
+    QList<QHash<int, QVariant>> rows;
+};
+using JournalSnapshot = std::array<JournalTableData, 15>;
+
+JournalTableData journal_table_data(const CommonTableModel *model);
+JournalSnapshot take_journal_snapshot(const JournalTables &tables);
+// The same from a snapshot, on any thread: the rows written count as the job's progress, and
+// a cancelled job writes no file (false).
+bool save_journal_workbook(const QString &file_name, int log, const JournalSnapshot &tables,
+                           JobControl *control = nullptr);

@@ -1,5 +1,7 @@
 #include "journals/journal_rows.h"
 
+#include "common/cosem_date_time.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -31,11 +33,6 @@ bool operator<(const Key &l, const Key &r)
     return l.rank != r.rank ? l.rank < r.rank : l.value < r.value;
 }
 
-// Milliseconds of the wall-clock time, as if it were at UTC.
-double wall_clock_ms(const QDate &date, const QTime &time)
-{
-    return double(date.toJulianDay()) * 86400000.0 + double(time.msecsSinceStartOfDay());
-}
 
 // A date-time cell as the wall-clock time it shows, a text cell as the time it reads, so that
 // a text in a local summer-time gap still reads.
@@ -45,7 +42,7 @@ bool read_date_time(const QVariant &cell, double &out)
         const QDateTime dt = cell.toDateTime();
         if (!dt.isValid())
             return false;
-        out = wall_clock_ms(dt.date(), dt.time());
+        out = double(wall_clock_msecs(dt));
         return true;
     }
     if (cell.type() != QVariant::String)
@@ -57,7 +54,7 @@ bool read_date_time(const QVariant &cell, double &out)
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return false;
-    out = wall_clock_ms(date, time);
+    out = double(wall_clock_msecs(QDateTime(date, time, Qt::UTC)));
     return true;
 }
 

@@ -826,6 +826,11 @@ void widget_log_event::slot_click_btn_SaveXls()
     for (int j = 1; j <= journal_count; ++j)
         tables[size_t(j)] = shown_model(j);
     tables[LOGS_ALL_TOGETHER] = model_total;
-    if (!save_journal_workbook(name, log, tables))
+    // The rows as they are now; the workbook is built and written off the window's thread.
+    const JournalSnapshot snapshot = take_journal_snapshot(tables);
+    const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение журналов"), [&](JobControl &control) {
+        return save_journal_workbook(name, log, snapshot, &control);
+    });
+    if (outcome == JobOutcome::Failed)
         prompt().critical(this, tr("Ошибка сохранения"), tr("Не удалось записать файл %1").arg(name));
 }

@@ -3,6 +3,7 @@
 #include "common/cosem_date_time.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -180,7 +181,11 @@ void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)
         keys.reserve(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
             const QVariant v = rows.at(r).value(column);
-            keys.emplace_back(column == index_column ? qint64(v.toInt()) : v.toDateTime().toMSecsSinceEpoch(),
+            // Times by the wall-clock time shown; one that did not read first.
+            const QDateTime t = column == index_column ? QDateTime() : v.toDateTime();
+            keys.emplace_back(column == index_column ? qint64(v.toInt())
+                              : t.isValid()          ? wall_clock_msecs(t)
+                                                     : std::numeric_limits<qint64>::min(),
                               r);
         }
         if (order == Qt::AscendingOrder)

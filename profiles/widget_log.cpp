@@ -3,10 +3,9 @@
 #include "common/maker_archive.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
-#include "common/workbook.h"
 #include "profiles/archive_assembly.h"
 #include "profiles/log.h"
-#include "profiles/pdf_reporter.h"
+#include "profiles/profile_export.h"
 #include "profiles/tmodel_log.h"
 #include "profiles/tmodel_pdu_recieve.h"
 
@@ -30,7 +29,6 @@ namespace {
 
 const QString meterings = QStringLiteral("meterings");
 const QString tunnel_obis = QStringLiteral("0.0.96.1.254.255");
-const QString date_time_format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 
 // The DLMS requests of one profile.
 struct ProfileRequests
@@ -58,11 +56,6 @@ ProfileRequests requests_of(uint kind)
 bool is_one_of(int kind, std::initializer_list<int> kinds)
 {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
-bool is_empty_cell(const QVariant &v)
-{
-    return !v.isValid() || v.toString().isEmpty();
 }
 
 } // namespace
@@ -746,70 +739,22 @@ void widget_log::slot_click_bn_save_xls()
     const auto *model = qobject_cast<const ProfileTableModel *>(view->model());
     if (!model)
         return;
-    const bool saved = suffix == QLatin1String("pdf") ? export_pdf(model, name) : export_xlsx(model, name);
-    if (!saved)
+    // The rows as they are now; the file is built and written off the window's thread.
+    const ProfileTableData table = profile_table_data(*model);
+    const bool pdf = suffix == QLatin1String("pdf");
+    const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение профиля"), [&](JobControl &control) {
+        return pdf ? save_profile_pdf(name, table, &control) : save_profile_workbook(name, table, &control);
+    });
+    if (outcome == JobOutcome::Failed)
         prompt().critical(this, tr("Ошибка сохранения"), tr("Не удалось записать файл %1").arg(name));
 }
 
 bool widget_log::export_xlsx(const ProfileTableModel *model, const QString &file_name) const
 {
-    Workbook book;
-    const int n = model->columnCount();
-    book.set_row_height(1, 80);
-    for (int i = 0; i < n; ++i) {
-        book.write(1, i + 1, model->column_title(quint16(i)));
-        if (i > 2)
-            book.set_column_width(i + 1, 25);
-    }
-    const QList<QHash<int, QVariant>> rows = model->get_rows();
-    int sheet_row = 2;
-    for (const QHash<int, QVariant> &row : rows) {
-        for (int c = 1; c <= n; ++c) {
-            const QVariant v = row.value(c - 1);
-            switch (c) {
-            // The meter number is an identifier: leading zeros and letters are kept.
-            case 1: book.write(sheet_row, c, v.toString()); break;
-            case 2: book.write(sheet_row, c, v); break;
-            case 3:
-                if (!is_empty_cell(v))
-                    book.write(sheet_row, c, v.toInt());
-                break;
-            case 4: book.write(sheet_row, c, v.toDateTime().toString(date_time_format)); break;
-            default:
-                if (!is_empty_cell(v))
-                    book.write(sheet_row, c, v.toDouble());
-            }
-        }
-        ++sheet_row;
-    }
-    return book.save(file_name);
+    return save_profile_workbook(file_name, profile_table_data(*model));
 }
 
 bool widget_log::export_pdf(const ProfileTableModel *model, const QString &file_name) const
 {
-    PDF_Reporter reporter;
-    reporter.clear();
-    reporter.add_title(tr("Отчет"));
-    reporter.add_subtitle(tr("Профили"));
-    reporter.add_date_band();
-    const int n = model->columnCount();
-    QStringList titles;
-    for (int i = 0; i < n; ++i)
-        titles << model->column_title(quint16(i));
-    reporter.add_table(titles);
-    const QList<QHash<int, QVariant>> rows = model->get_rows();
-    for (const QHash<int, QVariant> &row : rows) {
-        QStringList values;
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = row.value(c);
-            if (c == 3)
-                values << v.toDateTime().toString(date_time_format);
-            else if (c < 2)
-                values << v.toString();
-            else
-                values << (is_empty_cell(v) ? QString() : v.toString());
-        }
-        reporter.AddData(values);
-    }
-    return reporter.save_pdf(file_name);
+    return save_profile_pdf(file_name, profile_table_data(*model));
 }

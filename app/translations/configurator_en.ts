@@ -25,6 +25,43 @@
     </message>
 </context>
 <context>
+    <name>BackgroundJob</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>BaudrateChooserWgt</name>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+</context>
+<context>
+    <name>BluetoothScannerWidget</name>
+    <message>
+        <source>Начать поиск</source>
+        <translation>Start the search</translation>
+    </message>
+    <message>
+        <source>Остановить поиск</source>
+        <translation>Stop the search</translation>
+    </message>
+    <message>
+        <source>Поиск устройств Dornix</source>
+        <translation>Dornix device search</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен</source>
+        <translation>Search stopped</translation>
+    </message>
+    <message>
+        <source>Идет поиск устройств Dornix...</source>
+        <translation>Searching for Dornix devices...</translation>
+    </message>
+</context>
+<context>
     <name>CalculationDateTimeWgt</name>
     <message>
         <source>Считать</source>
@@ -53,6 +90,247 @@
     <message>
         <source>Расчетный день и час</source>
         <translation>Billing day and hour</translation>
+    </message>
+</context>
+<context>
+    <name>ColumnHiderAllEventTable</name>
+    <message>
+        <source>Время ПУ</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Напряжение в момент
+формирования события</source>
+        <translation>Voltage
+at the event</translation>
+    </message>
+    <message>
+        <source>Достигнутый
+минимум/максимум</source>
+        <translation>Minimum/maximum
+reached</translation>
+    </message>
+    <message>
+        <source>События U</source>
+        <translation>U events</translation>
+    </message>
+    <message>
+        <source>События I</source>
+        <translation>I events</translation>
+    </message>
+    <message>
+        <source>События вкл/выкл ПУ,
+реле нагрузки</source>
+        <translation>Meter on/off,
+load relay events</translation>
+    </message>
+    <message>
+        <source>События программирования
+параметров счетчика</source>
+        <translation>Meter parameter
+programming events</translation>
+    </message>
+    <message>
+        <source>События
+внешних
+воздействий</source>
+        <translation>External
+influence
+events</translation>
+    </message>
+    <message>
+        <source>Коммуникационные
+события</source>
+        <translation>Communication
+events</translation>
+    </message>
+    <message>
+        <source>События
+контроля
+доступа</source>
+        <translation>Access
+control
+events</translation>
+    </message>
+    <message>
+        <source>Журнал
+самодиагностики</source>
+        <translation>Self-diagnostics
+journal</translation>
+    </message>
+    <message>
+        <source>Превышение
+реактивной
+мощности</source>
+        <translation>Reactive
+power
+excess</translation>
+    </message>
+    <message>
+        <source>Параметры
+качества
+сети</source>
+        <translation>Network
+quality
+parameters</translation>
+    </message>
+    <message>
+        <source>Коррекция времени
+Новое время</source>
+        <translation>Time correction
+New time</translation>
+    </message>
+    <message>
+        <source>Коррекция времени
+Старое время</source>
+        <translation>Time correction
+Old time</translation>
+    </message>
+    <message>
+        <source>Контроль блокиратора
+реле нагрузки</source>
+        <translation>Load relay
+blocker control</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Дата и время
+захвата</source>
+        <translation>Quality for the period
+Capture
+date and time</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Суммарное время
+отклонения U</source>
+        <translation>Quality for the period
+Total time
+of U deviation</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Количество перенапряжений</source>
+        <translation>Quality for the period
+Number of overvoltages</translation>
+    </message>
+</context>
+<context>
+    <name>ComPortViewerWgt</name>
+    <message>
+        <source>Обновить COM-порт</source>
+        <translation>Refresh the COM port</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionController</name>
+    <message>
+        <source>Тип соединения &quot;%1&quot; пока недоступен.</source>
+        <translation>The connection type &quot;%1&quot; is not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceConnectorWgt</name>
+    <message>
+        <source>Ожидание соединения с счётчиком<byte value="xd"/>
+(это может занять несколько минут)</source>
+        <translation>Waiting for the connection with the meter</translation>
+    </message>
+    <message>
+        <source>Соединение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Выберите способ связи:</source>
+        <translation>Choose the connection:</translation>
+    </message>
+    <message>
+        <source>Клиент</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Сервер</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Адрес/Номер ПУ</source>
+        <translation>Address/meter number</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Сервисный пароль</source>
+        <translation>Service password</translation>
+    </message>
+    <message>
+        <source>Без адреса</source>
+        <translation>No address</translation>
+    </message>
+    <message>
+        <source>ПУ Талмир</source>
+        <translation>Talmir meter</translation>
+    </message>
+    <message>
+        <source>Выносной дисплей ПТ-2/ПТ-3</source>
+        <translation>Remote display PT-2/PT-3</translation>
+    </message>
+    <message>
+        <source>Модем ЗУЛ-1</source>
+        <translation>Modem ZUL-1</translation>
+    </message>
+    <message>
+        <source>Низкий уровень доступа</source>
+        <translation>Low access level</translation>
+    </message>
+    <message>
+        <source>Высокий уровень доступа</source>
+        <translation>High access level</translation>
+    </message>
+    <message>
+        <source>Тип устройства</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Установлен неверный тип пароля. Будет установлен вариант пароля низкого уровня.</source>
+        <translation>Wrong password type set. The low-level password will be used.</translation>
+    </message>
+    <message>
+        <source>Связь установлена/Отключить соединение</source>
+        <translation>Connected/disconnect</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Неправильный IP-адрес.</source>
+        <translation>Wrong IP address.</translation>
+    </message>
+    <message>
+        <source>Сервер Lumo</source>
+        <translation>Lumo server</translation>
+    </message>
+    <message>
+        <source>Сервер Lumo (требуется авторизация)</source>
+        <translation>Lumo server (login needed)</translation>
+    </message>
+    <message>
+        <source>Отключить дисплей</source>
+        <translation>Disconnect the display</translation>
+    </message>
+    <message>
+        <source>Отключить роутер</source>
+        <translation>Turn off the router</translation>
+    </message>
+    <message>
+        <source>Отключить МС Lumo</source>
+        <translation>Turn off the Lumo module</translation>
     </message>
 </context>
 <context>
@@ -91,6 +369,13 @@
     <message>
         <source>Для подтверждения введите пароль Высокого уровня безопасности:</source>
         <translation>To confirm, enter the High security level password:</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_date_spec</name>
+    <message>
+        <source>Ввод суточного профиля</source>
+        <translation>Day profile entry</translation>
     </message>
 </context>
 <context>
@@ -173,6 +458,13 @@
     </message>
 </context>
 <context>
+    <name>Dialog_insert_date_season</name>
+    <message>
+        <source>Настройка недельного профиля</source>
+        <translation>Week profile setting</translation>
+    </message>
+</context>
+<context>
     <name>DifferentialCurrentParamsWgt</name>
     <message>
         <source>Записать</source>
@@ -197,6 +489,483 @@
     <message>
         <source>Дифференциальный ток, % от величины наибольшего тока. Пороговое значение по времени (сек)</source>
         <translation>Differential current, % of the maximum current. Time threshold (s)</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayConnectorWgt</name>
+    <message>
+        <source>Подключить дисплей</source>
+        <translation>Connect the display</translation>
+    </message>
+    <message>
+        <source>Отключить дисплей</source>
+        <translation>Disconnect the display</translation>
+    </message>
+    <message>
+        <source>Нет данных от дисплея</source>
+        <translation>No data from the display</translation>
+    </message>
+    <message>
+        <source>Проверьте подключение к дисплею.</source>
+        <translation>Check the connection to the display.</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayDataAutoWgt_1f</name>
+    <message>
+        <source>0.0.96.1.0.255  заводской номер ПУ</source>
+        <translation>0.0.96.1.0.255  meter serial number</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.0.255  активная энергия, импорт</source>
+        <translation>1.0.1.8.0.255  active energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.1.255  активная энергия Т1</source>
+        <translation>1.0.1.8.1.255  active energy T1</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.2.255  активная энергия Т2</source>
+        <translation>1.0.1.8.2.255  active energy T2</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.3.255  активная энергия Т3</source>
+        <translation>1.0.1.8.3.255  active energy T3</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.4.255  активная энергия Т4</source>
+        <translation>1.0.1.8.4.255  active energy T4</translation>
+    </message>
+    <message>
+        <source>1.0.11.7.0.255  ток</source>
+        <translation>1.0.11.7.0.255  current</translation>
+    </message>
+    <message>
+        <source>1.0.1.7.0.255  активная мощность суммарная</source>
+        <translation>1.0.1.7.0.255  total active power</translation>
+    </message>
+    <message>
+        <source>1.0.12.7.0.255  напряжение фазы</source>
+        <translation>1.0.12.7.0.255  phase voltage</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.1.255  время</source>
+        <translation>0.0.0.9.1.255  time</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.2.255  дата</source>
+        <translation>0.0.0.9.2.255  date</translation>
+    </message>
+    <message>
+        <source>Дисплей автопереключение</source>
+        <translation>Display, automatic switching</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayDataAutoWgt_3f</name>
+    <message>
+        <source>0.0.96.1.0.255  заводской номер ПУ</source>
+        <translation>0.0.96.1.0.255  meter serial number</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.0.255  активная энергия, импорт</source>
+        <translation>1.0.1.8.0.255  active energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.1.255  активная энергия Т1</source>
+        <translation>1.0.1.8.1.255  active energy T1</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.2.255  активная энергия Т2</source>
+        <translation>1.0.1.8.2.255  active energy T2</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.3.255  активная энергия Т3</source>
+        <translation>1.0.1.8.3.255  active energy T3</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.4.255  активная энергия Т4</source>
+        <translation>1.0.1.8.4.255  active energy T4</translation>
+    </message>
+    <message>
+        <source>1.0.11.7.0.255  ток</source>
+        <translation>1.0.11.7.0.255  current</translation>
+    </message>
+    <message>
+        <source>1.0.1.7.0.255  активная мощность суммарная</source>
+        <translation>1.0.1.7.0.255  total active power</translation>
+    </message>
+    <message>
+        <source>1.0.32.7.0.255  напряжение фазы А</source>
+        <translation>1.0.32.7.0.255  voltage, phase A</translation>
+    </message>
+    <message>
+        <source>1.0.52.7.0.255  напряжение фазы B</source>
+        <translation>1.0.52.7.0.255  voltage, phase B</translation>
+    </message>
+    <message>
+        <source>1.0.72.7.0.255  напряжение фазы C</source>
+        <translation>1.0.72.7.0.255  voltage, phase C</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.1.255  время</source>
+        <translation>0.0.0.9.1.255  time</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.2.255  дата</source>
+        <translation>0.0.0.9.2.255  date</translation>
+    </message>
+    <message>
+        <source>Дисплей автопереключение</source>
+        <translation>Display, automatic switching</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayDataManualWgt_1f</name>
+    <message>
+        <source>0.0.96.1.0.255  заводской номер ПУ</source>
+        <translation>0.0.96.1.0.255  meter serial number</translation>
+    </message>
+    <message>
+        <source>0.0.0.2.1.255  версия ПО счетчика</source>
+        <translation>0.0.0.2.1.255  meter software version</translation>
+    </message>
+    <message>
+        <source>0.0.0.2.5.255  версия конструкции счетчика</source>
+        <translation>0.0.0.2.5.255  meter design version</translation>
+    </message>
+    <message>
+        <source>0.0.96.1.2.255  версия метрологического ПО</source>
+        <translation>0.0.96.1.2.255  metrological software version</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.0.255  активная энергия, импорт</source>
+        <translation>1.0.1.8.0.255  active energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.1.255  активная энергия Т1</source>
+        <translation>1.0.1.8.1.255  active energy T1</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.2.255  активная энергия Т2</source>
+        <translation>1.0.1.8.2.255  active energy T2</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.3.255  активная энергия Т3</source>
+        <translation>1.0.1.8.3.255  active energy T3</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.4.255  активная энергия Т4</source>
+        <translation>1.0.1.8.4.255  active energy T4</translation>
+    </message>
+    <message>
+        <source>1.0.2.8.0.255  активная энергия, экспорт</source>
+        <translation>1.0.2.8.0.255  active energy, export</translation>
+    </message>
+    <message>
+        <source>1.0.3.8.0.255  реактивная энергия, импорт</source>
+        <translation>1.0.3.8.0.255  reactive energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.4.8.0.255  реактивная энергия, экспорт</source>
+        <translation>1.0.4.8.0.255  reactive energy, export</translation>
+    </message>
+    <message>
+        <source>1.0.11.7.0.255  ток</source>
+        <translation>1.0.11.7.0.255  current</translation>
+    </message>
+    <message>
+        <source>1.0.12.7.0.255  напряжение фазы</source>
+        <translation>1.0.12.7.0.255  phase voltage</translation>
+    </message>
+    <message>
+        <source>1.0.1.7.0.255  активная мощность суммарная</source>
+        <translation>1.0.1.7.0.255  total active power</translation>
+    </message>
+    <message>
+        <source>1.0.3.7.0.255  суммарная реактивная мощность</source>
+        <translation>1.0.3.7.0.255  total reactive power</translation>
+    </message>
+    <message>
+        <source>1.0.9.7.0.255  суммарная полная мощность</source>
+        <translation>1.0.9.7.0.255  total apparent power</translation>
+    </message>
+    <message>
+        <source>1.0.14.7.0.255  частота сети</source>
+        <translation>1.0.14.7.0.255  mains frequency</translation>
+    </message>
+    <message>
+        <source>1.0.13.7.0.255  коэффициент мощности</source>
+        <translation>1.0.13.7.0.255  power factor</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.1.255  время</source>
+        <translation>0.0.0.9.1.255  time</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.2.255  дата</source>
+        <translation>0.0.0.9.2.255  date</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.1.255  отклонения напряжения и частоты</source>
+        <translation>0.0.96.5.1.255  voltage and frequency deviations</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.2.255  провалы напряжения</source>
+        <translation>0.0.96.5.2.255  voltage dips</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.3.255  перенапряжения</source>
+        <translation>0.0.96.5.3.255  overvoltages</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.0.255 потребленная активная электроэнергия на конец  расчетного периода суммарно</source>
+        <translation>1.0.1.18.0.255 active energy consumed at the end of the billing period, total</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.1.255 потребленная активная электроэнергия на конец  расчетного периода по 1 тарифу</source>
+        <translation>1.0.1.18.1.255 active energy consumed at the end of the billing period, tariff 1</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.2.255 потребленная активная электроэнергия на конец  расчетного периода по 2 тарифу</source>
+        <translation>1.0.1.18.2.255 active energy consumed at the end of the billing period, tariff 2</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.3.255 потребленная активная электроэнергия на конец  расчетного периода по 3 тарифу</source>
+        <translation>1.0.1.18.3.255 active energy consumed at the end of the billing period, tariff 3</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.4.255 потребленная активная электроэнергия на конец  расчетного периода по 4 тарифу</source>
+        <translation>1.0.1.18.4.255 active energy consumed at the end of the billing period, tariff 4</translation>
+    </message>
+    <message>
+        <source>Дисплей вручную</source>
+        <translation>Display, manual</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayDataManualWgt_3f</name>
+    <message>
+        <source>0.0.96.1.0.255  заводской номер ПУ</source>
+        <translation>0.0.96.1.0.255  meter serial number</translation>
+    </message>
+    <message>
+        <source>0.0.0.2.1.255  версия ПО счетчика</source>
+        <translation>0.0.0.2.1.255  meter software version</translation>
+    </message>
+    <message>
+        <source>0.0.0.2.5.255  версия конструкции счетчика</source>
+        <translation>0.0.0.2.5.255  meter design version</translation>
+    </message>
+    <message>
+        <source>0.0.96.1.2.255  версия метрологического ПО</source>
+        <translation>0.0.96.1.2.255  metrological software version</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.0.255  активная энергия, импорт</source>
+        <translation>1.0.1.8.0.255  active energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.1.255  активная энергия Т1</source>
+        <translation>1.0.1.8.1.255  active energy T1</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.2.255  активная энергия Т2</source>
+        <translation>1.0.1.8.2.255  active energy T2</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.3.255  активная энергия Т3</source>
+        <translation>1.0.1.8.3.255  active energy T3</translation>
+    </message>
+    <message>
+        <source>1.0.1.8.4.255  активная энергия Т4</source>
+        <translation>1.0.1.8.4.255  active energy T4</translation>
+    </message>
+    <message>
+        <source>1.0.2.8.0.255  активная энергия, экспорт</source>
+        <translation>1.0.2.8.0.255  active energy, export</translation>
+    </message>
+    <message>
+        <source>1.0.3.8.0.255  реактивная энергия, импорт</source>
+        <translation>1.0.3.8.0.255  reactive energy, import</translation>
+    </message>
+    <message>
+        <source>1.0.4.8.0.255  реактивная энергия, экспорт</source>
+        <translation>1.0.4.8.0.255  reactive energy, export</translation>
+    </message>
+    <message>
+        <source>1.0.11.7.0.255  ток</source>
+        <translation>1.0.11.7.0.255  current</translation>
+    </message>
+    <message>
+        <source>1.0.1.7.0.255  активная мощность суммарная</source>
+        <translation>1.0.1.7.0.255  total active power</translation>
+    </message>
+    <message>
+        <source>1.0.3.7.0.255  суммарная реактивная мощность</source>
+        <translation>1.0.3.7.0.255  total reactive power</translation>
+    </message>
+    <message>
+        <source>1.0.9.7.0.255  суммарная полная мощность</source>
+        <translation>1.0.9.7.0.255  total apparent power</translation>
+    </message>
+    <message>
+        <source>1.0.14.7.0.255  частота сети</source>
+        <translation>1.0.14.7.0.255  mains frequency</translation>
+    </message>
+    <message>
+        <source>1.0.13.7.0.255  коэффициент мощности</source>
+        <translation>1.0.13.7.0.255  power factor</translation>
+    </message>
+    <message>
+        <source>1.0.31.7.0.255  ток фазы А</source>
+        <translation>1.0.31.7.0.255  current, phase A</translation>
+    </message>
+    <message>
+        <source>1.0.51.7.0.255  ток фазы В</source>
+        <translation>1.0.51.7.0.255  current, phase B</translation>
+    </message>
+    <message>
+        <source>1.0.71.7.0.255  ток фазы С</source>
+        <translation>1.0.71.7.0.255  current, phase C</translation>
+    </message>
+    <message>
+        <source>1.0.32.7.0.255  напряжение фазы А</source>
+        <translation>1.0.32.7.0.255  voltage, phase A</translation>
+    </message>
+    <message>
+        <source>1.0.52.7.0.255  напряжение фазы В</source>
+        <translation>1.0.52.7.0.255  voltage, phase B</translation>
+    </message>
+    <message>
+        <source>1.0.72.7.0.255  напряжение фазы С</source>
+        <translation>1.0.72.7.0.255  voltage, phase C</translation>
+    </message>
+    <message>
+        <source>1.0.21.7.0.255  активная мощность фазы А</source>
+        <translation>1.0.21.7.0.255  active power, phase A</translation>
+    </message>
+    <message>
+        <source>1.0.41.7.0.255  активная мощность фазы В</source>
+        <translation>1.0.41.7.0.255  active power, phase B</translation>
+    </message>
+    <message>
+        <source>1.0.61.7.0.255  активная мощность фазы С</source>
+        <translation>1.0.61.7.0.255  active power, phase C</translation>
+    </message>
+    <message>
+        <source>1.0.23.7.0.255  реактивная мощность фазы А</source>
+        <translation>1.0.23.7.0.255  reactive power, phase A</translation>
+    </message>
+    <message>
+        <source>1.0.43.7.0.255  реактивная мощность фазы В</source>
+        <translation>1.0.43.7.0.255  reactive power, phase B</translation>
+    </message>
+    <message>
+        <source>1.0.63.7.0.255  реактивная мощность фазы С</source>
+        <translation>1.0.63.7.0.255  reactive power, phase C</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.1.255  время</source>
+        <translation>0.0.0.9.1.255  time</translation>
+    </message>
+    <message>
+        <source>0.0.0.9.2.255  дата</source>
+        <translation>0.0.0.9.2.255  date</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.1.255  отклонения напряжения и частоты</source>
+        <translation>0.0.96.5.1.255  voltage and frequency deviations</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.2.255  провалы напряжения</source>
+        <translation>0.0.96.5.2.255  voltage dips</translation>
+    </message>
+    <message>
+        <source>0.0.96.5.3.255  перенапряжения</source>
+        <translation>0.0.96.5.3.255  overvoltages</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.0.255 потребленная активная электроэнергия на конец  расчетного периода суммарно</source>
+        <translation>1.0.1.18.0.255 active energy consumed at the end of the billing period, total</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.1.255 потребленная активная электроэнергия на конец  расчетного периода по 1 тарифу</source>
+        <translation>1.0.1.18.1.255 active energy consumed at the end of the billing period, tariff 1</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.2.255 потребленная активная электроэнергия на конец  расчетного периода по 2 тарифу</source>
+        <translation>1.0.1.18.2.255 active energy consumed at the end of the billing period, tariff 2</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.3.255 потребленная активная электроэнергия на конец  расчетного периода по 3 тарифу</source>
+        <translation>1.0.1.18.3.255 active energy consumed at the end of the billing period, tariff 3</translation>
+    </message>
+    <message>
+        <source>1.0.1.18.4.255 потребленная активная электроэнергия на конец  расчетного периода по 4 тарифу</source>
+        <translation>1.0.1.18.4.255 active energy consumed at the end of the billing period, tariff 4</translation>
+    </message>
+    <message>
+        <source>Дисплей вручную</source>
+        <translation>Display, manual</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayPresetNameDlg</name>
+    <message>
+        <source>Имя пресета</source>
+        <translation>Preset name</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayPresetsWgt</name>
+    <message>
+        <source>Содержимое пресета должно содержать минимум 2 параметра для каждого типа переключения.</source>
+        <translation>A preset must hold at least 2 parameters for each kind of switching.</translation>
+    </message>
+    <message>
+        <source>Пресеты работы дисплея</source>
+        <translation>Display presets</translation>
+    </message>
+    <message>
+        <source>Пресеты</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Добавить новый пресет</source>
+        <translation>Add a new preset</translation>
+    </message>
+    <message>
+        <source>Обновить пресет</source>
+        <translation>Update the preset</translation>
+    </message>
+    <message>
+        <source>Записать все</source>
+        <translation>Write all</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл пресета </source>
+        <translation>Could not write the preset file </translation>
+    </message>
+    <message>
+        <source>Ошибка числа параметров</source>
+        <translation>Wrong number of parameters</translation>
+    </message>
+    <message>
+        <source>Имя не должно быть пустым.</source>
+        <translation>The name must not be empty.</translation>
+    </message>
+    <message>
+        <source>Имя не должно содержать символ &quot;%1&quot;.</source>
+        <translation>The name must not contain the character &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -240,6 +1009,602 @@
     <message>
         <source>Показатели качества электроэнергии</source>
         <translation>Power quality indicators</translation>
+    </message>
+</context>
+<context>
+    <name>EthernetModuleInfo</name>
+    <message>
+        <source>Статус соединения:</source>
+        <translation>Connection state:</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>Mask:</source>
+        <translation>Mask:</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule2GWgt</name>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule2G_LumoWgt</name>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule2G_NB_IoTWgt</name>
+    <message>
+        <source>TCP-сервер</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>TCP-клиент</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>Lumo-стандартный</source>
+        <translation>Lumo standard</translation>
+    </message>
+    <message>
+        <source>Lumo-ускоренный</source>
+        <translation>Lumo accelerated</translation>
+    </message>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Тип авторизации</source>
+        <translation>Authorisation type</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>Выбор сети</source>
+        <translation>Network choice</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+    <message>
+        <source>Тип антенны</source>
+        <translation>Antenna type</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule4G_2GWgt</name>
+    <message>
+        <source>Тип авторизации</source>
+        <translation>Authorisation type</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>Выбор сети</source>
+        <translation>Network choice</translation>
+    </message>
+    <message>
+        <source>Тип соединения</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+    <message>
+        <source>Тип антенны</source>
+        <translation>Antenna type</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule4G_2G_LumoWgt</name>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Тип авторизации</source>
+        <translation>Authorisation type</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>Выбор сети</source>
+        <translation>Network choice</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+    <message>
+        <source>Тип антенны</source>
+        <translation>Antenna type</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModuleEthernetWgt</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>TCP-сервер</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>TCP-клиент</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>Lumo-стандартный</source>
+        <translation>Lumo standard</translation>
+    </message>
+    <message>
+        <source>Lumo-ускоренный</source>
+        <translation>Lumo accelerated</translation>
+    </message>
+    <message>
+        <source>Маска</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>Шлюз</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Локальный IP</source>
+        <translation>Local IP</translation>
+    </message>
+    <message>
+        <source>Адрес сервера</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>Порт сервера</source>
+        <translation>Server port</translation>
+    </message>
+    <message>
+        <source>Локальный порт модуля</source>
+        <translation>Local port of the module</translation>
+    </message>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModuleTalmir2G4GWgt</name>
+    <message>
+        <source>Версия прошивки модуля</source>
+        <translation>Module firmware version</translation>
+    </message>
+    <message>
+        <source>Тип соединения</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Локальный порт</source>
+        <translation>Local port</translation>
+    </message>
+    <message>
+        <source>Модуль не отвечает или отсутствует.</source>
+        <translation>The module does not answer or is missing.</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModuleWiFiWgt</name>
+    <message>
+        <source>SSID сети</source>
+        <translation>Network SSID</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModule_NB_IoT_LumoWgt</name>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>Используемая антенна</source>
+        <translation>Antenna in use</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalModulesWgt</name>
+    <message>
+        <source>Настройки модуля/модема связи</source>
+        <translation>Communication module/modem settings</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Неизвестный тип модуля: </source>
+        <translation>Unknown module type: </translation>
+    </message>
+    <message>
+        <source>. Ошибка: </source>
+        <translation>. Error: </translation>
+    </message>
+    <message>
+        <source>нет имени для этого типа</source>
+        <translation>no name for this type</translation>
+    </message>
+    <message>
+        <source>Соединение установлено</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Соединение не установлено</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Модуль отсутствует</source>
+        <translation>No module</translation>
+    </message>
+</context>
+<context>
+    <name>Firmware_KM470_Updater</name>
+    <message>
+        <source>Запрос информации о памяти.</source>
+        <translation>Requesting the memory information.</translation>
+    </message>
+    <message>
+        <source>Repeat data for meter...</source>
+        <translation>Repeat data for meter...</translation>
+    </message>
+    <message>
+        <source>Request firmware header...</source>
+        <translation>Request firmware header...</translation>
+    </message>
+    <message>
+        <source>Таймаут при прошивке через Talmirfix.</source>
+        <translation>Timeout while updating through Talmirfix.</translation>
+    </message>
+    <message>
+        <source>Нет данных для отправки.</source>
+        <translation>No data to send.</translation>
+    </message>
+    <message>
+        <source>Применение прошивки. Перезагрузка.</source>
+        <translation>Applying the firmware. Rebooting.</translation>
+    </message>
+    <message>
+        <source>Прошивка...</source>
+        <translation>Updating...</translation>
+    </message>
+    <message>
+        <source>Сброс индекса обновлений.</source>
+        <translation>Resetting the update index.</translation>
+    </message>
+    <message>
+        <source>Очистка области для обновлений.</source>
+        <translation>Clearing the update area.</translation>
+    </message>
+    <message>
+        <source>Запись заголовка.</source>
+        <translation>Writing the header.</translation>
+    </message>
+    <message>
+        <source>Проверка CRC после прошивки.</source>
+        <translation>Checking the CRC after the update.</translation>
+    </message>
+    <message>
+        <source>Ошибка обновления: ответ на проверку CRC без кода.</source>
+        <translation>Update error: the CRC check answer has no code.</translation>
+    </message>
+    <message>
+        <source>Ошибка обновления. Код обновления: </source>
+        <translation>Update error. Update code: </translation>
+    </message>
+    <message>
+        <source>Применение прошивки.</source>
+        <translation>Applying the firmware.</translation>
+    </message>
+    <message>
+        <source>Заголовок отсутствует.</source>
+        <translation>No header.</translation>
+    </message>
+    <message>
+        <source>Запрос нужного индекса прошивки.</source>
+        <translation>Requesting the needed firmware index.</translation>
+    </message>
+    <message>
+        <source>Request next firmware header...</source>
+        <translation>Request next firmware header...</translation>
+    </message>
+    <message>
+        <source>Запрос следующего заголовка прошивки.</source>
+        <translation>Requesting the next firmware header.</translation>
+    </message>
+    <message>
+        <source>Применение прошивки, перезагрузка.</source>
+        <translation>Applying the firmware, rebooting.</translation>
+    </message>
+</context>
+<context>
+    <name>Firmware_KM470_Updater_TCP</name>
+    <message>
+        <source>Запрос информации о памяти.</source>
+        <translation>Requesting the memory information.</translation>
+    </message>
+    <message>
+        <source>Сброс индекса обновлений.</source>
+        <translation>Resetting the update index.</translation>
+    </message>
+    <message>
+        <source>Запись заголовка.</source>
+        <translation>Writing the header.</translation>
+    </message>
+    <message>
+        <source>Прошивка...</source>
+        <translation>Updating...</translation>
+    </message>
+    <message>
+        <source>Проверка CRC после прошивки.</source>
+        <translation>Checking the CRC after the update.</translation>
+    </message>
+    <message>
+        <source>Перезагрузка.</source>
+        <translation>Rebooting.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupMetersTableModel</name>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>OBIS-код</source>
+        <translation>OBIS code</translation>
+    </message>
+</context>
+<context>
+    <name>GroupMetersWgt</name>
+    <message>
+        <source>Однофазный</source>
+        <translation>Single-phase</translation>
+    </message>
+    <message>
+        <source>Трехфазный</source>
+        <translation>Three-phase</translation>
+    </message>
+    <message>
+        <source>Не определен</source>
+        <translation>Not determined</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Сохранить в Excel</source>
+        <translation>Save to Excel</translation>
+    </message>
+    <message>
+        <source>Нет связи</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Другой номер: </source>
+        <translation>Other number: </translation>
+    </message>
+    <message>
+        <source>Данные счетчиков</source>
+        <translation>Meter data</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл </source>
+        <translation>Could not save the file </translation>
+    </message>
+</context>
+<context>
+    <name>IEC_Parameters</name>
+    <message>
+        <source>Инвертировать все</source>
+        <translation>Invert all</translation>
+    </message>
+    <message>
+        <source>Снять инвертирование со всех</source>
+        <translation>Remove the inversion from all</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from a file</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Группа параметров</source>
+        <translation>Parameter group</translation>
+    </message>
+    <message>
+        <source>Токи</source>
+        <translation>Currents</translation>
+    </message>
+    <message>
+        <source>Напряжения</source>
+        <translation>Voltages</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мощности</source>
+        <translation>Power factors</translation>
+    </message>
+    <message>
+        <source>Частота</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Вольт</source>
+        <translation>Volt</translation>
+    </message>
+    <message>
+        <source>Киловольт</source>
+        <translation>Kilovolt</translation>
+    </message>
+    <message>
+        <source>Вт (вар, В</source>
+        <translation>W (var, V</translation>
+    </message>
+    <message>
+        <source>кВт (Квар, КВ</source>
+        <translation>kW (kvar, kV</translation>
+    </message>
+    <message>
+        <source>МВт (Мвар, МВ</source>
+        <translation>MW (Mvar, MV</translation>
+    </message>
+    <message>
+        <source>ВНИМАНИЕ!
+Апертуры задаются относительно величины последних переданных параметров с учетом КТТ и КТН!</source>
+        <translation>ATTENTION!
+Dead bands are relative to the last values sent, with the current and voltage transformer ratios applied!</translation>
+    </message>
+    <message>
+        <source>Параметры МЭК 104</source>
+        <translation>IEC 104 parameters</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току (ioa: 1042)</source>
+        <translation>Current transformer ratio (ioa: 1042)</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по напряжению (ioa: 1043)</source>
+        <translation>Voltage transformer ratio (ioa: 1043)</translation>
+    </message>
+    <message>
+        <source>Единица измерения напряжений для отправки в СКАДу:</source>
+        <translation>Voltage unit sent to the SCADA:</translation>
+    </message>
+    <message>
+        <source>Единица измерения мощности для отправки в СКАДу:</source>
+        <translation>Power unit sent to the SCADA:</translation>
+    </message>
+    <message>
+        <source>Инверсия ТС</source>
+        <translation>Telesignal inversion</translation>
+    </message>
+    <message>
+        <source>Настройки апертур</source>
+        <translation>Dead band settings</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1</source>
+        <translation>Could not save the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>IEC_Settings_Wgt</name>
+    <message>
+        <source>Настройки МЭК 104</source>
+        <translation>IEC 104 settings</translation>
+    </message>
+    <message>
+        <source>Номер ASDU ПУ:</source>
+        <translation>Meter ASDU number:</translation>
+    </message>
+    <message>
+        <source>Канал контроля наличия питания:</source>
+        <translation>Power presence channel:</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Опрос каналов телесигнализации</source>
+        <translation>Telesignal channel polling</translation>
+    </message>
+</context>
+<context>
+    <name>IP_ParamsConnectionWgt</name>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
     </message>
 </context>
 <context>
@@ -315,6 +1680,252 @@
     <message>
         <source>Сбросить</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>JournalExport</name>
+    <message>
+        <source>Индекс записи в архиве</source>
+        <translation>Archive record index</translation>
+    </message>
+    <message>
+        <source>Время работы ПУ (сек)</source>
+        <translation>Meter operating time (s)</translation>
+    </message>
+    <message>
+        <source>Время ПУ</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Напряжение в момент формирования события (В)</source>
+        <translation>Voltage at the event (V)</translation>
+    </message>
+    <message>
+        <source>Достигнутый максимум/минимум</source>
+        <translation>Maximum/minimum reached</translation>
+    </message>
+    <message>
+        <source>События U</source>
+        <translation>U events</translation>
+    </message>
+    <message>
+        <source>События I</source>
+        <translation>I events</translation>
+    </message>
+    <message>
+        <source>События вкл/выкл ПУ, реле нагрузки</source>
+        <translation>Meter on/off, load relay events</translation>
+    </message>
+    <message>
+        <source>События программирования параметров ПУ</source>
+        <translation>Meter parameter programming events</translation>
+    </message>
+    <message>
+        <source>События внешних воздействий</source>
+        <translation>External influence events</translation>
+    </message>
+    <message>
+        <source>Коммуникационные события</source>
+        <translation>Communication events</translation>
+    </message>
+    <message>
+        <source>События контроля доступа</source>
+        <translation>Access control events</translation>
+    </message>
+    <message>
+        <source>Журнал самодиагностики</source>
+        <translation>Self-diagnostics journal</translation>
+    </message>
+    <message>
+        <source>Превышение реактивной мощности (tg сети)</source>
+        <translation>Reactive power excess (network tg)</translation>
+    </message>
+    <message>
+        <source>Параметры качества сети</source>
+        <translation>Network quality parameters</translation>
+    </message>
+    <message>
+        <source>Журнал коррекций времени
+Новое время</source>
+        <translation>Time correction journal
+New time</translation>
+    </message>
+    <message>
+        <source>Журнал коррекций времени
+Старое время</source>
+        <translation>Time correction journal
+Old time</translation>
+    </message>
+    <message>
+        <source>Контроль блокиратора
+реле нагрузки</source>
+        <translation>Load relay
+blocker control</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Дата и время захвата</source>
+        <translation>Quality for the period
+Capture date and time</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Суммарное время отклонения напряжения
+за расчетный период (сек)</source>
+        <translation>Quality for the period
+Total time of voltage deviation
+in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Количество перенапряжений за отчетный период</source>
+        <translation>Quality for the period
+Number of overvoltages in the period</translation>
+    </message>
+    <message>
+        <source>Все журналы событий</source>
+        <translation>All event journals</translation>
+    </message>
+</context>
+<context>
+    <name>KM470FieldsWgt</name>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Порт локального TCP сервера</source>
+        <translation>Port of the local TCP server</translation>
+    </message>
+    <message>
+        <source>Скорость интерфейса RS485</source>
+        <translation>RS485 interface speed</translation>
+    </message>
+    <message>
+        <source>Параметры ретрансляции Lumo</source>
+        <translation>Lumo relay parameters</translation>
+    </message>
+    <message>
+        <source>Скорость приема</source>
+        <translation>Receive speed</translation>
+    </message>
+    <message>
+        <source>Частота приема</source>
+        <translation>Receive frequency</translation>
+    </message>
+    <message>
+        <source>Включить режим клиента</source>
+        <translation>Turn on client mode</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+</context>
+<context>
+    <name>KM470Wgt</name>
+    <message>
+        <source>настройки модема</source>
+        <translation>modem settings</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Сброс настроек</source>
+        <translation>Settings reset</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Версия прошивки:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Частотный диапазон:</source>
+        <translation>Frequency range:</translation>
+    </message>
+    <message>
+        <source>Заводской номер ЗУЛ:</source>
+        <translation>Modem board serial number:</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Запись настроек через TCP-соединение возможна только для прошивок начиная с 1.75 и позднее.</source>
+        <translation>Settings can be written over TCP only with firmware 1.75 or later.</translation>
+    </message>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Поле &quot;%1&quot; содержит управляющий символ. Запись не выполнена.</source>
+        <translation>The field &quot;%1&quot; holds a control character. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Поле &quot;%1&quot; содержит символ, которого нет в кодировке Windows-1251. Запись не выполнена.</source>
+        <translation>The field &quot;%1&quot; holds a character that Windows-1251 does not have. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Введите значение периода отправки хартбита</source>
+        <translation>Enter the heartbeat period</translation>
+    </message>
+    <message>
+        <source>Запись параметров не выполнена: %1 (запрос %2), код ответа %3.</source>
+        <translation>The parameters were not written: %1 (request %2), answer code %3.</translation>
+    </message>
+    <message>
+        <source>Запись параметров не выполнена: %1 (запрос %2), ответ поврежден.</source>
+        <translation>The parameters were not written: %1 (request %2), the answer is damaged.</translation>
+    </message>
+    <message>
+        <source>Запись параметров</source>
+        <translation>Writing parameters</translation>
+    </message>
+    <message>
+        <source>Запись параметров завершена успешно.</source>
+        <translation>The parameters were written.</translation>
+    </message>
+    <message>
+        <source>. Обновить?</source>
+        <translation>. Update?</translation>
+    </message>
+</context>
+<context>
+    <name>KM470_TCP_Protocol</name>
+    <message>
+        <source>Ошибка записи заголовка. Код ответа: </source>
+        <translation>Error writing the header. Answer code: </translation>
     </message>
 </context>
 <context>
@@ -397,6 +2008,132 @@
     <message>
         <source>Поля логина и пароля не могут быть пустыми</source>
         <translation>The login and password fields cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>LumoModuleWgt</name>
+    <message>
+        <source>Синхронизировать время ПУ по Lumo</source>
+        <translation>Synchronise the meter time over Lumo</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Пароль высокого уровня.</source>
+        <translation>High-level password.</translation>
+    </message>
+    <message>
+        <source>Прозрачный</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Построчно</source>
+        <translation>Row by row</translation>
+    </message>
+    <message>
+        <source>За период</source>
+        <translation>For the period</translation>
+    </message>
+    <message>
+        <source>Номер модуля:</source>
+        <translation>Module number:</translation>
+    </message>
+    <message>
+        <source>Версия прошивки:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Режим работы модуля:</source>
+        <translation>Module operating mode:</translation>
+    </message>
+    <message>
+        <source>Пароль для подключения к ПУ:</source>
+        <translation>Password for connecting to the meter:</translation>
+    </message>
+    <message>
+        <source>Адрес для подключения к ПУ:</source>
+        <translation>Address for connecting to the meter:</translation>
+    </message>
+    <message>
+        <source>Настройка RS-485: Стоп биты:</source>
+        <translation>RS-485 setting: stop bits:</translation>
+    </message>
+    <message>
+        <source>Четность:</source>
+        <translation>Parity:</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Количество повторных попыток отправки суточного профиля:</source>
+        <translation>Number of retries to send the daily profile:</translation>
+    </message>
+    <message>
+        <source>Способ чтения табличных данных:</source>
+        <translation>How table data is read:</translation>
+    </message>
+    <message>
+        <source>Готов</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Запсиь настроек</source>
+        <translation>Writing the settings</translation>
+    </message>
+    <message>
+        <source>Запись настроек произведена успешно.</source>
+        <translation>The settings were written.</translation>
+    </message>
+    <message>
+        <source>Пустой пароль</source>
+        <translation>Empty password</translation>
+    </message>
+    <message>
+        <source>Пароль не может быть пустым.</source>
+        <translation>The password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Недопустимый пароль</source>
+        <translation>Invalid password</translation>
+    </message>
+    <message>
+        <source>Пароль может содержать только символы кодировки Windows-1251.</source>
+        <translation>The password may contain Windows-1251 characters only.</translation>
+    </message>
+    <message>
+        <source>Пароль слишком длинный.</source>
+        <translation>The password is too long.</translation>
+    </message>
+    <message>
+        <source>Пароль не может быть больше 16 символов.</source>
+        <translation>The password cannot be longer than 16 characters.</translation>
+    </message>
+    <message>
+        <source>Считывание...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>Запись настроек...</source>
+        <translation>Writing the settings...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWidgetDisplayDataWgt</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Неизвестный тип ПУ</source>
+        <translation>Unknown meter type</translation>
     </message>
 </context>
 <context>
@@ -563,7 +2300,7 @@
     </message>
     <message>
         <source>Ответ сервера не содержит JWT токен</source>
-        <translation>The server's answer holds no JWT token</translation>
+        <translation>The server&apos;s answer holds no JWT token</translation>
     </message>
     <message>
         <source>Неизвестная ошибка. Код: </source>
@@ -606,8 +2343,170 @@
         <translation>No user is logged in. Log in to update</translation>
     </message>
     <message>
-        <source>Обновление выполнено.&#xa;Приложение будет перезапущено.</source>
-        <translation>The update is done.&#xa;The program will restart.</translation>
+        <source>Обновление выполнено.
+Приложение будет перезапущено.</source>
+        <translation>The update is done.
+The program will restart.</translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой: </source>
+        <translation>Firmware file: </translation>
+    </message>
+    <message>
+        <source>Изменение пароля низкого уровня. Подождите...</source>
+        <translation>Changing the low-level password. Please wait...</translation>
+    </message>
+    <message>
+        <source>Изменение пароля высокого уровня. Подождите...</source>
+        <translation>Changing the high-level password. Please wait...</translation>
+    </message>
+    <message>
+        <source>Изменение пароля высокого уровня</source>
+        <translation>High-level password change</translation>
+    </message>
+    <message>
+        <source>Изменение пароля низкого уровня</source>
+        <translation>Low-level password change</translation>
+    </message>
+    <message>
+        <source>Пароль низкого уровня </source>
+        <translation>Low-level password </translation>
+    </message>
+    <message>
+        <source>Пароль высокого уровня </source>
+        <translation>High-level password </translation>
+    </message>
+    <message>
+        <source>Изменение пароля</source>
+        <translation>Password change</translation>
+    </message>
+    <message>
+        <source>изменен.</source>
+        <translation>changed.</translation>
+    </message>
+    <message>
+        <source>Пароль не изменен. Причина: </source>
+        <translation>The password was not changed. Reason: </translation>
+    </message>
+    <message>
+        <source>Ошибка файла прошивок</source>
+        <translation>Firmware file error</translation>
+    </message>
+    <message>
+        <source>Код ошибки: </source>
+        <translation>Error code: </translation>
+    </message>
+    <message>
+        <source>Файл с прошивки поврежден. </source>
+        <translation>The firmware file is damaged. </translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой поврежден. </source>
+        <translation>The firmware file is damaged. </translation>
+    </message>
+    <message>
+        <source>Доступна новая прошивка ПУ версии %1</source>
+        <translation>New meter firmware version %1 is available</translation>
+    </message>
+    <message>
+        <source>. Текущая версия: %1</source>
+        <translation>. Current version: %1</translation>
+    </message>
+    <message>
+        <source>. Обновить?</source>
+        <translation>. Update?</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки ПУ</source>
+        <translation>Meter firmware update</translation>
+    </message>
+    <message>
+        <source>Внимание</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет произведена очистка архивных данных профилей мощности и журналов событий. Обновить?</source>
+        <translation>Attention! Updating the firmware from a lower version to 7.6 or later clears the archived load profiles and event journals. Update?</translation>
+    </message>
+</context>
+<context>
+    <name>MeterListWgt</name>
+    <message>
+        <source>Добавить номер счетчика</source>
+        <translation>Add a meter number</translation>
+    </message>
+    <message>
+        <source>Удалить номер счетчика</source>
+        <translation>Delete the meter number</translation>
+    </message>
+    <message>
+        <source>Удалить все номера</source>
+        <translation>Delete all numbers</translation>
+    </message>
+</context>
+<context>
+    <name>MeterNumberConfiguratorWgt</name>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Загрузить из файла</source>
+        <translation>Load from a file</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Список счетчиков</source>
+        <translation>Meter list</translation>
+    </message>
+    <message>
+        <source>Выберите файл со списком счетчиков</source>
+        <translation>Choose the file with the list of meters</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1. Список счетчиков не изменён.</source>
+        <translation>Could not open the file %1. The meter list is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>MeterNumberWgt</name>
+    <message>
+        <source>Номер счетчика</source>
+        <translation>Meter number</translation>
+    </message>
+</context>
+<context>
+    <name>MeterPasswordController</name>
+    <message>
+        <source>Пустой пароль.</source>
+        <translation>Empty password.</translation>
+    </message>
+    <message>
+        <source>Пароль длиннее 16 символов.</source>
+        <translation>The password is longer than 16 characters.</translation>
+    </message>
+    <message>
+        <source>Счётчик не ответил на команду пароля.</source>
+        <translation>The meter did not answer the password command.</translation>
+    </message>
+    <message>
+        <source>Счётчик отказал в смене пароля: %1</source>
+        <translation>The meter refused the password change: %1</translation>
+    </message>
+    <message>
+        <source>Счётчик отказал в чтении пароля: %1</source>
+        <translation>The meter refused to read the password: %1</translation>
     </message>
 </context>
 <context>
@@ -627,6 +2526,93 @@
         <translation>The meter will be restarted.
 The restart takes about 15 seconds.
 Are you sure?</translation>
+    </message>
+</context>
+<context>
+    <name>MinimalDisplayScanner</name>
+    <message>
+        <source>Поиск ПУ</source>
+        <translation>Meter search</translation>
+    </message>
+</context>
+<context>
+    <name>MobileOperatorInfo</name>
+    <message>
+        <source>Статус соединения: </source>
+        <translation>Connection state: </translation>
+    </message>
+    <message>
+        <source>IP: </source>
+        <translation>IP: </translation>
+    </message>
+    <message>
+        <source>ICCID: </source>
+        <translation>ICCID: </translation>
+    </message>
+    <message>
+        <source>Телефон: </source>
+        <translation>Phone: </translation>
+    </message>
+    <message>
+        <source>RSSI: </source>
+        <translation>RSSI: </translation>
+    </message>
+    <message>
+        <source>IMEI: </source>
+        <translation>IMEI: </translation>
+    </message>
+    <message>
+        <source>Текущая сеть: </source>
+        <translation>Current network: </translation>
+    </message>
+    <message>
+        <source>Оператор: </source>
+        <translation>Operator: </translation>
+    </message>
+    <message>
+        <source>Информация о подключении</source>
+        <translation>Connection information</translation>
+    </message>
+</context>
+<context>
+    <name>Module4G2GInputs</name>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>LTE</source>
+        <translation>LTE</translation>
+    </message>
+</context>
+<context>
+    <name>PDF_Reporter</name>
+    <message>
+        <source>AddData</source>
+        <translation>AddData</translation>
+    </message>
+    <message>
+        <source>Too many elements to paste wait %1 got%2</source>
+        <translation>Too many elements to paste wait %1 got%2</translation>
+    </message>
+</context>
+<context>
+    <name>ParametersFilterWgt</name>
+    <message>
+        <source>Выделить все</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Сбросить все</source>
+        <translation>Reset all</translation>
+    </message>
+    <message>
+        <source>Фильтр параметров отправки в скаду</source>
+        <translation>Filter of the values sent to the SCADA</translation>
     </message>
 </context>
 <context>
@@ -791,6 +2777,490 @@ Are you sure?</translation>
         <source>Настройки шифрования</source>
         <translation>Encryption settings</translation>
     </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Снижение напряжения более, чем на 10%</source>
+        <translation>Voltage drop above 10%</translation>
+    </message>
+    <message>
+        <source>Неизвестное событие. Код статуса: 0х02</source>
+        <translation>Unknown event. Status code: 0x02</translation>
+    </message>
+    <message>
+        <source>Неизвестное событие. Код статуса: 0х04</source>
+        <translation>Unknown event. Status code: 0x04</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения более, чем на 10%</source>
+        <translation>Voltage rise above 10%</translation>
+    </message>
+    <message>
+        <source>Снижение частоты более, чем на 0,4 Гц</source>
+        <translation>Frequency drop above 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>Снижение частоты более, чем на 0,2 Гц</source>
+        <translation>Frequency drop above 0.2 Hz</translation>
+    </message>
+    <message>
+        <source>Увеличение частоты более, чем на 0,2 Гц</source>
+        <translation>Frequency rise above 0.2 Hz</translation>
+    </message>
+    <message>
+        <source>Увеличение частоты более, чем на 0,4 Гц</source>
+        <translation>Frequency rise above 0.4 Hz</translation>
+    </message>
+    <message>
+        <source>Неизвестный код. Бит </source>
+        <translation>Unknown code. Bit </translation>
+    </message>
+    <message>
+        <source>Номер суточного профиля вне диапазона 0..63: %1</source>
+        <translation>Day profile number outside 0..63: %1</translation>
+    </message>
+    <message>
+        <source>Номер недельного профиля вне диапазона 0..63: %1</source>
+        <translation>Week profile number outside 0..63: %1</translation>
+    </message>
+    <message>
+        <source>Недопустимая дата в тарифном расписании: %1</source>
+        <translation>Invalid date in the tariff schedule: %1</translation>
+    </message>
+    <message>
+        <source>Время переключения тарифа вне диапазона 0..1439 минут: %1</source>
+        <translation>Tariff switching time outside 0..1439 minutes: %1</translation>
+    </message>
+    <message>
+        <source>Индекс тарифа вне диапазона 0..3: %1</source>
+        <translation>Tariff index outside 0..3: %1</translation>
+    </message>
+    <message>
+        <source>Недельный профиль %1 должен содержать семь суточных профилей</source>
+        <translation>Week profile %1 must hold seven day profiles</translation>
+    </message>
+    <message>
+        <source>Сезонов в тарифном расписании больше 64: %1</source>
+        <translation>More than 64 seasons in the tariff schedule: %1</translation>
+    </message>
+    <message>
+        <source>Номер ПУ</source>
+        <translation>Meter number</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Отсутствует</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>2G</source>
+        <translation>2G</translation>
+    </message>
+    <message>
+        <source>2G_Lumo</source>
+        <translation>2G_Lumo</translation>
+    </message>
+    <message>
+        <source>NB_IoT_Lumo</source>
+        <translation>NB_IoT_Lumo</translation>
+    </message>
+    <message>
+        <source>4G/2G</source>
+        <translation>4G/2G</translation>
+    </message>
+    <message>
+        <source>4G/2G_Lumo</source>
+        <translation>4G/2G_Lumo</translation>
+    </message>
+    <message>
+        <source>2G_NB_IoT</source>
+        <translation>2G_NB_IoT</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>MODULE_TALMIR_KEV_2G4G</source>
+        <translation>MODULE_TALMIR_KEV_2G4G</translation>
+    </message>
+    <message>
+        <source>выполняется процедура включения</source>
+        <translation>switching on</translation>
+    </message>
+    <message>
+        <source>выполняется сброс</source>
+        <translation>resetting</translation>
+    </message>
+    <message>
+        <source>таймаут TCP соединения</source>
+        <translation>TCP connection timeout</translation>
+    </message>
+    <message>
+        <source>модуль отсутствует</source>
+        <translation>no module</translation>
+    </message>
+    <message>
+        <source>ошибка подключения к сети GSM</source>
+        <translation>GSM network connection error</translation>
+    </message>
+    <message>
+        <source>проверка наличия модуля</source>
+        <translation>checking for the module</translation>
+    </message>
+    <message>
+        <source>выполняется подключение к сети GSM</source>
+        <translation>connecting to the GSM network</translation>
+    </message>
+    <message>
+        <source>GSM соединение установлено</source>
+        <translation>GSM connection established</translation>
+    </message>
+    <message>
+        <source>TCP соединение установлено</source>
+        <translation>TCP connection established</translation>
+    </message>
+    <message>
+        <source>таймаут соединения</source>
+        <translation>connection timeout</translation>
+    </message>
+    <message>
+        <source>ошибка подключения к сети</source>
+        <translation>network connection error</translation>
+    </message>
+    <message>
+        <source>выполняется подключение к сети</source>
+        <translation>connecting to the network</translation>
+    </message>
+    <message>
+        <source>TCP-сервер, ожидание подключения</source>
+        <translation>TCP server, waiting for a connection</translation>
+    </message>
+    <message>
+        <source>Lumo, подключение установлено</source>
+        <translation>Lumo, connection established</translation>
+    </message>
+    <message>
+        <source>TCP-сервер, соединение установлено</source>
+        <translation>TCP server, connection established</translation>
+    </message>
+    <message>
+        <source>TCP-клиент, соединение установлено</source>
+        <translation>TCP client, connection established</translation>
+    </message>
+    <message>
+        <source>проверка состояния модуля</source>
+        <translation>checking the module state</translation>
+    </message>
+    <message>
+        <source>чтение СМС</source>
+        <translation>reading SMS</translation>
+    </message>
+    <message>
+        <source>в работе</source>
+        <translation>working</translation>
+    </message>
+    <message>
+        <source>модуль отключен</source>
+        <translation>module off</translation>
+    </message>
+    <message>
+        <source>перезагрузка модуля</source>
+        <translation>module rebooting</translation>
+    </message>
+    <message>
+        <source>ожидание подключения</source>
+        <translation>waiting for a connection</translation>
+    </message>
+    <message>
+        <source>проверка TCP-соединения</source>
+        <translation>checking the TCP connection</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>NB_IoT</source>
+        <translation>NB_IoT</translation>
+    </message>
+    <message>
+        <source>GSM compact</source>
+        <translation>GSM compact</translation>
+    </message>
+    <message>
+        <source>GSM EGPRS</source>
+        <translation>GSM EGPRS</translation>
+    </message>
+    <message>
+        <source>LTE-M</source>
+        <translation>LTE-M</translation>
+    </message>
+    <message>
+        <source>NB-IoT</source>
+        <translation>NB-IoT</translation>
+    </message>
+    <message>
+        <source>SIM 1</source>
+        <translation>SIM 1</translation>
+    </message>
+    <message>
+        <source>SIM 2</source>
+        <translation>SIM 2</translation>
+    </message>
+    <message>
+        <source>PAP</source>
+        <translation>PAP</translation>
+    </message>
+    <message>
+        <source>CHAP</source>
+        <translation>CHAP</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>NONE</translation>
+    </message>
+    <message>
+        <source>Сервер</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Клиент</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>SIM1 (боковой слот)</source>
+        <translation>SIM1 (side slot)</translation>
+    </message>
+    <message>
+        <source>SIM2</source>
+        <translation>SIM2</translation>
+    </message>
+</context>
+<context>
+    <name>RadioBtnSerial</name>
+    <message>
+        <source>Последовательный порт</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>Оптический порт</source>
+        <translation>Optical port</translation>
+    </message>
+    <message>
+        <source>Прочие</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>1.5</source>
+        <translation>1.5</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>NoParity</source>
+        <translation>NoParity</translation>
+    </message>
+    <message>
+        <source>EvenParity</source>
+        <translation>EvenParity</translation>
+    </message>
+    <message>
+        <source>OddParity</source>
+        <translation>OddParity</translation>
+    </message>
+    <message>
+        <source>SpaceParity</source>
+        <translation>SpaceParity</translation>
+    </message>
+    <message>
+        <source>MarkParity</source>
+        <translation>MarkParity</translation>
+    </message>
+    <message>
+        <source>Тип адаптера:</source>
+        <translation>Adapter type:</translation>
+    </message>
+    <message>
+        <source>Стоп биты:</source>
+        <translation>Stop bits:</translation>
+    </message>
+    <message>
+        <source>Бит чётности:</source>
+        <translation>Parity bit:</translation>
+    </message>
+</context>
+<context>
+    <name>RadioBtnServerLumo</name>
+    <message>
+        <source>Сервер Lumo</source>
+        <translation>Lumo server</translation>
+    </message>
+</context>
+<context>
+    <name>RadioBtnUSB_Modem</name>
+    <message>
+        <source>USB-модем</source>
+        <translation>USB modem</translation>
+    </message>
+    <message>
+        <source>Поиск счетчиков</source>
+        <translation>Meter search</translation>
+    </message>
+    <message>
+        <source>Конфигратор списка счетчиков</source>
+        <translation>Meter list configurator</translation>
+    </message>
+    <message>
+        <source>Lumov5</source>
+        <translation>Lumov5</translation>
+    </message>
+    <message>
+        <source>Vavoz4 тип1</source>
+        <translation>Vavoz4 type 1</translation>
+    </message>
+    <message>
+        <source>Vavoz4 тип2</source>
+        <translation>Vavoz4 type 2</translation>
+    </message>
+    <message>
+        <source>Vavoz4 тип2 группа</source>
+        <translation>Vavoz4 type 2 group</translation>
+    </message>
+</context>
+<context>
+    <name>RadioBtn_TCP</name>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+</context>
+<context>
+    <name>RadioFastDL_HDLC_Connector</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не могу открыть порт</source>
+        <translation>Cannot open the port</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteDisplayWidget</name>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Привязать</source>
+        <translation>Bind</translation>
+    </message>
+    <message>
+        <source>Номер счетчика</source>
+        <translation>Meter number</translation>
+    </message>
+    <message>
+        <source>Информация о дисплее</source>
+        <translation>Display information</translation>
+    </message>
+    <message>
+        <source>Серийный номер дисплея</source>
+        <translation>Display serial number</translation>
+    </message>
+    <message>
+        <source>Привязанный номер счетчика</source>
+        <translation>Bound meter number</translation>
+    </message>
+    <message>
+        <source>Не выбран номер счетчика</source>
+        <translation>No meter number chosen</translation>
+    </message>
+    <message>
+        <source>Выберите номер счетчика</source>
+        <translation>Choose the meter number</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Не найден ключ для счетчика </source>
+        <translation>No key found for meter </translation>
+    </message>
+    <message>
+        <source>Счетчик привязан</source>
+        <translation>Meter bound</translation>
+    </message>
+</context>
+<context>
+    <name>RequestError</name>
+    <message>
+        <source>Ошибка запроса к ПУ</source>
+        <translation>Meter request error</translation>
+    </message>
+    <message>
+        <source>Код ошибки: </source>
+        <translation>Error code: </translation>
+    </message>
+</context>
+<context>
+    <name>SIM_Settings</name>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>LTE</source>
+        <translation>LTE</translation>
+    </message>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Тип авторизации</source>
+        <translation>Authorisation type</translation>
+    </message>
+    <message>
+        <source>Выбор сети</source>
+        <translation>Network choice</translation>
+    </message>
 </context>
 <context>
     <name>SPODES_Params_Settings</name>
@@ -833,6 +3303,52 @@ Are you sure?</translation>
     <message>
         <source>Скорость RS-485</source>
         <translation>RS-485 speed</translation>
+    </message>
+</context>
+<context>
+    <name>SchedulerWgt</name>
+    <message>
+        <source>Таймер </source>
+        <translation>Timer </translation>
+    </message>
+    <message>
+        <source>Сейчас</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>Включить</source>
+        <translation>Turn on</translation>
+    </message>
+    <message>
+        <source>Выключить</source>
+        <translation>Turn off</translation>
+    </message>
+    <message>
+        <source>Дата активации</source>
+        <translation>Activation date</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Сколько длится (сек)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>Интервал (сек)</source>
+        <translation>Interval (s)</translation>
+    </message>
+</context>
+<context>
+    <name>SchedulersWgt</name>
+    <message>
+        <source>Таймеры управления реле</source>
+        <translation>Relay control timers</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
     </message>
 </context>
 <context>
@@ -902,6 +3418,104 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>SerialOpto_RS485_DongleConnector</name>
+    <message>
+        <source>Устройство не найдено: </source>
+        <translation>Device not found: </translation>
+    </message>
+    <message>
+        <source>Ошибка доступа к устройству: </source>
+        <translation>Device access error: </translation>
+    </message>
+    <message>
+        <source>Устройство уже открыто. Ошибка открытия устройства: </source>
+        <translation>The device is already open. Error opening the device: </translation>
+    </message>
+    <message>
+        <source>Ошибка записи в устройство: </source>
+        <translation>Error writing to the device: </translation>
+    </message>
+    <message>
+        <source>Ошибка чтения из устройства: </source>
+        <translation>Error reading from the device: </translation>
+    </message>
+    <message>
+        <source>Устройство стало недоступным: </source>
+        <translation>The device became unavailable: </translation>
+    </message>
+    <message>
+        <source>Действие с устройством не поддерживается или запрещено: </source>
+        <translation>The action is not supported or not allowed by the device: </translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка устройства: </source>
+        <translation>Unknown device error: </translation>
+    </message>
+    <message>
+        <source>Ошибка устройстова по таймауту: </source>
+        <translation>Device timeout error: </translation>
+    </message>
+    <message>
+        <source>Ошибка открытия устройства: </source>
+        <translation>Error opening the device: </translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не могу открыть порт</source>
+        <translation>Cannot open the port</translation>
+    </message>
+</context>
+<context>
+    <name>Settings2GExtModule</name>
+    <message>
+        <source>Режим обмена</source>
+        <translation>Exchange mode</translation>
+    </message>
+    <message>
+        <source>Тип авторизации</source>
+        <translation>Authorisation type</translation>
+    </message>
+    <message>
+        <source>Используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>Используемая антенна</source>
+        <translation>Antenna in use</translation>
+    </message>
+    <message>
+        <source>Тип соединения</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Выбор сети</source>
+        <translation>Network choice</translation>
+    </message>
+    <message>
+        <source>Период отправки хартбита, минут: </source>
+        <translation>Heartbeat period, minutes: </translation>
+    </message>
+    <message>
+        <source>TCP-сервер</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>TCP-клиент</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>Lumo-стандартный</source>
+        <translation>Lumo standard</translation>
+    </message>
+    <message>
+        <source>Lumo-ускоренный</source>
+        <translation>Lumo accelerated</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWgt</name>
     <message>
         <source>Показывать окно авторизации при запуске</source>
@@ -965,6 +3579,356 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>SpinBoxReading</name>
+    <message>
+        <source>не прочитано</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>вне диапазона: %1</source>
+        <translation>out of range: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SpodesEventLogModel</name>
+    <message>
+        <source>№ п./п</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>TModel_PDU_Recieve</name>
+    <message>
+        <source>Счетчик</source>
+        <translation>Meter</translation>
+    </message>
+    <message>
+        <source>Профиль</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Индекс</source>
+        <translation>Index</translation>
+    </message>
+</context>
+<context>
+    <name>TModel_TotalEvents</name>
+    <message>
+        <source>Индекс записи
+в архиве</source>
+        <translation>Archive
+record index</translation>
+    </message>
+    <message>
+        <source>Время работы
+ПУ</source>
+        <translation>Meter
+operating time</translation>
+    </message>
+    <message>
+        <source>Время ПУ</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Напряжение
+в момент
+формирования
+события (В)</source>
+        <translation>Voltage
+at the
+event
+(V)</translation>
+    </message>
+    <message>
+        <source>Достигнутый
+максимум/минимум</source>
+        <translation>Maximum/minimum
+reached</translation>
+    </message>
+    <message>
+        <source>События U</source>
+        <translation>U events</translation>
+    </message>
+    <message>
+        <source>События I</source>
+        <translation>I events</translation>
+    </message>
+    <message>
+        <source>События вкл/выкл ПУ,
+реле нагрузки</source>
+        <translation>Meter on/off,
+load relay events</translation>
+    </message>
+    <message>
+        <source>События программирования
+параметров счетчика</source>
+        <translation>Meter parameter
+programming events</translation>
+    </message>
+    <message>
+        <source>События
+внешних воздействий</source>
+        <translation>External influence
+events</translation>
+    </message>
+    <message>
+        <source>Коммуникационные
+события</source>
+        <translation>Communication
+events</translation>
+    </message>
+    <message>
+        <source>События
+контроля доступа</source>
+        <translation>Access control
+events</translation>
+    </message>
+    <message>
+        <source>Журнал
+самодиагностики</source>
+        <translation>Self-diagnostics
+journal</translation>
+    </message>
+    <message>
+        <source>Превышение
+реактивной мощности
+(tg сети)</source>
+        <translation>Reactive power
+excess
+(network tg)</translation>
+    </message>
+    <message>
+        <source>Параметры
+качества сети</source>
+        <translation>Network quality
+parameters</translation>
+    </message>
+    <message>
+        <source>Коррекция времени
+Новое время</source>
+        <translation>Time correction
+New time</translation>
+    </message>
+    <message>
+        <source>Коррекция времени
+Старое время</source>
+        <translation>Time correction
+Old time</translation>
+    </message>
+    <message>
+        <source>Контроль блокиратора
+реле нагрузки</source>
+        <translation>Load relay
+blocker control</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Дата и время захвата</source>
+        <translation>Quality for the period
+Capture date and time</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Суммарное время отклонения напряжения
+за расчетный период (сек)</source>
+        <translation>Quality for the period
+Total time of voltage deviation
+in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Качество за отчетный период
+Количество перенапряжений за отчетный период</source>
+        <translation>Quality for the period
+Number of overvoltages in the period</translation>
+    </message>
+</context>
+<context>
+    <name>TariffMessageDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TariffViewerWgt</name>
+    <message>
+        <source>Суточные профили тарифного расписания</source>
+        <translation>Day profiles of the tariff schedule</translation>
+    </message>
+    <message>
+        <source>Сезонный недельный профиль тарифного расписания</source>
+        <translation>Seasonal week profile of the tariff schedule</translation>
+    </message>
+    <message>
+        <source>Тарифное расписание особых дат</source>
+        <translation>Tariff schedule of special days</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Поля не должны быть пустыми. Существующих профилей может быть не более 64.</source>
+        <translation>The fields must not be empty. There can be at most 64 profiles.</translation>
+    </message>
+    <message>
+        <source>Поле не должно быть пустым. Существующих профилей может быть не более 64.</source>
+        <translation>The field must not be empty. There can be at most 64 profiles.</translation>
+    </message>
+    <message>
+        <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
+        <translation>Error in the week profile. Check the tariff schedule.</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_Dialog_date_spec</name>
+    <message>
+        <source>Ввод суточного профиля</source>
+        <translation>Day profile entry</translation>
+    </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля:</source>
+        <translation>Please enter the day profile number:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, новую дату особого суточного профиля:</source>
+        <translation>Please choose the new date of the special day profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>Ui_Dialog_insert_date_season</name>
+    <message>
+        <source>Настройка недельного профиля</source>
+        <translation>Week profile setting</translation>
+    </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:</source>
+        <translation>Please enter the day profile number for MONDAY:</translation>
+    </message>
+    <message>
+        <source>ВТОРНИК:</source>
+        <translation>TUESDAY:</translation>
+    </message>
+    <message>
+        <source>СРЕДА:</source>
+        <translation>WEDNESDAY:</translation>
+    </message>
+    <message>
+        <source>ЧЕТВЕРГ:</source>
+        <translation>THURSDAY:</translation>
+    </message>
+    <message>
+        <source>ПЯТНИЦА:</source>
+        <translation>FRIDAY:</translation>
+    </message>
+    <message>
+        <source>СУББОТА:</source>
+        <translation>SATURDAY:</translation>
+    </message>
+    <message>
+        <source>ВОСКРЕСЕНЬЕ:</source>
+        <translation>SUNDAY:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, дату сезонного недельного профиля:</source>
+        <translation>Please choose the date of the seasonal week profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateZULWgt</name>
+    <message>
+        <source>Обновить прошивку</source>
+        <translation>Update the firmware</translation>
+    </message>
+    <message>
+        <source>Выбор прошивки роутера</source>
+        <translation>Router firmware choice</translation>
+    </message>
+    <message>
+        <source>Выбран файл: </source>
+        <translation>File chosen: </translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDisplayScanner</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Начать поиск</source>
+        <translation>Start the search</translation>
+    </message>
+    <message>
+        <source>Остановить поиск</source>
+        <translation>Stop the search</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Установить соединение с ПУ</source>
+        <translation>Connect to the meter</translation>
+    </message>
+    <message>
+        <source>Поиск ПУ</source>
+        <translation>Meter search</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен</source>
+        <translation>Search stopped</translation>
+    </message>
+    <message>
+        <source>Найденные ПУ</source>
+        <translation>Meters found</translation>
+    </message>
+    <message>
+        <source>Идет поиск ПУ...</source>
+        <translation>Searching for meters...</translation>
+    </message>
+    <message>
+        <source>Выберите только один номер ПУ</source>
+        <translation>Choose one meter number only</translation>
+    </message>
+    <message>
+        <source>Не найден ключ для ПУ </source>
+        <translation>No key found for meter </translation>
+    </message>
+    <message>
+        <source>Неизвестно</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Нет данных от дисплея</source>
+        <translation>No data from the display</translation>
+    </message>
+    <message>
+        <source>Проверьте подключение к дисплею.</source>
+        <translation>Check the connection to the display.</translation>
+    </message>
+</context>
+<context>
     <name>Widget_Change_Passwords</name>
     <message>
         <source>Низкий уровень доступа</source>
@@ -977,6 +3941,234 @@ Are you sure?</translation>
     <message>
         <source>Смена пароля</source>
         <translation>Password change</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Control_Power</name>
+    <message>
+        <source>Управление нагрузкой</source>
+        <translation>Load control</translation>
+    </message>
+    <message>
+        <source>Реле ОТКЛЮЧЕНО</source>
+        <translation>Relay OFF</translation>
+    </message>
+    <message>
+        <source>Отключить реле</source>
+        <translation>Turn the relay off</translation>
+    </message>
+    <message>
+        <source>Включить реле</source>
+        <translation>Turn the relay on</translation>
+    </message>
+    <message>
+        <source>Режим работы электросчетчика</source>
+        <translation>Meter operating mode</translation>
+    </message>
+    <message>
+        <source>Записать режим работы</source>
+        <translation>Write the operating mode</translation>
+    </message>
+    <message>
+        <source>Настройки ограничения мощности</source>
+        <translation>Power limiting settings</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Настройки отключения реле по вскрытию корпуса/клеммной колодки</source>
+        <translation>Relay disconnection on opening the case/terminal cover</translation>
+    </message>
+    <message>
+        <source>Функция отключена</source>
+        <translation>Function off</translation>
+    </message>
+    <message>
+        <source>По вскрытию только клеммной колодки</source>
+        <translation>On opening the terminal cover only</translation>
+    </message>
+    <message>
+        <source>По вскрытию только корпуса</source>
+        <translation>On opening the case only</translation>
+    </message>
+    <message>
+        <source>По вскрытию корпуса или клеммной колодки</source>
+        <translation>On opening the case or the terminal cover</translation>
+    </message>
+    <message>
+        <source>По вскрытию корпуса и клеммной колодки</source>
+        <translation>On opening the case and the terminal cover</translation>
+    </message>
+    <message>
+        <source>Количество срабатываний реле</source>
+        <translation>Relay operations count</translation>
+    </message>
+    <message>
+        <source>Цепь контроля положения реле</source>
+        <translation>Relay position control chain</translation>
+    </message>
+    <message>
+        <source>С инверсией</source>
+        <translation>Inverted</translation>
+    </message>
+    <message>
+        <source>Без инверсии</source>
+        <translation>Not inverted</translation>
+    </message>
+    <message>
+        <source>Настройки ограничения напряжения</source>
+        <translation>Voltage limiting settings</translation>
+    </message>
+    <message>
+        <source>Время до отключения (сек)</source>
+        <translation>Time to switch off (s)</translation>
+    </message>
+    <message>
+        <source>Время до включения (сек)</source>
+        <translation>Time to switch on (s)</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_LUMO_Settings_before_v64</name>
+    <message>
+        <source>Передача данных на сервер Lumo</source>
+        <translation>Data transfer to the Lumo server</translation>
+    </message>
+    <message>
+        <source>Включена</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Ускоренный режим связи</source>
+        <translation>Accelerated connection mode</translation>
+    </message>
+    <message>
+        <source>Стандартный скоростной режим</source>
+        <translation>Standard speed mode</translation>
+    </message>
+    <message>
+        <source>Ускоренный режим</source>
+        <translation>Accelerated mode</translation>
+    </message>
+    <message>
+        <source>Частота работы с внешним дисплеем</source>
+        <translation>Frequency of the remote display</translation>
+    </message>
+    <message>
+        <source>Частота</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Авто</source>
+        <translation>Auto</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_LUMO_Settings_sinse_v64</name>
+    <message>
+        <source>Сброс настроек Lumo может привести к некорректной работе Lumo через дополнительный модуль.</source>
+        <translation>Resetting the Lumo settings may break Lumo through the add-on module.</translation>
+    </message>
+    <message>
+        <source>Настройки связи через Lumo-шлюз</source>
+        <translation>Settings of the connection through the Lumo gateway</translation>
+    </message>
+    <message>
+        <source>Скорость связи</source>
+        <translation>Connection speed</translation>
+    </message>
+    <message>
+        <source>Частота передачи UL</source>
+        <translation>UL transmit frequency</translation>
+    </message>
+    <message>
+        <source>Ускоренная связь</source>
+        <translation>Accelerated connection</translation>
+    </message>
+    <message>
+        <source>Lumo через дополнительный модуль</source>
+        <translation>Lumo through an add-on module</translation>
+    </message>
+    <message>
+        <source>Постоянная близкая связь</source>
+        <translation>Permanent near connection</translation>
+    </message>
+    <message>
+        <source>Отправка данных выключена</source>
+        <translation>Sending data is off</translation>
+    </message>
+    <message>
+        <source>Связь через Lumo-шлюз</source>
+        <translation>Connection through the Lumo gateway</translation>
+    </message>
+    <message>
+        <source>Сброс настроек Lumo</source>
+        <translation>Lumo settings reset</translation>
+    </message>
+    <message>
+        <source>Режим связи</source>
+        <translation>Connection mode</translation>
+    </message>
+    <message>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Специальный</source>
+        <translation>Special</translation>
+    </message>
+    <message>
+        <source>Ошибка записи режима связи</source>
+        <translation>Error writing the connection mode</translation>
+    </message>
+    <message>
+        <source>Не удалось записать режим связи. Повторите запись, сделав перед этим сброс настроек Lumo.</source>
+        <translation>The connection mode was not written. Reset the Lumo settings, then write again.</translation>
+    </message>
+</context>
+<context>
+    <name>Widget_Lumo_Settings</name>
+    <message>
+        <source>Выбор антенны</source>
+        <translation>Antenna choice</translation>
+    </message>
+    <message>
+        <source>Внутренняя антенна</source>
+        <translation>Internal antenna</translation>
+    </message>
+    <message>
+        <source>Внешняя антенна</source>
+        <translation>External antenna</translation>
+    </message>
+    <message>
+        <source>Периодичность перехода на близкую связь</source>
+        <translation>Period of switching to the near connection</translation>
+    </message>
+    <message>
+        <source> сек</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Запретить переход на близкую связь</source>
+        <translation>Do not switch to the near connection</translation>
+    </message>
+    <message>
+        <source>Трансляция пакетов через RS-485</source>
+        <translation>Packet relay over RS-485</translation>
+    </message>
+    <message>
+        <source>Зафиксировать номер выносного дисплея</source>
+        <translation>Fix the remote display number</translation>
+    </message>
+    <message>
+        <source>Для данного типа связи изменение режима Lumo не доступно</source>
+        <translation>The Lumo mode cannot be changed over this connection</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +4293,60 @@ Are you sure?</translation>
     <message>
         <source>Поправка точности хода часов, мсек/сут</source>
         <translation>Clock accuracy correction, ms/day</translation>
+    </message>
+    <message>
+        <source>Поправка точности хода часов</source>
+        <translation>Clock rate correction</translation>
+    </message>
+    <message>
+        <source>Значение не прочитано или вне диапазона. Введите значение.</source>
+        <translation>The value was not read or is out of range. Enter a value.</translation>
+    </message>
+</context>
+<context>
+    <name>Zul_Update_Control</name>
+    <message>
+        <source>Ошибка файла прошивок</source>
+        <translation>Firmware file error</translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой поврежден. </source>
+        <translation>The firmware file is damaged. </translation>
+    </message>
+    <message>
+        <source>Код ошибки: </source>
+        <translation>Error code: </translation>
+    </message>
+    <message>
+        <source>Обновление прошивки ЗУЛ</source>
+        <translation>Modem board firmware update</translation>
+    </message>
+    <message>
+        <source>Прошивка ЗУЛ-1</source>
+        <translation>ZUL-1 firmware</translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой не читается или пуст: </source>
+        <translation>The firmware file cannot be read or is empty: </translation>
+    </message>
+    <message>
+        <source>Прошивка произведена успешно. Переподключите устройство.</source>
+        <translation>The firmware was updated. Reconnect the device.</translation>
+    </message>
+    <message>
+        <source>Прошивка не удалась. Код ошибки: </source>
+        <translation>The update failed. Error code: </translation>
+    </message>
+</context>
+<context>
+    <name>module_payloads</name>
+    <message>
+        <source>Пустое поле</source>
+        <translation>Empty field</translation>
+    </message>
+    <message>
+        <source>Ошибка записи</source>
+        <translation>Write error</translation>
     </message>
 </context>
 <context>
@@ -1370,6 +4616,140 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>widget_log</name>
+    <message>
+        <source>Отчет</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Тип профиля</source>
+        <translation>Profile type</translation>
+    </message>
+    <message>
+        <source>Ежемесячный/Расчетный период</source>
+        <translation>Monthly/billing period</translation>
+    </message>
+    <message>
+        <source>Ежедневный</source>
+        <translation>Daily</translation>
+    </message>
+    <message>
+        <source>Профиль нагрузки</source>
+        <translation>Load profile</translation>
+    </message>
+    <message>
+        <source>Данные за все время</source>
+        <translation>All data</translation>
+    </message>
+    <message>
+        <source>Выбрать промежуток времени</source>
+        <translation>Choose a time range</translation>
+    </message>
+    <message>
+        <source>Выбрать количество записей</source>
+        <translation>Choose the number of entries</translation>
+    </message>
+    <message>
+        <source>от:</source>
+        <translation>from:</translation>
+    </message>
+    <message>
+        <source>до:</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>Сохранить в xls</source>
+        <translation>Save to xls</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Нет данных для выбранного профиля нагрузки</source>
+        <translation>No data for the chosen load profile</translation>
+    </message>
+    <message>
+        <source>Нет данных для выбранного типа данных</source>
+        <translation>No data for the chosen kind of data</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>MS Excel (*.xlsx)</source>
+        <translation>MS Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Отсутствие расширения файла</source>
+        <translation>No file extension</translation>
+    </message>
+    <message>
+        <source>Отсутствует расширение файла. Укажите расширение файла.</source>
+        <translation>The file name has no extension. Give the extension.</translation>
+    </message>
+    <message>
+        <source>Сохранение профиля</source>
+        <translation>Saving the profile</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Save error</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Could not write the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>widget_log_event</name>
+    <message>
+        <source>Все журналы событий (отображать раздельно)</source>
+        <translation>All event journals (shown separately)</translation>
+    </message>
+    <message>
+        <source>Все журналы событий (отображать вместе)</source>
+        <translation>All event journals (shown together)</translation>
+    </message>
+    <message>
+        <source>Сохранить в xls</source>
+        <translation>Save to xls</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Нет данных в выбранном журнале</source>
+        <translation>No data in the chosen journal</translation>
+    </message>
+    <message>
+        <source>Сохранение журналов</source>
+        <translation>Saving the journals</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Save error</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Could not write the file %1</translation>
+    </message>
+</context>
+<context>
     <name>widget_meter_settings</name>
     <message>
         <source>Код ошибки: </source>
@@ -1378,6 +4758,355 @@ Are you sure?</translation>
     <message>
         <source>Ошибка запроса к ПУ</source>
         <translation>Meter request error</translation>
+    </message>
+    <message>
+        <source>Ошибка числа параметров</source>
+        <translation>Wrong number of parameters</translation>
+    </message>
+    <message>
+        <source>Должно быть не менее 2 параметров</source>
+        <translation>There must be at least 2 parameters</translation>
+    </message>
+    <message>
+        <source>Должно быть не менее 2 параметров для дисплея авто и вручную</source>
+        <translation>There must be at least 2 parameters for the automatic and the manual display</translation>
+    </message>
+    <message>
+        <source>Ошибка размера ключа</source>
+        <translation>Key size error</translation>
+    </message>
+    <message>
+        <source>Размер ключа должен быть равен 16 байт.</source>
+        <translation>The key must be 16 bytes long.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не задано ни одного ключа для записи.</source>
+        <translation>No key is given to write.</translation>
+    </message>
+</context>
+<context>
+    <name>widget_power_data_1f</name>
+    <message>
+        <source>Мгновенные показания 1ф</source>
+        <translation>Instantaneous values 1ph</translation>
+    </message>
+    <message>
+        <source>Может принимать большие значения при малых величинах фазного тока.</source>
+        <translation>May be large when the phase current is small.</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Напряжение (В):</source>
+        <translation>Voltage (V):</translation>
+    </message>
+    <message>
+        <source>Ток (А):</source>
+        <translation>Current (A):</translation>
+    </message>
+    <message>
+        <source>Ток нулевого провода (A):</source>
+        <translation>Neutral current (A):</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности (cos f):</source>
+        <translation>Power factor (cos f):</translation>
+    </message>
+    <message>
+        <source>Частота сети (Гц):</source>
+        <translation>Mains frequency (Hz):</translation>
+    </message>
+    <message>
+        <source>Полная мощность (ВА):</source>
+        <translation>Apparent power (VA):</translation>
+    </message>
+    <message>
+        <source>Активная мощность (Вт):</source>
+        <translation>Active power (W):</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность (Вар):</source>
+        <translation>Reactive power (var):</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток (мA)</source>
+        <translation>Differential current (mA)</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, % от фазного тока</source>
+        <translation>Differential current, % of the phase current</translation>
+    </message>
+    <message>
+        <source>Соотношение потребления реактивной и активной мощности (tg</source>
+        <translation>Ratio of reactive to active power (tg</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения (%)</source>
+        <translation>Voltage deviation (%)</translation>
+    </message>
+    <message>
+        <source>Отклонение частоты (Гц)</source>
+        <translation>Frequency deviation (Hz)</translation>
+    </message>
+</context>
+<context>
+    <name>widget_power_data_3f</name>
+    <message>
+        <source>Мгновенные показания 3ф</source>
+        <translation>Instantaneous values 3ph</translation>
+    </message>
+    <message>
+        <source>Фаза</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Суммарные измерения</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>Напряжение (В):</source>
+        <translation>Voltage (V):</translation>
+    </message>
+    <message>
+        <source>Активная мощность (Вт):</source>
+        <translation>Active power (W):</translation>
+    </message>
+    <message>
+        <source>Ток (А):</source>
+        <translation>Current (A):</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность (Вар):</source>
+        <translation>Reactive power (var):</translation>
+    </message>
+    <message>
+        <source>Коэф. мощности (cos </source>
+        <translation>Power factor (cos </translation>
+    </message>
+    <message>
+        <source>Полная мощность (ВА):</source>
+        <translation>Apparent power (VA):</translation>
+    </message>
+    <message>
+        <source>Угол между током и напряжением (градусы):</source>
+        <translation>Angle between current and voltage (degrees):</translation>
+    </message>
+    <message>
+        <source>Частота (Гц):</source>
+        <translation>Frequency (Hz):</translation>
+    </message>
+    <message>
+        <source>Угол между напряжениями фаз А-В (градусы):</source>
+        <translation>Angle between phase voltages A-B (degrees):</translation>
+    </message>
+    <message>
+        <source>Угол между напряжениями фаз В-С (градусы):</source>
+        <translation>Angle between phase voltages B-C (degrees):</translation>
+    </message>
+    <message>
+        <source>Угол между напряжениями фаз С-А (градусы):</source>
+        <translation>Angle between phase voltages C-A (degrees):</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения (%):</source>
+        <translation>Voltage deviation (%):</translation>
+    </message>
+    <message>
+        <source>Линейное напряжение AB:</source>
+        <translation>Line voltage AB:</translation>
+    </message>
+    <message>
+        <source>Линейное напряжение BC:</source>
+        <translation>Line voltage BC:</translation>
+    </message>
+    <message>
+        <source>Линейное напряжение AC:</source>
+        <translation>Line voltage AC:</translation>
+    </message>
+    <message>
+        <source>Соотношение потребления реактивной и активной мощности (tg </source>
+        <translation>Ratio of reactive to active power (tg </translation>
+    </message>
+    <message>
+        <source>Согласованное напряжение (В):</source>
+        <translation>Reference voltage (V):</translation>
+    </message>
+    <message>
+        <source>Отклонение частоты (Гц):</source>
+        <translation>Frequency deviation (Hz):</translation>
+    </message>
+    <message>
+        <source>Ток нулевого провода (А):</source>
+        <translation>Neutral current (A):</translation>
+    </message>
+    <message>
+        <source>Коэфф несимметрии напряжений по обратной последовательности K2 (%):</source>
+        <translation>Negative-sequence voltage unbalance factor K2 (%):</translation>
+    </message>
+    <message>
+        <source>Нет данных</source>
+        <translation>No data</translation>
+    </message>
+</context>
+<context>
+    <name>widget_tarifs</name>
+    <message>
+        <source>Управление тарифным расписанием</source>
+        <translation>Tariff schedule control</translation>
+    </message>
+    <message>
+        <source>Добавить новый
+суточный профиль</source>
+        <translation>Add a new
+day profile</translation>
+    </message>
+    <message>
+        <source>Удалить выделенный
+суточный профиль</source>
+        <translation>Delete the selected
+day profile</translation>
+    </message>
+    <message>
+        <source>Добавить новый
+сезонный недельный профиль</source>
+        <translation>Add a new
+seasonal week profile</translation>
+    </message>
+    <message>
+        <source>Удалить недельный профиль
+на активной вкладке</source>
+        <translation>Delete the week profile
+of the current tab</translation>
+    </message>
+    <message>
+        <source>Добавить новую дату
+особого суточного профиля</source>
+        <translation>Add a new date
+of a special day profile</translation>
+    </message>
+    <message>
+        <source>Удалить выделенную дату
+особого суточного профиля</source>
+        <translation>Delete the selected date
+of a special day profile</translation>
+    </message>
+    <message>
+        <source>Записать тарифное расписание в счётчик</source>
+        <translation>Write the tariff schedule to the meter</translation>
+    </message>
+    <message>
+        <source>- дневной тариф (1)</source>
+        <translation>- day tariff (1)</translation>
+    </message>
+    <message>
+        <source>- ночной тариф (2)</source>
+        <translation>- night tariff (2)</translation>
+    </message>
+    <message>
+        <source>- пиковый тариф (3)</source>
+        <translation>- peak tariff (3)</translation>
+    </message>
+    <message>
+        <source>- второй пиковый тариф (4)</source>
+        <translation>- second peak tariff (4)</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Дата активации пассивного календаря</source>
+        <translation>Activation date of the passive calendar</translation>
+    </message>
+    <message>
+        <source>Не активировать</source>
+        <translation>Do not activate</translation>
+    </message>
+    <message>
+        <source>Активировать пассивное ТР</source>
+        <translation>Activate the passive schedule</translation>
+    </message>
+    <message>
+        <source>Активное ТР</source>
+        <translation>Active schedule</translation>
+    </message>
+    <message>
+        <source>Пассивное ТР</source>
+        <translation>Passive schedule</translation>
+    </message>
+    <message>
+        <source>Код ошибки: </source>
+        <translation>Error code: </translation>
+    </message>
+    <message>
+        <source>Ошибка запроса к ПУ</source>
+        <translation>Meter request error</translation>
+    </message>
+    <message>
+        <source>Ошибка в тарифном расписании</source>
+        <translation>Error in the tariff schedule</translation>
+    </message>
+    <message>
+        <source>Тарифный пакет не прошёл проверку, код ошибки: %1</source>
+        <translation>The tariff packet failed the check, error code: %1</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Нет данных для записи в счётчик</source>
+        <translation>No data to write to the meter</translation>
+    </message>
+    <message>
+        <source>Активация тарифного расписания</source>
+        <translation>Tariff schedule activation</translation>
+    </message>
+    <message>
+        <source>Будет выполнена активация пассивного тарифного расписания. Вы уверены?</source>
+        <translation>The passive tariff schedule will be activated. Are you sure?</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения</source>
+        <translation>Save error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1</source>
+        <translation>Could not save the file %1</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Ошибка открытия файла</source>
+        <translation>Error opening the file</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт: %2</source>
+        <translation>The file %1 was not opened: %2</translation>
+    </message>
+    <message>
+        <source>в файле нет объекта JSON</source>
+        <translation>the file holds no JSON object</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
-// A 10,000-entry, 6-column load profile as the link delivers it: the table model's fill,
-// and the table written as a workbook through Workbook and straight through libxlsxwriter.
+// A 100,000-entry, 6-column load profile as the link delivers it: the table model's fill, its
+// sort by the time column, and the table written as a workbook by the page's export and
+// straight through libxlsxwriter with the same cells.
 
-#include "common/workbook.h"
+#include "profiles/profile_export.h"
 #include "profiles/tmodel_pdu_recieve.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int entries = 10000;
+constexpr int entries = 100000;
 
 const QVariantList &capture_objects()
 {
@@ -64,21 +65,7 @@ void fill(TModel_PDU_Recieve &model)
     model.add_records(answer(), 0, 0);
 }
 
-// The cells of the profile export: meter number as a number, the profile text, the index,
-// the time as text and the values as numbers; the title row above.
-QVariant export_cell(const QHash<int, QVariant> &row, int column)
-{
-    const QVariant v = row.value(column - 1);
-    switch (column) {
-    case 1: return v.toLongLong();
-    case 2: return v;
-    case 3: return v.isNull() ? QVariant() : QVariant(v.toInt());
-    case 4: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    default: return v.isNull() ? QVariant() : QVariant(v.toDouble());
-    }
-}
-
-// A fresh model each time: freeing the previous 10,000 rows is not part of the fill.
+// A fresh model each time: freeing the previous rows is not part of the fill.
 void BM_FillProfileModel(benchmark::State &state)
 {
     answer();
@@ -97,9 +84,16 @@ void BM_FillProfileModel(benchmark::State &state)
 }
 BENCHMARK(BM_FillProfileModel)->Unit(benchmark::kMillisecond);
 
+// Lets the bench put the arrival order back between two sorts.
+class BenchTable : public TModel_PDU_Recieve
+{
+public:
+    void restore(const QList<QHash<int, QVariant>> &r) { rows = r; }
+};
+
 struct Exported
 {
-    TModel_PDU_Recieve model;
+    BenchTable model;
     QTemporaryDir dir;
     QString path;
     int columns = 0;
@@ -112,22 +106,25 @@ struct Exported
     }
 };
 
+void BM_SortProfileByTime(benchmark::State &state)
+{
+    Exported e;
+    const QList<QHash<int, QVariant>> arrival = e.model.get_rows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.model.restore(arrival);
+        state.ResumeTiming();
+        e.model.sort(3, Qt::DescendingOrder);
+    }
+}
+BENCHMARK(BM_SortProfileByTime)->Unit(benchmark::kMillisecond);
+
+// The page's export: the rows taken from the table, then the workbook built and saved.
 void BM_ProfileWorkbook(benchmark::State &state)
 {
     Exported e;
     for (auto _ : state) {
-        Workbook book;
-        book.set_row_height(1, 80);
-        for (int c = 0; c < e.columns; ++c) {
-            book.write(1, c + 1, e.model.column_title(c));
-            if (c > 2)
-                book.set_column_width(c + 1, 25);
-        }
-        const QList<QHash<int, QVariant>> rows = e.model.get_rows();
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 1; c <= e.columns; ++c)
-                book.write(r + 2, c, export_cell(rows.at(r), c));
-        if (!book.save(e.path))
+        if (!save_profile_workbook(e.path, profile_table_data(e.model)))
             state.SkipWithError("save failed");
     }
     state.counters["bytes"] = double(QFile(e.path).size());
@@ -150,7 +147,7 @@ void BM_ProfileDirectLibxlsxwriter(benchmark::State &state)
         const QList<QHash<int, QVariant>> rows = e.model.get_rows();
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 1; c <= e.columns; ++c) {
-                const QVariant v = export_cell(rows.at(r), c);
+                const QVariant v = profile_sheet_cell(rows.at(r), c);
                 if (!v.isValid())
                     continue;
                 if (v.userType() == QMetaType::QString || v.userType() == QMetaType::QByteArray)

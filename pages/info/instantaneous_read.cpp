@@ -20,6 +20,15 @@ QString ratio_text(float q, float p)
     return std::fabs(p) < float_epsilon ? QStringLiteral("0") : number_text(q / p);
 }
 
+QString voltage_deviation_text(const QString &shown_voltage, float reference)
+{
+    bool read = false;
+    const float u = shown_voltage.toFloat(&read);
+    if (!read || !(reference > 0) || !std::isfinite(reference))
+        return QString();
+    return number_text(u * 100 / reference - 100, 4);
+}
+
 InstantaneousValuesPage::InstantaneousValuesPage(int tab, QWidget *parent) : QWidget(parent), tab(tab) {}
 
 InstantaneousValuesPage::~InstantaneousValuesPage() = default;

@@ -110,3 +110,6 @@ inline QString number_text(double v, int digits = 6)
 QString power_factor_text(float p, float q);
 // Q / P, 0 when P is (near) 0.
 QString ratio_text(float q, float p);
+// The deviation in percent of a shown voltage from the reference; empty when the voltage was
+// not read or the reference is no voltage.
+QString voltage_deviation_text(const QString &shown_voltage, float reference);

@@ -1,6 +1,7 @@
 #include "pages/info/widget_info.h"
 
 #include "common/constants.h"
+#include "common/cosem_date_time.h"
 #include "dlms/request_catalogue.h"
 
 #include <QFont>
@@ -24,10 +25,10 @@ const QList<std::pair<QByteArray, QString>> &software_names_by_metrological_id()
 
 namespace {
 // The bytes up to the first NUL, as Latin-1.
+// Text bytes as text, other bytes in their form (a date, hexadecimal): never raw bytes.
 QString text_of_bytes(const QByteArray &bytes)
 {
-    const int nul = bytes.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+    return bytes_shown(bytes);
 }
 
 QString upper_text_of_bytes(const QByteArray &bytes)

@@ -112,6 +112,8 @@ void widget_power_data_1f::show_buffer(const QVariant &data)
     bool phase_current_seen = false;
     bool neutral_seen = false;
     float neutral_current = 0;
+    bool p_seen = false;
+    bool q_seen = false;
     for (const Cell &cell : cells) {
         const float v = cell.v;
         if (cell.key == QLatin1String("01000C0700FF")) {
@@ -127,9 +129,11 @@ void widget_power_data_1f::show_buffer(const QVariant &data)
         } else if (cell.key == QLatin1String("0100010700FF")) {
             set(ROW_ACTIVE_POWER, number_text(double(v) * 1000));
             p_total = v;
+            p_seen = true;
         } else if (cell.key == QLatin1String("0100030700FF")) {
             set(ROW_REACTIVE_POWER, number_text(double(v) * 1000));
             q_total = v;
+            q_seen = true;
         } else if (cell.key == QLatin1String("01000E0700FF")) {
             set(ROW_FREQUENCY, number_text(v));
             set(ROW_FREQUENCY_DEVIATION, number_text(v - 50, 4));
@@ -138,23 +142,25 @@ void widget_power_data_1f::show_buffer(const QVariant &data)
         }
         // 1.0.131.7.0.255 and unknown codes are not shown.
     }
-    // Derived after all cells, so the order of the capture objects does not matter.
-    if (neutral_seen) {
+    // Derived after all cells, so the order of the capture objects does not matter, and only
+    // from values the meter sent.
+    note_label->setVisible(neutral_seen && (!phase_current_seen || phase_current < small_phase_current));
+    if (neutral_seen && phase_current_seen) {
         const float d = std::fabs(phase_current - neutral_current) * 1000;
         set(ROW_DIFFERENTIAL_MA, number_text(d));
-        note_label->setVisible(!phase_current_seen || phase_current < small_phase_current);
         set(ROW_DIFFERENTIAL_PERCENT, std::fabs(phase_current) < float_epsilon
                                           ? QStringLiteral("0")
                                           : number_text(d / 1000 * 100 / phase_current));
     }
-    set(ROW_POWER_FACTOR, power_factor_text(p_total, q_total));
-    set(ROW_RATIO, ratio_text(q_total, p_total));
+    const bool powers = p_seen && q_seen;
+    set(ROW_POWER_FACTOR, powers ? power_factor_text(p_total, q_total) : QString());
+    set(ROW_RATIO, powers ? ratio_text(q_total, p_total) : QString());
 }
 
 void widget_power_data_1f::show_reference_voltage(float ua)
 {
-    const float u = value_fields.at(ROW_VOLTAGE - 1)->text().toFloat();
-    value_fields.at(ROW_VOLTAGE_DEVIATION - 1)->setText(number_text(u * 100 / ua - 100, 4));
+    value_fields.at(ROW_VOLTAGE_DEVIATION - 1)
+        ->setText(voltage_deviation_text(value_fields.at(ROW_VOLTAGE - 1)->text(), ua));
 }
 
 void widget_power_data_1f::update_service_field_visibility()

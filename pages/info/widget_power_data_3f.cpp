@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,7 +16,11 @@
 
 namespace {
 constexpr int tab_number = 2; // the meter tab of this page
-const QString no_data = QStringLiteral("Нет данных");
+// Shown where a value cannot be had from what was read (a phase below 25 V, no triangle).
+QString no_data()
+{
+    return widget_power_data_3f::tr("Нет данных");
+}
 const QChar phi_letter(0x03C6);
 constexpr float min_phase_voltage = 25.0f;
 
@@ -205,8 +210,10 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     };
     QList<Paired> paired;
     auto power = [](QLineEdit *e, float v) { e->setText(number_text(double(v) * 1000)); };
+    QSet<QString> sent;
     for (const Cell &cell : cells) {
         const QString &key = cell.key;
+        sent.insert(key);
         const float v = cell.v;
         const QString text = number_text(v);
         if (key == QLatin1String("01001F0700FF")) {
@@ -288,26 +295,35 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     diagram->set_phase_c_present(u_c >= min_phase_voltage);
     for (const Paired &p : paired) {
         const bool valid = *p.u1 >= min_phase_voltage && *p.u2 >= min_phase_voltage;
-        p.field->setText(valid ? number_text(p.v) : no_data);
+        p.field->setText(valid ? number_text(p.v) : no_data());
         if (p.to_diagram)
             p.to_diagram(valid ? std::optional<float>(p.v) : std::nullopt);
     }
 
-    leCoeffPowerA->setText(power_factor_text(p_a, q_a));
-    leCoeffPowerB->setText(power_factor_text(p_b, q_b));
-    leCoeffPowerC->setText(power_factor_text(p_c, q_c));
+    // Derived values only from what the meter sent: a field stays empty otherwise.
+    auto both = [&sent](const char *a, const char *b) {
+        return sent.contains(QLatin1String(a)) && sent.contains(QLatin1String(b));
+    };
+    const bool phase_powers[] = {both("0100150700FF", "0100170700FF"), both("0100290700FF", "01002B0700FF"),
+                                 both("01003D0700FF", "01003F0700FF")};
+    leCoeffPowerA->setText(phase_powers[0] ? power_factor_text(p_a, q_a) : QString());
+    leCoeffPowerB->setText(phase_powers[1] ? power_factor_text(p_b, q_b) : QString());
+    leCoeffPowerC->setText(phase_powers[2] ? power_factor_text(p_c, q_c) : QString());
     phi_a = float(std::atan2(q_a, p_a) * 180 / M_PI);
     phi_b = float(std::atan2(q_b, p_b) * 180 / M_PI);
     phi_c = float(std::atan2(q_c, p_c) * 180 / M_PI);
-    leCoeffPowerDegreesA->setText(number_text(phi_a));
-    leCoeffPowerDegreesB->setText(number_text(phi_b));
-    leCoeffPowerDegreesC->setText(number_text(phi_c));
+    leCoeffPowerDegreesA->setText(phase_powers[0] ? number_text(phi_a) : QString());
+    leCoeffPowerDegreesB->setText(phase_powers[1] ? number_text(phi_b) : QString());
+    leCoeffPowerDegreesC->setText(phase_powers[2] ? number_text(phi_c) : QString());
     diagram->set_phi_a(phi_a);
     diagram->set_phi_b(phi_b);
     diagram->set_phi_c(phi_c);
-    le_ratio_power->setText(ratio_text(q_total, p_total));
+    le_ratio_power->setText(both("0100010700FF", "0100030700FF") ? ratio_text(q_total, p_total) : QString());
     float k2 = 0;
-    le_koeff_K2->setText(calc_unbalance_k2(u_ab, u_bc, u_ca, k2) ? number_text(k2) : no_data);
+    const bool line_voltages = both("01000C0701FF", "01000C0702FF") && sent.contains(QLatin1String("01000C0703FF"));
+    le_koeff_K2->setText(!line_voltages ? QString()
+                         : calc_unbalance_k2(u_ab, u_bc, u_ca, k2) ? number_text(k2)
+                                                                   : no_data());
     emit signal_repaint_diagram();
 }
 
@@ -316,10 +332,8 @@ void widget_power_data_3f::show_reference_voltage(float ua)
     le_matched_voltage->setText(number_text(ua, 4));
     const std::pair<QLineEdit *, QLineEdit *> phases[] = {
         {leVoltageA, leDeviationUA}, {leVoltageB, leDeviationUB}, {leVoltageC, leDeviationUC}};
-    for (const auto &p : phases) {
-        const float u = p.first->text().toFloat();
-        p.second->setText(number_text(u * 100 / ua - 100, 4));
-    }
+    for (const auto &p : phases)
+        p.second->setText(voltage_deviation_text(p.first->text(), ua));
 }
 
 void widget_power_data_3f::update_service_field_visibility()

@@ -230,10 +230,11 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
         return true;
     case time_correction: {
         clear_current_writing_data();
-        int32_t value = 0;
+        // A short answer holds no value: the field says so instead of showing 0.
         if (a.size() - 2 >= 4)
-            value = int32_t(le_at(a, 2, 4));
-        time_correction_wgt->set_correction(value);
+            time_correction_wgt->set_correction(int32_t(le_at(a, 2, 4)));
+        else
+            time_correction_wgt->set_not_read();
         return true;
     }
     case calculate_day_and_hour: {

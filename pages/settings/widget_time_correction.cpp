@@ -1,5 +1,7 @@
 #include "pages/settings/widget_time_correction.h"
 
+#include "common/prompt.h"
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
 #include <QHBoxLayout>
@@ -16,12 +18,20 @@ Widget_Time_Correction::Widget_Time_Correction(QWidget *parent) : QWidget(parent
     spin_correction->setRange(-60000, 60000);
     spin_correction->setSingleStep(100);
     spin_correction->setMinimumWidth(200);
-    spin_correction->setValue(0);
     spin_correction->setObjectName(QStringLiteral("spin_correction"));
+    show_not_read(spin_correction);
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_read, &QPushButton::clicked, this, &Widget_Time_Correction::read_time_correction);
-    connect(btn_write, &QPushButton::clicked, this, &Widget_Time_Correction::write_time_correction);
+    connect(btn_write, &QPushButton::clicked, this, [this] {
+        // A value never read nor entered is not written.
+        if (!has_correction()) {
+            prompt().information(this, tr("Поправка точности хода часов"),
+                                 tr("Значение не прочитано или вне диапазона. Введите значение."));
+            return;
+        }
+        emit write_time_correction();
+    });
 
     auto *row = new QHBoxLayout;
     row->addWidget(btn_read);
@@ -34,9 +44,19 @@ Widget_Time_Correction::Widget_Time_Correction(QWidget *parent) : QWidget(parent
     layout->addStretch();
 }
 
-void Widget_Time_Correction::set_correction(int milliseconds_per_day)
+void Widget_Time_Correction::set_correction(qint64 milliseconds_per_day)
 {
-    spin_correction->setValue(milliseconds_per_day);
+    show_read_value(spin_correction, milliseconds_per_day);
+}
+
+void Widget_Time_Correction::set_not_read()
+{
+    show_not_read(spin_correction);
+}
+
+bool Widget_Time_Correction::has_correction() const
+{
+    return holds_value(spin_correction);
 }
 
 int Widget_Time_Correction::correction() const

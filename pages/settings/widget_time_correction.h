@@ -13,8 +13,12 @@ class Widget_Time_Correction : public QWidget
 public:
     explicit Widget_Time_Correction(QWidget *parent = nullptr);
 
-    void set_correction(int milliseconds_per_day);
+    // A value outside -60000..60000 is shown as such, not clamped.
+    void set_correction(qint64 milliseconds_per_day);
     int correction() const;
+    // False before a read and after one outside the range, until the user enters a value.
+    bool has_correction() const;
+    void set_not_read();
     void set_editable(bool editable);
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);

@@ -126,6 +126,30 @@ private slots:
         QVERIFY(cells.contains("A7"));
         QVERIFY(!cells.contains("A8"));
     }
+
+    void bad_archive_answers_add_no_row_and_each_record_is_read_once()
+    {
+        TracedMeter meter("maker-6.1-bad-archive.fixture");
+        QVERIFY(meter.port() > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 32, "12345678");
+        auto *page = read_on_tab<widget_log>(rig, [](widget_log &p) {
+            auto *combo = p.findChild<QComboBox *>("combo_profile_type");
+            combo->setCurrentIndex(combo->findData(13u));
+        });
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        // The head is above the last index: records 2, 1 and 0, each asked for once.
+        const QStringList asked = meter.lines_with(QStringLiteral("tunnel EF 10 0D"));
+        QCOMPARE(asked.size(), 3);
+        for (const char *record : {"tunnel EF 10 0D 00 20", "tunnel EF 10 0D 00 10", "tunnel EF 10 0D 00 00"})
+            QCOMPARE(meter.lines_with(QString::fromLatin1(record)).size(), 1);
+        // The cut entry and the "00" answer add no row, dated 01.01.1970 or otherwise.
+        const TModel_log *model = page->log_model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(column(model, 2), QStringList{"2"});
+        QVERIFY(!column(model, 3).join(' ').contains(QStringLiteral("1970")));
+        QCOMPARE(rig.window->progress(), 100);
+    }
 };
 
 QTEST_MAIN(TestProfileRoad)

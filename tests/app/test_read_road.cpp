@@ -123,7 +123,11 @@ void TestReadRoad::identification_over_tcp()
     QCOMPARE(field(w, "le_avr_snr_recieve"), radio ? "16" : "");
     // The checksum of the non-metrological software from above 7.6.
     QCOMPARE(!field_hidden(w, "leChecksumNonMetrologicalVPO"), checksum);
-    QCOMPARE(field(w, "leChecksumNonMetrologicalVPO"), checksum ? QString::fromLatin1("\x1a+<M") : QString());
+    // Bytes that are no text show as hexadecimal.
+    QCOMPARE(field(w, "leChecksumNonMetrologicalVPO"), checksum ? QStringLiteral("1A 2B 3C 4D") : QString());
+    // The date of manufacture, a date-time, as a date.
+    QVERIFY2(QDate::fromString(field(w, "le_date_of_manufacture"), QStringLiteral("dd.MM.yyyy")).isValid(),
+             qPrintable(field(w, "le_date_of_manufacture")));
 
     // The window around it.
     QCOMPARE(w.windowTitle(), "Конфигуратор ТАЛМИР (SN " + serial + ")");

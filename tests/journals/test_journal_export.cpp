@@ -328,6 +328,24 @@ private slots:
         QVERIFY(folder.is_empty());
     }
 
+    void cancelled_export_writes_no_file()
+    {
+        TModel_I model;
+        for (int i = 0; i < 50; ++i)
+            model.insert_row(record(utc(2024, 1, 1) + uint(i), 13, i, 1));
+        JournalTables tables = no_tables();
+        tables[2] = &model;
+        QTemporaryDir dir;
+        JobControl control;
+        control.cancel();
+        QVERIFY(!save_journal_workbook(dir.filePath("i.xlsx"), 2, take_journal_snapshot(tables), &control));
+        QVERIFY(QDir(dir.path()).isEmpty());
+        // Not cancelled: every row counts as progress.
+        JobControl running;
+        QVERIFY(save_journal_workbook(dir.filePath("i.xlsx"), 2, take_journal_snapshot(tables), &running));
+        QCOMPARE(running.percent(), 98); // 50 of 51 steps; the save is the last
+    }
+
     void unknown_choice_writes_nothing()
     {
         Workbook book;

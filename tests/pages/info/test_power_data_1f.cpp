@@ -91,7 +91,8 @@ void TestPowerData1f::differential_current_data()
     QTest::newRow("large current") << in_order << QVariantList{5000, 5200} << "200" << "4" << false;
     // All cells are in before the difference is taken, whatever their order.
     QTest::newRow("neutral first") << neutral_first << QVariantList{5200, 5000} << "200" << "4" << false;
-    QTest::newRow("no phase current") << QStringList{"1.0.91.7.0.255"} << QVariantList{300} << "300" << "0" << true;
+    // Without the phase current there is no difference to show.
+    QTest::newRow("no phase current") << QStringList{"1.0.91.7.0.255"} << QVariantList{300} << "" << "" << true;
     QTest::newRow("zero phase current") << in_order << QVariantList{0, 10} << "10" << "0" << true;
 }
 
@@ -112,9 +113,9 @@ void TestPowerData1f::differential_current()
     QCOMPARE(row(page, 9), milliamperes);
     QCOMPARE(row(page, 10), percent);
     QCOMPARE(note_shown(page), note);
-    // No powers in the row: factor "1", ratio 0.
-    QCOMPARE(row(page, 4), QStringLiteral("1"));
-    QCOMPARE(row(page, 11), QStringLiteral("0"));
+    // No powers in the row: no factor and no ratio derived from them.
+    QCOMPARE(row(page, 4), QString());
+    QCOMPARE(row(page, 11), QString());
 }
 
 void TestPowerData1f::error_answer_ends_the_read_normally()

@@ -197,8 +197,8 @@ void TestPowerData3f::reference_voltage()
     QVERIFY(rec.wait_done());
     QCOMPARE(field(r.page, "le_matched_voltage"), shown);
     QCOMPARE(field(r.page, "leDeviationUA"), deviation_a);
-    // A phase without a cell reads as 0 V.
-    QCOMPARE(field(r.page, "leDeviationUB"), QStringLiteral("-100"));
+    // A phase the meter did not send has no deviation (not -100).
+    QCOMPARE(field(r.page, "leDeviationUB"), QString());
 }
 
 void TestPowerData3f::maker_meter_reads_three_requests()
@@ -259,9 +259,11 @@ void TestPowerData3f::a_missing_cell_does_not_take_the_previous_read()
     QVERIFY(second.wait_done());
     QCOMPARE(field(page, "leVoltageB"), QString());
     QCOMPARE(field(page, "leU_AB"), QStringLiteral("Нет данных"));
-    QCOMPARE(field(page, "leCoeffPowerA"), QStringLiteral("1"));
-    QCOMPARE(field(page, "leCoeffPowerDegreesA"), QStringLiteral("0"));
-    QCOMPARE(field(page, "le_ratio_power"), QStringLiteral("0"));
+    // Nothing derived from values the meter did not send this time.
+    QCOMPARE(field(page, "leCoeffPowerA"), QString());
+    QCOMPARE(field(page, "leCoeffPowerDegreesA"), QString());
+    QCOMPARE(field(page, "le_ratio_power"), QString());
+    QCOMPARE(field(page, "le_koeff_K2"), QString());
 }
 
 void TestPowerData3f::k2_without_real_value()
@@ -279,7 +281,8 @@ void TestPowerData3f::k2_without_real_value()
     ReadRecord rec(page);
     page.slot_start_pdata();
     QVERIFY(rec.wait_done());
-    QCOMPARE(field(page, "le_koeff_K2"), QStringLiteral("Нет данных"));
+    // No line voltage read: nothing to derive K2 from.
+    QCOMPARE(field(page, "le_koeff_K2"), QString());
 }
 
 void TestPowerData3f::error_answer_ends_the_read_normally()

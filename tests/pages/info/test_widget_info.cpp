@@ -88,8 +88,11 @@ void TestWidgetInfo::byte_texts_data()
                            << "";
     QTest::newRow("leading nul") << QByteArray("\0abc", 4) << ""
                                  << "";
-    QTest::newRow("latin-1") << QByteArray("\xe9z") << QString::fromLatin1("\xe9Z")
-                             << QString::fromLatin1("\xe9z");
+    // Bytes that are no text show as hexadecimal, never as raw characters.
+    QTest::newRow("not text") << QByteArray("\xe9z") << "E9 5A"
+                              << "E9 7A";
+    QTest::newRow("checksum") << QByteArray::fromHex("1A2B3C4D") << "1A 2B 3C 4D"
+                              << "1A 2B 3C 4D";
 }
 
 void TestWidgetInfo::byte_texts()

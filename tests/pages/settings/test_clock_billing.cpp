@@ -1,4 +1,5 @@
 #include "common/clock.h"
+#include "common/scripted_prompt.h"
 #include "pages/settings/calculation_date_time_wgt.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "pages/settings/widget_time_correction.h"
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include "common/scripted_prompt.h"
+
 #include <QtTest>
 
 namespace {
@@ -157,14 +160,38 @@ void TestClockBilling::time_correction()
 {
     Widget_Time_Correction page;
     auto *spin = child<QSpinBox>(&page, "spin_correction");
-    QCOMPARE(page.correction(), 0);
+    // Nothing read yet: the box says so.
+    QVERIFY(!page.has_correction());
+    QCOMPARE(spin->text(), QStringLiteral("не прочитано"));
     QCOMPARE(spin->singleStep(), 100);
-    const QPair<int, int> values[]
-        = {{-60000, -60000}, {60000, 60000}, {60001, 60000}, {-70000, -60000}, {-250, -250}};
+    // In range as read; outside it shown as such, never clamped.
+    const struct
+    {
+        qint64 read;
+        bool held;
+        QString text;
+    } values[] = {{-60000, true, "-60000"},
+                  {60000, true, "60000"},
+                  {1677721600, false, "вне диапазона: 1677721600"},
+                  {-70000, false, "вне диапазона: -70000"},
+                  {-250, true, "-250"}};
     for (const auto &v : values) {
-        page.set_correction(v.first);
-        QCOMPARE(page.correction(), v.second);
+        page.set_correction(v.read);
+        QCOMPARE(page.has_correction(), v.held);
+        QCOMPARE(spin->text(), v.text);
     }
+    // A value not held is not written; one the user enters is.
+    page.set_correction(70000);
+    {
+        ScriptedPrompt prompts;
+        QSignalSpy refused(&page, &Widget_Time_Correction::write_time_correction);
+        child<QPushButton>(&page, "btn_write")->click();
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(prompts.shown.size(), 1);
+    }
+    spin->setValue(500);
+    QVERIFY(page.has_correction());
+    QCOMPARE(page.correction(), 500);
     page.set_correction(0);
     spin->stepUp();
     QCOMPARE(page.correction(), 100);

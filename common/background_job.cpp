@@ -1,0 +1,53 @@
+#include "common/background_job.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <thread>
+
+int JobControl::percent() const
+{
+    const long long done = done_;
+    return int(qBound(0LL, done * 100 / total_, 100LL));
+}
+
+JobOutcome run_job_with_progress(QWidget *parent, const QString &label, const std::function<bool(JobControl &)> &job)
+{
+    JobControl control;
+    QProgressDialog dialog(label, QCoreApplication::translate("BackgroundJob", "Отмена"), 0, 100, parent);
+    dialog.setObjectName(QStringLiteral("job_progress"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&control] { control.cancel(); });
+
+    std::atomic<bool> finished{false};
+    bool ok = false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (dialog.wasCanceled())
+            control.cancel();
+        else
+            dialog.setValue(control.percent());
+        if (finished)
+            loop.quit();
+    });
+    std::thread worker([&] {
+        ok = job(control);
+        finished = true;
+    });
+    poll.start();
+    loop.exec();
+    worker.join();
+    poll.stop();
+    dialog.hide();
+    if (control.cancelled())
+        return JobOutcome::Cancelled;
+    return ok ? JobOutcome::Done : JobOutcome::Failed;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// A spin box that shows a value read from the meter. Until a value is read, and when the
+// meter's value lies outside the box's range, the box says so with its special-value text
+// ("не прочитано", "вне диапазона: N", shown at its minimum) instead of a default or a
+// clamped number that would look as if read; a value the user then enters is held again.
+
+#include <QtGlobal>
+
+class QSpinBox;
+
+void show_not_read(QSpinBox *spin);
+// The value when it lies in the range (true); else the out-of-range text (false).
+bool show_read_value(QSpinBox *spin, qint64 value);
+// False while the box shows one of those texts.
+bool holds_value(const QSpinBox *spin);

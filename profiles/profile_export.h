@@ -1,0 +1,32 @@
+#pragma once
+
+// The profile table as an XLSX workbook or a PDF report, written from rows taken on the
+// window's thread, so that the file can be built on another.
+
+#include "common/background_job.h"
+#include "profiles/profile_table_model.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct ProfileTableData
+{
+    QStringList titles;
+    QList<QHash<int, QVariant>> rows;
+};
+
+ProfileTableData profile_table_data(const ProfileTableModel &model);
+
+// The workbook cell of sheet column `column` (from 1) for one table row: the meter number and
+// the profile as text, the index as an integer, the time as "dd.MM.yyyy hh:mm:ss", the values
+// as numbers; invalid (no cell) for an empty index or value.
+QVariant profile_sheet_cell(const QHash<int, QVariant> &row, int column);
+
+// Titles in row 1 (height 80, columns from 4 on width 25), then one row per table row. The
+// rows written count as the job's progress; a cancelled job writes no file (false).
+bool save_profile_workbook(const QString &file_name, const ProfileTableData &table, JobControl *control = nullptr);
+// The report "Отчет" / "Профили" with the date band and the table.
+bool save_profile_pdf(const QString &file_name, const ProfileTableData &table, JobControl *control = nullptr);
