@@ -318,7 +318,7 @@ void MainWindow::create_pages()
 void MainWindow::create_data_info_controller()
 {
     data_info_controller = new DataInfoController(this);
-    wire("I1", "I86");
+    wire("I1", "I87");
 }
 
 void MainWindow::wait_events(int ms)
@@ -651,6 +651,16 @@ void MainWindow::slot_serial_number_recieved(QByteArray sn)
             c = char(c - 'a' + 'A');
     setWindowTitle(tr("Конфигуратор ТАЛМИР (SN ") + QString::fromLatin1(upper) + QLatin1Char(')'));
     session_serial_number = sn;
+}
+
+void MainWindow::slot_logical_device_name_recieved(QByteArray name)
+{
+    bool printable = !name.isEmpty();
+    for (const char c : name)
+        printable = printable && c >= 0x20 && c < 0x7F;
+    setWindowTitle(tr("Конфигуратор ТАЛМИР (") + (printable ? QString::fromLatin1(name)
+                                                          : QString::fromLatin1(name.toHex().toUpper()))
+                   + QLatin1Char(')'));
 }
 
 void MainWindow::slot_no_keep_alive()

@@ -214,7 +214,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("W%1").arg(i);
     for (int i = 1; i <= 13; ++i)
         expected << QStringLiteral("P%1").arg(i);
-    for (int i = 1; i <= 86; ++i)
+    for (int i = 1; i <= 87; ++i)
         expected << QStringLiteral("I%1").arg(i);
     for (int i = 13; i <= 212; ++i)
         expected << QStringLiteral("W%1").arg(i);
