@@ -496,7 +496,8 @@ void MainWindow::slot_serial_number_answer(int request, QVariant value, int erro
         slot_control_serial_number(value);
         return;
     }
-    if (error != cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT)
+    if (error != cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT && error != cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+        && error != cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT)
         return; // the retry schedule goes on
     // No serial-number object: nothing to compare, the read goes on.
     qCDebug(lc_app) << "The meter has no serial number object";
