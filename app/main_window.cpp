@@ -307,7 +307,7 @@ void MainWindow::create_pages()
 void MainWindow::create_data_info_controller()
 {
     data_info_controller = new DataInfoController(this);
-    wire("I1", "I86");
+    wire("I1", "I87");
 }
 
 void MainWindow::wait_events(int ms)
@@ -485,7 +485,8 @@ void MainWindow::slot_serial_number_answer(int request, QVariant value, int erro
         slot_control_serial_number(value);
         return;
     }
-    if (error != cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT)
+    if (error != cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT && error != cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+        && error != cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT)
         return; // the retry schedule goes on
     // No serial-number object: nothing to compare, the read goes on.
     qCDebug(lc_app) << "The meter has no serial number object";
@@ -630,6 +631,16 @@ void MainWindow::slot_serial_number_recieved(QByteArray sn)
             c = char(c - 'a' + 'A');
     setWindowTitle(tr("Конфигуратор ТАЛМИР (SN ") + QString::fromLatin1(upper) + QLatin1Char(')'));
     session_serial_number = sn;
+}
+
+void MainWindow::slot_logical_device_name_recieved(QByteArray name)
+{
+    bool printable = !name.isEmpty();
+    for (const char c : name)
+        printable = printable && c >= 0x20 && c < 0x7F;
+    setWindowTitle(tr("Конфигуратор ТАЛМИР (") + (printable ? QString::fromLatin1(name)
+                                                          : QString::fromLatin1(name.toHex().toUpper()))
+                   + QLatin1Char(')'));
 }
 
 void MainWindow::slot_no_keep_alive()

@@ -172,6 +172,7 @@ public slots:
     void slot_control_serial_number(QVariant sn_data);
     void slot_serial_number_answer(int request, QVariant value, int error);
     void slot_serial_number_recieved(QByteArray sn);
+    void slot_logical_device_name_recieved(QByteArray name);
     void tabMeterChanged(int index);
 
     // Reading state, stopping and disconnecting.

@@ -811,6 +811,12 @@ struct MainWindowWiring
                  return QObject::connect(w.data_info_controller, &DataInfoController::identification_objects_missing,
                                          w.wgt_info, &widget_info::set_missing_objects, t);
              }},
+            {"I87", Qt::QueuedConnection,
+             "data_info_controller.logical_device_name_recieved > main_window.slot_logical_device_name_recieved",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::logical_device_name_recieved,
+                                         w.main_window, &MainWindow::slot_logical_device_name_recieved, t);
+             }},
             // Construction, after the pages.
             {"W13", Qt::AutoConnection,
              "connection_controller.sgn_meter_numbers_loaded > group_meters_wgt.set_list_meters",

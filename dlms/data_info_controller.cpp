@@ -215,6 +215,7 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
         emit signal_serial_number_recieved(serial_number);
         break;
     case version_metrologic_soft: emit signal_version_metrologic_soft_recieved(bytes); break;
+    case logical_device_name: emit logical_device_name_recieved(bytes); break;
     case version_communication_soft: decide_meter(bytes); break;
     case coeff_transform_i:
         emit signal_coeff_transform_current_recieved(QString::number(data.toLongLong()));
@@ -447,11 +448,15 @@ void DataInfoController::skip_missing(const std::string &logical_name)
     if (!ln.isEmpty() && !missing_objects.contains(ln))
         missing_objects << ln;
     // Without its version object the meter is not the maker's: it is read as another maker's.
-    if (requests.front().code == version_communication_soft) {
+    const Info_Requesting_Data head = requests.front().code;
+    if (head == version_communication_soft) {
         orvenn_meter = false;
         emit meter_detected(false);
         classify_foreign();
     }
+    // No serial number: the logical device name names the meter, where it has one.
+    if (head == meter_serial_number)
+        requests.insert(requests.begin() + 1, {logical_device_name, false});
     send_next_request();
 }
 

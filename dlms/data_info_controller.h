@@ -87,6 +87,8 @@ signals:
     // Another maker's meter: the identification objects it does not have (logical names), at
     // the end of its read.
     void identification_objects_missing(QStringList logical_names);
+    // A meter without a serial number: its logical device name (0.0.42.0.0.255) instead.
+    void logical_device_name_recieved(QByteArray name);
     void signal_disconnect_socket();
     void signal_connect_socket();
 

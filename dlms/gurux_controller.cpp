@@ -509,6 +509,10 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     repeat_count_ = 0; // repeats spent on a keep-alive are not this request's
+    if (info == register_scaler) {
+        request_register_scaler(data_for_send.toMap().value(QStringLiteral("logical_name")).toString());
+        return;
+    }
     const RequestCatalogueEntry *entry = request_catalogue_entry(info);
     if (!entry) {
         qCDebug(lc_dlms) << "Can't find request" << request_name(info);
@@ -570,6 +574,26 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request)
 {
     request_object(info, type_request, QVariant(), 0);
+}
+
+// The scaler of any register the meter names (a profile's capture object): the register is
+// added to the client's objects the first time it is asked for.
+void GuruxController::request_register_scaler(const QString &logical_name)
+{
+    const std::string ln = logical_name.toStdString();
+    cosem::LogicalName parsed{};
+    if (!client_ || !cosem::ParseLogicalName(ln, parsed)) {
+        refuse_undefined(register_scaler, ln);
+        return;
+    }
+    cosem::ObjectCollection &objects = client_->GetObjects();
+    cosem::Object *object = objects.FindByLN(cosem::OBJECT_TYPE_REGISTER, parsed);
+    if (!object)
+        object = objects.push_back(std::make_unique<cosem::Register>(parsed));
+    current_object_ = object;
+    current_attribute_ = 3;
+    current_request_ = register_scaler;
+    request_read(QVariant());
 }
 
 // Global key transfer: new keys wrapped with the key-encryption key now in force.

@@ -112,6 +112,7 @@ private:
     void refuse_unsent(const std::string &reason);
     void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);
+    void request_register_scaler(const QString &logical_name);
     void queue_and_send(const cosem::Frames &frames);
     void send_frame(const QByteArray &frame);
     void send_frames(const cosem::Frames &frames);

@@ -185,6 +185,7 @@ const std::vector<CatalogueObject> objects = {
         {threshold_fixing_low_voltage_scaler, 3}}},
     {3, "1.0.131.35.0.255", {{threshold_fixing_over_tg, 2}, {threshold_fixing_over_tg_scaler, 3}}},
     {3, "1.0.133.35.0.255", {{threshold_fixing_koeff_nonsymmetric_voltages, 2}}},
+    {1, "0.0.42.0.0.255", {{logical_device_name, 2}}},
 };
 
 QHash<int, RequestCatalogueEntry> build_catalogue()

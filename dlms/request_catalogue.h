@@ -10,7 +10,8 @@
 #include <vector>
 
 // X(name, id): an id whose log name is its enumerator name; N(name, id): an id without a log
-// name. Ids 187 to 197 are unused.
+// name. Ids 189 to 197 are unused. register_scaler has no fixed object: it reads attribute 3
+// (scaler and unit) of the register whose logical name comes with the request.
 #define CONFIGURATOR_REQUEST_IDS(X, N) \
     X(meter_type, 0) \
     X(meter_serial_number, 1) \
@@ -199,6 +200,8 @@
     X(get_records_profile_days, 184) \
     X(get_records_by_range_profile_days, 185) \
     X(get_captured_object_list_profile_days, 186) \
+    X(logical_device_name, 187) \
+    X(register_scaler, 188) \
     X(busy_records_event_U, 198) \
     X(total_records_event_U, 199) \
     X(get_records_event_U, 200) \

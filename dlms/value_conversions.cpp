@@ -184,6 +184,18 @@ QVariant value_list(const std::vector<Value> &values)
     return list;
 }
 
+// A profile entry keeps the sign of its values: an unsigned 32-bit value stays unsigned, so
+// that a signed one can be told from it.
+QVariant captured_values(const std::vector<Value> &values)
+{
+    QVariantList list;
+    list.reserve(int(values.size()));
+    for (const Value &v : values)
+        list.append(v.Type() == cosem::DLMS_DATA_TYPE_UINT32 ? QVariant(uint(v.ToUInt64()))
+                                                             : dlms_variant_to_qvariant(v));
+    return list;
+}
+
 struct ConversionRow
 {
     int class_id;
@@ -203,7 +215,7 @@ const ConversionRow conversion_rows[] = {
          QVariantList rows;
          rows.reserve(int(buffer.size()));
          for (const auto &row : buffer)
-             rows.append(value_list(row));
+             rows.append(captured_values(row));
          out = rows;
          return true;
      }},

@@ -342,6 +342,8 @@ void widget_log_event::slot_read_log_event()
         return;
     }
     clear_all_models();
+    missing_journals.clear();
+    reset_journal_labels();
     queue_requests_for_choice();
     if (request_queue.empty()) {
         end_dlms_read();
@@ -371,6 +373,7 @@ void widget_log_event::slot_disconnect()
     reset_journal_labels();
     combo->setCurrentIndex(0);
     no_data = false;
+    missing_journals.clear();
 }
 
 void widget_log_event::data_from_meter_recieved(QVariant data)
@@ -393,9 +396,33 @@ void widget_log_event::request_error_occured(std::string obis, DLMS_ERROR_CODE e
 {
     if (!reading)
         return;
+    const bool missing = error_code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+                         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+                         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+    if (missing && multi_mode && skip_missing_journal(request_in_flight))
+        return;
     stop_reading();
     show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code),
                            QString::fromStdString(error_string));
+}
+
+// In an all-journals read a journal the meter does not have is noted and the read goes on
+// with the next one.
+bool widget_log_event::skip_missing_journal(int request)
+{
+    if (request < first_journal_request || request > last_journal_request || request_queue.empty())
+        return false;
+    const int journal = journal_of_request(request);
+    const QString title = journal_titles.value(journal - 1);
+    qCDebug(lc_journals).noquote() << "The meter has no journal" << title;
+    if (!missing_journals.contains(title))
+        missing_journals << title;
+    labels[size_t(journal - 1)]->setText(title + tr(" (нет в счётчике)"));
+    for (auto it = request_queue.begin() + 1; it != request_queue.end();)
+        it = journal_of_request(it->id) == journal ? request_queue.erase(it) : it + 1;
+    reading = false;
+    send_next_request();
+    return true;
 }
 
 void widget_log_event::no_answer_from_meter()
@@ -807,6 +834,11 @@ void widget_log_event::end_dlms_read()
     if (no_data) {
         no_data = false;
         prompt().information(nullptr, tr("Информация"), tr("Нет данных в выбранном журнале"));
+    }
+    if (!missing_journals.isEmpty()) {
+        prompt().information(nullptr, tr("Информация"),
+                             tr("В счётчике нет журналов: ") + missing_journals.join(QStringLiteral("; ")));
+        missing_journals.clear();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <deque>
@@ -164,5 +165,7 @@ private:
     bool is_orvenn_meter = false;
     Version_Communication_Soft version;
     bool no_data = false;
+    QStringList missing_journals; // of an all-journals read: the meter has no such object
+    bool skip_missing_journal(int request);
     QList<QVariantMap> records;
 };

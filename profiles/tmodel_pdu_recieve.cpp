@@ -3,11 +3,20 @@
 #include "common/cosem_date_time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 namespace {
 constexpr int index_column = 2;
+
+// Divided for a negative scaler, so that -7 with -3 is the nearest double to -0.007.
+double scaled(double value, int scaler)
+{
+    const double power = std::pow(10.0, std::abs(scaler));
+    return scaler < 0 ? value / power : value * power;
+}
 } // namespace
 
 const QHash<QString, QString> &capture_object_names()
@@ -73,6 +82,7 @@ TModel_PDU_Recieve::TModel_PDU_Recieve(QObject *parent) : ProfileTableModel(pare
 
 void TModel_PDU_Recieve::reset_columns()
 {
+    value_scalers.clear();
     for (int c = titles.size() - 1; c >= 0; --c) {
         beginRemoveColumns(QModelIndex(), c, c);
         titles.removeAt(c);
@@ -117,8 +127,10 @@ void TModel_PDU_Recieve::add_row(const QVariantList &entry, int index)
     for (int i = 0; i < entry.size(); ++i) {
         if (i == 0)
             row.insert(time_column, date_time_from_cosem(entry.at(0).toByteArray()));
-        else
+        else if (value_scalers.isEmpty())
             row.insert(time_column + i, double(entry.at(i).toUInt()) / 1000.0);
+        else
+            row.insert(time_column + i, scaled(entry.at(i).toDouble(), value_scalers.value(i)));
     }
     append_row(std::move(row));
 }

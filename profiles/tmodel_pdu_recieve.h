@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QVector>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -27,6 +28,10 @@ public:
     void reset_columns();
     // Appends one column per logical name, titled with the name and its caption if known.
     void set_capture_objects(const QVariantList &logical_names);
+    // The scaler (power of ten) of each captured value, index as in an entry (the clock's is
+    // not used), from the registers' attribute 3. Without scalers a value is divided by 1000,
+    // as the maker's meters need. reset_columns drops them.
+    void set_value_scalers(const QVector<int> &scalers) { value_scalers = scalers; }
     // Appends one row; a first element shorter than a COSEM date-time gives an empty time.
     void add_row(const QVariantList &entry, int index);
     // Replaces the rows by the entries under "meterings", last entry first, each indexed by
@@ -50,4 +55,5 @@ private:
     void append_row(QHash<int, QVariant> row);
 
     QByteArray serial; // shared by the rows, not copied per row
+    QVector<int> value_scalers;
 };

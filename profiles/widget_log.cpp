@@ -24,6 +24,7 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -263,6 +264,7 @@ void widget_log::stop_reading()
     total = 0;
     block_count = 0;
     records.clear();
+    scaler_queue.clear();
     clear_index_queue();
     finish_reading();
 }
@@ -342,6 +344,7 @@ void widget_log::slot_disconnect()
     model_pdu->reset_rows();
     model_pdu->reset_columns();
     load_profile_records.clear();
+    scaler_queue.clear();
     load_profile_phase = 0;
     command_bytes.clear();
     clear_index_queue();
@@ -368,10 +371,17 @@ void widget_log::data_from_meter_recieved(QVariant data)
             qCDebug(lc_profiles) << "Not SPODES request!";
             return;
         }
-        if (radio_range->isChecked())
-            request_by_range(r.by_range);
+        if (is_orvenn_meter)
+            request_entries();
         else
-            send_request(r.entries_in_use, QByteArray());
+            read_scalers_then_entries(data.toList());
+    } else if (kind == register_scaler) {
+        // The link gives the factor 10^scaler.
+        const double factor = data.toDouble();
+        if (factor > 0 && !scaler_queue.empty())
+            scalers[scaler_queue.front()] = qRound(std::log10(factor));
+        scaler_queue.pop_front();
+        request_next_scaler_or_entries();
     } else if (is_one_of(kind, {busy_records, busy_records_profile_month, busy_records_profile_days})) {
         // A double-long-unsigned above 2^31 arrives as a negative int: its bits are the count.
         total = quint32(data.toLongLong());
@@ -399,6 +409,40 @@ void widget_log::data_from_meter_recieved(QVariant data)
         finish_range_read();
         clear_index_queue();
     }
+}
+
+void widget_log::request_entries()
+{
+    const ProfileRequests r = requests_of(current_kind);
+    if (radio_range->isChecked())
+        request_by_range(r.by_range);
+    else
+        send_request(r.entries_in_use, QByteArray());
+}
+
+// Another maker's meter scales its values as its registers say: each captured register's
+// scaler is read once per read, before the entries.
+void widget_log::read_scalers_then_entries(const QVariantList &capture_objects)
+{
+    capture_names.clear();
+    for (const QVariant &name : capture_objects)
+        capture_names << name.toString();
+    scalers = QVector<int>(capture_names.size(), 0);
+    scaler_queue.clear();
+    for (int i = 1; i < capture_names.size(); ++i)
+        if (capture_names.at(i) != QLatin1String("0.0.1.0.0.255"))
+            scaler_queue.push_back(i);
+    request_next_scaler_or_entries();
+}
+
+void widget_log::request_next_scaler_or_entries()
+{
+    if (!scaler_queue.empty()) {
+        send_request(register_scaler, QVariantMap{{QStringLiteral("logical_name"), capture_names.at(scaler_queue.front())}});
+        return;
+    }
+    model_pdu->set_value_scalers(scalers);
+    request_entries();
 }
 
 void widget_log::fill_entry_queue()
@@ -530,6 +574,13 @@ void widget_log::request_error_occured(std::string obis, DLMS_ERROR_CODE error_c
 {
     if (!reading)
         return;
+    if (pending_request == register_scaler && !scaler_queue.empty()) {
+        // Not a register (or none the meter knows): its values are taken as sent.
+        reading = false;
+        scaler_queue.pop_front();
+        request_next_scaler_or_entries();
+        return;
+    }
     stop_reading();
     show_request_error_box(this, QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
 }

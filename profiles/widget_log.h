@@ -13,7 +13,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 #include <deque>
 #include <string>
@@ -98,6 +100,9 @@ private:
 
     // DLMS route.
     void fill_entry_queue();
+    void read_scalers_then_entries(const QVariantList &capture_objects);
+    void request_next_scaler_or_entries();
+    void request_entries();
     void request_first_entries(int kind);
     void show_last_entry();
     void next_entry_or_finish(int kind);
@@ -137,6 +142,11 @@ private:
     int archive_type = LOG_TYPE_NONE;
     QByteArray command_bytes;
     int pending_request = -1;
+    // Another maker's meter: the captured registers whose scaler is still to read, and the
+    // scalers read in this read (index as in an entry).
+    std::deque<int> scaler_queue;
+    QStringList capture_names;
+    QVector<int> scalers;
     QVariantList records;
     QVariantMap load_profile_records;
     int load_profile_phase = 0; // 1 reading the load profile, 2 its daily archive

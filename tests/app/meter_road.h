@@ -82,8 +82,8 @@ Page *read_on_tab(WindowRig &rig, Choose choose)
     if (!connect_and_read(rig))
         return nullptr;
     MainWindow &w = *rig.window;
-    // The serial-number check before the read gets its answer before any repeat: a repeat's
-    // late answer would reach the page as the answer of its first request.
+    // The serial-number check before the read gets its answer before its first retry: the
+    // shortened schedule would otherwise reconnect before the meter has answered.
     MainWindowWaits waits = w.waits();
     waits.serial_retry_ms = 5000;
     w.set_waits(waits);
@@ -143,8 +143,8 @@ struct Session
         rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
                              client == 48 ? "1234567812345678" : "12345678");
         ready = connect_and_read(rig);
-        // The serial-number check of a tab's read must not repeat its request while the meter
-        // is still answering: a second answer would reach the settings page's first read.
+        // The serial-number check of a tab's read gets its answer before its first retry: the
+        // shortened schedule would otherwise reconnect before the meter has answered.
         if (ready) {
             MainWindowWaits waits = short_waits();
             waits.serial_retry_ms = 5000;

@@ -86,6 +86,7 @@ private slots:
     void locks_do_not_nest();
     void radio_module_tabs_lock_alone();
     void serial_check_takes_only_its_own_answer();
+    void serial_check_passes_without_a_serial_number_data();
     void serial_check_passes_without_a_serial_number();
     void serial_check_ends_after_its_tries();
     void stop_abandons_the_serial_check();
@@ -212,7 +213,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("W%1").arg(i);
     for (int i = 1; i <= 13; ++i)
         expected << QStringLiteral("P%1").arg(i);
-    for (int i = 1; i <= 86; ++i)
+    for (int i = 1; i <= 87; ++i)
         expected << QStringLiteral("I%1").arg(i);
     for (int i = 13; i <= 216; ++i)
         expected << QStringLiteral("W%1").arg(i);
@@ -410,9 +411,21 @@ void TestMainWindow::serial_check_takes_only_its_own_answer()
 }
 
 // A meter without the serial-number object passes the check at once and is told of once per
-// connection; the read goes on.
+// connection; the read goes on. Any other refusal leaves the check to its retries.
+void TestMainWindow::serial_check_passes_without_a_serial_number_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("object undefined") << int(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT) << true;
+    QTest::newRow("object class inconsistent") << int(cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS) << true;
+    QTest::newRow("object unavailable") << int(cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT) << true;
+    QTest::newRow("read-write denied") << int(cosem::DLMS_ERROR_CODE_READ_WRITE_DENIED) << false;
+}
+
 void TestMainWindow::serial_check_passes_without_a_serial_number()
 {
+    QFETCH(int, error);
+    QFETCH(bool, passes);
     WindowRig rig;
     MainWindow &w = rig.open();
     w.main_tab_connector_connection_tab_changed(0);
@@ -420,17 +433,21 @@ void TestMainWindow::serial_check_passes_without_a_serial_number()
     QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
     QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
+    MainWindowWaits waits = short_waits();
+    waits.serial_retry_ms = 60000; // no retries in this test
+    w.set_waits(waits);
+    unlink_reader(w);
     for (int read = 1; read <= 2; ++read) {
         w.state_meter_changed(DLMS_STATE_CONNECTED);
         QCoreApplication::processEvents();
-        emit w.link()->request_answered(meter_serial_number, QVariant(),
-                                        cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT);
+        emit w.link()->request_answered(meter_serial_number, QVariant(), error);
         QCoreApplication::processEvents();
-        QVERIFY(!w.is_serial_check_pending());
-        QCOMPARE(cleared.count(), read); // tab 0 read each time
+        QCOMPARE(w.is_serial_check_pending(), !passes);
+        QCOMPARE(cleared.count(), passes ? read : 0); // tab 0 read each time
+        if (!passes)
+            return;
         w.identification_reader()->slot_stop_reading();
     }
-    QTest::qWait(200); // past the shortened retry schedule
     QCOMPARE(reconnects.count(), 0);
     QCOMPARE(disconnects.count(), 0);
     QCOMPARE(rig.prompts.messages().size(), 1);

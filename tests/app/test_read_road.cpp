@@ -44,6 +44,7 @@ private slots:
     void identification_over_pty();
     void later_read_checks_the_serial_number_data();
     void later_read_checks_the_serial_number();
+    void late_serial_answer_is_not_a_pages_answer();
     void disconnect_on_request_and_close();
     void wrong_low_password();
     void inactivity_time_out();
@@ -232,6 +233,42 @@ void TestReadRoad::later_read_checks_the_serial_number()
     QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
     QCOMPARE(field(w, "le_meter_serial_number"), "");
     QVERIFY(!w.connections()->is_connected());
+}
+
+// The serial-number answer comes after two retry intervals (every reply of this meter is
+// 400 ms late): the check does not send its request again while the link waits, so no second
+// answer reaches the identification's first requests, and the read shows the meter as it is.
+void TestReadRoad::late_serial_answer_is_not_a_pages_answer()
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath("trace.txt");
+    TcpMeter meter("maker-7.6.fixture", {"--trace", trace, "--delay", "400"});
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    QVERIFY(connect_and_read(rig));
+    MainWindow &w = *rig.window;
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 200; // the answer comes between the second expiry and the reconnect
+    w.set_waits(waits);
+    const auto serial_gets = [&] {
+        QFile f(trace);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("GET 1 0.0.96.1.0.255 2") : -1;
+    };
+    const int before = serial_gets();
+
+    QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
+    QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
+    window_action(w, QStringLiteral("Считать данные со счетчика (CTRL+R)"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt(),
+                             read_timeout_ms);
+    QCOMPARE(reconnects.count(), 0);
+    QCOMPARE(serial_gets() - before, 2); // the check's one request, then the identification's
+    QCOMPARE(field(w, "leSPODES_Version"), "03.01");
+    QCOMPARE(field(w, "le_meter_serial_number"), "000000076001");
+    QCOMPARE(field(w, "le_meter_type"), "3-2-100");
+    QVERIFY(rig.notices.shown.isEmpty());
 }
 
 void TestReadRoad::disconnect_on_request_and_close()

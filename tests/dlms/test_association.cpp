@@ -269,7 +269,7 @@ private slots:
         cosem::Value v;
         QCOMPARE(serial->GetValue(2, v), 0);
         QVERIFY(v.IsNull()); // nothing read over the first association survives
-        QCOMPARE(int(h.link.client()->GetObjects().size()), 96);
+        QCOMPARE(int(h.link.client()->GetObjects().size()), 97);
     }
 
     // An error in the next handshake reaches no object of the deleted client.

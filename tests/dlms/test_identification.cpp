@@ -225,9 +225,12 @@ void TestIdentification::standard_meter_reads_what_it_has()
     QSignalSpy clock(&w.reader, &DataInfoController::signal_date_time_from_meter_determined);
     QSignalSpy missing(&w.reader, &DataInfoController::identification_objects_missing);
     QSignalSpy reconnect(&w.reader, &DataInfoController::signal_reconnect);
+    QSignalSpy name(&w.reader, &DataInfoController::logical_device_name_recieved);
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.record.requests.join(' '), QString("23 0 1 2 3 10 7 22 4 5 6 13 15 16 17 18 19 14 20 21"));
+    QCOMPARE(w.record.requests.join(' '), QString("23 0 1 187 2 3 10 7 22 4 5 6 13 15 16 17 18 19 14 20 21"));
+    QCOMPARE(name.count(), 1);
+    QCOMPARE(name[0][0].toByteArray(), QByteArray("STD0000000000421"));
     QCOMPARE(detected.count(), 1);
     QCOMPARE(detected[0][0].toBool(), false);
     QCOMPARE(serial.count(), 0);
@@ -243,7 +246,7 @@ void TestIdentification::standard_meter_reads_what_it_has()
     w.record.requests.clear();
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.record.requests.join(' '), QString("23 7 15"));
+    QCOMPARE(w.record.requests.join(' '), QString("23 187 7 15"));
     QCOMPARE(detected.count(), 2);
     QCOMPARE(detected[1][0].toBool(), false);
     QCOMPARE(missing.count(), 2);

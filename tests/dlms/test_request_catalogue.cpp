@@ -94,8 +94,8 @@ private slots:
     void reference_is_complete()
     {
         const auto rows = expected_rows();
-        QCOMPARE(rows.size(), 270); // 0..280 without 187..197
-        QVERIFY(!rows.contains(187) && !rows.contains(197));
+        QCOMPARE(rows.size(), 272); // 0..280 without 189..197
+        QVERIFY(!rows.contains(189) && !rows.contains(197));
     }
 
     void every_id_matches_the_reference()
@@ -126,9 +126,9 @@ private slots:
                 QCOMPARE(entry->logical_name, std::string(tunnel_logical_name));
             }
         }
-        QCOMPARE(entries, 252);
+        QCOMPARE(entries, 253);
         QCOMPARE(tunnels, 73);
-        QCOMPARE(names, 259);
+        QCOMPARE(names, 261);
     }
 
     void named_edge_ids()

@@ -212,6 +212,31 @@ private slots:
         QCOMPARE(object_attribute_to_qvariant(*object, attribute, out), emitted);
         QVERIFY(!out.isValid());
     }
+
+    // A profile entry keeps each value's sign and type: unsigned above 2^31 stays positive,
+    // a signed value negative, a float a float.
+    void profile_entries_keep_sign_and_type()
+    {
+        const auto object = cosem::ObjectFactory::CreateObject(7, "1.0.99.1.0.255");
+        QVERIFY(object);
+        cosem::Value row = cosem::Value::Structure();
+        row.Append(cosem::Value::UInt32(4294967295u));
+        row.Append(cosem::Value::Int32(-7));
+        row.Append(cosem::Value::Float32(2.5f));
+        row.Append(cosem::Value::Int16(-300));
+        cosem::Value buffer = cosem::Value::Array();
+        buffer.Append(row);
+        QCOMPARE(object->SetValue(2, std::move(buffer)), 0);
+        QVariant out;
+        QVERIFY(object_attribute_to_qvariant(*object, 2, out));
+        const QVariantList entry = out.toList().value(0).toList();
+        QCOMPARE(entry.size(), 4);
+        QCOMPARE(entry.at(0).toDouble(), 4294967295.0);
+        QCOMPARE(entry.at(0).toUInt(), 4294967295u);
+        QCOMPARE(entry.at(1).toDouble(), -7.0);
+        QCOMPARE(entry.at(2).toDouble(), 2.5);
+        QCOMPARE(entry.at(3).toDouble(), -300.0);
+    }
 };
 
 

@@ -302,6 +302,45 @@ private slots:
         QCOMPARE(rig.combo()->currentIndex(), 0);
     }
 
+    // An all-journals read of a meter that lacks some journals notes them and reads the others;
+    // a single journal's refusal still ends its read with the box.
+    void missing_journals_do_not_end_an_all_journals_read_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("undefined") << 4;
+        QTest::newRow("unavailable") << 11;
+    }
+    void missing_journals_do_not_end_an_all_journals_read()
+    {
+        QFETCH(int, code);
+        Rig rig;
+        rig.meter(false, 7, 6);
+        rig.choose(0);
+        QStringList expected;
+        for (int j = 1; j <= 11; ++j) {
+            if (j == 1 || j == 5) {
+                rig.link.answer(capture_objects_id(j), Answer::error(code));
+                expected << QString::number(capture_objects_id(j));
+                continue;
+            }
+            rig.script_journal(j, 1);
+            expected << dlms_requests(j, 1, false);
+        }
+        QVERIFY(rig.read());
+        QCOMPARE(rig.sent(), expected);
+        QCOMPARE(rows(rig.page.spodes_model(1)), 0);
+        QCOMPARE(rows(rig.page.spodes_model(2)), 1);
+        QCOMPARE(rows(rig.page.spodes_model(10)), 1);
+        int noted = 0;
+        for (const QLabel *label : rig.page.findChildren<QLabel *>())
+            noted += label->text().endsWith(QStringLiteral(" (нет в счётчике)"));
+        QCOMPARE(noted, 2);
+        QCOMPARE(rig.prompt.messages().size(), 1);
+        QVERIFY(rig.prompt.messages().first().startsWith(QStringLiteral("В счётчике нет журналов: ")));
+        QCOMPARE(rig.prompt.messages().first().count(';'), 1); // journals 1 and 5
+        QVERIFY(!rig.page.is_reading());
+    }
+
     void request_error_shows_the_box()
     {
         Rig rig;

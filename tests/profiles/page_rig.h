@@ -146,6 +146,8 @@ struct Rig
         link.answer(ids.capture_objects,
                     ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "1.0.1.8.0.255"}));
         link.answer(ids.entries_in_use, ScriptedLink::Answer::value(uint(n)));
+        // Another maker's meter is asked the register's scaler: Wh, 10^-3 as kWh.
+        link.answer(register_scaler, ScriptedLink::Answer::value(0.001));
         link.answer(ids.by_entry, entries_asked);
         link.answer(ids.by_range, ScriptedLink::Answer::value(entries(1, in_range)));
     }

@@ -150,6 +150,36 @@ private slots:
         QCOMPARE(model.data(model.index(0, 4)), QVariant(123.456));
     }
 
+    // Another maker's meter: each value by its type and its register's scaler, as the meter
+    // holds it; the maker's meters (no scalers) keep the division by 1000.
+    void values_keep_their_sign_type_and_scaler_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("scaler");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("negative, scaler -3") << QVariant(-7) << -3 << -0.007;
+        QTest::newRow("float, no scaler") << QVariant(2.5) << 0 << 2.5;
+        QTest::newRow("float, scaler -1") << QVariant(-12.5) << -1 << -1.25;
+        QTest::newRow("unsigned above 2^31") << QVariant(4294967295u) << 0 << 4294967295.0;
+        QTest::newRow("scaler +1") << QVariant(123456u) << 1 << 1234560.0;
+    }
+    void values_keep_their_sign_type_and_scaler()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, scaler);
+        QFETCH(double, shown);
+        TModel_PDU_Recieve model;
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.16.7.0.255"});
+        model.set_value_scalers({0, scaler});
+        model.add_row({cosem(2025, 3, 9, 0, 0, 0), value}, 0);
+        QCOMPARE(model.get_rows().first().value(4).toDouble(), shown);
+        // A new read starts without the last read's scalers.
+        model.reset_columns();
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
+        model.add_row({cosem(2025, 3, 9, 0, 0, 0), 5000u}, 1);
+        QCOMPARE(model.get_rows().last().value(4).toDouble(), 5.0);
+    }
+
     void short_and_empty_entries_still_add_a_row()
     {
         TModel_PDU_Recieve model;

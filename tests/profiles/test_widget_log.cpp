@@ -97,19 +97,19 @@ private slots:
             << true << 5 << 9 << 13u << -2 << QStringList{"180", "179 range"} << 3;
         // Another maker's meter: one request for every wanted entry, at any version.
         QTest::newRow("other 6.1, all")
-            << false << 6 << 1 << 15u << -1 << QStringList{"174", "170", "172 1+5"} << 5;
+            << false << 6 << 1 << 15u << -1 << QStringList{"174", "188 1.0.1.8.0.255", "170", "172 1+5"} << 5;
         QTest::newRow("other 6.1, count 2")
-            << false << 6 << 1 << 15u << 2 << QStringList{"174", "170", "172 4+2"} << 2;
+            << false << 6 << 1 << 15u << 2 << QStringList{"174", "188 1.0.1.8.0.255", "170", "172 4+2"} << 2;
         QTest::newRow("other 7.8, count 5")
-            << false << 7 << 8 << 15u << 5 << QStringList{"174", "170", "172 1+5"} << 5;
+            << false << 7 << 8 << 15u << 5 << QStringList{"174", "188 1.0.1.8.0.255", "170", "172 1+5"} << 5;
         QTest::newRow("other, count 0 reads all")
-            << false << 6 << 1 << 15u << 0 << QStringList{"174", "170", "172 1+5"} << 5;
+            << false << 6 << 1 << 15u << 0 << QStringList{"174", "188 1.0.1.8.0.255", "170", "172 1+5"} << 5;
         QTest::newRow("other, count 9 reads all")
-            << false << 6 << 1 << 15u << 9 << QStringList{"174", "170", "172 1+5"} << 5;
+            << false << 6 << 1 << 15u << 9 << QStringList{"174", "188 1.0.1.8.0.255", "170", "172 1+5"} << 5;
         QTest::newRow("other 6.1, range")
-            << false << 6 << 1 << 15u << -2 << QStringList{"174", "173 range"} << 3;
+            << false << 6 << 1 << 15u << -2 << QStringList{"174", "188 1.0.1.8.0.255", "173 range"} << 3;
         QTest::newRow("other 4.0, daily")
-            << false << 4 << 0 << 14u << -1 << QStringList{"186", "182", "184 1+5"} << 5;
+            << false << 4 << 0 << 14u << -1 << QStringList{"186", "188 1.0.1.8.0.255", "182", "184 1+5"} << 5;
     }
     void dlms_requests()
     {
@@ -247,7 +247,7 @@ private slots:
             QCOMPARE(rig.page.date_time_from(), expected);
             rig.script_profile(15, 5);
             QVERIFY(rig.read());
-            const QVariantMap m = rig.link.requests().at(1).data.toMap();
+            const QVariantMap m = rig.link.requests().at(2).data.toMap(); // after the scaler
             QCOMPARE(m.value("from").toUInt(), expected);
             QCOMPARE(m.value("to").toUInt(), expected + 13 * 3600 + 45 * 60);
         }
@@ -425,6 +425,38 @@ private slots:
     }
 
     // More entries than a 16-bit total holds.
+    // Another maker's meter: the values take the scaler its register gives, once per read; a
+    // capture object without a scaler (the meter refuses the read) keeps its values as sent.
+    void another_makers_values_take_the_registers_scaler_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("first");
+        QTest::newRow("scaler 1") << 0 << 10.0 << 10000.0;
+        QTest::newRow("scaler -2") << 0 << 0.01 << 10.0;
+        QTest::newRow("no such register") << 4 << 0.0 << 1000.0;
+        QTest::newRow("not a register") << 9 << 0.0 << 1000.0;
+    }
+    void another_makers_values_take_the_registers_scaler()
+    {
+        QFETCH(int, refusal);
+        QFETCH(double, factor);
+        QFETCH(double, first);
+        Rig rig;
+        rig.meter(false, 7, 0);
+        rig.choose(15);
+        rig.script_profile(15, 3);
+        rig.link.answer(register_scaler, refusal ? ScriptedLink::Answer::error(refusal)
+                                                 : ScriptedLink::Answer::value(factor));
+        for (int read = 0; read < 2; ++read) {
+            QVERIFY(rig.read());
+            QCOMPARE(rig.page.pdu_model()->rowCount(), 3);
+            QCOMPARE(rig.page.pdu_model()->get_rows().first().value(4).toDouble(), first);
+        }
+        QCOMPARE(rig.sent().filter(QStringLiteral("188 ")).size(), 2);
+        QVERIFY(rig.prompt.shown.isEmpty());
+    }
+
     void forty_thousand_entries()
     {
         Rig rig;
@@ -432,7 +464,7 @@ private slots:
         rig.choose(15);
         rig.script_profile(15, 40000);
         QVERIFY(rig.read(30000));
-        QCOMPARE(rig.sent(), (QStringList{"174", "170", "172 1+40000"}));
+        QCOMPARE(rig.sent(), (QStringList{"174", "188 1.0.1.8.0.255", "170", "172 1+40000"}));
         QCOMPARE(rig.page.pdu_model()->rowCount(), 40000);
         QCOMPARE(rig.last_progress(), 100);
 

@@ -44,6 +44,8 @@ inline QStringList sent_requests(const ScriptedLink &link)
                      .arg(m.value("count_rows").toInt());
         else if (m.contains("from"))
             s += QStringLiteral(" range");
+        else if (m.contains("logical_name"))
+            s += QLatin1Char(' ') + m.value("logical_name").toString();
         out << s;
     }
     return out;
