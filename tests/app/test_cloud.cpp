@@ -75,46 +75,20 @@ struct Outcomes : QObject
 // The name the updater knows the program by on this platform.
 const QString program = QStringLiteral("configurator");
 
-// One updater pass against the rig's server; the file service holds `files` (name -> bytes),
-// answers the MD5 of the names in `md5s` (404 for the others) and cuts the downloads of `cut`.
-struct UpdaterRig
+// One updater pass against the rig's server, which is the file service.
+struct UpdaterRig : FileService
 {
     CloudRig &cloud;
     QTemporaryDir program_dir;
     QTemporaryDir data_dir;
     ScopedAppFolder folder{data_dir.path()};
-    QMap<QString, QByteArray> files;
-    QByteArray list;
-    QMap<QString, QString> md5s;
-    QStringList cut;
-    std::function<void(const QString &)> on_download; // before a file is served
     QStringList states;
     QString reason; // the text of install_failed
     bool ended = false;
 
     explicit UpdaterRig(CloudRig &c) : cloud(c)
     {
-        cloud.server.set_handler([this](const HttpRequest &r) {
-            const QByteArray prefix = "/update/talmir_configurator4/";
-            const QByteArray md5_prefix = "/update/md5/talmir_configurator4/";
-            if (r.target == "/update/ls/talmir_configurator4/")
-                return HttpResponse{200, list, {}, false};
-            if (r.target.startsWith(md5_prefix)) {
-                const QString name = QString::fromUtf8(r.target.mid(md5_prefix.size()));
-                if (!md5s.contains(name))
-                    return HttpResponse{404, {}, {}, false};
-                return HttpResponse{200, "{\"md5\":\"" + md5s[name].toLatin1() + "\"}", {}, false};
-            }
-            const QString name = QString::fromUtf8(r.target.mid(prefix.size()));
-            if (r.target.startsWith(prefix) && files.contains(name)) {
-                if (on_download)
-                    on_download(name);
-                HttpResponse answer{200, files[name].toBase64(), {}, false};
-                answer.cut = cut.contains(name);
-                return answer;
-            }
-            return HttpResponse{404, {}, {}, false};
-        });
+        cloud.server.set_handler([this](const HttpRequest &r) { return answer(r); });
     }
     QString path(const QString &name) const { return QDir(program_dir.path()).filePath(name); }
     QString log() const { return QString::fromUtf8(read_file(QDir(data_dir.path()).filePath("update.log"))); }

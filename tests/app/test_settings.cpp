@@ -24,6 +24,19 @@ QCheckBox *box(SettingsWgt &s, const char *name)
     return s.findChild<QCheckBox *>(QString::fromLatin1(name));
 }
 
+// Stores cloud credentials with auto-login and both meter passwords, as a window would.
+void store_secrets(const QString &login, const QString &password, const QString &meter, const QString &service)
+{
+    SettingsWgt s;
+    box(s, "save_passwords_box")->setChecked(true);
+    s.set_auto_login(true);
+    s.set_authorization_params(login, password);
+    ConnectionMeterParams p = s.connection_meter_parameters();
+    p.password = meter;
+    p.service_password = service;
+    s.set_connection_meter_parameters(p);
+}
+
 // The permission bits as stat(1) prints them.
 QString mode_of(const QString &path)
 {
@@ -172,16 +185,8 @@ void TestSettings::every_key_reads_back_typed()
 void TestSettings::secrets_are_not_plain_text()
 {
     ScopedSettingsStore store;
-    {
-        SettingsWgt s;
-        box(s, "save_passwords_box")->setChecked(true);
-        s.set_auto_login(true);
-        s.set_authorization_params(QStringLiteral("login-XYZZY"), QStringLiteral("cloud-PLUGH"));
-        ConnectionMeterParams p = s.connection_meter_parameters();
-        p.password = QStringLiteral("meter-QUUX");
-        p.service_password = QStringLiteral("service-FROB");
-        s.set_connection_meter_parameters(p);
-    }
+    store_secrets(QStringLiteral("login-XYZZY"), QStringLiteral("cloud-PLUGH"), QStringLiteral("meter-QUUX"),
+                  QStringLiteral("service-FROB"));
     QFile f(store.file());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -493,15 +498,7 @@ void TestSettings::password_that_cannot_be_kept_is_refused()
 {
     ScopedSettingsStore store;
     ScriptedPrompt prompts;
-    {
-        SettingsWgt s;
-        box(s, "save_passwords_box")->setChecked(true);
-        s.set_auto_login(true);
-        s.set_authorization_params(QStringLiteral("user"), QStringLiteral("old-pw"));
-        ConnectionMeterParams p = s.connection_meter_parameters();
-        p.password = QStringLiteral("meter-old");
-        s.set_connection_meter_parameters(p);
-    }
+    store_secrets(QStringLiteral("user"), QStringLiteral("old-pw"), QStringLiteral("meter-old"), QString());
     const QByteArray before = file_bytes(store.file());
     SettingsWgt s;
     s.set_authorization_params(QStringLiteral("user"), QStringLiteral("Grüße1"));
