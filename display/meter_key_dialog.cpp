@@ -30,7 +30,8 @@ MeterKeyDialog::MeterKeyDialog(MeterKeyStore &keys, uint32_t meter_number, QWidg
     key_edit->setMaxLength(MeterKeyStore::max_key_length);
     // The display takes the key as the text of an AT command: printable ASCII, no blanks.
     key_edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[\\x21-\\x7E]{0,%1}").arg(MeterKeyStore::max_key_length)), key_edit));
+        QRegularExpression(QStringLiteral("[\\x21-\\x7E]{0,%1}").arg(MeterKeyStore::max_key_length)),
+        key_edit));
     stored->setObjectName(QStringLiteral("stored_keys"));
 
     auto *form = new QFormLayout;
@@ -43,7 +44,8 @@ MeterKeyDialog::MeterKeyDialog(MeterKeyStore &keys, uint32_t meter_number, QWidg
     buttons->addButton(btn_bind, QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Для счетчика %1 нет сохранённого ключа. Введите ключ привязки.").arg(meter)));
+    layout->addWidget(
+        new QLabel(tr("Для счетчика %1 нет сохранённого ключа. Введите ключ привязки.").arg(meter)));
     layout->addLayout(form);
     layout->addWidget(new QLabel(tr("Сохранённые ключи (выбранный можно заменить введённым или удалить)")));
     layout->addWidget(stored);

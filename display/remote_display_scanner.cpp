@@ -21,8 +21,10 @@ QByteArray display_command_bytes(int code)
 QString binding_failure_text(int step)
 {
     return step == DISPLAY_AT_SET_SERVER_ID
-        ? QCoreApplication::translate("DisplayScanner", "Привязка не выполнена: дисплей не подтвердил номер счетчика.")
-        : QCoreApplication::translate("DisplayScanner", "Привязка не выполнена: дисплей не подтвердил ключ счетчика.");
+               ? QCoreApplication::translate("DisplayScanner",
+                                             "Привязка не выполнена: дисплей не подтвердил номер счетчика.")
+               : QCoreApplication::translate("DisplayScanner",
+                                             "Привязка не выполнена: дисплей не подтвердил ключ счетчика.");
 }
 
 QByteArray binding_echo(int step, uint32_t meter_number, const QString &key)
@@ -43,7 +45,6 @@ DisplayScanner::DisplayScanner(QObject *parent) : QObject(parent), step_timer(ne
     step_timer->setSingleShot(true);
     connect(step_timer, &QTimer::timeout, this, &DisplayScanner::step_not_acknowledged);
 }
-
 
 void DisplayScanner::step_not_acknowledged()
 {
@@ -228,12 +229,14 @@ void DisplayScanner::data_from_serial(QByteArray data)
     }
     // The number and the key count as written only once the display echoed them back; an echo
     // of a step already done (a number sent twice) is passed over.
-    if (!commands.empty() && (commands.front() == DISPLAY_AT_SET_SERVER_ID || commands.front() == DISPLAY_AT_SET_SERVER_KEY)) {
+    if (!commands.empty()
+        && (commands.front() == DISPLAY_AT_SET_SERVER_ID || commands.front() == DISPLAY_AT_SET_SERVER_KEY)) {
         const QByteArray echo = lines.value(0).trimmed();
         if (echo == binding_echo(commands.front(), meter_number_to_bind, key)) {
             step_timer->stop();
             command_done();
-        } else if (!(commands.front() == DISPLAY_AT_SET_SERVER_KEY && echo == binding_echo(DISPLAY_AT_SET_SERVER_ID, meter_number_to_bind, key))) {
+        } else if (!(commands.front() == DISPLAY_AT_SET_SERVER_KEY
+                     && echo == binding_echo(DISPLAY_AT_SET_SERVER_ID, meter_number_to_bind, key))) {
             step_not_acknowledged();
         }
         return;

@@ -4,9 +4,9 @@
 #include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "display/log.h"
-#include "display/point_size.h"
 #include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
+#include "display/point_size.h"
 #include "display/remote_display_scanner.h"
 
 #include <QComboBox>

@@ -20,7 +20,7 @@ public:
     struct Timings
     {
         int reread_ms = 100; // after the box "Счетчик привязан" is closed
-        int step_ms = 3000;  // a binding step the display has not acknowledged by then is sent again
+        int step_ms = 3000; // a binding step the display has not acknowledged by then is sent again
     };
     // Serial-number queries without a number before the page gives up and says so.
     static constexpr int id_query_tries = 3;
@@ -76,6 +76,6 @@ private:
     QString key;
     QPointer<MeterKeyStore> key_store;
     QTimer *step_timer;
-    int bind_tries = 0;  // of the binding step in progress
-    int id_queries = 0;  // serial-number queries without a number, in a row
+    int bind_tries = 0; // of the binding step in progress
+    int id_queries = 0; // serial-number queries without a number, in a row
 };

@@ -3,9 +3,9 @@
 #include "common/constants.h"
 #include "common/prompt.h"
 #include "display/log.h"
-#include "display/point_size.h"
 #include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
+#include "display/point_size.h"
 #include "display/remote_display_scanner.h"
 #include "display/t_model_found_meters.h"
 
@@ -113,7 +113,6 @@ void WidgetDisplayScanner::bind_failed(int step)
 {
     prompt().warning(nullptr, tr("Ошибка привязки"), binding_failure_text(step));
 }
-
 
 void WidgetDisplayScanner::btnStartScanClicked()
 {

@@ -97,7 +97,8 @@ struct UpdaterRig : FileService
     {
         QMap<QString, QByteArray> all;
         QDir dir(program_dir.path());
-        for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QFileInfo &info :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             all[info.fileName()] = info.isDir() ? QByteArray("<dir>") : read_file(info.filePath());
         return all;
     }
@@ -116,13 +117,13 @@ struct UpdaterRig : FileService
         updater.set_base_url(cloud.server.base());
         updater.set_app_path(u"talmir_configurator4/");
         updater.check_and_update(program, [this](QString text, update_http::state s) {
-            static const char *names[] = {"up_to_date", "downloading", "restart_needed",
-                                          "update_error", "step_ok", "install_failed"};
+            static const char *names[] = {"up_to_date",   "downloading", "restart_needed",
+                                          "update_error", "step_ok",     "install_failed"};
             states << names[s];
             if (s == update_http::install_failed)
                 reason = text;
             ended = ended || s == update_http::up_to_date || s == update_http::update_error
-                || s == update_http::restart_needed || s == update_http::install_failed;
+                    || s == update_http::restart_needed || s == update_http::install_failed;
         });
         QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTest::qWait(50); // anything that would come after the closing state
@@ -178,10 +179,10 @@ private slots:
                                      << "http://auth.srv.example:8080/?action=user-logout";
         QTest::newRow("host without a dot: the same server") << "srv:8443" << true
                                                              << "https://srv:8443/?action=user-logout";
-        QTest::newRow("address: the same server") << "127.0.0.1:8443" << true
-                                                  << "https://127.0.0.1:8443/?action=user-logout";
-        QTest::newRow("address over http") << "http://10.1.2.3:81" << false
-                                           << "http://10.1.2.3:81/?action=user-logout";
+        QTest::newRow("address: the same server")
+            << "127.0.0.1:8443" << true << "https://127.0.0.1:8443/?action=user-logout";
+        QTest::newRow("address over http")
+            << "http://10.1.2.3:81" << false << "http://10.1.2.3:81/?action=user-logout";
     }
     void logout_url()
     {
@@ -556,13 +557,20 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("wrong MD5 of the program") << "program md5" << "configurator не совпадает";
-        QTest::newRow("wrong MD5 of a data file") << "data md5" << "lib.so не совпадает";
-        QTest::newRow("program download cut") << "cut program" << "configurator не";
-        QTest::newRow("data download cut") << "cut data" << "data.bin не";
-        QTest::newRow("listed file missing") << "missing" << "gone.bin не загружен";
-        QTest::newRow("staging folder blocked") << "staging" << "не удалось создать папку";
-        QTest::newRow("move fails half-way") << "move" << "lib.so не удалось заменить";
+        QTest::newRow("wrong MD5 of the program") << "program md5"
+                                                  << "configurator не совпадает";
+        QTest::newRow("wrong MD5 of a data file") << "data md5"
+                                                  << "lib.so не совпадает";
+        QTest::newRow("program download cut") << "cut program"
+                                              << "configurator не";
+        QTest::newRow("data download cut") << "cut data"
+                                           << "data.bin не";
+        QTest::newRow("listed file missing") << "missing"
+                                             << "gone.bin не загружен";
+        QTest::newRow("staging folder blocked") << "staging"
+                                                << "не удалось создать папку";
+        QTest::newRow("move fails half-way") << "move"
+                                             << "lib.so не удалось заменить";
     }
     void update_refused_leaves_the_install_as_it_was()
     {

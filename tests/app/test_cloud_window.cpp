@@ -338,7 +338,8 @@ private slots:
         cloud.server.set_handler([&](const HttpRequest &r) { return service.answer(r); });
         const auto installed = [&]() {
             QMap<QString, QByteArray> all;
-            for (const QFileInfo &info : QDir(program.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            for (const QFileInfo &info :
+                 QDir(program.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                 all[info.fileName()] = read_file(info.filePath());
             return all;
         };
@@ -368,7 +369,8 @@ private slots:
         service.cut.clear();
         window_action(w, "Проверить обновления")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w.update_restart_box(), 20000);
-        QCOMPARE(w.update_restart_box()->text(), QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
+        QCOMPARE(w.update_restart_box()->text(),
+                 QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
         QCOMPARE(read_file(exe), new_build);
         QVERIFY(QFileInfo(exe).isExecutable());
         QCOMPARE(read_file(QDir(program.path()).filePath("help.dat")), QByteArray("help 2"));
@@ -390,7 +392,8 @@ private slots:
         QVERIFY(!next.update_restart_box());
         QVERIFY(rig.prompts.messages().isEmpty());
         for (const HttpRequest &r : cloud.server.requests())
-            QVERIFY2(r.target.startsWith("/update/ls/") || r.target.startsWith("/update/md5/"), r.target.constData());
+            QVERIFY2(r.target.startsWith("/update/ls/") || r.target.startsWith("/update/md5/"),
+                     r.target.constData());
     }
 
     void restart_that_cannot_start_keeps_the_window_open()

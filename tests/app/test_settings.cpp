@@ -25,7 +25,8 @@ QCheckBox *box(SettingsWgt &s, const char *name)
 }
 
 // Stores cloud credentials with auto-login and both meter passwords, as a window would.
-void store_secrets(const QString &login, const QString &password, const QString &meter, const QString &service)
+void store_secrets(const QString &login, const QString &password, const QString &meter,
+                   const QString &service)
 {
     SettingsWgt s;
     box(s, "save_passwords_box")->setChecked(true);
@@ -422,7 +423,8 @@ void TestSettings::secrets_readable_by_their_user_alone()
 {
     ScopedSettingsStore store;
     store.set("settings_auth/ShowAuthorzationWindow", true); // a store an earlier version made
-    QFile::setPermissions(store.file(), QFile::permissions(store.file()) | QFile::ReadOther | QFile::ReadGroup);
+    QFile::setPermissions(store.file(),
+                          QFile::permissions(store.file()) | QFile::ReadOther | QFile::ReadGroup);
     QCOMPARE(mode_of(store.file()), QStringLiteral("644"));
     {
         SettingsWgt s;
@@ -477,9 +479,10 @@ void TestSettings::old_key_values_load_and_move_to_the_user_key()
     s.save_settings();
     QVERIFY(keys.set_key(888, QStringLiteral("NEWKEY88")));
     QSettings raw;
-    for (const QString &key : {QStringLiteral("settings_auth/login"), QStringLiteral("settings_auth/password"),
-                               conn + "Password", QStringLiteral("settings_security/ServicePassword1"),
-                               QStringLiteral("display_meter_keys/777"), QStringLiteral("display_meter_keys/888")}) {
+    for (const QString &key :
+         {QStringLiteral("settings_auth/login"), QStringLiteral("settings_auth/password"), conn + "Password",
+          QStringLiteral("settings_security/ServicePassword1"), QStringLiteral("display_meter_keys/777"),
+          QStringLiteral("display_meter_keys/888")}) {
         const QByteArray stored = raw.value(key).toByteArray();
         QVERIFY2(under_user_key(stored), qPrintable(key));
         bool ok = true;

@@ -68,7 +68,8 @@ void verify_key_nowhere(DisplayRig &r, const QString &secret)
             QFile f(it.next());
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
-            QVERIFY2(!text.contains(secret.toLatin1()) && !text.toLower().contains(hex), qPrintable(f.fileName()));
+            QVERIFY2(!text.contains(secret.toLatin1()) && !text.toLower().contains(hex),
+                     qPrintable(f.fileName()));
         }
     }
 }
@@ -414,7 +415,8 @@ void TestRemoteDisplay::display_not_acknowledging_the_key()
     QTRY_VERIFY(r.page.read_queue().empty());
     r.page.meter_chooser()->setEditText("4711");
     r.page.bind_button()->click();
-    QTRY_COMPARE(r.prompts.messages(), QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."});
+    QTRY_COMPARE(r.prompts.messages(),
+                 QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."});
     QTest::qWait(100);
     QCOMPARE(r.prompts.messages().size(), 1);
     QCOMPARE(r.peer.resets, 0);
@@ -430,9 +432,11 @@ void TestRemoteDisplay::display_not_acknowledging_the_key()
     page.bind_button()->click();
     for (int i = 0; i < 3; ++i)
         page.data_from_display_read("AT+SR_SERVER_ID=4712\r\n\r\n");
-    QCOMPARE(sent(requests).filter("=4711"), (QStringList{"AT+SR_SERVER_ID=4711\r\n", "AT+SR_SERVER_ID=4711\r\n",
-                                          "AT+SR_SERVER_ID=4711\r\n"}));
-    QCOMPARE(r.prompts.messages(), QStringList{"Привязка не выполнена: дисплей не подтвердил номер счетчика."});
+    QCOMPARE(
+        sent(requests).filter("=4711"),
+        (QStringList{"AT+SR_SERVER_ID=4711\r\n", "AT+SR_SERVER_ID=4711\r\n", "AT+SR_SERVER_ID=4711\r\n"}));
+    QCOMPARE(r.prompts.messages(),
+             QStringList{"Привязка не выполнена: дисплей не подтвердил номер счетчика."});
     QVERIFY(page.bind_queue().empty());
 }
 

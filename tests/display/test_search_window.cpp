@@ -19,9 +19,9 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
@@ -353,7 +353,8 @@ void TestSearchWindow::display_not_acknowledging_the_key()
     QSignalSpy through(w, &DisplayScannerWindow::connect_through_display);
     w->bind_button()->click();
     QTRY_COMPARE_WITH_TIMEOUT(r.prompts.messages(),
-                              QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."}, 5000);
+                              QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."},
+                              5000);
     QCOMPARE(r.prompts.shown[0].title, QString("Ошибка привязки"));
     QTest::qWait(300);
     QCOMPARE(through.count(), 0);
