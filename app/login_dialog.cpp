@@ -143,7 +143,8 @@ void Login_Dialog::btn_auth_clicked()
     const QString refusal = secret_refusal_text(login() + password());
     if (is_auto_login() && !refusal.isEmpty()) {
         prompt().critical(nullptr, tr("Ошибка"),
-                          refusal + QLatin1Char(' ') + tr("Снимите флажок автоматического входа или смените пароль."));
+                          refusal + QLatin1Char(' ')
+                              + tr("Снимите флажок автоматического входа или смените пароль."));
         return;
     }
     accept();

@@ -84,22 +84,24 @@ void login_http::login(const QJsonObject &body, login_callback callback)
         }
         reply->deleteLater();
     });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, callback, ssl_reported](const QList<QSslError> &errors) {
-        qCWarning(lc_app) << "SSL ERRORS:";
-        for (const QSslError &e : errors) {
-            const QSslCertificate cert = e.certificate();
-            qCWarning(lc_app) << "Error:" << e.errorString();
-            qCWarning(lc_app) << "Error certificate:" << cert.subjectDisplayName();
-            qCWarning(lc_app) << "Sert num:" << cert.serialNumber();
-            qCWarning(lc_app) << "Sert Expiry date:" << cert.expiryDate();
-            qCWarning(lc_app) << "Sert version:" << cert.version();
-        }
-        qCWarning(lc_app) << "=================";
-        *ssl_reported = true;
-        // The certificate problem in words, for the user; the code stays the int argument.
-        callback(ssl_error, errors.isEmpty() ? QByteArray() : errors.last().errorString().toUtf8(),
-                 errors.isEmpty() ? 0 : int(errors.last().error()));
-    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [reply, callback, ssl_reported](const QList<QSslError> &errors) {
+                         qCWarning(lc_app) << "SSL ERRORS:";
+                         for (const QSslError &e : errors) {
+                             const QSslCertificate cert = e.certificate();
+                             qCWarning(lc_app) << "Error:" << e.errorString();
+                             qCWarning(lc_app) << "Error certificate:" << cert.subjectDisplayName();
+                             qCWarning(lc_app) << "Sert num:" << cert.serialNumber();
+                             qCWarning(lc_app) << "Sert Expiry date:" << cert.expiryDate();
+                             qCWarning(lc_app) << "Sert version:" << cert.version();
+                         }
+                         qCWarning(lc_app) << "=================";
+                         *ssl_reported = true;
+                         // The certificate problem in words, for the user; the code stays the int argument.
+                         callback(ssl_error,
+                                  errors.isEmpty() ? QByteArray() : errors.last().errorString().toUtf8(),
+                                  errors.isEmpty() ? 0 : int(errors.last().error()));
+                     });
 }
 
 QString login_http::logout_url() const

@@ -21,10 +21,10 @@ struct update_http::Pass
 {
     QString app_name;
     handler_t handler;
-    QStringList others;         // the listed files other than the program
+    QStringList others; // the listed files other than the program
     QMap<QString, QString> md5; // the service's MD5 by name: the program's always, others where given
     bool program_differs = false;
-    QStringList fetch;          // what differs, in the order it is fetched and installed
+    QStringList fetch; // what differs, in the order it is fetched and installed
     int next = 0;
 };
 
@@ -136,17 +136,20 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
     QSslConfiguration tls = req.sslConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     req.setSslConfiguration(tls);
-    watch(network_manager.get(req), [done](QNetworkReply *reply) {
-        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() != QNetworkReply::NoError) {
-            qCDebug(lc_app) << "Get file reply error:" << reply->errorString();
-            // A connection lost or aborted after the status line leaves a partial body behind a
-            // 200: the errors below 100 are those of the link, not of the HTTP answer.
-            if (reply->error() < 100)
-                status = QVariant();
-        }
-        done(status, reply->readAll());
-    }, watchdog);
+    watch(
+        network_manager.get(req),
+        [done](QNetworkReply *reply) {
+            QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (reply->error() != QNetworkReply::NoError) {
+                qCDebug(lc_app) << "Get file reply error:" << reply->errorString();
+                // A connection lost or aborted after the status line leaves a partial body behind a
+                // 200: the errors below 100 are those of the link, not of the HTTP answer.
+                if (reply->error() < 100)
+                    status = QVariant();
+            }
+            done(status, reply->readAll());
+        },
+        watchdog);
 }
 
 void update_http::get_file_list(std::function<void(request, QStringList)> callback)
@@ -230,7 +233,8 @@ void update_http::check_and_update(QString app_name, handler_t handler)
             else if (!pass->others.contains(name))
                 pass->others.append(name);
         }
-        get_md5(app_path + pass->app_name, [this, pass](request r, QString md5) { check_step(pass, r, md5); });
+        get_md5(app_path + pass->app_name,
+                [this, pass](request r, QString md5) { check_step(pass, r, md5); });
     });
 }
 
@@ -345,9 +349,10 @@ void update_http::install(const std::shared_ptr<Pass> &pass)
         const bool is_program = name == pass->app_name;
         // The running program is moved aside beside itself (a running file may be renamed but
         // not always moved or deleted); the next start removes it as a "*.tmp" file.
-        const QString backup = is_program ? target + QStringLiteral(".tmp.tmp") : staging_path(name + QStringLiteral(".old"));
-        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-            | QFile::ReadGroup | QFile::ReadOther;
+        const QString backup
+            = is_program ? target + QStringLiteral(".tmp.tmp") : staging_path(name + QStringLiteral(".old"));
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                         | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
         Moved step{target, QString()};
         if (QFileInfo::exists(target)) {
             permissions = QFile::permissions(target);

@@ -18,7 +18,14 @@ class update_http : public http_api
 public:
     // update_error: the service could not be asked (list or the program's MD5); install_failed:
     // the update was refused or could not be put in place, the text says why for the user.
-    enum state { up_to_date = 0, downloading = 1, restart_needed = 2, update_error = 3, step_ok = 4, install_failed = 5 };
+    enum state {
+        up_to_date = 0,
+        downloading = 1,
+        restart_needed = 2,
+        update_error = 3,
+        step_ok = 4,
+        install_failed = 5
+    };
     using handler_t = std::function<void(QString, state)>;
 
     struct Waits

@@ -12,7 +12,8 @@
 
 namespace {
 constexpr int user_key_size = 32;
-constexpr QFile::Permissions owner_only = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+constexpr QFile::Permissions owner_only
+    = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
 QString &moved_key_path()
 {

@@ -46,13 +46,14 @@ void UserLoginParamsCoder::set_texts(const QString &key, const QString &iv)
 
 bool UserLoginParamsCoder::is_legacy(const QByteArray &data) const
 {
-    return has_user_key() && !data.isEmpty() && !(data.size() % block_size == 1 && data.at(0) == user_key_version);
+    return has_user_key() && !data.isEmpty()
+           && !(data.size() % block_size == 1 && data.at(0) == user_key_version);
 }
 
 QByteArray UserLoginParamsCoder::crypt(const QByteArray &data, bool encrypt, bool with_user_key) const
 {
-    const QByteArray key = QCryptographicHash::hash(to_cp1251(key_text) + (with_user_key ? user_key : QByteArray()),
-                                                    QCryptographicHash::Sha256);
+    const QByteArray key = QCryptographicHash::hash(
+        to_cp1251(key_text) + (with_user_key ? user_key : QByteArray()), QCryptographicHash::Sha256);
     const QByteArray iv =
         QCryptographicHash::hash(to_cp1251(iv_text), QCryptographicHash::Md5);
 

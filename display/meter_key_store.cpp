@@ -64,7 +64,8 @@ bool MeterKeyStore::set_key(uint32_t meter_number, const QString &key)
     for (const QString &name : settings.childKeys()) {
         const QByteArray stored = settings.value(name).toByteArray();
         bool ok = false;
-        const QString text = active_coder().is_legacy(stored) ? active_coder().decode(stored, &ok) : QString();
+        const QString text
+            = active_coder().is_legacy(stored) ? active_coder().decode(stored, &ok) : QString();
         if (ok && is_acceptable_key(text))
             settings.setValue(name, active_coder().encode(text));
     }

@@ -19,6 +19,8 @@ public:
     // The coder of the settings store's secrets (not owned); until set, the default one.
     void set_coder(const UserLoginParamsCoder *coder);
 
+    // The longest key the key dialog takes (the display takes it as the value of one AT command).
+    static constexpr int max_key_length = 32;
     static bool is_acceptable_key(const QString &key);
 
     // Empty when the meter has no usable key.

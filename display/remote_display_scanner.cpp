@@ -4,6 +4,7 @@
 #include "connection/at_commands.h"
 #include "display/log.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -17,13 +18,49 @@ QByteArray display_command_bytes(int code)
     return it.value();
 }
 
+QString binding_failure_text(int step)
+{
+    return step == DISPLAY_AT_SET_SERVER_ID
+               ? QCoreApplication::translate("DisplayScanner",
+                                             "Привязка не выполнена: дисплей не подтвердил номер счетчика.")
+               : QCoreApplication::translate("DisplayScanner",
+                                             "Привязка не выполнена: дисплей не подтвердил ключ счетчика.");
+}
+
+QByteArray binding_echo(int step, uint32_t meter_number, const QString &key)
+{
+    if (step == DISPLAY_AT_SET_SERVER_ID)
+        return display_command_bytes(step) + QByteArray::number(meter_number);
+    return display_command_bytes(step) + to_cp1251(key);
+}
+
 DisplayScanner::Timings &DisplayScanner::timings()
 {
     static Timings t;
     return t;
 }
 
-DisplayScanner::DisplayScanner(QObject *parent) : QObject(parent) { }
+DisplayScanner::DisplayScanner(QObject *parent) : QObject(parent), step_timer(new QTimer(this))
+{
+    step_timer->setSingleShot(true);
+    connect(step_timer, &QTimer::timeout, this, &DisplayScanner::step_not_acknowledged);
+}
+
+void DisplayScanner::step_not_acknowledged()
+{
+    if (commands.empty())
+        return;
+    const int step = commands.front();
+    if (++step_tries < bind_tries) {
+        qCDebug(lc_display) << "Binding step not acknowledged, sent again:" << step;
+        send_next_command();
+        return;
+    }
+    qCDebug(lc_display) << "Binding failed: the display did not acknowledge step" << step;
+    step_timer->stop();
+    clear_commands();
+    emit sgn_bind_failed(step);
+}
 
 DisplayScanner::~DisplayScanner()
 {
@@ -94,6 +131,7 @@ void DisplayScanner::bind_meter(uint32_t meter_number, QString key_meter)
     }
     qCDebug(lc_display) << "Begin binding meter" << meter_number;
     clear_commands();
+    step_tries = 0;
     commands = {DISPLAY_AT_SET_SERVER_ID, DISPLAY_AT_SET_SERVER_KEY, DISPLAY_AT_RESET};
     send_next_command();
     if (reopened)
@@ -111,6 +149,7 @@ void DisplayScanner::send_next_command()
             const QByteArray prefix = display_command_bytes(DISPLAY_AT_SET_SERVER_ID);
             qCDebug(lc_display) << "Sending meter binding number:" << meter_number_to_bind;
             scanner->send_to_device(at_command_with_value(prefix, QByteArray::number(meter_number_to_bind)));
+            step_timer->start(timings().step_ms);
             break;
         }
         case DISPLAY_AT_SET_SERVER_KEY: {
@@ -119,9 +158,11 @@ void DisplayScanner::send_next_command()
             const QByteArray command = at_command_with_value(prefix, to_cp1251(key));
             if (!command.isEmpty())
                 scanner->send_to_device(command);
+            step_timer->start(timings().step_ms);
             break;
         }
         case DISPLAY_AT_RESET: {
+            step_timer->stop();
             const QByteArray reset = display_command_bytes(DISPLAY_AT_RESET);
             const QByteArray at = display_command_bytes(DISPLAY_AT_SYNCHRO);
             qCDebug(lc_display) << "Reset meter";
@@ -152,6 +193,7 @@ void DisplayScanner::command_done()
 {
     if (commands.empty())
         return;
+    step_tries = 0;
     commands.pop_front();
     if (!commands.empty())
         send_next_command();
@@ -184,6 +226,20 @@ void DisplayScanner::data_from_serial(QByteArray data)
                     emit sgn_meter_found(number, type);
             }
         }
+    }
+    // The number and the key count as written only once the display echoed them back; an echo
+    // of a step already done (a number sent twice) is passed over.
+    if (!commands.empty()
+        && (commands.front() == DISPLAY_AT_SET_SERVER_ID || commands.front() == DISPLAY_AT_SET_SERVER_KEY)) {
+        const QByteArray echo = lines.value(0).trimmed();
+        if (echo == binding_echo(commands.front(), meter_number_to_bind, key)) {
+            step_timer->stop();
+            command_done();
+        } else if (!(commands.front() == DISPLAY_AT_SET_SERVER_KEY
+                     && echo == binding_echo(DISPLAY_AT_SET_SERVER_ID, meter_number_to_bind, key))) {
+            step_not_acknowledged();
+        }
+        return;
     }
     command_done();
 }

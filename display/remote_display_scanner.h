@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <deque>
 
 class DisplayScanner : public QObject
@@ -20,7 +21,10 @@ public:
         int reset_wait_ms = 50; // before "AT+RESET"
         int at_after_reset_ms = 500; // "AT" after the reset
         int rebooted_ms = 2500; // the display is back after the reset
+        int step_ms = 3000; // a binding step the display has not acknowledged by then is sent again
     };
+    // Tries of one binding step before the binding fails.
+    static constexpr int bind_tries = 3;
     static Timings &timings();
 
     // No command: the initial current command.
@@ -54,12 +58,17 @@ signals:
     void sgn_scanner_disconnected_on_error();
     void sgn_display_rebooted_after_bind();
     void sgn_scanner_stopped();
+    // The binding ended before the reset: the display did not acknowledge the step (the meter
+    // number's or the key's code) within its tries.
+    void sgn_bind_failed(int step);
 
 private:
     void open_scanner();
     void clear_commands() { commands.clear(); }
     void send_next_command();
     void command_done();
+    // The step was not acknowledged: sent again, or the binding fails after its tries.
+    void step_not_acknowledged();
 
     bool log_exchange = false;
     MeterScanner_Connector *scanner = nullptr;
@@ -70,7 +79,15 @@ private:
     int current_command = no_command;
     uint32_t meter_number_to_bind = 0;
     QString key;
+    QTimer *step_timer;
+    int step_tries = 0;
 };
 
 // The bytes of a display command; a code the table does not hold throws std::out_of_range.
 QByteArray display_command_bytes(int code);
+
+// The message that ends a binding whose step (the meter number's or the key's code) the display
+// did not acknowledge.
+QString binding_failure_text(int step);
+// The command line of a binding step as the display echoes it back (without the line end).
+QByteArray binding_echo(int step, uint32_t meter_number, const QString &key);

@@ -4,8 +4,9 @@
 #include "common/prompt.h"
 #include "connection/at_commands.h"
 #include "display/log.h"
-#include "display/point_size.h"
+#include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
+#include "display/point_size.h"
 #include "display/remote_display_scanner.h"
 
 #include <QComboBox>
@@ -63,8 +64,11 @@ RemoteDisplayWidget::RemoteDisplayWidget(MeterKeyStore *keys, QWidget *parent)
       chooser(new QComboBox),
       current_command(DisplayScanner::no_command),
       request_queue(full_read),
-      key_store(keys)
+      key_store(keys),
+      step_timer(new QTimer(this))
 {
+    step_timer->setSingleShot(true);
+    connect(step_timer, &QTimer::timeout, this, &RemoteDisplayWidget::step_not_acknowledged);
     for (QWidget *w : {static_cast<QWidget *>(serial_number), static_cast<QWidget *>(bound_number),
                        static_cast<QWidget *>(btn_read), static_cast<QWidget *>(btn_write)})
         set_point_size_10(w);
@@ -162,11 +166,51 @@ void RemoteDisplayWidget::data_from_display_read(QByteArray data)
                 break;
             }
         }
-        if (serial_number->text().isEmpty())
+        if (!serial_number->text().isEmpty()) {
+            id_queries = 0;
+        } else if (++id_queries < id_query_tries) {
             request_queue.push_back(DISPLAY_AT_GET_ID);
+        } else {
+            id_queries = 0;
+            prompt().information(nullptr, tr("Информация"),
+                                 tr("Дисплей не сообщил серийный номер (попыток: %1).").arg(id_query_tries));
+        }
     }
     read_next();
+    // The number and the key count as written only once the display echoed them back; an echo
+    // of the step before is passed over.
+    const int step = writing_data.empty() ? DisplayScanner::no_command : writing_data.front();
+    if (step == DISPLAY_AT_SET_SERVER_ID || step == DISPLAY_AT_SET_SERVER_KEY) {
+        const QByteArray echo = lines.value(0).trimmed();
+        if (echo == binding_echo(step, chosen_meter(), key)) {
+            step_timer->stop();
+            bind_tries = 0;
+            bind_next();
+        } else if (!(step == DISPLAY_AT_SET_SERVER_KEY
+                     && echo == binding_echo(DISPLAY_AT_SET_SERVER_ID, chosen_meter(), key))) {
+            step_not_acknowledged();
+        }
+        return;
+    }
     bind_next();
+}
+
+void RemoteDisplayWidget::step_not_acknowledged()
+{
+    if (writing_data.empty())
+        return;
+    if (++bind_tries < DisplayScanner::bind_tries)
+        send_next_bind_command();
+    else
+        fail_binding(writing_data.front());
+}
+
+void RemoteDisplayWidget::fail_binding(int step)
+{
+    step_timer->stop();
+    writing_data.clear();
+    bind_tries = 0;
+    prompt().warning(nullptr, tr("Ошибка привязки"), binding_failure_text(step));
 }
 
 void RemoteDisplayWidget::read_next()
@@ -189,6 +233,11 @@ void RemoteDisplayWidget::bind_next()
 
 void RemoteDisplayWidget::display_disconnected()
 {
+    // A binding cut before the display acknowledged its number and key has failed.
+    if (!writing_data.empty() && writing_data.front() != DISPLAY_AT_RESET)
+        fail_binding(writing_data.front());
+    writing_data.clear();
+    id_queries = 0;
     current_command = DisplayScanner::no_command;
     reset_read_queue();
     for (QLineEdit *field : {serial_number, bound_number}) {
@@ -216,8 +265,11 @@ void RemoteDisplayWidget::btnWriteClicked()
         return;
     }
     writing_data.clear();
+    bind_tries = 0;
     key.fill(QLatin1Char('\0'));
     key = key_store ? key_store->key(meter) : QString();
+    if (key.isEmpty() && key_store)
+        key = MeterKeyDialog::ask(*key_store, meter);
     start_binding();
 }
 
@@ -240,17 +292,20 @@ void RemoteDisplayWidget::send_next_bind_command()
     try {
         switch (current_command) {
         case DISPLAY_AT_SET_SERVER_ID:
+            step_timer->start(timings().step_ms);
             emit request_display_data(at_command_with_value(display_command_bytes(DISPLAY_AT_SET_SERVER_ID),
                                                             QByteArray::number(chosen_meter())));
             break;
         case DISPLAY_AT_SET_SERVER_KEY: {
             const QByteArray command
                 = at_command_with_value(display_command_bytes(DISPLAY_AT_SET_SERVER_KEY), to_cp1251(key));
+            step_timer->start(timings().step_ms);
             if (!command.isEmpty())
                 emit request_display_data(command);
             break;
         }
         case DISPLAY_AT_RESET: {
+            step_timer->stop();
             emit request_display_data(display_command_bytes(DISPLAY_AT_RESET));
             QPointer<RemoteDisplayWidget> self(this);
             prompt().information(nullptr, tr("Информация"), tr("Счетчик привязан"));

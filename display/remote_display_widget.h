@@ -11,6 +11,7 @@ class MeterKeyStore;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 class RemoteDisplayWidget : public QWidget
 {
@@ -19,7 +20,10 @@ public:
     struct Timings
     {
         int reread_ms = 100; // after the box "Счетчик привязан" is closed
+        int step_ms = 3000; // a binding step the display has not acknowledged by then is sent again
     };
+    // Serial-number queries without a number before the page gives up and says so.
+    static constexpr int id_query_tries = 3;
     static Timings &timings();
 
     // keys: not owned; without it no meter has a key.
@@ -56,6 +60,10 @@ private:
     void start_binding();
     void reset_read_queue();
     void reload_meter_numbers();
+    // The binding ends before the reset with the message naming its step.
+    void fail_binding(int step);
+    // The binding step in progress was not acknowledged: sent again, or the binding fails.
+    void step_not_acknowledged();
 
     QLineEdit *serial_number;
     QLineEdit *bound_number;
@@ -67,4 +75,7 @@ private:
     std::deque<int> writing_data;
     QString key;
     QPointer<MeterKeyStore> key_store;
+    QTimer *step_timer;
+    int bind_tries = 0; // of the binding step in progress
+    int id_queries = 0; // serial-number queries without a number, in a row
 };

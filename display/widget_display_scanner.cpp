@@ -3,8 +3,9 @@
 #include "common/constants.h"
 #include "common/prompt.h"
 #include "display/log.h"
-#include "display/point_size.h"
+#include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
+#include "display/point_size.h"
 #include "display/remote_display_scanner.h"
 #include "display/t_model_found_meters.h"
 
@@ -105,6 +106,12 @@ void WidgetDisplayScanner::start_display_scanner()
     connect(display_scanner, &DisplayScanner::sgn_meter_found, this, &WidgetDisplayScanner::add_found_meter);
     connect(display_scanner, &DisplayScanner::sgn_display_rebooted_after_bind, this,
             &WidgetDisplayScanner::connect_to_binded_meter);
+    connect(display_scanner, &DisplayScanner::sgn_bind_failed, this, &WidgetDisplayScanner::bind_failed);
+}
+
+void WidgetDisplayScanner::bind_failed(int step)
+{
+    prompt().warning(nullptr, tr("Ошибка привязки"), binding_failure_text(step));
 }
 
 void WidgetDisplayScanner::btnStartScanClicked()
@@ -161,6 +168,8 @@ void WidgetDisplayScanner::btnBindMeterClicked()
     selected_meter_number = meter_number;
     if (key_store)
         key = key_store->key(meter_number);
+    if (key.isEmpty() && key_store)
+        key = MeterKeyDialog::ask(*key_store, meter_number);
     if (key.isEmpty()) {
         prompt().information(nullptr, tr(title_info), tr("Не найден ключ для ПУ ") + QString::number(meter_number));
         return;

@@ -56,6 +56,7 @@ public slots:
     void meter_scanner_disconnected_on_error();
     void connect_to_binded_meter();
     void on_disconnect_start(int timeout_msec);
+    void bind_failed(int step);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

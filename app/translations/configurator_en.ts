@@ -1970,6 +1970,10 @@ Number of overvoltages in the period</translation>
 <context>
     <name>Login_Dialog</name>
     <message>
+        <source>Снимите флажок автоматического входа или смените пароль.</source>
+        <translation>Untick automatic login or change the password.</translation>
+    </message>
+    <message>
         <source>Авторизация</source>
         <translation>Login</translation>
     </message>
@@ -2139,6 +2143,14 @@ Number of overvoltages in the period</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Обновление не выполнено: %1.</source>
+        <translation>The update was not installed: %1.</translation>
+    </message>
+    <message>
+        <source>Обновление установлено, но программу не удалось перезапустить: %1. Запустите её вручную.</source>
+        <translation>The update is installed, but the program could not be restarted: %1. Start it by hand.</translation>
+    </message>
+    <message>
         <source>Конфигуратор ТАЛМИР</source>
         <translation>TALMIR Configurator</translation>
     </message>
@@ -2307,8 +2319,8 @@ Number of overvoltages in the period</translation>
         <translation>Unknown error. Code: </translation>
     </message>
     <message>
-        <source>Ошибка SSL. Код: </source>
-        <translation>SSL error. Code: </translation>
+        <source>Ошибка SSL: %1. Код: %2</source>
+        <translation>SSL error: %1. Code: %2</translation>
     </message>
     <message>
         <source>Пользователь</source>
@@ -3517,6 +3529,10 @@ Are you sure?</translation>
 </context>
 <context>
     <name>SettingsWgt</name>
+    <message>
+        <source>Пароль содержит символ «%1», который нельзя сохранить. Сохранённое значение не изменено.</source>
+        <translation>The password holds the character “%1”, which cannot be stored. The stored value is unchanged.</translation>
+    </message>
     <message>
         <source>Показывать окно авторизации при запуске</source>
         <translation>Show the login window at start</translation>
@@ -5107,6 +5123,29 @@ of a special day profile</translation>
     <message>
         <source>в файле нет объекта JSON</source>
         <translation>the file holds no JSON object</translation>
+    </message>
+</context>
+<context>
+    <name>update_http</name>
+    <message>
+        <source>не удалось создать папку %1</source>
+        <translation>the folder %1 could not be made</translation>
+    </message>
+    <message>
+        <source>файл %1 не загружен</source>
+        <translation>the file %1 was not downloaded</translation>
+    </message>
+    <message>
+        <source>файл %1 не совпадает с контрольной суммой сервера</source>
+        <translation>the file %1 does not match the server’s checksum</translation>
+    </message>
+    <message>
+        <source>файл %1 не сохранён: %2</source>
+        <translation>the file %1 was not saved: %2</translation>
+    </message>
+    <message>
+        <source>файл %1 не удалось заменить</source>
+        <translation>the file %1 could not be replaced</translation>
     </message>
 </context>
 </TS>

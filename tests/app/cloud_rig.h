@@ -12,8 +12,11 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
+#include <functional>
 
 inline TestCertificates &test_certificates()
 {
@@ -100,3 +103,37 @@ inline QString md5_of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
+
+// The file service of the self-update under "talmir_configurator4/": the list, each file's bytes,
+// the MD5 of the names in md5s (404 for the others), the downloads of the names in cut cut
+// half-way, and on_download told before a file is served.
+struct FileService
+{
+    QByteArray list;
+    QMap<QString, QByteArray> files;
+    QMap<QString, QString> md5s;
+    QStringList cut;
+    std::function<void(const QString &)> on_download;
+
+    HttpResponse answer(const HttpRequest &r) const
+    {
+        const QByteArray prefix = "/update/talmir_configurator4/";
+        const QByteArray md5_prefix = "/update/md5/talmir_configurator4/";
+        if (r.target == "/update/ls/talmir_configurator4/")
+            return HttpResponse{200, list, {}, false};
+        if (r.target.startsWith(md5_prefix)) {
+            const QString name = QString::fromUtf8(r.target.mid(md5_prefix.size()));
+            if (!md5s.contains(name))
+                return HttpResponse{404, {}, {}, false};
+            return HttpResponse{200, "{\"md5\":\"" + md5s[name].toLatin1() + "\"}", {}, false};
+        }
+        const QString name = QString::fromUtf8(r.target.mid(prefix.size()));
+        if (!r.target.startsWith(prefix) || !files.contains(name))
+            return HttpResponse{404, {}, {}, false};
+        if (on_download)
+            on_download(name);
+        HttpResponse answer{200, files[name].toBase64(), {}, false};
+        answer.cut = cut.contains(name);
+        return answer;
+    }
+};

@@ -75,46 +75,20 @@ struct Outcomes : QObject
 // The name the updater knows the program by on this platform.
 const QString program = QStringLiteral("configurator");
 
-// One updater pass against the rig's server; the file service holds `files` (name -> bytes),
-// answers the MD5 of the names in `md5s` (404 for the others) and cuts the downloads of `cut`.
-struct UpdaterRig
+// One updater pass against the rig's server, which is the file service.
+struct UpdaterRig : FileService
 {
     CloudRig &cloud;
     QTemporaryDir program_dir;
     QTemporaryDir data_dir;
     ScopedAppFolder folder{data_dir.path()};
-    QMap<QString, QByteArray> files;
-    QByteArray list;
-    QMap<QString, QString> md5s;
-    QStringList cut;
-    std::function<void(const QString &)> on_download; // before a file is served
     QStringList states;
     QString reason; // the text of install_failed
     bool ended = false;
 
     explicit UpdaterRig(CloudRig &c) : cloud(c)
     {
-        cloud.server.set_handler([this](const HttpRequest &r) {
-            const QByteArray prefix = "/update/talmir_configurator4/";
-            const QByteArray md5_prefix = "/update/md5/talmir_configurator4/";
-            if (r.target == "/update/ls/talmir_configurator4/")
-                return HttpResponse{200, list, {}, false};
-            if (r.target.startsWith(md5_prefix)) {
-                const QString name = QString::fromUtf8(r.target.mid(md5_prefix.size()));
-                if (!md5s.contains(name))
-                    return HttpResponse{404, {}, {}, false};
-                return HttpResponse{200, "{\"md5\":\"" + md5s[name].toLatin1() + "\"}", {}, false};
-            }
-            const QString name = QString::fromUtf8(r.target.mid(prefix.size()));
-            if (r.target.startsWith(prefix) && files.contains(name)) {
-                if (on_download)
-                    on_download(name);
-                HttpResponse answer{200, files[name].toBase64(), {}, false};
-                answer.cut = cut.contains(name);
-                return answer;
-            }
-            return HttpResponse{404, {}, {}, false};
-        });
+        cloud.server.set_handler([this](const HttpRequest &r) { return answer(r); });
     }
     QString path(const QString &name) const { return QDir(program_dir.path()).filePath(name); }
     QString log() const { return QString::fromUtf8(read_file(QDir(data_dir.path()).filePath("update.log"))); }
@@ -123,7 +97,8 @@ struct UpdaterRig
     {
         QMap<QString, QByteArray> all;
         QDir dir(program_dir.path());
-        for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QFileInfo &info :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             all[info.fileName()] = info.isDir() ? QByteArray("<dir>") : read_file(info.filePath());
         return all;
     }
@@ -142,13 +117,13 @@ struct UpdaterRig
         updater.set_base_url(cloud.server.base());
         updater.set_app_path(u"talmir_configurator4/");
         updater.check_and_update(program, [this](QString text, update_http::state s) {
-            static const char *names[] = {"up_to_date", "downloading", "restart_needed",
-                                          "update_error", "step_ok", "install_failed"};
+            static const char *names[] = {"up_to_date",   "downloading", "restart_needed",
+                                          "update_error", "step_ok",     "install_failed"};
             states << names[s];
             if (s == update_http::install_failed)
                 reason = text;
             ended = ended || s == update_http::up_to_date || s == update_http::update_error
-                || s == update_http::restart_needed || s == update_http::install_failed;
+                    || s == update_http::restart_needed || s == update_http::install_failed;
         });
         QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTest::qWait(50); // anything that would come after the closing state
@@ -204,10 +179,10 @@ private slots:
                                      << "http://auth.srv.example:8080/?action=user-logout";
         QTest::newRow("host without a dot: the same server") << "srv:8443" << true
                                                              << "https://srv:8443/?action=user-logout";
-        QTest::newRow("address: the same server") << "127.0.0.1:8443" << true
-                                                  << "https://127.0.0.1:8443/?action=user-logout";
-        QTest::newRow("address over http") << "http://10.1.2.3:81" << false
-                                           << "http://10.1.2.3:81/?action=user-logout";
+        QTest::newRow("address: the same server")
+            << "127.0.0.1:8443" << true << "https://127.0.0.1:8443/?action=user-logout";
+        QTest::newRow("address over http")
+            << "http://10.1.2.3:81" << false << "http://10.1.2.3:81/?action=user-logout";
     }
     void logout_url()
     {
@@ -582,13 +557,20 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("wrong MD5 of the program") << "program md5" << "configurator не совпадает";
-        QTest::newRow("wrong MD5 of a data file") << "data md5" << "lib.so не совпадает";
-        QTest::newRow("program download cut") << "cut program" << "configurator не";
-        QTest::newRow("data download cut") << "cut data" << "data.bin не";
-        QTest::newRow("listed file missing") << "missing" << "gone.bin не загружен";
-        QTest::newRow("staging folder blocked") << "staging" << "не удалось создать папку";
-        QTest::newRow("move fails half-way") << "move" << "lib.so не удалось заменить";
+        QTest::newRow("wrong MD5 of the program") << "program md5"
+                                                  << "configurator не совпадает";
+        QTest::newRow("wrong MD5 of a data file") << "data md5"
+                                                  << "lib.so не совпадает";
+        QTest::newRow("program download cut") << "cut program"
+                                              << "configurator не";
+        QTest::newRow("data download cut") << "cut data"
+                                           << "data.bin не";
+        QTest::newRow("listed file missing") << "missing"
+                                             << "gone.bin не загружен";
+        QTest::newRow("staging folder blocked") << "staging"
+                                                << "не удалось создать папку";
+        QTest::newRow("move fails half-way") << "move"
+                                             << "lib.so не удалось заменить";
     }
     void update_refused_leaves_the_install_as_it_was()
     {

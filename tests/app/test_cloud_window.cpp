@@ -331,28 +331,15 @@ private slots:
         QVERIFY(!old_build.isEmpty());
         // Bytes after the image change the file but not what it runs.
         const QByteArray new_build = old_build + "\nnext build";
-        QMap<QString, QByteArray> files{{"configurator", new_build}, {"help.dat", "help 2"}, {"presets.xml", "<p/>"}};
-        QMap<QString, QString> md5s{{"configurator", md5_of(new_build)}, {"help.dat", md5_of("help 2")}};
-        QString cut;
-        cloud.server.set_handler([&](const HttpRequest &r) {
-            const QByteArray ls = "/update/ls/talmir_configurator4/";
-            const QByteArray md5 = "/update/md5/talmir_configurator4/";
-            const QByteArray get = "/update/talmir_configurator4/";
-            if (r.target == ls)
-                return HttpResponse{200, "[\"help.dat\",\"configurator\",\"presets.xml\"]", {}, false};
-            if (r.target.startsWith(md5) && md5s.contains(QString::fromUtf8(r.target.mid(md5.size()))))
-                return HttpResponse{200, "{\"md5\":\"" + md5s[QString::fromUtf8(r.target.mid(md5.size()))].toLatin1() + "\"}", {}, false};
-            const QString name = QString::fromUtf8(r.target.mid(get.size()));
-            if (r.target.startsWith(get) && files.contains(name)) {
-                HttpResponse answer{200, files[name].toBase64(), {}, false};
-                answer.cut = name == cut;
-                return answer;
-            }
-            return HttpResponse{404, {}, {}, false};
-        });
+        FileService service;
+        service.list = "[\"help.dat\",\"configurator\",\"presets.xml\"]";
+        service.files = {{"configurator", new_build}, {"help.dat", "help 2"}, {"presets.xml", "<p/>"}};
+        service.md5s = {{"configurator", md5_of(new_build)}, {"help.dat", md5_of("help 2")}};
+        cloud.server.set_handler([&](const HttpRequest &r) { return service.answer(r); });
         const auto installed = [&]() {
             QMap<QString, QByteArray> all;
-            for (const QFileInfo &info : QDir(program.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            for (const QFileInfo &info :
+                 QDir(program.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                 all[info.fileName()] = read_file(info.filePath());
             return all;
         };
@@ -372,17 +359,18 @@ private slots:
             QVERIFY(!w.update_restart_box());
             QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
         };
-        md5s["configurator"] = md5_of("another build");
+        service.md5s["configurator"] = md5_of("another build");
         update_and_fail("файл configurator не совпадает с контрольной суммой сервера");
-        md5s["configurator"] = md5_of(new_build);
-        cut = "presets.xml";
+        service.md5s["configurator"] = md5_of(new_build);
+        service.cut = QStringList{"presets.xml"};
         update_and_fail("файл presets.xml не загружен");
         QVERIFY(launcher.started.isEmpty());
 
-        cut.clear();
+        service.cut.clear();
         window_action(w, "Проверить обновления")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w.update_restart_box(), 20000);
-        QCOMPARE(w.update_restart_box()->text(), QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
+        QCOMPARE(w.update_restart_box()->text(),
+                 QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
         QCOMPARE(read_file(exe), new_build);
         QVERIFY(QFileInfo(exe).isExecutable());
         QCOMPARE(read_file(QDir(program.path()).filePath("help.dat")), QByteArray("help 2"));
@@ -404,7 +392,8 @@ private slots:
         QVERIFY(!next.update_restart_box());
         QVERIFY(rig.prompts.messages().isEmpty());
         for (const HttpRequest &r : cloud.server.requests())
-            QVERIFY2(r.target.startsWith("/update/ls/") || r.target.startsWith("/update/md5/"), r.target.constData());
+            QVERIFY2(r.target.startsWith("/update/ls/") || r.target.startsWith("/update/md5/"),
+                     r.target.constData());
     }
 
     void restart_that_cannot_start_keeps_the_window_open()
@@ -420,15 +409,11 @@ private slots:
         }
         // Not a program this system can run.
         const QByteArray fresh = "new build";
-        cloud.server.set_handler([&](const HttpRequest &r) {
-            if (r.target == "/update/ls/talmir_configurator4/")
-                return HttpResponse{200, "[\"configurator\"]", {}, false};
-            if (r.target == "/update/md5/talmir_configurator4/configurator")
-                return HttpResponse{200, "{\"md5\":\"" + md5_of(fresh).toLatin1() + "\"}", {}, false};
-            if (r.target == "/update/talmir_configurator4/configurator")
-                return HttpResponse{200, fresh.toBase64(), {}, false};
-            return HttpResponse{404, {}, {}, false};
-        });
+        FileService service;
+        service.list = "[\"configurator\"]";
+        service.files = {{"configurator", fresh}};
+        service.md5s = {{"configurator", md5_of(fresh)}};
+        cloud.server.set_handler([&](const HttpRequest &r) { return service.answer(r); });
         WindowRig rig;
         store_login(rig, false, QString(), QString(), false);
         MainWindow &w = rig.open();

@@ -24,6 +24,20 @@ QCheckBox *box(SettingsWgt &s, const char *name)
     return s.findChild<QCheckBox *>(QString::fromLatin1(name));
 }
 
+// Stores cloud credentials with auto-login and both meter passwords, as a window would.
+void store_secrets(const QString &login, const QString &password, const QString &meter,
+                   const QString &service)
+{
+    SettingsWgt s;
+    box(s, "save_passwords_box")->setChecked(true);
+    s.set_auto_login(true);
+    s.set_authorization_params(login, password);
+    ConnectionMeterParams p = s.connection_meter_parameters();
+    p.password = meter;
+    p.service_password = service;
+    s.set_connection_meter_parameters(p);
+}
+
 // The permission bits as stat(1) prints them.
 QString mode_of(const QString &path)
 {
@@ -172,16 +186,8 @@ void TestSettings::every_key_reads_back_typed()
 void TestSettings::secrets_are_not_plain_text()
 {
     ScopedSettingsStore store;
-    {
-        SettingsWgt s;
-        box(s, "save_passwords_box")->setChecked(true);
-        s.set_auto_login(true);
-        s.set_authorization_params(QStringLiteral("login-XYZZY"), QStringLiteral("cloud-PLUGH"));
-        ConnectionMeterParams p = s.connection_meter_parameters();
-        p.password = QStringLiteral("meter-QUUX");
-        p.service_password = QStringLiteral("service-FROB");
-        s.set_connection_meter_parameters(p);
-    }
+    store_secrets(QStringLiteral("login-XYZZY"), QStringLiteral("cloud-PLUGH"), QStringLiteral("meter-QUUX"),
+                  QStringLiteral("service-FROB"));
     QFile f(store.file());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -417,7 +423,8 @@ void TestSettings::secrets_readable_by_their_user_alone()
 {
     ScopedSettingsStore store;
     store.set("settings_auth/ShowAuthorzationWindow", true); // a store an earlier version made
-    QFile::setPermissions(store.file(), QFile::permissions(store.file()) | QFile::ReadOther | QFile::ReadGroup);
+    QFile::setPermissions(store.file(),
+                          QFile::permissions(store.file()) | QFile::ReadOther | QFile::ReadGroup);
     QCOMPARE(mode_of(store.file()), QStringLiteral("644"));
     {
         SettingsWgt s;
@@ -472,9 +479,10 @@ void TestSettings::old_key_values_load_and_move_to_the_user_key()
     s.save_settings();
     QVERIFY(keys.set_key(888, QStringLiteral("NEWKEY88")));
     QSettings raw;
-    for (const QString &key : {QStringLiteral("settings_auth/login"), QStringLiteral("settings_auth/password"),
-                               conn + "Password", QStringLiteral("settings_security/ServicePassword1"),
-                               QStringLiteral("display_meter_keys/777"), QStringLiteral("display_meter_keys/888")}) {
+    for (const QString &key :
+         {QStringLiteral("settings_auth/login"), QStringLiteral("settings_auth/password"), conn + "Password",
+          QStringLiteral("settings_security/ServicePassword1"), QStringLiteral("display_meter_keys/777"),
+          QStringLiteral("display_meter_keys/888")}) {
         const QByteArray stored = raw.value(key).toByteArray();
         QVERIFY2(under_user_key(stored), qPrintable(key));
         bool ok = true;
@@ -493,15 +501,7 @@ void TestSettings::password_that_cannot_be_kept_is_refused()
 {
     ScopedSettingsStore store;
     ScriptedPrompt prompts;
-    {
-        SettingsWgt s;
-        box(s, "save_passwords_box")->setChecked(true);
-        s.set_auto_login(true);
-        s.set_authorization_params(QStringLiteral("user"), QStringLiteral("old-pw"));
-        ConnectionMeterParams p = s.connection_meter_parameters();
-        p.password = QStringLiteral("meter-old");
-        s.set_connection_meter_parameters(p);
-    }
+    store_secrets(QStringLiteral("user"), QStringLiteral("old-pw"), QStringLiteral("meter-old"), QString());
     const QByteArray before = file_bytes(store.file());
     SettingsWgt s;
     s.set_authorization_params(QStringLiteral("user"), QStringLiteral("Grüße1"));

@@ -1,9 +1,10 @@
 #pragma once
 
-// The scripted display on a socat pty pair, short waits, scripted boxes, a settings store and
+// The scripted display on a socat pty pair, short waits, scripted boxes and dialogs, a settings store and
 // an application folder of the test's own, and the debug lines of the run.
 
 #include "common/app_folder.h"
+#include "common/scripted_dialog_runner.h"
 #include "common/scripted_prompt.h"
 #include "connection/display_serial_connector.h"
 #include "display/remote_display_scanner.h"
@@ -37,8 +38,8 @@ struct DisplayTimings
     MeterScanner_Connector::Timings meter_scanner = MeterScanner_Connector::timings();
     DisplayTimings()
     {
-        DisplayScanner::timings() = {20, 80, 200};
-        RemoteDisplayWidget::timings() = {30};
+        DisplayScanner::timings() = {20, 80, 200, 300};
+        RemoteDisplayWidget::timings() = {30, 300};
         DisplaySerialConnector::timings() = {300, 50};
         MeterScanner_Connector::timings() = {40, 300};
     }
@@ -57,6 +58,7 @@ struct DisplayRig
     PeerOnPair<RemoteDisplayPeer> line;
     RemoteDisplayPeer &peer = line.peer;
     ScriptedPrompt prompts;
+    ScriptedDialogRunner dialogs; // the key dialog: rejected unless a test answers it
     QTemporaryDir dir;
     ScopedAppFolder folder{dir.path()};
     ScopedSettingsStore store;

@@ -6,6 +6,7 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
+#include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
 #include "tests/display/display_rig.h"
 #include "tests/support/fake_serial_ports.h"
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -53,6 +55,36 @@ struct PageRig : DisplayRig
     QString bound() const { return page.bound_field()->text(); }
 };
 
+// The key appears in no debug line and no file of the application folder or the settings store.
+void verify_key_nowhere(DisplayRig &r, const QString &secret)
+{
+    const QByteArray hex = secret.toLatin1().toHex();
+    for (const QString &line : r.log.lines())
+        QVERIFY2(!line.contains(secret) && !line.contains(QString::fromLatin1(hex), Qt::CaseInsensitive),
+                 qPrintable(line));
+    for (const QString &folder : {r.dir.path(), r.store.dir.path()}) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY2(!text.contains(secret.toLatin1()) && !text.toLower().contains(hex),
+                     qPrintable(f.fileName()));
+        }
+    }
+}
+
+// Answers the next key dialog with this key, as the user types it.
+void answer_key_dialog(DisplayRig &r, const QString &key)
+{
+    r.dialogs.answer([key](QDialog &d) {
+        auto &dialog = static_cast<MeterKeyDialog &>(d);
+        QTest::keyClicks(dialog.key_field(), key);
+        dialog.bind_button()->click();
+        return dialog.result();
+    });
+}
+
 QStringList sent(const QSignalSpy &spy)
 {
     QStringList out;
@@ -77,6 +109,10 @@ private slots:
     void key_store();
     void chooser();
     void key_reaches_no_log();
+    void bind_without_key_asks_for_it();
+    void display_not_acknowledging_the_key();
+    void serial_number_asked_three_times();
+    void key_dialog_entries();
 };
 
 void TestRemoteDisplay::layout()
@@ -345,6 +381,108 @@ void TestRemoteDisplay::key_reaches_no_log()
                  qPrintable(f.fileName()));
     }
     QVERIFY(files > 0); // the exchange log was written
+}
+
+void TestRemoteDisplay::bind_without_key_asks_for_it()
+{
+    PageRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    const QString secret = "Typed~Key-9";
+    r.connect_display();
+    QTRY_VERIFY(r.page.read_queue().empty());
+    r.page.meter_chooser()->setEditText("4711");
+    answer_key_dialog(r, secret);
+    r.page.bind_button()->click();
+    QCOMPARE(r.dialogs.shown, QStringList{"MeterKeyDialog"});
+    QTRY_COMPARE(r.prompts.messages(), QStringList{"Счетчик привязан"});
+    QCOMPARE(r.peer.server_id, QByteArray("4711"));
+    QCOMPARE(r.peer.server_key, secret.toLatin1());
+    QCOMPARE(r.keys.key(4711), secret); // stored for the next binding, encrypted
+    QTRY_COMPARE(r.bound(), QString("4711"));
+    r.disconnect_display();
+    verify_key_nowhere(r, secret);
+}
+
+void TestRemoteDisplay::display_not_acknowledging_the_key()
+{
+    PageRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    r.keys.set_key(4711, "Key-4711");
+    r.peer.acknowledge_key = false;
+    r.connect_display();
+    QTRY_VERIFY(r.page.read_queue().empty());
+    r.page.meter_chooser()->setEditText("4711");
+    r.page.bind_button()->click();
+    QTRY_COMPARE(r.prompts.messages(),
+                 QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."});
+    QTest::qWait(100);
+    QCOMPARE(r.prompts.messages().size(), 1);
+    QCOMPARE(r.peer.resets, 0);
+    QVERIFY(r.page.bind_queue().empty());
+    QVERIFY(r.peer.server_key.isEmpty());
+    r.disconnect_display();
+
+    // A display that echoes something else is asked again, three times in all.
+    RemoteDisplayWidget page(&r.keys);
+    QSignalSpy requests(&page, &RemoteDisplayWidget::request_display_data);
+    page.meter_chooser()->setEditText("4711");
+    r.prompts.clear();
+    page.bind_button()->click();
+    for (int i = 0; i < 3; ++i)
+        page.data_from_display_read("AT+SR_SERVER_ID=4712\r\n\r\n");
+    QCOMPARE(
+        sent(requests).filter("=4711"),
+        (QStringList{"AT+SR_SERVER_ID=4711\r\n", "AT+SR_SERVER_ID=4711\r\n", "AT+SR_SERVER_ID=4711\r\n"}));
+    QCOMPARE(r.prompts.messages(),
+             QStringList{"Привязка не выполнена: дисплей не подтвердил номер счетчика."});
+    QVERIFY(page.bind_queue().empty());
+}
+
+void TestRemoteDisplay::serial_number_asked_three_times()
+{
+    PageRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    r.peer.id = "NONE";
+    r.connect_display();
+    QTRY_COMPARE(r.prompts.messages(), QStringList{"Дисплей не сообщил серийный номер (попыток: 3)."});
+    QTest::qWait(200);
+    QCOMPARE(r.peer.commands.count("AT+ID=?"), 3);
+    QVERIFY(r.page.read_queue().empty());
+    r.disconnect_display();
+}
+
+void TestRemoteDisplay::key_dialog_entries()
+{
+    DisplayRig r;
+    MeterKeyStore keys;
+    keys.set_key(10, "Key-10");
+    keys.set_key(20, "Key-20");
+    MeterKeyDialog dialog(keys, 30);
+    QCOMPARE(dialog.stored_list()->count(), 2);
+    // A key the display cannot take is refused and nothing is stored.
+    dialog.key_field()->setText("two words");
+    dialog.bind_button()->click();
+    QCOMPARE(r.prompts.messages().size(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(keys.key(30), QString());
+    QCOMPARE(dialog.key_field()->maxLength(), MeterKeyStore::max_key_length);
+    QCOMPARE(dialog.key_field()->echoMode(), QLineEdit::Password);
+    // The selected entry is replaced by the typed key, or removed.
+    dialog.stored_list()->setCurrentRow(0);
+    dialog.key_field()->setText("New-10");
+    dialog.replace_button()->click();
+    QCOMPARE(keys.key(10), QString("New-10"));
+    QVERIFY(dialog.key_field()->text().isEmpty());
+    dialog.stored_list()->setCurrentRow(1);
+    dialog.remove_button()->click();
+    QCOMPARE(keys.meter_numbers(), QList<uint32_t>{10});
+    QCOMPARE(dialog.stored_list()->count(), 1);
+    // Cancelled: no key, and the caller says so.
+    r.dialogs.answer_rejected();
+    QVERIFY(MeterKeyDialog::ask(keys, 30).isEmpty());
 }
 
 QTEST_MAIN(TestRemoteDisplay)

@@ -6,6 +6,7 @@
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
+#include "display/meter_key_dialog.h"
 #include "display/meter_key_store.h"
 #include "display/remote_display_scanner.h"
 #include "display/t_model_found_meters.h"
@@ -17,8 +18,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
@@ -97,6 +100,8 @@ private slots:
     void copy_and_menu();
     void keyboard_selection_binds_and_connects();
     void silent_display_and_serial_error();
+    void bind_without_key_asks_for_it();
+    void display_not_acknowledging_the_key();
 };
 
 void TestSearchWindow::opens_on_the_panels_port()
@@ -306,6 +311,56 @@ void TestSearchWindow::silent_display_and_serial_error()
     QVERIFY(!w->stop_button()->isEnabled());
     w->on_disconnect_start(50);
     QCOMPARE(r.prompts.shown.size(), 2);
+    w->close();
+}
+
+void TestSearchWindow::bind_without_key_asks_for_it()
+{
+    WindowRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    WidgetDisplayScanner *w = r.open();
+    w->add_found_meter(333, TalmirTypes(51));
+    select_cells(w, {0});
+    const QString secret = "Typed-Key-333";
+    r.dialogs.answer([&](QDialog &d) {
+        auto &dialog = static_cast<MeterKeyDialog &>(d);
+        QTest::keyClicks(dialog.key_field(), secret);
+        dialog.bind_button()->click();
+        return dialog.result();
+    });
+    QSignalSpy through(w, &DisplayScannerWindow::connect_through_display);
+    w->bind_button()->click();
+    QVERIFY(through.wait(3000));
+    QCOMPARE(r.peer.server_id, QByteArray("333"));
+    QCOMPARE(r.peer.server_key, secret.toLatin1());
+    QCOMPARE(r.keys.key(333), secret);
+    QVERIFY(!QSettings().value("display_meter_keys/333").toByteArray().contains(secret.toLatin1()));
+    for (const QString &line : r.log.lines())
+        QVERIFY2(!line.contains(secret), qPrintable(line));
+}
+
+void TestSearchWindow::display_not_acknowledging_the_key()
+{
+    WindowRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    WidgetDisplayScanner *w = r.open();
+    w->add_found_meter(111, TalmirTypes(51));
+    r.keys.set_key(111, "Key-111");
+    r.peer.acknowledge_key = false;
+    select_cells(w, {0});
+    QSignalSpy through(w, &DisplayScannerWindow::connect_through_display);
+    w->bind_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(r.prompts.messages(),
+                              QStringList{"Привязка не выполнена: дисплей не подтвердил ключ счетчика."},
+                              5000);
+    QCOMPARE(r.prompts.shown[0].title, QString("Ошибка привязки"));
+    QTest::qWait(300);
+    QCOMPARE(through.count(), 0);
+    QCOMPARE(r.peer.resets, 0);
+    QCOMPARE(r.peer.commands.count("AT+SR_SERVER_KEY=Key-111"), DisplayScanner::bind_tries);
+    QVERIFY(w->isVisible());
     w->close();
 }
 

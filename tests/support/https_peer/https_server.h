@@ -54,7 +54,7 @@ struct HttpResponse
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     bool no_answer = false; // keep the connection open and never answer
-    bool cut = false;       // announce the whole body, send half of it, then close the connection
+    bool cut = false; // announce the whole body, send half of it, then close the connection
 };
 
 class HttpsServer : public QTcpServer

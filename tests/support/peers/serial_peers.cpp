@@ -665,6 +665,8 @@ void RemoteDisplayPeer::answer(const QByteArray &line)
     } else if (line.startsWith("AT+SR_SERVER_ID=")) {
         server_id = line.mid(16);
         send(echo + "\r\nOK\r\n");
+    } else if (line.startsWith("AT+SR_SERVER_KEY=") && !acknowledge_key) {
+        send("AT_PARAM_ERROR\r\n");
     } else if (line.startsWith("AT+SR_SERVER_KEY=")) {
         server_key = line.mid(17);
         send(echo + "\r\nOK\r\n");

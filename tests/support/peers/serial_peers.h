@@ -230,6 +230,8 @@ public:
     // key as hex text).
     QByteArray server_id = "0";
     QByteArray server_key;
+    // false: a display that refuses the key ("AT_PARAM_ERROR", nothing stored).
+    bool acknowledge_key = true;
 
 protected:
     void answer(const QByteArray &line) override;
