@@ -19,11 +19,18 @@ done
 BUILD_DIR=fuzz-build
 GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+# With Qt: the readers above cosem are fuzzed through the program's own libraries, which this
+# build compiles with the sanitizers (FUZZ_JOBS bounds the build's parallel jobs).
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCONFIGURATOR_WITH_QT=OFF -DCONFIGURATOR_FUZZ=ON >/dev/null
+    -DCONFIGURATOR_WITH_QT=ON -DCONFIGURATOR_FUZZ=ON >/dev/null
+else
+  cmake "$BUILD_DIR" -DCONFIGURATOR_WITH_QT=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "${FUZZ_JOBS:-$(nproc)}" >/dev/null
+# The Qt readers run on the offscreen platform (fuzz/fuzz_support.h also holds their leak
+# suppressions).
+export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
