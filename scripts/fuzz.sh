@@ -36,7 +36,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for target in "$BUILD_DIR"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   kept="$PWD/fuzz/corpus/$name"
   corpus="$work/$name"
@@ -44,7 +44,7 @@ for target in "$BUILD_DIR"/fuzz/fuzz_*; do
   if [ -d "$kept" ]; then cp "$kept"/. "$corpus"/ -r; fi
   echo "== $name (${SECONDS_PER_TARGET}s, $(ls "$corpus" | wc -l) kept inputs)"
   if ! (cd "$work" && "$OLDPWD/$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 "$corpus" 2>"$work/$name.log"); then
+        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 "$corpus" >"$work/$name.log" 2>&1); then
     echo "!! $name failed; last lines of its log:"
     tail -n 40 "$work/$name.log"
     mkdir -p fuzz-artifacts
