@@ -5,12 +5,10 @@
 // version (major 7), then the record's payload or the file's bytes.
 // A record unpacked and packed again gives its bytes; a file opened, saved, opened and saved
 // again gives the same text.
-#include "common/scripted_prompt.h"
 #include "fuzz/settings_page_fixture.h"
 #include "pages/control/iec_commands.h"
 #include "pages/control/iec_parameters.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <cstring>
 
@@ -42,12 +40,6 @@ void ts_record(const QByteArray &payload)
     fuzz::tunnel_answer(fuzz::settings_page(), request_tavro4, QByteArray::fromHex("EF52") + payload);
 }
 
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void file(const QByteArray &bytes)
 {
     const IecFileValues v = parse_iec_file(bytes);
@@ -65,23 +57,8 @@ void file(const QByteArray &bytes)
                 && w.units == r.units && w.ts_inversion_mask == r.ts_inversion_mask
                 && w.send_filter_mask == r.send_filter_mask);
 
-    static IEC_Parameters *group = [] {
-        fuzz::ensure_application();
-        return new IEC_Parameters;
-    }();
-    ScriptedPrompt prompt;
-    const fuzz::TempFile opened(bytes, QStringLiteral(".json"));
-    const fuzz::TempFile first(QByteArray(), QStringLiteral(".json"));
-    const fuzz::TempFile second(QByteArray(), QStringLiteral(".json"));
-    prompt.answer_file_name(opened.path());
-    group->load_iec_from_file();
-    prompt.answer_file_name(first.path());
-    group->save_iec_to_file();
-    prompt.answer_file_name(first.path());
-    group->load_iec_from_file();
-    prompt.answer_file_name(second.path());
-    group->save_iec_to_file();
-    fuzz::check(read_all(first.path()) == read_all(second.path()));
+    IEC_Parameters &group = fuzz::widget<IEC_Parameters>();
+    fuzz::check_reopened_save(bytes, [&] { group.load_iec_from_file(); }, [&] { group.save_iec_to_file(); });
 }
 
 } // namespace

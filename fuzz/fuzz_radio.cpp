@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::tunnel_answer(page, request_sending_Lumo_state, answer);
         return 0;
     }
-    static LumoModuleWgt *module = [] {
-        fuzz::ensure_application();
-        return new LumoModuleWgt;
-    }();
+    LumoModuleWgt *module = &fuzz::widget<LumoModuleWgt>();
     module->module_disconnected();
     module->read_all();
     int steps = 0;

@@ -5,9 +5,11 @@
 
 #include "common/dialog_runner.h"
 #include "common/prompt.h"
+#include "common/scripted_prompt.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QByteArray>
 #include <QDir>
 #include <QLoggingCategory>
@@ -74,6 +76,16 @@ inline void ensure_application()
     (void)app;
 }
 
+// One widget of a kind for the whole run: making one costs far more than reading an input.
+template <class Widget> Widget &widget()
+{
+    static Widget *w = [] {
+        ensure_application();
+        return new Widget;
+    }();
+    return *w;
+}
+
 // The input read from the front: fixed-size choices first, the rest as the reader's bytes.
 class Input
 {
@@ -127,6 +139,38 @@ inline void check(bool ok)
 {
     if (!ok)
         abort();
+}
+
+inline QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A user's file opened, saved, the saved file opened and saved again: both saves must hold the
+// same text. open and save are the page's slots, run while the prompt names the file. A file
+// the page refuses (it shows a message) ends the check there; what the page saved itself it
+// must open again without a message.
+template <class Open, class Save> void check_reopened_save(const QByteArray &bytes, Open open, Save save)
+{
+    ScriptedPrompt prompt;
+    const TempFile opened(bytes, QStringLiteral(".json"));
+    const TempFile first(QByteArray(), QStringLiteral(".json"));
+    const TempFile second(QByteArray(), QStringLiteral(".json"));
+    prompt.answer_file_name(opened.path());
+    open();
+    if (!prompt.messages().isEmpty())
+        return;
+    prompt.answer_file_name(first.path());
+    save();
+    if (!prompt.messages().isEmpty())
+        return;
+    prompt.answer_file_name(first.path());
+    open();
+    check(prompt.messages().isEmpty());
+    prompt.answer_file_name(second.path());
+    save();
+    check(prompt.messages().isEmpty() && read_all(first.path()) == read_all(second.path()));
 }
 
 } // namespace fuzz
