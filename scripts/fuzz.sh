@@ -27,7 +27,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
 else
   cmake "$BUILD_DIR" -DCONFIGURATOR_WITH_QT=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "${FUZZ_JOBS:-$(nproc)}" >/dev/null
+cmake --build "$BUILD_DIR" --target fuzz_targets --parallel "${FUZZ_JOBS:-$(nproc)}" >/dev/null
 # The Qt readers run on the offscreen platform (fuzz/fuzz_support.h also holds their leak
 # suppressions).
 export QT_QPA_PLATFORM=offscreen
