@@ -19,17 +19,24 @@ done
 BUILD_DIR=fuzz-build
 GEN=()
 if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+# With Qt: the readers above cosem are fuzzed through the program's own libraries, which this
+# build compiles with the sanitizers (FUZZ_JOBS bounds the build's parallel jobs).
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCONFIGURATOR_WITH_QT=OFF -DCONFIGURATOR_FUZZ=ON >/dev/null
+    -DCONFIGURATOR_WITH_QT=ON -DCONFIGURATOR_FUZZ=ON >/dev/null
+else
+  cmake "$BUILD_DIR" -DCONFIGURATOR_WITH_QT=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" >/dev/null
+cmake --build "$BUILD_DIR" --target fuzz_targets --parallel "${FUZZ_JOBS:-$(nproc)}" >/dev/null
+# The Qt readers run on the offscreen platform (fuzz/fuzz_support.h also holds their leak
+# suppressions).
+export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for target in "$BUILD_DIR"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   kept="$PWD/fuzz/corpus/$name"
   corpus="$work/$name"
@@ -37,7 +44,7 @@ for target in "$BUILD_DIR"/fuzz/fuzz_*; do
   if [ -d "$kept" ]; then cp "$kept"/. "$corpus"/ -r; fi
   echo "== $name (${SECONDS_PER_TARGET}s, $(ls "$corpus" | wc -l) kept inputs)"
   if ! (cd "$work" && "$OLDPWD/$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 "$corpus" 2>"$work/$name.log"); then
+        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 "$corpus" >"$work/$name.log" 2>&1); then
     echo "!! $name failed; last lines of its log:"
     tail -n 40 "$work/$name.log"
     mkdir -p fuzz-artifacts

@@ -125,6 +125,13 @@ QByteArray build_tariff_packet(const QVariantMap &map, bool passive, int *error_
         QList<quint16> words;
         for (const auto &sw : numeric_order(day.second.toMap()))
             words.append(quint16((sw.second.toInt() & 0x0F) << 11 | (sw.first & 0x7FF)));
+        // A day header without entries would take the next section's header as its first
+        // switch: such a packet says something else to the meter.
+        if (words.isEmpty()) {
+            if (error_code)
+                *error_code = k_day_without_switches;
+            return {};
+        }
         append_entries(out, words);
     }
     for (const auto &week : numeric_order(map.value(k_weeks_section).toMap())) {
@@ -154,14 +161,22 @@ QByteArray build_tariff_packet(const QVariantMap &map, bool passive, int *error_
             words.append(quint16(g.first << 8 | (g.second & 0x3F)));
         append_entries(out, words);
     }
-    out.append(char(0x50));
-    append_entries(out, date_entries(map.value(k_seasons_section).toMap()));
+    const QList<quint16> seasons = date_entries(map.value(k_seasons_section).toMap());
     const QVariantMap special_days = map.value(k_special_days_section).toMap();
+    const quint32 activate = map.value(QStringLiteral("activate")).toUInt();
+    // The season header always goes out; without entries it must end the packet, or the next
+    // section's header would be read as a season.
+    if (seasons.isEmpty() && (!special_days.isEmpty() || activate != 0)) {
+        if (error_code)
+            *error_code = k_sections_after_no_seasons;
+        return {};
+    }
+    out.append(char(0x50));
+    append_entries(out, seasons);
     if (!special_days.isEmpty()) {
         out.append(char(0x60));
         append_entries(out, date_entries(special_days));
     }
-    const quint32 activate = map.value(QStringLiteral("activate")).toUInt();
     if (activate != 0) {
         out.append(char(0x70));
         for (int i = 0; i < 4; ++i)

@@ -21,8 +21,13 @@ constexpr char k_passive_packet = 0x52;
 // packet is trusted.
 QVariantMap parse_tariff_packet(const QByteArray &bytes);
 
+// The codes of maps no packet can carry: a day profile without switches, and special days or
+// an activation time without any season.
+constexpr int k_day_without_switches = 32;
+constexpr int k_sections_after_no_seasons = 35;
+
 // The packet of a calendar map, or an empty array when the bytes fail validate_tariff_packet
-// (its code then goes to *error_code, else 0 does).
+// or the map is one no packet can carry (its code then goes to *error_code, else 0 does).
 QByteArray build_tariff_packet(const QVariantMap &map, bool passive, int *error_code = nullptr);
 
 // 0 when the sections (the packet without its first byte; the first `length` bytes count)

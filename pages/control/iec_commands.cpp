@@ -101,7 +101,8 @@ QByteArray pack_ts_channel_record(const TsChannelSettings &s)
 
 std::optional<TsChannelSettings> unpack_ts_channel_record(const QByteArray &payload)
 {
-    if (payload.size() <= 2)
+    // Four groups of twelve: a record naming no channel of them is not shown as another one.
+    if (payload.size() <= 2 || uint8_t(payload[1]) > 3 || uint8_t(payload[2]) > 11)
         return std::nullopt;
     TsChannelSettings s;
     s.polling = payload[0] == 0;

@@ -45,6 +45,7 @@ struct TsChannelSettings
     int channel = 1; // 1 to 48: four groups of twelve
 };
 QByteArray pack_ts_channel_record(const TsChannelSettings &settings);
+// Nothing for a record shorter than three bytes or naming no channel of 1 to 48.
 std::optional<TsChannelSettings> unpack_ts_channel_record(const QByteArray &payload);
 
 // Bit 0 the voltage unit, bits 1 and 2 the power unit.

@@ -76,6 +76,39 @@ private slots:
         QCOMPARE(compact(parse_tariff_packet(packet)), compact(map));
     }
 
+    // A day header without entries would read its next section's header as a switch: such a
+    // day (as a packet ending in a day header reads) is refused, not sent.
+    void day_without_switches_is_refused()
+    {
+        const QVariantMap read = parse_tariff_packet(bytes("0A 86"));
+        QCOMPARE(compact(read), QByteArray(R"({"days":{"6":{}}})"));
+        int code = 0;
+        QVERIFY(build_tariff_packet(read, false, &code).isEmpty());
+        QCOMPARE(code, k_day_without_switches);
+        const QVariantMap map = map_of(R"({"days":{"0":{"0":0},"1":{}},"weeks":{"0":[0,0,0,0,0,0,0]},
+            "seasons":{"101":0}})");
+        QVERIFY(build_tariff_packet(map, true, &code).isEmpty());
+        QCOMPARE(code, k_day_without_switches);
+    }
+
+    // The season header goes out even without seasons; a section after it would be read as a
+    // season, so special days or an activation time without seasons are refused. Alone, the
+    // empty header is the empty schedule.
+    void no_seasons_before_another_section_is_refused()
+    {
+        const QVariantMap special = map_of(R"({"days":{"0":{"0":0}},"weeks":{"0":[0,0,0,0,0,0,0]},
+            "special_days":{"107":0}})");
+        int code = 0;
+        QVERIFY(build_tariff_packet(special, false, &code).isEmpty());
+        QCOMPARE(code, k_sections_after_no_seasons);
+        QVariantMap activated;
+        activated.insert("activate", 0x01020304u);
+        QVERIFY(build_tariff_packet(activated, true, &code).isEmpty());
+        QCOMPARE(code, k_sections_after_no_seasons);
+        QCOMPARE(build_tariff_packet(QVariantMap(), true, &code).toHex(' '), bytes("52 50").toHex(' '));
+        QCOMPARE(code, 0);
+    }
+
     void parser_cases_data()
     {
         QTest::addColumn<QByteArray>("packet");

@@ -353,8 +353,8 @@ private slots:
     void invalid_packet_not_sent()
     {
         Rig rig(true, true, ver(7, 5));
-        // Special days without seasons: the empty season section takes the special-day header
-        // for an entry of day 0.
+        // Special days without seasons: the empty season section would take the special-day
+        // header for a season entry.
         QVariantMap map = small_schedule();
         map.remove("seasons");
         map.remove("weeks");
@@ -364,7 +364,8 @@ private slots:
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
         QCOMPARE(rig.prompt.shown.at(0).icon, Prompt::Icon::Critical);
-        QVERIFY2(rig.prompt.shown.at(0).text.contains("-110"), qPrintable(rig.prompt.shown.at(0).text));
+        QVERIFY2(rig.prompt.shown.at(0).text.endsWith(QString::number(k_sections_after_no_seasons)),
+                 qPrintable(rig.prompt.shown.at(0).text));
     }
 
     void week_error_ends_write_before_sending()

@@ -216,9 +216,12 @@ void TestIec104Pages::channel_answers()
     QCOMPARE(child<QSpinBox>(&page, "power_channel")->value(), 30);
     page.set_ts_channel_settings(QByteArray::fromHex("0000"));
     QCOMPARE(child<QSpinBox>(&page, "power_channel")->value(), 30);
-    page.set_ts_channel_settings(QByteArray::fromHex("00FFFF"));
-    QVERIFY(child<QCheckBox>(&page, "ts_polling")->isChecked());
-    QCOMPARE(child<QSpinBox>(&page, "power_channel")->value(), 48);
+    // A group above 3 or an index above 11 names no channel: the record is not read.
+    for (const char *outside : {"00FFFF", "000400", "00000C"}) {
+        page.set_ts_channel_settings(QByteArray::fromHex(outside));
+        QVERIFY(!child<QCheckBox>(&page, "ts_polling")->isChecked());
+        QCOMPARE(child<QSpinBox>(&page, "power_channel")->value(), 30);
+    }
     QCOMPARE(child<QSpinBox>(&page, "asdu")->toolTip(), QStringLiteral("Диапазон: от 1 до 65534"));
     page.set_ts_channel_rows_visible(false);
     QVERIFY(child<QSpinBox>(&page, "power_channel")->isHidden());
