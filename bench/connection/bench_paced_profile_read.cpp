@@ -5,7 +5,9 @@
 // of the line. Per exchange (a frame out, the frame that answers it) the counters split the
 // time into the line's own, the link's turn-around (a complete frame in to the next frame out,
 // the event-loop turns between link and connector included), the connector's write, and the
-// rest of the flight (pacer, transport, the simulator's reply path, reassembly).
+// rest of the flight (pacer, transport, the simulator's reply path, reassembly). Each runs at
+// the link's own settings (no proposal in the SNRM: 128 bytes of information field) and with
+// the link proposing the largest field, 2030 bytes, to a meter that takes it.
 
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
@@ -73,7 +75,8 @@ struct Breakdown
     qint64 line_ns = 0;    // the line's own time for the bytes of those exchanges
 };
 
-// range(0): Transport, range(1): baud.
+// range(0): Transport, range(1): baud, range(2): the information field the SNRM proposes
+// (0: none).
 void BM_PacedProfileRead(benchmark::State &state)
 {
     app();
@@ -81,7 +84,10 @@ void BM_PacedProfileRead(benchmark::State &state)
     const auto transport = Transport(state.range(0));
     const int baud = int(state.range(1));
     const int pace = baud / 10;
+    const auto max_info = uint16_t(state.range(2));
     QStringList args{"--pace", QString::number(pace)};
+    if (max_info)
+        args << "--fixture" << METER_SIM_FIXTURE_DIR "/meter-2030.fixture";
     std::unique_ptr<PtyPair> pair;
     if (transport == Pty) {
         pair = std::make_unique<PtyPair>();
@@ -108,6 +114,7 @@ void BM_PacedProfileRead(benchmark::State &state)
     GuruxController link;
     link.set_physical_address(17);
     link.set_tmr_wait_answer_interval(20000);
+    link.set_proposed_max_info(max_info);
 
     QEventLoop loop;
     QElapsedTimer clock;
@@ -188,7 +195,11 @@ void BM_PacedProfileRead(benchmark::State &state)
         state.counters["write_ms"] = b.write_ns / n / 1e6;
         state.counters["flight_extra_ms"] = (b.flight_ns - b.line_ns) / n / 1e6;
     }
-    state.SetLabel(QString("%1 %2 Bd").arg(transport == Tcp ? "tcp" : "pty").arg(baud).toStdString());
+    state.SetLabel(QString("%1 %2 Bd, info %3")
+                       .arg(transport == Tcp ? "tcp" : "pty")
+                       .arg(baud)
+                       .arg(max_info ? max_info : 128)
+                       .toStdString());
     connector->disconnect_from_device();
     meter.terminate();
     meter.waitForFinished(3000);
@@ -197,7 +208,7 @@ void BM_PacedProfileRead(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PacedProfileRead)
-    ->ArgsProduct({{Tcp, Pty}, {9600, 115200}})
+    ->ArgsProduct({{Tcp, Pty}, {9600, 115200}, {0, 2030}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
