@@ -12,6 +12,8 @@
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
 #include "dlms/gurux_controller.h"
+#include "bench/meter_link.h"
+#include "tests/meter_sim/meter_process.h"
 #include "tests/support/pty_pair.h"
 
 #include <QCoreApplication>
@@ -19,7 +21,6 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QSerialPort>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -38,31 +39,6 @@ QCoreApplication &app()
     static char *argv[] = {name, nullptr};
     static QCoreApplication a(argc, argv);
     return a;
-}
-
-// The simulator's first line ("meter-sim: tcp 127.0.0.1:PORT" or "meter-sim: serial PATH").
-QString start_meter(QProcess &process, const QStringList &args)
-{
-    process.start(METER_SIM_EXE, args);
-    if (!process.waitForStarted(3000))
-        return {};
-    QByteArray line;
-    while (!line.contains('\n') && process.waitForReadyRead(3000))
-        line += process.readAllStandardOutput();
-    return QString::fromUtf8(line.trimmed());
-}
-
-// Runs the event loop until `done` or the time is up; the signal that sets `done` quits it.
-bool run_until(QEventLoop &loop, const bool &done, int ms)
-{
-    if (done)
-        return true;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(ms);
-    loop.exec();
-    return done;
 }
 
 // Times of one read, summed over its exchanges.
@@ -100,11 +76,11 @@ void BM_PacedProfileRead(benchmark::State &state)
         args << "--tcp" << "0";
     }
     QProcess meter;
-    const QString where = start_meter(meter, args);
+    const QString where = meter_sim::startMeter(meter, args);
     std::unique_ptr<DeviceConnector> connector;
-    if (transport == Tcp && where.startsWith("meter-sim: tcp 127.0.0.1:"))
-        connector = std::make_unique<TCP_HDLC_Connector>("127.0.0.1", quint16(where.section(':', 2).toUInt()));
-    else if (transport == Pty && where.startsWith("meter-sim: serial"))
+    if (transport == Tcp && where.startsWith("tcp 127.0.0.1:"))
+        connector = std::make_unique<TCP_HDLC_Connector>("127.0.0.1", quint16(where.section(':', 1).toUInt()));
+    else if (transport == Pty && where.startsWith("serial"))
         connector = std::make_unique<SerialOpto_RS485_DongleConnector>(pair->ends[1], baud, QSerialPort::NoParity,
                                                                        QSerialPort::OneStop);
     if (!connector) {
@@ -121,11 +97,9 @@ void BM_PacedProfileRead(benchmark::State &state)
     clock.start();
     qint64 bytes = 0, out_at = -1, in_at = -1, out_bytes = 0;
     Breakdown b;
-    bool associated = false, read = false;
+    bool read = false;
     int rows_read = 0;
     const auto queued = Qt::QueuedConnection;
-    QObject::connect(connector.get(), &DeviceConnector::signal_connect, &link, &GuruxController::slot_connect,
-                     queued);
     QObject::connect(&link, &GuruxController::signal_HDLC_to_device, connector.get(),
                      [&](QByteArray f) {
                          const qint64 now = clock.nsecsElapsed();
@@ -153,19 +127,12 @@ void BM_PacedProfileRead(benchmark::State &state)
                          link.data_from_meter_ready(f);
                      },
                      queued);
-    QObject::connect(&link, &GuruxController::state_changed, [&](DLMSControllerStates s) {
-        associated = s == DLMS_STATE_CONNECTED;
-        if (associated)
-            loop.quit();
-    });
     QObject::connect(&link, &GuruxController::signal_data_from_device, [&](const QVariant &v) {
         rows_read = v.toList().size();
         read = true;
         loop.quit();
     });
-    connector->set_client_address(16);
-    connector->connect_to_device();
-    if (!run_until(loop, associated, 10000)) {
+    if (!associate(loop, *connector, link, 10000)) {
         state.SkipWithError("no association with meter-sim");
         return;
     }
@@ -201,8 +168,7 @@ void BM_PacedProfileRead(benchmark::State &state)
                        .arg(max_info ? max_info : 128)
                        .toStdString());
     connector->disconnect_from_device();
-    meter.terminate();
-    meter.waitForFinished(3000);
+    meter_sim::stop(meter);
 }
 
 } // namespace

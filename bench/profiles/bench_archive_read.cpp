@@ -8,6 +8,8 @@
 #include "dlms/gurux_controller.h"
 #include "profiles/tmodel_log.h"
 #include "profiles/widget_log.h"
+#include "bench/meter_link.h"
+#include "tests/meter_sim/meter_process.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +17,6 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,32 +35,6 @@ QApplication &app()
     return a;
 }
 
-QString start_meter(QProcess &process, int pace)
-{
-    process.start(METER_SIM_EXE, {"--tcp", "0", "--pace", QString::number(pace), "--fixture",
-                                  METER_SIM_FIXTURE_DIR "/maker-6.1-archive-1000.fixture"});
-    if (!process.waitForStarted(3000))
-        return {};
-    QByteArray line;
-    while (!line.contains('\n') && process.waitForReadyRead(3000))
-        line += process.readAllStandardOutput();
-    return QString::fromUtf8(line.trimmed());
-}
-
-// Runs the event loop until `done` or the time is up (the loop is quit from the signal that
-// sets `done`, so the end costs no polling interval).
-bool run_until(QEventLoop &loop, const bool &done, int ms)
-{
-    if (done)
-        return true;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(ms);
-    loop.exec();
-    return done;
-}
-
 // range(0): bytes per second on the line, 0 for none.
 void BM_ArchiveRead(benchmark::State &state)
 {
@@ -67,12 +42,14 @@ void BM_ArchiveRead(benchmark::State &state)
     qInstallMessageHandler(quiet);
     const int pace = int(state.range(0));
     QProcess meter;
-    const QString where = start_meter(meter, pace);
-    if (!where.startsWith("meter-sim: tcp 127.0.0.1:")) {
+    const QString where = meter_sim::startMeter(
+        meter, {"--tcp", "0", "--pace", QString::number(pace), "--fixture",
+                METER_SIM_FIXTURE_DIR "/maker-6.1-archive-1000.fixture"});
+    if (!where.startsWith("tcp 127.0.0.1:")) {
         state.SkipWithError("meter-sim did not start");
         return;
     }
-    TCP_HDLC_Connector connector("127.0.0.1", quint16(where.section(':', 2).toUInt()));
+    TCP_HDLC_Connector connector("127.0.0.1", quint16(where.section(':', 1).toUInt()));
     GuruxController link;
     link.set_physical_address(17);
     link.set_tmr_wait_answer_interval(20000);
@@ -85,9 +62,8 @@ void BM_ArchiveRead(benchmark::State &state)
 
     QEventLoop loop;
     qint64 bytes = 0;
-    bool associated = false, done = false;
+    bool done = false;
     const auto queued = Qt::QueuedConnection;
-    QObject::connect(&connector, &DeviceConnector::signal_connect, &link, &GuruxController::slot_connect, queued);
     QObject::connect(&link, &GuruxController::signal_HDLC_to_device, &connector,
                      [&](QByteArray f) {
                          bytes += f.size();
@@ -100,11 +76,6 @@ void BM_ArchiveRead(benchmark::State &state)
                          link.data_from_meter_ready(f);
                      },
                      queued);
-    QObject::connect(&link, &GuruxController::state_changed, [&](DLMSControllerStates s) {
-        associated = s == DLMS_STATE_CONNECTED;
-        if (associated)
-            loop.quit();
-    });
     QObject::connect(&page, &widget_log::signal_write_data_via_tavro4, &link,
                      qOverload<Info_Requesting_Data, QVariant>(&GuruxController::slot_tavro4_to_device), queued);
     QObject::connect(&link, &GuruxController::signal_data_from_device, &page, &widget_log::data_from_meter_recieved,
@@ -117,9 +88,7 @@ void BM_ArchiveRead(benchmark::State &state)
             loop.quit();
         }
     });
-    connector.set_client_address(16);
-    connector.connect_to_device();
-    if (!run_until(loop, associated, 10000)) {
+    if (!associate(loop, connector, link, 10000)) {
         state.SkipWithError("no association with meter-sim");
         return;
     }
@@ -145,8 +114,7 @@ void BM_ArchiveRead(benchmark::State &state)
         }
     }
     connector.disconnect_from_device();
-    meter.terminate();
-    meter.waitForFinished(3000);
+    meter_sim::stop(meter);
 }
 
 } // namespace
