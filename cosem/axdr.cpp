@@ -283,8 +283,9 @@ Value& Value::operator=(const Value& o) {
 
 Value& Value::operator=(Value&& o) noexcept {
   if (this != &o) {
+    Value taken(std::move(o));  // `o` may live inside what this value releases
     Destroy();
-    MoveFrom(std::move(o));
+    MoveFrom(std::move(taken));
   }
   return *this;
 }
@@ -338,14 +339,15 @@ void Value::CopyFrom(const Value& o) {
   }
 }
 
-// What `o` owns changes hands; what it borrows is copied.
+// What `o` owns changes hands; what it borrows is copied, and `o` (part of a decoded tree)
+// stays as it is.
 void Value::MoveFrom(Value&& o) noexcept {
   if (o.held_ == kRef || o.held_ == kRun) {
     CopyFrom(o);
-  } else {
-    std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
-    o.held_ = kNothing;
+    return;
   }
+  std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
+  o.held_ = kNothing;
   o.Destroy();
 }
 

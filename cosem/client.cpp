@@ -135,8 +135,14 @@ int Client::SNRMRequest(Frames& frames) {
   meterWindowTX_ = meterWindowRX_ = hdlc::kDefaultWindowSize;
   associated_ = false;
   // No information field: the defaults (128/128, window 1) are proposed (62056-46 6.4.4.4.3.2).
+  std::vector<uint8_t> info;
+  if (proposedMaxInfo_) {
+    hdlc::LinkParameters p;
+    p.maxInfoTx = p.maxInfoRx = proposedMaxInfo_;
+    hdlc::EncodeParameters(p, info);
+  }
   Frame frame;
-  int rc = BuildFrame(hdlc::kControlSnrm, nullptr, 0, false, frame);
+  int rc = BuildFrame(hdlc::kControlSnrm, info.empty() ? nullptr : info.data(), info.size(), false, frame);
   if (rc != DLMS_ERROR_CODE_OK) return rc;
   frames.push_back(std::move(frame));
   return DLMS_ERROR_CODE_OK;

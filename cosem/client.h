@@ -2,6 +2,7 @@
 // Bytes in, bytes out: no transport, no timers. Logical-name referencing, no ciphering.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -125,8 +126,14 @@ class Client {
   // Largest information field we put in one frame now.
   uint16_t GetSegmentSize() const;
 
+  // Information field lengths the SNRM proposes (window 1 both ways); 0 (the default)
+  // proposes nothing, so the defaults 128/128 apply.
+  void SetProposedMaxInfo(uint16_t value) { proposedMaxInfo_ = std::min(value, hdlc::kMaxInfoLength); }
+  uint16_t GetProposedMaxInfo() const { return proposedMaxInfo_; }
+
   // --- association ---------------------------------------------------------------------
-  // SNRM without an information field (defaults 128/128, window 1). Resets N(S)/N(R).
+  // SNRM without an information field (defaults 128/128, window 1), or with the proposed
+  // lengths when set. Resets N(S)/N(R).
   int SNRMRequest(Frames& frames);
   // Takes the UA's parameters from reply data (empty = defaults).
   int ParseUAResponse(const ReplyData& reply);
@@ -226,6 +233,7 @@ class Client {
   uint16_t maxInfoRX_ = 128;
   uint16_t meterMaxInfoTX_ = 128;
   uint16_t meterMaxInfoRX_ = 128;
+  uint16_t proposedMaxInfo_ = 0;
   uint8_t meterWindowTX_ = 1;
   uint8_t meterWindowRX_ = 1;
 

@@ -67,6 +67,7 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     repeat_count_ = 0;       // the SNRM gets its own two repeats
     create_client();
+    client_->SetProposedMaxInfo(proposed_max_info_);
     client_->set_password(passw);
     set_client_address(client);
     const int server = cosem::Client::GetServerAddress(1, physical_address_, 0);

@@ -75,6 +75,9 @@ public slots:
     void data_from_meter_ready(QByteArray data);
     void disconnect_from_meter();
     void set_physical_address(int physical_address);
+    // Information field lengths the SNRM proposes from the next connection on; 0 (the
+    // default) proposes none, so the link runs at the defaults of 128.
+    void set_proposed_max_info(uint16_t length) { proposed_max_info_ = length; }
     QString request_to_str(Info_Requesting_Data r);
     void start_keep_alive();
     void stop_keep_alive();
@@ -131,6 +134,7 @@ private:
     int current_attribute_ = 0;
     int current_request_ = -1;
     int physical_address_ = 0;
+    uint16_t proposed_max_info_ = 0;
     bool tunnel_answer_expected_ = false;
     QByteArray tunnel_command_; // the maker's command now in the tunnel
     bool keep_alive_answered_ = false;

@@ -359,7 +359,7 @@ class TestAxdr : public QObject {
     // Two rows of {long octet-string, date-time, bit-string, compact array of uint16}, then
     // a long string.
     for (const char* t : {"copy-root", "move-root", "copy-row", "copy-cell", "assign-cell",
-                          "edit-root", "edit-row", "append"})
+                          "edit-root", "edit-row", "append", "row-replaces-root"})
       QTest::newRow(t) << t;
   }
 
@@ -408,6 +408,10 @@ class TestAxdr : public QObject {
         (*row.MutableItems())[1] = Value::Null();
         kept = row;
         expected = whole.mid(6, 20 * 3) + "00 " + whole.mid(6 + 33 * 3, 15 * 3 - 1);
+      } else if (take == "row-replaces-root") {
+        root = std::move((*root.MutableItems())[0]);  // the row lives in what root releases
+        kept = std::move(root);
+        expected = whole.mid(6, 48 * 3 - 1);
       } else {
         Value copy = root;
         QVERIFY(copy.Append(Value::Int8(-1)));

@@ -158,6 +158,22 @@ class TestClient : public QObject {
     QCOMPARE(c.GetMeterWindowRX(), uint8_t(1));
   }
 
+  // A proposed length goes into the SNRM both ways with window 1; the meter's UA decides.
+  void snrmProposesMaxInfo() {
+    Client c;
+    c.SetServerAddress(Client::GetServerAddress(1, 0x11, 4));
+    c.SetProposedMaxInfo(4000);  // above what HDLC carries: the largest, 2030
+    Frames frames;
+    QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
+    hdlc::Frame f;
+    size_t pos = 0;
+    QCOMPARE(hdlc::DecodeFrame(frames[0].data(), frames[0].size(), pos, f), DLMS_ERROR_CODE_OK);
+    QCOMPARE(hx(f.info), hx(bytes("81 80 14 05 02 07 EE 06 02 07 EE 07 04 00 00 00 01 08 04 00 00 00 01")));
+    c.SetProposedMaxInfo(0);
+    QCOMPARE(c.SNRMRequest(frames), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(hx(frames[0]), hx(bytes("7E A0 0A 00 02 00 23 21 93 18 71 7E")));
+  }
+
   void lowAssociationReadAndDisconnect() {
     // Client 32 with password "12345678" to server 1/0x11 in two octets; every frame by hand.
     Client c(true, 32, Client::GetServerAddress(1, 0x11), DLMS_AUTHENTICATION_LOW, "12345678");

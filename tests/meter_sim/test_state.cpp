@@ -55,6 +55,7 @@ class TestState : public QObject {
   void tunnelRules_data();
   void tunnelRules();
   void tunnelPassword();
+  void tunnelArchive();
   void tunnelDevice();
   void methods_data();
   void methods();
@@ -286,6 +287,33 @@ void TestState::tunnelPassword() {
   }
   SimDriver low(sim, 32, "qwe");
   QCOMPARE(low.associate(), 0);
+}
+
+// A generated archive of the maker's protocol: its info names records 0 to 999, each record
+// answers its own index and time, an index past the end and another archive are not its.
+void TestState::tunnelArchive() {
+  MeterSimulator sim(namedFixture("maker-6.1-archive-1000"));
+  SimDriver d(sim, 16);
+  QCOMPARE(d.associate(), 0);
+  const struct {
+    const char* command;
+    const char* answer;
+  } cases[] = {
+      {"EF0F0F", "EF0F0F1E03E8000003E8000000000000"},
+      {"EF100F0000", "42000065920080818900000000816800000000"},
+      {"EF100F3E70", "423E7065AD70B881890002169F8168000195D8"},  // index 999
+      {"EF100F3E80", ""},                                        // past the end
+      {"EF0F0E", "EF0F0E1E006400000000000000000000"},            // the fixture's own rule
+  };
+  for (const auto& c : cases) {
+    Bytes answer;
+    QCOMPARE(d.tunnel(hexBytes(c.command), answer), 0);
+    QCOMPARE(QString::fromStdString(cosem::ToHex(answer, false)), QString(c.answer));
+  }
+  Fixture fx;
+  std::string error;
+  QVERIFY(!Fixture::parse("tunnel-archive 0F 4096\n", fx, error));
+  QVERIFY(!Fixture::parse("tunnel-archive 0F0E 10\n", fx, error));
 }
 
 // A scripted device behind the tunnel takes its commands before the fixture's rules and may

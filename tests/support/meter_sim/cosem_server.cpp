@@ -164,6 +164,8 @@ bool parseInitiateRequest(const Bytes& data, InitiateRequest& out) {
 CosemServer::CosemServer(Fixture fixture) : fx_(std::move(fixture)) {
   for (const auto& p : fx_.tunnelPasswords)
     devices_.push_back(std::make_shared<PasswordTunnel>(p.head, p.association));
+  for (const auto& a : fx_.tunnelArchives)
+    devices_.push_back(std::make_shared<ArchiveTunnel>(a.archive, a.entries));
 }
 
 void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index,

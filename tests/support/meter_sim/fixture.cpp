@@ -342,6 +342,17 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     fx.tunnelPasswords.push_back(t);
     return true;
   }
+  if (d == "tunnel-archive") {
+    Fixture::TunnelArchive a;
+    Bytes archive;
+    uint64_t entries = 0;
+    if (n != 3 || !parseHex(w[1], archive) || archive.size() != 1 || !parseUnsigned(w[2], entries, 4095))
+      return bad("expected: tunnel-archive ARCHIVE ENTRIES (ENTRIES up to 4095)");
+    a.archive = archive[0];
+    a.entries = int(entries);
+    fx.tunnelArchives.push_back(a);
+    return true;
+  }
   if (d == "association") {
     AssociationDef a;
     if (n < 4 || n > 5 || !parseObis(w[1], a.ln) || !parseUnsigned(w[2], a.client, 0x7F) ||

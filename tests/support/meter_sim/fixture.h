@@ -119,6 +119,13 @@ struct Fixture {
     Obis association{};
   };
   std::vector<TunnelPassword> tunnelPasswords;
+  // Archives of the maker's protocol of any length (tunnel-archive): the archive-info
+  // answer and every record, generated.
+  struct TunnelArchive {
+    uint8_t archive = 0;
+    int entries = 0;
+  };
+  std::vector<TunnelArchive> tunnelArchives;
   std::vector<ErrorRule> errors;
   // Methods the meter accepts without acting (only recorded), beside those it acts on.
   std::vector<AttributeKey> methods;

@@ -29,4 +29,32 @@ bool PasswordTunnel::command(const Bytes& command, TunnelReply& reply, CosemServ
   return true;
 }
 
+namespace {
+
+void putBe(Bytes& out, uint32_t v, int n) {
+  for (int i = n - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+}  // namespace
+
+bool ArchiveTunnel::command(const Bytes& command, TunnelReply& reply, CosemServer&) {
+  if (command.size() < 3 || command[0] != 0xEF || command[2] != archive_) return false;
+  if (command[1] == 0x0F && command.size() == 3) {
+    reply = {TunnelReply::Data, {0xEF, 0x0F, archive_, 0x1E}, 0};
+    for (const int v : {entries_, 0, entries_, 0, 0, 0}) putBe(reply.data, uint32_t(v), 2);
+    return true;
+  }
+  if (command[1] != 0x10 || command.size() != 5) return false;
+  const int index = (command[3] << 4) | (command[4] >> 4);
+  if (index >= entries_) return false;
+  constexpr uint32_t kFirst = 1704067200;  // 2024-01-01 00:00 UTC
+  reply = {TunnelReply::Data, {0x42, uint8_t(index >> 4), uint8_t((index & 0x0F) << 4)}, 0};
+  putBe(reply.data, kFirst + uint32_t(index) * 1800, 4);
+  for (const uint32_t code : {0x8189u, 0x8168u}) {
+    putBe(reply.data, code, 2);
+    putBe(reply.data, uint32_t(index) * (code & 0xFF), 4);
+  }
+  return true;
+}
+
 }  // namespace meter_sim

@@ -32,4 +32,18 @@ class PasswordTunnel : public TunnelDevice {
   Obis association_;
 };
 
+// An archive of the maker's protocol with `entries` records (fixture lines
+// `tunnel-archive ARCHIVE ENTRIES`): EF 0F ARCHIVE answers the archive info (records 0 to
+// entries-1, the ring not wrapped), EF 10 ARCHIVE and an index answers that record: half an
+// hour apart from 2024-01-01 00:00 UTC, with two registers that grow with the index.
+class ArchiveTunnel : public TunnelDevice {
+ public:
+  ArchiveTunnel(uint8_t archive, int entries) : archive_(archive), entries_(entries) {}
+  bool command(const Bytes& command, TunnelReply& reply, CosemServer& meter) override;
+
+ private:
+  uint8_t archive_;
+  int entries_;
+};
+
 }  // namespace meter_sim

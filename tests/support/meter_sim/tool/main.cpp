@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -436,6 +437,10 @@ class TcpServer : public QObject {
   }
 
   void open(int fd) {
+    // The pacer hands over each slice when the line would have carried it; Nagle's algorithm
+    // would hold it back until the client acknowledges the previous one (up to a delayed ACK).
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (options_.keepState)  // one meter, one line: the newcomer takes it over
       forEachLine([](Line& l) { l.drop(); });
     auto line =

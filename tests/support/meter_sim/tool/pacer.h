@@ -39,7 +39,7 @@ class Pacer : public QObject {
   void release() {
     const qint64 now = clock_.nsecsElapsed() / 1000;
     QByteArray due;
-    while (!queue_.empty() && queue_.front().first <= now) {
+    while (!queue_.empty() && queue_.front().first <= now + 500) {
       due += queue_.front().second;
       queue_.pop_front();
     }
@@ -48,8 +48,10 @@ class Pacer : public QObject {
   }
   void arm() {
     if (queue_.empty() || timer_.isActive()) return;
+    // To the nearest millisecond (the timer's unit), so a slice is on average neither
+    // early nor late; rounding up made every frame up to 1 ms late on each side.
     const qint64 waitUs = queue_.front().first - clock_.nsecsElapsed() / 1000;
-    timer_.start(int(std::max<qint64>(0, (waitUs + 999) / 1000)));
+    timer_.start(int(std::max<qint64>(0, (waitUs + 500) / 1000)));
   }
 
   int rate_;
