@@ -1,5 +1,6 @@
 #include "tests/support/meter_sim/fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -340,6 +341,15 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     if (n != 3 || !parseHex(w[1], t.head) || t.head.empty() || !parseObis(w[2], t.association))
       return bad("expected: tunnel-password HEAD ASSOCIATION_LN");
     fx.tunnelPasswords.push_back(t);
+    return true;
+  }
+  if (d == "no-tunnel-password") {  // an included file's password command, unknown here
+    Bytes head;
+    if (n != 2 || !parseHex(w[1], head) || head.empty()) return bad("expected: no-tunnel-password HEAD");
+    auto& list = fx.tunnelPasswords;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Fixture::TunnelPassword& t) { return t.head == head; }),
+               list.end());
     return true;
   }
   if (d == "association") {
