@@ -45,14 +45,24 @@ struct PtyMeter
     QProcess process;
     QString path;
 
+    QTemporaryDir dir;
+
     explicit PtyMeter(const char *fixture_name)
     {
         const QString line = meter_sim::startMeter(
-            process, QStringList{"--pty", "--keep-state", "--delay", "40", "--fixture", fixture(fixture_name)});
+            process, QStringList{"--pty", "--keep-state", "--delay", "40", "--fixture", fixture(fixture_name),
+                                 "--trace", dir.filePath("trace.txt")});
         if (line.startsWith("pty "))
             path = line.mid(4);
     }
     ~PtyMeter() { meter_sim::stop(process); }
+    QStringList trace() const
+    {
+        QFile f(dir.filePath("trace.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
 };
 
 // Types a device path into the panel's serial port chooser, as a user does.
@@ -105,6 +115,7 @@ private slots:
     void line_cut_during_a_read_data();
     void line_cut_during_a_read();
     void typed_pty_path_connects();
+    void settings_read_over_serial_then_disconnect();
     void pty_closed_during_a_read_data();
     void pty_closed_during_a_read();
 };
@@ -185,6 +196,43 @@ void TestLinkLossRoad::typed_pty_path_connects()
     rig.connect_button().click();
     QVERIFY(identified(w));
     QCOMPARE(QSettings().value("settings_connection_params_to_meter/SerialPort").toString(), meter.path);
+}
+
+// A settings read over serial on a meter that answers one group's command empty reconnects
+// once, not in a loop (the meter's trace); then the user's disconnect sends the meter nothing
+// but the link's own release: no new association, no password refusal.
+void TestLinkLossRoad::settings_read_over_serial_then_disconnect()
+{
+    PtyMeter meter("maker-7.6.fixture");
+    QVERIFY(!meter.path.isEmpty());
+    WindowRig rig;
+    rig.store_connection(CONNECTION_OPTICAL, QString(), 0, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    type_port(rig, meter.path);
+    rig.connect_button().click();
+    QVERIFY(identified(w));
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    const int at_settings = meter.trace().size();
+    QVERIFY(settings_tab_read(w));
+    // The tab change's association, then one reconnect for the pulse outputs' empty answer,
+    // and no more: the group ends with its one message.
+    const QStringList read = meter.trace().mid(at_settings);
+    QCOMPARE(read.filter("AARQ").size(), 2);
+    QCOMPARE(read.filter("tunnel EF 17").size(), 2);
+    QCOMPARE(rig.prompts.messages(),
+             QStringList{"Счётчик не ответил на команду группы \"Настройки импульсных выходов\"."});
+    rig.prompts.shown.clear();
+    const int before = meter.trace().size();
+    rig.connect_button().click();
+    QTRY_COMPARE(w.state_text(), QStringLiteral("Отключено"));
+    QTest::qWait(1500);
+    const QStringList after = meter.trace().mid(before);
+    QVERIFY2(after.filter("AARQ").isEmpty(), qPrintable(after.join('\n')));
+    QVERIFY(!rig.prompts.messages().contains("Внимание! Некорректный пароль!"));
+    QVERIFY(rig.notices.shown.filter("Dialog_error_pass").isEmpty());
 }
 
 void TestLinkLossRoad::pty_closed_during_a_read_data()
