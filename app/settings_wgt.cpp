@@ -219,6 +219,7 @@ void SettingsWgt::load_settings()
     connection.rs485_baudrate = settings.value(QStringLiteral("rs485_baudrate"), 9600).toUInt();
     connection.stop_bits = uint16_t(settings.value(QStringLiteral("stop_bits"), 1).toUInt());
     connection.parity = uint16_t(settings.value(QStringLiteral("parity"), 0).toUInt());
+    connection.serial_port = settings.value(QStringLiteral("SerialPort")).toString();
     if (save_passwords_box->isChecked()) {
         connection.password = params_coder->decode(settings.value(QStringLiteral("Password")).toByteArray());
         connection.service_password
@@ -305,6 +306,7 @@ void SettingsWgt::save_settings()
     settings.setValue(QStringLiteral("rs485_baudrate"), uint(connection.rs485_baudrate));
     settings.setValue(QStringLiteral("stop_bits"), int(connection.stop_bits));
     settings.setValue(QStringLiteral("parity"), int(connection.parity));
+    settings.setValue(QStringLiteral("SerialPort"), connection.serial_port);
     if (save_passwords_box->isChecked()) {
         store_secret(QStringLiteral("Password"), connection.password);
         store_secret(QStringLiteral("ServicePassword"), connection.service_password);

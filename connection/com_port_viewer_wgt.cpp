@@ -18,6 +18,8 @@ ComPortViewerWgt::ComPortViewerWgt(QWidget *parent)
     refresh_button->setIcon(icon);
     refresh_button->setToolTip(tr("Обновить COM-порт"));
     set_panel_font(ports);
+    ports->setEditable(true);
+    ports->setInsertPolicy(QComboBox::NoInsert);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +53,20 @@ void ComPortViewerWgt::add_new_ports()
 
 QString ComPortViewerWgt::current_port_name() const
 {
-    return ports->currentData().toString();
+    const QString text = ports->currentText();
+    const int listed = ports->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return listed >= 0 ? ports->itemData(listed).toString() : text.trimmed();
+}
+
+void ComPortViewerWgt::set_current_port_name(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    const int listed = ports->findData(name);
+    if (listed >= 0)
+        ports->setCurrentIndex(listed);
+    else
+        ports->setEditText(name);
 }
 
 void ComPortViewerWgt::btnUpdateComPortsClicked()

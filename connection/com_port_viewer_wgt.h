@@ -6,7 +6,8 @@ class QComboBox;
 class QPushButton;
 
 // Serial-port list with a refresh button. Item text describes the port, item data is the
-// port name.
+// port name. The list is editable: a device path typed in (a by-id link, a pseudo-terminal)
+// is the port name as it stands.
 class ComPortViewerWgt : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     // Appends the available ports whose item text is not in the list yet; gone ports stay.
     void add_new_ports();
     QString current_port_name() const;
+    // Chooses the port of that name, as a typed path when the system does not list it.
+    void set_current_port_name(const QString &name);
 
 signals:
     void port_name_changed(QString port_name);

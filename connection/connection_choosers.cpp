@@ -105,6 +105,11 @@ QString RadioBtnSerial::port_name() const
     return port_list->current_port_name();
 }
 
+void RadioBtnSerial::set_port_name(const QString &name)
+{
+    port_list->set_current_port_name(name);
+}
+
 void RadioBtnSerial::add_new_ports()
 {
     port_list->add_new_ports();

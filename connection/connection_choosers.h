@@ -30,6 +30,7 @@ public:
     uint baudrate() const;
     void set_baudrate(uint rate);
     QString port_name() const;
+    void set_port_name(const QString &name);
     void add_new_ports();
 
 public slots:

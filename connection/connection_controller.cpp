@@ -376,6 +376,7 @@ void ConnectionController::save_connection_parameters()
     p.rs485_baudrate = uint32_t(rs485_baudrate);
     p.stop_bits = panel->stop_bits();
     p.parity = panel->parity();
+    p.serial_port = panel->serial_port_name();
     emit signal_save_connection_parameters(p);
 }
 

@@ -23,6 +23,7 @@ struct ConnectionMeterParams
     uint32_t rs485_baudrate = 9600;
     uint16_t stop_bits = 1;           // QSerialPort::StopBits
     uint16_t parity = 0;              // QSerialPort::Parity
+    QString serial_port;              // the serial chooser's port, listed or typed; empty: none
 };
 
 Q_DECLARE_METATYPE(ConnectionMeterParams)

@@ -251,6 +251,11 @@ QString DeviceConnectorWgt::port_name() const
     return serial_chooser->port_name();
 }
 
+QString DeviceConnectorWgt::serial_port_name() const
+{
+    return serial_chooser->port_name();
+}
+
 uint DeviceConnectorWgt::baudrate() const
 {
     return serial_chooser->baudrate();
@@ -286,6 +291,7 @@ void DeviceConnectorWgt::apply_connection_params(const ConnectionMeterParams &p)
 
     serial_chooser->set_stop_bits(p.stop_bits);
     serial_chooser->set_parity(p.parity);
+    serial_chooser->set_port_name(p.serial_port);
 
     switch (p.connection_type) {
     case CONNECTION_VAVOZ4_TYPE2:

@@ -43,6 +43,8 @@ public:
     QString password() const;
     QString service_password() const;
     QString port_name() const;
+    // The serial chooser's port, kept with the connection settings.
+    QString serial_port_name() const;
     uint baudrate() const;
     quint16 parity() const;
     quint16 stop_bits() const;

@@ -52,6 +52,16 @@ QByteArray settings_group(quint8 group, std::initializer_list<quint32> bytes)
     return out;
 }
 
+// The HDLC frame at the head of gathered data has all its bytes (flag, format with the
+// length, the closing flag); data that is not an HDLC frame has nothing to wait for.
+bool hdlc_frame_whole(const QByteArray &b)
+{
+    if (b.size() < 3 || quint8(b[0]) != 0x7E)
+        return true;
+    const int length = ((quint8(b[1]) & 0x07) << 8) | quint8(b[2]);
+    return b.size() >= length + 2;
+}
+
 } // namespace
 
 RadioFastDL_HDLC_Connector::Timings &RadioFastDL_HDLC_Connector::timings()
@@ -83,8 +93,7 @@ RadioFastDL_HDLC_Connector::RadioFastDL_HDLC_Connector(const QString &port_name,
     connect(port, &QSerialPort::readyRead, this, &RadioFastDL_HDLC_Connector::serial_readyRead);
     connect(port, &QSerialPort::errorOccurred, this, &RadioFastDL_HDLC_Connector::serial_error_occured);
     connect(no_answer_timer, &QTimer::timeout, this, &RadioFastDL_HDLC_Connector::tmr_tout_timeout);
-    connect(gather_timer, &QTimer::timeout, this,
-            &RadioFastDL_HDLC_Connector::send_on_timeout_HDLC_from_device);
+    connect(gather_timer, &QTimer::timeout, this, &RadioFastDL_HDLC_Connector::gather_time_out);
     connect(exchange_timer, &QTimer::timeout, &wait_loop, &QEventLoop::quit);
     connect(this, &DeviceConnector::signal_read_data, &wait_loop, &QEventLoop::quit);
 }
@@ -215,19 +224,35 @@ void RadioFastDL_HDLC_Connector::dispatch(quint8 cmd, const QByteArray &data)
     if (!radio_buffer.isEmpty() && quint8(radio_buffer[0]) == hdlc_radio_marker) {
         no_answer_timer->stop();
         radio_buffer.remove(0, 1);
+        gathering = true;
         gather_timer->start();
+    } else if (gathering && cmd == cmd_radio_packet) {
+        gather_timer->start(); // the gather time counts from the last packet
     }
     if (radio_buffer.size() > 2 && quint8(radio_buffer[0]) == 0xEF && quint8(radio_buffer[1]) == 0x40) {
         // The meter asks for its near connection again: reopen it and associate anew.
         no_answer_timer->stop();
         send_to_device(make_pseudo_hdlc_frame(QByteArray::fromHex(meter_commands.value(0))));
         emit signal_connect(client_address, password);
+        return;
     }
+    // A whole HDLC frame goes on at once; one still short of its length waits for the rest.
+    if (gathering && radio_buffer.startsWith(char(0x7E)) && hdlc_frame_whole(radio_buffer))
+        send_on_timeout_HDLC_from_device();
+}
+
+void RadioFastDL_HDLC_Connector::gather_time_out()
+{
+    // A frame still short of its length waits for its continuation; the link's own answer
+    // time ends a reply that never completes.
+    if (hdlc_frame_whole(radio_buffer))
+        send_on_timeout_HDLC_from_device();
 }
 
 void RadioFastDL_HDLC_Connector::send_on_timeout_HDLC_from_device()
 {
     gather_timer->stop();
+    gathering = false;
     log_exchange(radio_buffer, QStringLiteral("Recieved from radio fast dl hdlc:"), true);
     const QByteArray frame = radio_buffer;
     radio_buffer.clear();
@@ -346,6 +371,7 @@ void RadioFastDL_HDLC_Connector::connect_to_device()
         return;
     }
     radio_buffer.clear();
+    gathering = false;
     no_answer = false;
     disconnect_requested = false;
     emit signal_timeout_disconnect_start(timings().attempt_ms);
@@ -395,6 +421,7 @@ void RadioFastDL_HDLC_Connector::disconnect_from_device()
         return;
     port->close();
     radio_buffer.clear();
+    gathering = false;
     if (!no_answer)
         emit signal_disconnect();
 }

@@ -95,6 +95,8 @@ private:
     bool no_answer = false;
     QTimer *no_answer_timer;
     QTimer *gather_timer;
+    void gather_time_out();
+    bool gathering = false; // a meter's reply is being gathered from its radio packets
     QTimer *exchange_timer;
     QEventLoop wait_loop;
     bool disconnect_requested = false;

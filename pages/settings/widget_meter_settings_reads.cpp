@@ -372,6 +372,9 @@ void widget_meter_settings::slot_empty_arr()
     } else {
         qCDebug(lc_pages_settings) << "RECONNECT BECAUSE EMPTY ARR SLOT";
         empty_answer_reconnected_page = current_page();
+        // Nothing is asked across the reconnect: the answers of the new association's own
+        // checks are not this group's, and the window starts the group again after it.
+        requesting = false;
         emit signal_reconnect(true);
     }
 }

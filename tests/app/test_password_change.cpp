@@ -67,6 +67,7 @@ private slots:
     void password_from_the_meter_opens_the_kind_asked_for();
     void refused_write_shows_the_reason_and_unlocks_data();
     void refused_write_shows_the_reason_and_unlocks();
+    void empty_answer_to_the_password_read_ends_it();
 };
 
 void TestPasswordChange::change_data()
@@ -206,6 +207,27 @@ void TestPasswordChange::refused_write_shows_the_reason_and_unlocks()
              QStringList({"Пароль не изменен. Причина: Счётчик отказал в смене пароля: Read write denied."}));
     QCOMPARE(rig.prompts.shown.last().icon, Prompt::Icon::Critical);
     QVERIFY(!w.is_tabs_locked());
+}
+
+// A meter that answers the password read empty: the command ends with its message, the
+// keep-alive runs again and the settings tab is usable (a later read of it works).
+void TestPasswordChange::empty_answer_to_the_password_read_ends_it()
+{
+    TcpMeter meter("maker-7.6-no-password-read.fixture");
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    MainWindow &w = connect_on_settings_tab(rig, meter.port, true);
+    rig.prompts.clear();
+    w.slot_dialog_low_pass();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
+    QCOMPARE(rig.prompts.messages(),
+             QStringList{"Пароль не изменен. Причина: Счётчик не ответил на команду пароля."});
+    QVERIFY(rig.notices.shown.isEmpty()); // no change dialog without the current password
+    QVERIFY(!w.is_tabs_locked());
+    QTRY_VERIFY(w.link()->keep_alive_active());
+    for (int tab : {TAB_INFO, TAB_SETTINGS})
+        QVERIFY(w.meter_tabs().isTabEnabled(tab));
+    QCOMPARE(w.state_text(), QStringLiteral("Готов"));
 }
 
 QTEST_MAIN(TestPasswordChange)

@@ -60,6 +60,7 @@ private slots:
     void port_item_text_data();
     void port_item_text();
     void port_list_reload_and_add();
+    void port_list_takes_a_typed_path();
     void system_enumerator_in_use_by_default();
     void port_list_signals_only_after_load();
 
@@ -253,6 +254,28 @@ void TestChoosers::port_list_reload_and_add()
     viewer.reload_ports();
     QCOMPARE(combo->count(), 0);
     QCOMPARE(viewer.current_port_name(), QString());
+}
+
+// Besides the listed ports, a typed device path is the port; a stored one comes back typed.
+void TestChoosers::port_list_takes_a_typed_path()
+{
+    FakeSerialPorts ports;
+    ports.ports = {FakeSerialPorts::port("ttyUSB0")};
+    ComPortViewerWgt viewer;
+    auto *combo = viewer.findChild<QComboBox *>();
+    QVERIFY(combo->isEditable());
+    QCOMPARE(viewer.current_port_name(), QString("ttyUSB0"));
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), " /dev/serial/by-id/usb-FTDI_A1-if00-port0 ");
+    QCOMPARE(viewer.current_port_name(), QString("/dev/serial/by-id/usb-FTDI_A1-if00-port0"));
+    QCOMPARE(combo->count(), 1); // typing adds no item
+
+    viewer.set_current_port_name("ttyUSB0");
+    QCOMPARE(viewer.current_port_name(), QString("ttyUSB0"));
+    viewer.set_current_port_name("/dev/pts/7");
+    QCOMPARE(viewer.current_port_name(), QString("/dev/pts/7"));
+    viewer.set_current_port_name(QString()); // nothing stored: the choice stays
+    QCOMPARE(viewer.current_port_name(), QString("/dev/pts/7"));
 }
 
 void TestChoosers::system_enumerator_in_use_by_default()

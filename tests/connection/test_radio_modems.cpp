@@ -112,6 +112,7 @@ private slots:
     void oversized_command_is_refused();
     void frame_reader_data();
     void frame_reader();
+    void gather_waits_for_the_whole_frame();
     void settings_read_data();
     void settings_read();
     void partial_read_writes_nothing();
@@ -238,6 +239,28 @@ void TestRadioModems::frame_reader()
     for (const auto &args : spy)
         got << args[0].toByteArray();
     QCOMPARE(got, read);
+}
+
+// A meter's reply in two radio packets, the second well after the gather time: one frame, whole.
+void TestRadioModems::gather_waits_for_the_whole_frame()
+{
+    DongleRig r;
+    if (!r.start())
+        QSKIP("socat is not available");
+    QVERIFY(r.open_only());
+    QSignalSpy frames(r.c.get(), &DeviceConnector::signal_HDLC_from_device);
+    const QByteArray hdlc = hex("7EA00A00020023219318717E");
+    r.peer.send(V4DonglePeer::frame(0x10, hex("00000000A080D3") + hdlc.left(5)));
+    QTest::qWait(60); // five gather times
+    QCOMPARE(frames.count(), 0);
+    r.peer.send(V4DonglePeer::frame(0x10, hex("0000000020") + hdlc.mid(5)));
+    QTRY_COMPARE(frames.count(), 1);
+    QCOMPARE(frames[0][0].toByteArray(), hdlc);
+
+    // A whole frame in one packet is passed on at once, not after the gather time.
+    r.peer.send(V4DonglePeer::frame(0x10, hex("00000000A080D3") + hdlc));
+    QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 2, 1000);
+    QCOMPARE(frames[1][0].toByteArray(), hdlc);
 }
 
 void TestRadioModems::settings_read_data()

@@ -1,5 +1,6 @@
 #include "tests/support/meter_sim/fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -351,6 +352,15 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     a.archive = archive[0];
     a.entries = int(entries);
     fx.tunnelArchives.push_back(a);
+    return true;
+  }
+  if (d == "no-tunnel-password") {  // an included file's password command, unknown here
+    Bytes head;
+    if (n != 2 || !parseHex(w[1], head) || head.empty()) return bad("expected: no-tunnel-password HEAD");
+    auto& list = fx.tunnelPasswords;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Fixture::TunnelPassword& t) { return t.head == head; }),
+               list.end());
     return true;
   }
   if (d == "association") {
