@@ -207,7 +207,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("P%1").arg(i);
     for (int i = 1; i <= 85; ++i)
         expected << QStringLiteral("I%1").arg(i);
-    for (int i = 13; i <= 213; ++i)
+    for (int i = 13; i <= 214; ++i)
         expected << QStringLiteral("W%1").arg(i);
     QStringList ids;
     const QRegularExpression what(QStringLiteral("^\\w+\\.\\w+ > \\w+\\.\\w+$"));
