@@ -2103,6 +2103,11 @@ struct MainWindowWiring
                  return QObject::connect(w.wgt_meter_settings, &widget_meter_settings::signal_write_status,
                                          w.main_window, &MainWindow::set_text_to_info_action, t);
              }},
+            {"W217", Qt::QueuedConnection, "wgt_tarifs.signal_write_status > main_window.set_text_to_info_action",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_status, w.main_window,
+                                         &MainWindow::set_text_to_info_action, t);
+             }},
         };
     }
 };

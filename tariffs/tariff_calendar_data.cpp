@@ -92,6 +92,8 @@ QString check_days(const QVariantMap &days)
         if (!in_range(day.key(), 0, k_max_profile_id))
             return bad_day_id(day.key());
         const QVariantMap switches = day.value().toMap();
+        if (switches.isEmpty())
+            return QObject::tr("Суточный профиль %1 не содержит ни одного переключения тарифа").arg(day.key());
         for (auto sw = switches.cbegin(); sw != switches.cend(); ++sw) {
             if (!in_range(sw.key(), 0, 1439))
                 return QObject::tr("Время переключения тарифа вне диапазона 0..1439 минут: %1")

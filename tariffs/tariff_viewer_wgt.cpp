@@ -167,7 +167,8 @@ TariffViewerWgt::TariffViewerWgt(QWidget *parent) : QWidget(parent)
 
     tabs = new QTabWidget(container);
     // The placeholder tab: an empty page until a season is added or a schedule loaded.
-    const SeasonSlot placeholder = new_slot(false);
+    SeasonSlot placeholder = new_slot(false);
+    placeholder.placeholder = true;
     season_slots.append(placeholder);
     tabs->addTab(placeholder.page, QStringLiteral(" "));
 
@@ -366,6 +367,8 @@ void TariffViewerWgt::remove_season_tabs()
 
 void TariffViewerWgt::clear_schedule()
 {
+    // The record goes too: a section the next meter leaves empty must not show this one's.
+    calendar_data = TariffCalendarData();
     days->clear();
     remove_season_tabs();
     specials->clear();
@@ -455,7 +458,11 @@ QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
 QVariantMap TariffViewerWgt::weeks_to_map() const
 {
     QVariantMap section;
+    int week_id = 0;
     for (int i = 0; i < season_slots.size(); ++i) {
+        // The placeholder tab is no season.
+        if (season_slots.at(i).placeholder)
+            continue;
         const QList<TariffRow> rows = season_slots.at(i).model->rows();
         if (rows.size() < 7)
             throw std::length_error(
@@ -464,7 +471,7 @@ QVariantMap TariffViewerWgt::weeks_to_map() const
         QVariantList ids;
         for (int r = 0; r < 7; ++r)
             ids.append(rows.at(r).value(0).toInt() - 1);
-        section.insert(QString::number(i), ids);
+        section.insert(QString::number(week_id++), ids);
     }
     return section;
 }
@@ -472,8 +479,10 @@ QVariantMap TariffViewerWgt::weeks_to_map() const
 QVariantMap TariffViewerWgt::seasons_to_map() const
 {
     QVariantMap section;
+    int week_id = 0;
     for (int i = 0; i < tabs->count(); ++i)
-        section.insert(date_key_of_title(tabs->tabText(i)), i);
+        if (i >= season_slots.size() || !season_slots.at(i).placeholder)
+            section.insert(date_key_of_title(tabs->tabText(i)), week_id++);
     return section;
 }
 
@@ -551,13 +560,20 @@ QVariantMap TariffViewerWgt::seasons_to_dlms() const
     const QVariantMap section = seasons_to_map();
     if (optimize_exchange)
         return section;
+    // In the order of their start dates: the keys as texts would put "1001" before "201".
+    QList<QPair<int, QVariant>> by_date;
+    for (auto season = section.cbegin(); season != section.cend(); ++season)
+        by_date.append({season.key().toInt(), season.value()});
+    std::sort(by_date.begin(), by_date.end(),
+              [](const QPair<int, QVariant> &a, const QPair<int, QVariant> &b) { return a.first < b.first; });
     QVariantList season_list;
     int k = 0;
-    for (auto season = section.cbegin(); season != section.cend(); ++season, ++k) {
+    for (const auto &season : by_date) {
         season_list.append(node(k_structure,
                                 QVariantList{node(k_octet_string, QString::number(k + 1)),
-                                             node(k_octet_string, cosem_date_hex(season.key(), 8)),
-                                             node(k_octet_string, season.value().toString())}));
+                                             node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
+                                             node(k_octet_string, season.second.toString())}));
+        ++k;
     }
     return node(k_array, season_list);
 }

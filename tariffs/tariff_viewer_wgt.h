@@ -116,6 +116,7 @@ private:
         QWidget *page = nullptr;
         QTableView *view = nullptr;
         TModel_s *model = nullptr;
+        bool placeholder = false; // the empty page of an editor without seasons
     };
 
     // A page with its week view and model; the placeholder page shows no table.

@@ -538,6 +538,22 @@ void widget_tarifs::stop()
     // An answer is only taken for the request in flight.
     read_queue.clear();
     emit signal_disable_tab_kn(false, k_tab);
+    set_activation_controls_enabled(true);
+}
+
+void widget_tarifs::refuse(const QString &text)
+{
+    stop();
+    qCDebug(lc_tariffs).noquote() << text;
+    prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
+}
+
+void widget_tarifs::write_done()
+{
+    busy = false;
+    emit signal_disable_tab_kn(false, k_tab);
+    set_activation_controls_enabled(true);
+    emit signal_write_status(tr("Запись выполнена"));
 }
 
 void widget_tarifs::slot_stop_reading()
@@ -633,10 +649,11 @@ void widget_tarifs::write_to_meter()
         const bool passive_part = (below_7_9 && !optimize_exchange && maker_meter) ? from_7_2 : true;
         if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
             && has_array(passive_map, k_seasons_section)) {
-            writes.push_back(activation_date);
             for (Info_Requesting_Data id : {request_passive_day_profile, request_passive_week_profile,
                                             request_passive_season_profile, request_spec_days_passive})
                 writes.push_back(make_dlms_write(passive_map, id));
+            // The date last: it names when the tables just written take over.
+            writes.push_back(activation_date);
         }
     }
 
@@ -681,8 +698,12 @@ void widget_tarifs::write_to_meter()
 
 void widget_tarifs::set_request_spodes_done(bool result)
 {
-    if (!busy || !result)
+    if (!busy)
         return;
+    if (!result) {
+        refuse(tr("ПУ не принял запись тарифного расписания."));
+        return;
+    }
     qCDebug(lc_tariffs) << "Write via SPODES success";
     next_dlms_write();
 }
@@ -692,8 +713,10 @@ void widget_tarifs::method_request_spodes_done(bool result)
     if (!busy)
         return;
     busy = false;
-    if (!result)
+    if (!result) {
+        refuse(tr("ПУ не выполнил активацию пассивного тарифного расписания."));
         return;
+    }
     qCDebug(lc_tariffs) << "Write via SPODES success";
     progress = 100;
     emit_progress();
@@ -708,9 +731,7 @@ void widget_tarifs::next_dlms_write()
     emit_progress();
     if (dlms_write_queue.empty()) {
         qCDebug(lc_tariffs) << "All tariffs via SPODES write success";
-        busy = false;
-        emit signal_disable_tab_kn(false, k_tab);
-        set_activation_controls_enabled(true);
+        write_done();
         return;
     }
     busy = true;
@@ -730,8 +751,7 @@ void widget_tarifs::next_tavro4_write()
             busy = true;
             send_dlms_head();
         } else {
-            emit signal_disable_tab_kn(false, k_tab);
-            set_activation_controls_enabled(true);
+            write_done();
         }
         return;
     }

@@ -78,6 +78,9 @@ signals:
     void signal_timer_disconnect_start(int milliseconds);
     void signal_reconnect(bool connect);
     void signal_stop_keep_alive();
+    // "Запись выполнена" once the meter has taken a write or an activation; a refused one
+    // shows its message box instead.
+    void signal_write_status(const QString &text);
 
 public slots:
     void slot_read_tarifs();
@@ -117,6 +120,9 @@ private:
     void next_dlms_write();
     void send_dlms_head();
     void stop();
+    // The meter refused a write or an activation: the page is idle again and says so.
+    void refuse(const QString &text);
+    void write_done();
     void show_request_error(const std::string &obis, int code, const std::string &text);
     void emit_progress();
     // The editors give the calendar-map form, not DLMS trees, only on the maker's route.

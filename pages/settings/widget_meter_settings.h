@@ -471,6 +471,8 @@ private:
     // A write is under way in this exchange; set when an error box has told how it ended.
     bool write_running = false;
     bool write_refused = false;
+    // A group chosen while an exchange ran, read once it has ended.
+    bool group_read_waiting = false;
     int empty_answer_wait_ms = 1000;
     int reboot_wait_ms = 500;
     int module_write_wait_ms = 500;

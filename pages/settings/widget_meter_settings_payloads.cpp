@@ -242,7 +242,8 @@ void widget_meter_settings::write_ThresholdFixingKoeffNonsymmetricVoltages()
 
 void widget_meter_settings::write_meter_date_time_spodes()
 {
-    const QByteArray bytes = date_time_to_cosem(date_time->date_time(), false);
+    // The edit shows seconds and the system time is the PC's to the second: both go out whole.
+    const QByteArray bytes = date_time_to_cosem(date_time->date_time(), true);
     write_via_dlms({{0, QVariant(bytes), REQUEST_WRITE, meter_system_time}}, false);
 }
 

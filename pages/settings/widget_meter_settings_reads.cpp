@@ -146,6 +146,11 @@ void widget_meter_settings::current_setting_changed(int row)
     pages_stack->setCurrentIndex(page);
     if ((no_answer_since_connect && meter_detected) || connection_type == CONNECTION_NETWORK_SERVER)
         return;
+    if (requesting || page_exchange_running) {
+        // One request on the wire: the group chosen now is read when this exchange ends.
+        group_read_waiting = true;
+        return;
+    }
     if (page != PAGE_PASSWORDS && page != PAGE_BILLING_DAY)
         disable_inputs();
     start_progress(0);
@@ -292,6 +297,14 @@ void widget_meter_settings::finish_exchange()
     write_refused = false;
     if (accepted)
         emit signal_write_status(tr("Запись выполнена"));
+    if (group_read_waiting) {
+        group_read_waiting = false;
+        // After the caller of this end has returned: the exchange is over by then.
+        QTimer::singleShot(0, this, [this] {
+            if (!requesting && !page_exchange_running)
+                current_setting_changed(page_list->currentRow());
+        });
+    }
 }
 
 void widget_meter_settings::no_answer_from_meter()
@@ -392,6 +405,7 @@ void widget_meter_settings::slot_stop_reading()
     writing_queue_for_spodes1.clear();
     const bool interrupted = write_running || writes_queued;
     write_running = false;
+    group_read_waiting = false;
     finish_exchange();
     requesting = false;
     page_exchange_running = false;
@@ -405,6 +419,7 @@ void widget_meter_settings::slot_stop_reading()
 void widget_meter_settings::slot_disconnect()
 {
     ++interruptions;
+    group_read_waiting = false;
     no_answer_since_connect = true;
     reboot_after_writing = false;
     if (requesting)

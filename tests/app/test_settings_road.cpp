@@ -2,6 +2,7 @@
 // the meter is read back from the simulator's trace.
 
 #include "app/main_window.h"
+#include "common/clock.h"
 #include "common/meter_helpers.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
@@ -65,6 +66,8 @@ private slots:
     void rs485_group_written_then_reboot();
     void correction_written_and_read_back();
     void interruption_threshold_in_volts();
+    void group_chosen_during_a_read_waits();
+    void system_clock_written_to_the_second();
 };
 
 void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
@@ -247,6 +250,7 @@ void TestSettingsRoad::date_and_time_group()
         session.window().resize(1400, 900);
         save_shot(session.window(), "settings-date-time.png");
     }
+
 }
 
 // 46 and 47 over DLMS, then the login lock through the tunnel, then the reboot; the window
@@ -346,6 +350,68 @@ void TestSettingsRoad::interruption_threshold_in_volts()
     QVERIFY(exchange_ended(w));
     QCOMPARE(meter.lines_with("GET 3 1.0.12.39.0.255 2", before).size(), 1);
     QCOMPARE(volts->value(), 230);
+}
+
+// A group chosen while another is being read waits for that read to end: the meter sees the
+// first group's requests to the last, then the second group's.
+void TestSettingsRoad::group_chosen_during_a_read_waits()
+{
+    Session session("settings-7.8.fixture", 48);
+    QVERIFY(session.ready);
+    MainWindow &w = session.window();
+    widget_meter_settings &page = session.page();
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_POWER_QUALITY, true));
+    const int before = session.meter.trace().size();
+    // The switch comes as the read sends its first request, while it waits for the answer.
+    bool switched = false;
+    const QMetaObject::Connection on_request
+        = QObject::connect(&page, &widget_meter_settings::signal_progress_bar_value_changed, &page, [&](int value) {
+              if (switched || value == 0 || !page.is_requesting())
+                  return;
+              switched = true;
+              page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_DATE_TIME));
+          });
+    w.slot_action_read_data();
+    QTRY_VERIFY(switched);
+    QObject::disconnect(on_request);
+    QTRY_VERIFY(session.meter.lines_with("GET 8 0.0.1.0.0.255 2", before).size() == 1);
+    QVERIFY(exchange_ended(w));
+    const QStringList trace = session.meter.trace().mid(before);
+    int last_quality = -1;
+    int first_clock = -1;
+    for (int i = 0; i < trace.size(); ++i) {
+        if (trace[i].contains("GET 3 1.0.12.") || trace[i].contains("GET 1 1.0.12."))
+            last_quality = i;
+        if (first_clock < 0 && trace[i].contains("GET 8 0.0.1.0.0.255"))
+            first_clock = i;
+    }
+    QVERIFY(last_quality >= 0);
+    QVERIFY2(first_clock > last_quality, qPrintable(trace.join('\n')));
+    // The whole first group was read: its threshold is there.
+    QCOMPARE(session.meter.lines_with("GET 3 1.0.12.39.0.255 2", before).size(), 1);
+    QCOMPARE(page.date_time_page()->date_time(), QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0)));
+}
+
+// "Записать системную дату и время" sends the PC's time to the second, and the status line says
+// the meter took it.
+void TestSettingsRoad::system_clock_written_to_the_second()
+{
+    Session session("settings-7.6.fixture", 48);
+    QVERIFY(session.ready);
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_DATE_TIME, true));
+    Widget_Setting_Meter_DateTime *clock = session.page().date_time_page();
+    FakeClock pc(QDateTime(QDate(2025, 6, 1), QTime(8, 30, 45)));
+    const int from = session.meter.trace().size();
+    QSignalSpy status(&session.page(), &widget_meter_settings::signal_write_status);
+    auto *write = clock->findChild<QPushButton *>("btn_write_system_date_time");
+    QVERIFY(write->isEnabled());
+    write->click();
+    QVERIFY(exchange_ended(session.window()));
+    const QStringList sets = session.meter.lines_with("SET 8 0.0.1.0.0.255 2", from);
+    QCOMPARE(sets.size(), 1);
+    QVERIFY2(sets[0].contains("value 09 0C 07 E9 06 01 FF 08 1E 2D FF 80 00 00 -> 0"), qPrintable(sets[0]));
+    QCOMPARE(status.size(), 1);
+    QTRY_COMPARE(session.window().state_text(), QStringLiteral("Запись выполнена"));
 }
 
 QTEST_MAIN(TestSettingsRoad)

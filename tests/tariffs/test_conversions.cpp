@@ -91,7 +91,7 @@ private slots:
     void selectors();
     void day_tree_bytes();
     void week_and_season_names_of_week_id_12();
-    void seasons_are_written_in_date_key_order();
+    void seasons_are_written_in_start_date_order();
     void special_day_tree_bytes();
     void reading_the_meter_forms();
     void round_trip_through_the_trees_data();
@@ -212,7 +212,7 @@ void TestTariffConversions::week_and_season_names_of_week_id_12()
     QCOMPARE(last.toHex(), QByteArray("0203" "090113" "090cffff0319ffffffffffffffff" "090112"));
 }
 
-void TestTariffConversions::seasons_are_written_in_date_key_order()
+void TestTariffConversions::seasons_are_written_in_start_date_order()
 {
     TariffViewerWgt editor;
     editor.append_day_profile();
@@ -220,10 +220,11 @@ void TestTariffConversions::seasons_are_written_in_date_key_order()
     add_season(editor, QDate(2024, 10, 1), 1);
     remove_placeholder(editor);
     QCOMPARE(editor.seasons_to_map(), (QVariantMap{{"101", 0}, {"1001", 1}}));
+    // In the order of their start dates, not of the keys as texts.
     QCOMPARE(encoded(editor.seasons_to_dlms()).toHex(),
              QByteArray("0102"
-                        "0203" "090101" "090cffff0a01ffffffffffffffff" "090101"
-                        "0203" "090102" "090cffff0101ffffffffffffffff" "090100"));
+                        "0203" "090101" "090cffff0101ffffffffffffffff" "090100"
+                        "0203" "090102" "090cffff0a01ffffffffffffffff" "090101"));
     editor.set_optimize_exchange(true);
     QCOMPARE(editor.seasons_to_dlms(), editor.seasons_to_map());
 }
@@ -335,6 +336,9 @@ void TestTariffConversions::limit_check_failures_data()
                                << "Номер суточного профиля вне диапазона 0..63: 64";
     QTest::newRow("negative day id") << "days" << QVariant(QVariantMap{{"-1", QVariantMap{{"0", 0}}}})
                                      << "Номер суточного профиля вне диапазона 0..63: -1";
+    // A day with no switch has no tariff at all: the editor would invent one.
+    QTest::newRow("day without switches") << "days" << QVariant(QVariantMap{{"3", QVariantMap()}})
+                                          << "Суточный профиль 3 не содержит ни одного переключения тарифа";
     QTest::newRow("tariff index 4") << "days" << QVariant(QVariantMap{{"0", QVariantMap{{"0", 4}}}})
                                     << "Индекс тарифа вне диапазона 0..3: 4";
     QTest::newRow("minute 1440") << "days" << QVariant(QVariantMap{{"0", QVariantMap{{"1440", 0}}}})

@@ -93,10 +93,10 @@ void TestTariffEditor::fresh_editor_has_the_placeholder_tab()
     QVERIFY(qobject_cast<SpinBoxDelegate *>(editor.day_view()->itemDelegateForColumn(0)));
     QVERIFY(qobject_cast<SpinBoxDelegate *>(editor.special_day_view()->itemDelegateForColumn(1)));
 
-    // The placeholder is a season whose empty week cannot be written.
+    // The placeholder is no season: a fresh editor gives no week and no season to write.
     editor.append_day_profile();
-    QVERIFY_EXCEPTION_THROWN(editor.weeks_to_map(), std::length_error);
-    QCOMPARE(editor.seasons_to_map(), (QVariantMap{{"0", 0}}));
+    QCOMPARE(editor.weeks_to_map(), QVariantMap());
+    QCOMPARE(editor.seasons_to_map(), QVariantMap());
 
     add_season(editor, QDate(2024, 1, 1), 1);
     QCOMPARE(tab_titles(editor), (QStringList{" ", "01.01"}));

@@ -234,6 +234,85 @@ private slots:
         QCOMPARE(schedule_json(*rig.page.passive_editor()), QByteArray("{}"));
     }
 
+    // A meter with an empty calendar after one with a full one: nothing of the first is left,
+    // neither in the tables nor in the record the tables are built from.
+    void empty_calendar_after_a_full_one()
+    {
+        Rig rig(true, false, ver(7, 5));
+        rig.script_meter(larger_schedule(), larger_schedule());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(schedule_json(*rig.page.active_editor()), json(larger_schedule()));
+        rig.page.slot_disconnect();
+        rig.script_meter(QVariantMap(), QVariantMap());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        for (TariffViewerWgt *editor : {rig.page.active_editor(), rig.page.passive_editor()}) {
+            QCOMPARE(schedule_json(*editor), QByteArray("{}"));
+            QCOMPARE(editor->calendar().season_count(), 0);
+            QCOMPARE(editor->calendar().day_count(), 0);
+            QCOMPARE(editor->season_tabs()->count(), 0);
+        }
+    }
+
+    // A schedule made on a fresh page, its placeholder tab still there, saves and writes.
+    void fresh_page_schedule_saves_and_writes()
+    {
+        Rig rig(false, false, ver(7, 5));
+        rig.script_meter(QVariantMap(), QVariantMap());
+        TariffViewerWgt &passive = *rig.page.passive_editor();
+        passive.append_day_profile();
+        add_season(passive, QDate(2024, 4, 1), 1);
+        add_season(passive, QDate(2024, 1, 1), 1);
+        QCOMPARE(passive.seasons_to_map(), (QVariantMap{{"401", 0}, {"101", 1}}));
+        QCOMPARE(passive.weeks_to_map().size(), 2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fresh.json");
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(rig.prompt.messages().isEmpty());
+        QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{161, 160, 159, 164, 162}));
+        QVERIFY(rig.prompt.messages().isEmpty());
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+    }
+
+    // A write or an activation the meter turns down ends with its box, the page idle and the
+    // tabs and the activation controls given back.
+    void refusal_ends_with_a_box_data()
+    {
+        QTest::addColumn<bool>("activation");
+        QTest::newRow("write") << false;
+        QTest::newRow("activation") << true;
+    }
+    void refusal_ends_with_a_box()
+    {
+        QFETCH(bool, activation);
+        Rig rig(false, false, ver(7, 9));
+        rig.script_meter(small_schedule(), small_schedule());
+        rig.fill_editors(QVariantMap(), small_schedule());
+        rig.link.answer(request_passive_day_profile, REQUEST_WRITE, ScriptedLink::Answer::done(false));
+        rig.link.answer(request_active_day_profile, REQUEST_METHOD, ScriptedLink::Answer::done(false));
+        QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
+        if (activation) {
+            rig.prompt.answer_question(QMessageBox::Yes);
+            rig.page.activate_passive_calendar();
+        } else {
+            rig.page.write_to_meter();
+        }
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.link.requests().size(), 1);
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка записи в ПУ"));
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.page.not_activate_box()->isEnabled());
+        QVERIFY(status.isEmpty());
+    }
+
     void write_orders_data()
     {
         QTest::addColumn<bool>("maker");
@@ -249,16 +328,16 @@ private slots:
         QTest::newRow("maker's meter over DLMS 7.1")
             << true << false << ver(7, 1) << Requests{157, 156, 155, 163} << QList<int>{0, 26, 52, 78, 104};
         QTest::newRow("maker's meter over DLMS 7.5")
-            << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 162, 161, 160, 159, 164}
+            << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
             << QList<int>{0, 12, 24, 36, 48, 60, 72, 84, 96, 108};
         QTest::newRow("maker's meter over DLMS 7.9")
-            << true << false << ver(7, 9) << Requests{162, 161, 160, 159, 164}
+            << true << false << ver(7, 9) << Requests{161, 160, 159, 164, 162}
             << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter")
-            << false << false << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << false << false << ver(7, 5) << Requests{161, 160, 159, 164, 162}
             << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter, OptimizeExchange on")
-            << false << true << ver(7, 5) << Requests{162, 161, 160, 159, 164}
+            << false << true << ver(7, 5) << Requests{161, 160, 159, 164, 162}
             << QList<int>{0, 21, 42, 63, 84, 105};
     }
     // What each route sends, and what the meter then holds: each packet is the editor's
@@ -312,13 +391,14 @@ private slots:
         QVERIFY(rig.finished());
         const QList<ScriptedLink::Request> &sent = rig.link.requests();
         QCOMPARE(sent.size(), 5);
-        QCOMPARE(sent.at(0).data.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        // The activation date follows the passive tables it sets going.
+        QCOMPARE(sent.at(4).data.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         const widget_tarifs::DlmsWrite days = rig.page.make_dlms_write(
             {{"days", rig.page.passive_editor()->days_to_dlms()}}, request_passive_day_profile);
         QCOMPARE(days.id, request_passive_day_profile);
         QCOMPARE(days.type, REQUEST_WRITE);
         QCOMPARE(days.method_index, 0);
-        QCOMPARE(sent.at(1).data, days.data);
+        QCOMPARE(sent.at(0).data, days.data);
         // An absent section is written as an empty value.
         QVERIFY(!rig.page.make_dlms_write({}, request_spec_days).data.isValid());
     }
@@ -662,6 +742,8 @@ private slots:
         QTest::newRow("not an object") << QByteArray("[1, 2]") << QString("объекта JSON");
         QTest::newRow("fails the limit check")
             << QByteArray(R"({"active": {"days": {"0": {"0": 7}}}, "passive": {}})") << QString();
+        QTest::newRow("day without switches")
+            << QByteArray(R"({"active": {}, "passive": {"days": {"0": {}}}})") << QString("переключения");
         QTest::newRow("unreadable") << QByteArray() << QString();
     }
     void bad_files_change_nothing()

@@ -302,12 +302,12 @@ void TestSettingsPayloads::dlms_route_entries()
              emit p.power_quality_page()->write_ThresholdFixingKoeffNonsymmetricVoltages();
          },
          {"W 278 long:2"}},
-        {"clock without seconds", ver(7, 6), true,
+        {"clock with its seconds", ver(7, 6), true,
          [](widget_meter_settings &p) {
              p.date_time_page()->set_date_time(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)));
              emit p.date_time_page()->write_date_time();
          },
-         {"W 7 octets:07E80301FF0A1400FF800000"}},
+         {"W 7 octets:07E80301FF0A141EFF800000"}},
         {"time zone -5 h", ver(7, 6), true,
          [](widget_meter_settings &p) {
              p.date_time_page()->set_time_zone(-300);
