@@ -221,17 +221,12 @@ const char *const maker_sheet_names[] = {"U", "I", "rele", "prog", "ext", "com",
 // Journals 1 to 13, each on the current sheet.
 void write_one_journal(Workbook &book, Progress &progress, int journal, const Rows &rows)
 {
+    if (journal >= LOGS_I && journal <= LOGS_QUALITY) {
+        write_maker_sheet(book, progress, rows, journal, maker_sheet_names[journal - 1]);
+        return;
+    }
     switch (journal) {
     case LOGS_U: write_u(book, progress, rows); break;
-    case LOGS_I:
-    case LOGS_RELE:
-    case LOGS_PROG:
-    case LOGS_EXT:
-    case LOGS_COM:
-    case LOGS_ACCESS:
-    case LOGS_DIAGNOS:
-    case LOGS_TG_POW:
-    case LOGS_QUALITY: write_maker_sheet(book, progress, rows, journal, maker_sheet_names[journal - 1]); break;
     case LOGS_TIME_CORRECTION: write_time_correction(book, progress, rows); break;
     case LOGS_BLOCKING_RELAY: write_blocking_relay(book, progress, rows); break;
     case LOGS_QUALITY_FOR_PERIOD: write_quality_for_period(book, progress, rows); break;

@@ -1463,6 +1463,78 @@ Number of overvoltages</translation>
         <source>Не удалось сохранить файл </source>
         <translation>Could not save the file </translation>
     </message>
+    <message>
+        <source>Серийный номер счетчика</source>
+        <translation>Meter serial number</translation>
+    </message>
+    <message>
+        <source>Тип счетчика</source>
+        <translation>Meter type</translation>
+    </message>
+    <message>
+        <source>Версия метрологического ПО</source>
+        <translation>Metrological software version</translation>
+    </message>
+    <message>
+        <source>Версия коммуникационного ПО</source>
+        <translation>Communication software version</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току</source>
+        <translation>Current transformer ratio</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по напряжению</source>
+        <translation>Voltage transformer ratio</translation>
+    </message>
+    <message>
+        <source>Дата выпуска счетчика</source>
+        <translation>Meter manufacturing date</translation>
+    </message>
+    <message>
+        <source>Системное время</source>
+        <translation>System time</translation>
+    </message>
+    <message>
+        <source>Активная мощностьб Вт</source>
+        <translation>Active power, W</translation>
+    </message>
+    <message>
+        <source>Активная энергия общая, кВт.ч</source>
+        <translation>Active energy total, kWh</translation>
+    </message>
+    <message>
+        <source>Активная энергия Т1, кВт.ч</source>
+        <translation>Active energy T1, kWh</translation>
+    </message>
+    <message>
+        <source>Активная энергия Т2, кВт.ч</source>
+        <translation>Active energy T2, kWh</translation>
+    </message>
+    <message>
+        <source>Активная энергия Т3, кВт.ч</source>
+        <translation>Active energy T3, kWh</translation>
+    </message>
+    <message>
+        <source>Активная энергия Т4, кВт.ч</source>
+        <translation>Active energy T4, kWh</translation>
+    </message>
+    <message>
+        <source>Ток, А</source>
+        <translation>Current, A</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия (импорт), Вар.ч</source>
+        <translation>Reactive energy (import), varh</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия (экспорт), Вар.ч</source>
+        <translation>Reactive energy (export), varh</translation>
+    </message>
+    <message>
+        <source>Интервал профиля нагрузки, мин</source>
+        <translation>Load profile interval, min</translation>
+    </message>
 </context>
 <context>
     <name>IEC_Parameters</name>

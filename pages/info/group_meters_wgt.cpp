@@ -16,27 +16,28 @@
 namespace {
 const char *const obis_serial = "0.0.96.1.0.255";
 
+// Made on first use, after the translation is installed.
 const QMap<QString, QString> &group_parameter_titles()
 {
     static const QMap<QString, QString> titles = {
-        {QStringLiteral("0.0.96.1.0.255"), QStringLiteral("Серийный номер счетчика")},
-        {QStringLiteral("0.0.96.1.1.255"), QStringLiteral("Тип счетчика")},
-        {QStringLiteral("0.0.96.1.2.255"), QStringLiteral("Версия метрологического ПО")},
-        {QStringLiteral("0.0.96.1.3.255"), QStringLiteral("Версия коммуникационного ПО")},
-        {QStringLiteral("1.0.0.4.2.255"), QStringLiteral("Коэффициент трансформации по току")},
-        {QStringLiteral("1.0.0.4.3.255"), QStringLiteral("Коэффициент трансформации по напряжению")},
-        {QStringLiteral("0.0.96.1.4.255"), QStringLiteral("Дата выпуска счетчика")},
-        {QStringLiteral("0.0.1.0.0.255"), QStringLiteral("Системное время")},
-        {QStringLiteral("1.0.1.7.0.255"), QStringLiteral("Активная мощностьб Вт")},
-        {QStringLiteral("1.0.1.8.0.255"), QStringLiteral("Активная энергия общая, кВт.ч")},
-        {QStringLiteral("1.0.1.8.1.255"), QStringLiteral("Активная энергия Т1, кВт.ч")},
-        {QStringLiteral("1.0.1.8.2.255"), QStringLiteral("Активная энергия Т2, кВт.ч")},
-        {QStringLiteral("1.0.1.8.3.255"), QStringLiteral("Активная энергия Т3, кВт.ч")},
-        {QStringLiteral("1.0.1.8.4.255"), QStringLiteral("Активная энергия Т4, кВт.ч")},
-        {QStringLiteral("1.0.11.7.0.255"), QStringLiteral("Ток, А")},
-        {QStringLiteral("1.0.3.8.0.255"), QStringLiteral("Реактивная энергия (импорт), Вар.ч")},
-        {QStringLiteral("1.0.4.8.0.255"), QStringLiteral("Реактивная энергия (экспорт), Вар.ч")},
-        {QStringLiteral("1.0.0.8.4.255"), QStringLiteral("Интервал профиля нагрузки, мин")},
+        {QStringLiteral("0.0.96.1.0.255"), GroupMetersWgt::tr("Серийный номер счетчика")},
+        {QStringLiteral("0.0.96.1.1.255"), GroupMetersWgt::tr("Тип счетчика")},
+        {QStringLiteral("0.0.96.1.2.255"), GroupMetersWgt::tr("Версия метрологического ПО")},
+        {QStringLiteral("0.0.96.1.3.255"), GroupMetersWgt::tr("Версия коммуникационного ПО")},
+        {QStringLiteral("1.0.0.4.2.255"), GroupMetersWgt::tr("Коэффициент трансформации по току")},
+        {QStringLiteral("1.0.0.4.3.255"), GroupMetersWgt::tr("Коэффициент трансформации по напряжению")},
+        {QStringLiteral("0.0.96.1.4.255"), GroupMetersWgt::tr("Дата выпуска счетчика")},
+        {QStringLiteral("0.0.1.0.0.255"), GroupMetersWgt::tr("Системное время")},
+        {QStringLiteral("1.0.1.7.0.255"), GroupMetersWgt::tr("Активная мощностьб Вт")},
+        {QStringLiteral("1.0.1.8.0.255"), GroupMetersWgt::tr("Активная энергия общая, кВт.ч")},
+        {QStringLiteral("1.0.1.8.1.255"), GroupMetersWgt::tr("Активная энергия Т1, кВт.ч")},
+        {QStringLiteral("1.0.1.8.2.255"), GroupMetersWgt::tr("Активная энергия Т2, кВт.ч")},
+        {QStringLiteral("1.0.1.8.3.255"), GroupMetersWgt::tr("Активная энергия Т3, кВт.ч")},
+        {QStringLiteral("1.0.1.8.4.255"), GroupMetersWgt::tr("Активная энергия Т4, кВт.ч")},
+        {QStringLiteral("1.0.11.7.0.255"), GroupMetersWgt::tr("Ток, А")},
+        {QStringLiteral("1.0.3.8.0.255"), GroupMetersWgt::tr("Реактивная энергия (импорт), Вар.ч")},
+        {QStringLiteral("1.0.4.8.0.255"), GroupMetersWgt::tr("Реактивная энергия (экспорт), Вар.ч")},
+        {QStringLiteral("1.0.0.8.4.255"), GroupMetersWgt::tr("Интервал профиля нагрузки, мин")},
     };
     return titles;
 }

@@ -26,6 +26,23 @@ widget_log_event *read_journals(WindowRig &rig, int log)
     });
 }
 
+// meter-sim with the fixture, the window connected to it over TCP and the chosen journals
+// read; `page` is null when the read did not end.
+struct JournalRead
+{
+    TcpMeter meter;
+    WindowRig rig;
+    widget_log_event *page = nullptr;
+
+    JournalRead(const char *fixture_name, int log) : meter(fixture_name)
+    {
+        if (meter.port <= 0)
+            return;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        page = read_journals(rig, log);
+    }
+};
+
 // Reads the chosen journal again over the open connection.
 bool read_again(WindowRig &rig, widget_log_event &page, int log)
 {
@@ -76,11 +93,9 @@ class TestJournalRoad : public QObject
 private slots:
     void maker_all_journals()
     {
-        TcpMeter meter("maker-7.6.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        widget_log_event *page = read_journals(rig, LOGS_ALL_SEPARATE);
+        JournalRead read("maker-7.6.fixture", LOGS_ALL_SEPARATE);
+        WindowRig &rig = read.rig;
+        widget_log_event *page = read.page;
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         MainWindow &w = *rig.window;
         save_shot(w, "journals-maker.png");
@@ -144,12 +159,10 @@ private slots:
     {
         // meter-sim numbers the entries from 1, as the standard does; the page asks the maker's
         // meters for two entries from 0. Every entry comes once, the last one too.
-        TcpMeter meter("maker-7.8.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
         // The fixture's entries: daily corrections, hourly blocker states, monthly quality.
-        widget_log_event *page = read_journals(rig, LOGS_TIME_CORRECTION);
+        JournalRead read("maker-7.8.fixture", LOGS_TIME_CORRECTION);
+        WindowRig &rig = read.rig;
+        widget_log_event *page = read.page;
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         QCOMPARE(texts_of(*page->time_correction_model(), 1),
                  times_from(QDateTime(QDate(2024, 4, 9), QTime(0, 0), Qt::UTC), 86400, 3));
@@ -165,11 +178,9 @@ private slots:
 
     void foreign_meter_exports_every_journal_through_its_columns()
     {
-        TcpMeter meter("foreign.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        widget_log_event *page = read_journals(rig, LOGS_ALL_SEPARATE);
+        JournalRead read("foreign.fixture", LOGS_ALL_SEPARATE);
+        WindowRig &rig = read.rig;
+        widget_log_event *page = read.page;
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
         QTemporaryDir dir;
@@ -204,11 +215,9 @@ private slots:
 
     void foreign_journal_2()
     {
-        TcpMeter meter("foreign.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        widget_log_event *page = read_journals(rig, LOGS_I);
+        JournalRead read("foreign.fixture", LOGS_I);
+        WindowRig &rig = read.rig;
+        widget_log_event *page = read.page;
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         save_shot(*rig.window, "journals-foreign.png");
         QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));

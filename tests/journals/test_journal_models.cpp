@@ -194,12 +194,21 @@ private slots:
         model.insert_row(record(utc(2023, 12, 31, 23, 59, 59), 1, 40, 1));
         model.insert_row(record(utc(2024, 2, 1), 2, 10, 4294967295u));
         model.insert_row(record(utc(2023, 1, 31), 4, 30, 2));
+        // What a view's selection holds: persistent indexes of the rows.
+        QList<QPersistentModelIndex> kept;
+        for (int r = 0; r < 4; ++r)
+            kept << QPersistentModelIndex(model.index(r, 2));
         QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
         QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
         model.sort(column, Qt::SortOrder(order));
         QCOMPARE(about.count(), 1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(column_values(model, 0), numbers);
+        // The selection follows its rows through the sort.
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(kept[r].column(), 2);
+            QCOMPARE(model.index(kept[r].row(), 0).data(), QVariant(r + 1));
+        }
     }
 
     void voltage_columns_do_not_sort()

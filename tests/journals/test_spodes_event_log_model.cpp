@@ -225,9 +225,10 @@ private slots:
         SpodesEventLogModel model(1, nullptr);
         auto tester = watch_model(&model);
         model.set_columns(voltage_columns);
-        model.add_row(entry(cosem_time(2024, 1, 1), 1, {900}));
+        // Values of 2^31 and above sort as the unsigned numbers they are.
+        model.add_row(entry(cosem_time(2024, 1, 1), 1, {4000000000u}));
         model.add_row(entry(cosem_time(2023, 12, 31, 23, 59, 59), 2, {20}));
-        model.add_row(entry(cosem_time(2023, 6, 15, 12), 3, {300}));
+        model.add_row(entry(cosem_time(2023, 6, 15, 12), 3, {2147483648u}));
         model.add_row(entry(cosem_time(2024, 2, 1), 4, {1}));
         QCOMPARE(model.data(model.index(1, 1)), QVariant(QStringLiteral("31.12.2023 23:59:59")));
         QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
