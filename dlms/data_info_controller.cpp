@@ -82,6 +82,8 @@ DataInfoController::DataInfoController(QObject *parent) : QObject(parent)
 void DataInfoController::queue_identification()
 {
     requests.clear();
+    // What a meter lacks is known for one read: the next may be another meter's (group reading).
+    missing_objects.clear();
     spodes_version_missing = false;
     for (Info_Requesting_Data code : {::spodes_version, ::meter_type, meter_serial_number,
                                       version_metrologic_soft, version_communication_soft})

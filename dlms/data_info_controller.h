@@ -136,7 +136,7 @@ private:
     int32_t module_type_code = 0;
     Version_Communication_Soft spodes_version;
     bool orvenn_meter = false;
-    // Objects the meter answered "undefined" for in this connection; not asked again.
+    // Objects the meter answered "undefined" for in this read; not asked again in it.
     QStringList missing_objects;
     bool spodes_version_missing = false; // the link answered -1 for it in this read
 };

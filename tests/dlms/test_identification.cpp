@@ -212,9 +212,9 @@ void TestIdentification::foreign_meter_skips_tunnel_requests()
 }
 
 // A meter with the standard's objects only: no version object makes it another maker's, the
-// summary goes on with what it has, an object it lacks is not asked for again (the version
-// object for the manufacturer text, every lacking object in the next read), and the reader
-// names the identification objects it lacks.
+// summary goes on with what it has, an object it lacks is not asked for again in the read (the
+// version object for the manufacturer text), its logical device name is read for the missing
+// serial number, and the reader names the identification objects it lacks.
 void TestIdentification::standard_meter_reads_what_it_has()
 {
     WiredReader w("standard");
@@ -242,11 +242,12 @@ void TestIdentification::standard_meter_reads_what_it_has()
                           "0.0.96.1.3.255", "0.0.96.1.8.255", "0.0.96.1.4.255"}));
     QVERIFY(!w.reader.transmitt());
 
-    // The next read of the same connection asks only what the meter has, and still classifies.
+    // The next read (perhaps of the next meter of a group) starts without that knowledge.
+    const QString first_read = w.record.requests.join(' ');
     w.record.requests.clear();
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.record.requests.join(' '), QString("23 187 7 15"));
+    QCOMPARE(w.record.requests.join(' '), first_read);
     QCOMPARE(detected.count(), 2);
     QCOMPARE(detected[1][0].toBool(), false);
     QCOMPARE(missing.count(), 2);
