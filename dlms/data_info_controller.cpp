@@ -486,6 +486,11 @@ void DataInfoController::request_error_occured(std::string obis, DLMS_ERROR_CODE
         skip_missing(obis);
         return;
     }
+    if (requests.front().code == register_scaler) {
+        // A scaler the meter does not give as expected: the value is taken as sent.
+        send_next_request();
+        return;
+    }
     qCDebug(lc_dlms) << "Reconnecting...";
     emit signal_reconnect(true);
 }

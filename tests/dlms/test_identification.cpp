@@ -83,6 +83,7 @@ private slots:
     void three_part_version_keeps_the_stored_one();
     void foreign_meter_skips_tunnel_requests();
     void standard_meter_reads_what_it_has();
+    void unreadable_scaler_is_left_out();
     void errors_skip_or_reconnect_data();
     void errors_skip_or_reconnect();
     void no_answer_twice_ends_the_read();
@@ -259,6 +260,27 @@ void TestIdentification::standard_meter_reads_what_it_has()
     QCOMPARE(detected.count(), 2);
     QCOMPARE(detected[1][0].toBool(), false);
     QCOMPARE(missing.count(), 2);
+}
+
+// Another maker's register scaler that cannot be read in the expected form is left out; the
+// reader does not reconnect for it.
+void TestIdentification::unreadable_scaler_is_left_out()
+{
+    Reader r;
+    QSignalSpy reconnect(&r.reader, &DataInfoController::signal_reconnect);
+    QSignalSpy energy(&r.reader, &DataInfoController::signal_active_total_energy_recieved);
+    r.identify("1.0.2");
+    QVERIFY(r.answer_until(register_scaler));
+    // 1.0.1.7.0.255's scaler: refused in a form that is not "missing".
+    r.reader.request_error_occured("1.0.1.7.0.255", DLMS_ERROR_CODE(-2), "text");
+    QCOMPARE(reconnect.count(), 0);
+    QCOMPARE(r.head(), int(active_power));
+    r.reader.data_recieved_pdu(QVariant(5));
+    QCOMPARE(r.head(), int(register_scaler)); // 1.0.1.8.0.255's
+    r.reader.data_recieved_pdu(QVariant(100.0));
+    r.reader.data_recieved_pdu(QVariant(12345));
+    QCOMPARE(energy.count(), 1);
+    QCOMPARE(energy[0][0].toString(), QString("1234.5")); // 12345 x 100 Wh in kWh
 }
 
 void TestIdentification::errors_skip_or_reconnect_data()
