@@ -82,6 +82,8 @@ DataInfoController::DataInfoController(QObject *parent) : QObject(parent)
 void DataInfoController::queue_identification()
 {
     requests.clear();
+    // What a meter lacks is known for one read: the next may be another meter's (group reading).
+    missing_objects.clear();
     spodes_version_missing = false;
     for (Info_Requesting_Data code : {::spodes_version, ::meter_type, meter_serial_number,
                                       version_metrologic_soft, version_communication_soft})
@@ -151,7 +153,8 @@ void DataInfoController::send_request(Info_Requesting_Data code, bool via_tavro4
 {
     busy = true;
     const RequestCatalogueEntry *entry = via_tavro4 ? nullptr : request_catalogue_entry(code);
-    if (entry && missing_objects.contains(QString::fromStdString(entry->logical_name))) {
+    const QString ln = entry ? QString::fromStdString(entry->logical_name) : requests.front().logical_name;
+    if (!ln.isEmpty() && missing_objects.contains(ln)) {
         qCDebug(lc_dlms).noquote() << "The meter has no object for" << request_name(code) << "- skipped";
         skip_missing(std::string());
         return;
@@ -163,6 +166,11 @@ void DataInfoController::send_request(Info_Requesting_Data code, bool via_tavro4
     }
     if (via_tavro4) {
         emit signal_write_data_via_tavro4(code, QVariant(QByteArray::fromHex(tavro4_commands.value(code))));
+        return;
+    }
+    if (code == register_scaler) {
+        emit signal_write_data_via_PDU(code, REQUEST_READ,
+                                       QVariantMap{{QStringLiteral("logical_name"), requests.front().logical_name}}, 0);
         return;
     }
     emit signal_write_data_via_PDU(code, REQUEST_READ, QVariant(), 0);
@@ -242,18 +250,24 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
     case version_communication_soft_check_sums:
     case external_module:
     case lumo_parameters: parse_tavro4_reply(data.toByteArray()); break;
-    case active_power: emit signal_active_power_recieved(g6(data.toDouble())); break;
-    case amperage: emit signal_amperage_recieved(g6(data.toFloat() / 1000)); break;
-    case active_total_power: emit signal_active_total_energy_recieved(g6(data.toDouble() / 1000)); break;
-    case active_energy_T1: emit signal_active_energy_T1_recieved(g6(data.toDouble() / 1000)); break;
-    case active_energy_T2: emit signal_active_energy_T2_recieved(g6(data.toDouble() / 1000)); break;
-    case active_energy_T3: emit signal_active_energy_T3_recieved(g6(data.toDouble() / 1000)); break;
-    case active_energy_T4: emit signal_active_energy_T4_recieved(g6(data.toDouble() / 1000)); break;
+    case register_scaler:
+        // The link gives 10^scaler; the register's value follows in the queue.
+        register_factors.insert(head.logical_name, data.toDouble());
+        break;
+    case active_power: emit signal_active_power_recieved(scaled_text(head.code, data, 1)); break;
+    case amperage:
+        emit signal_amperage_recieved(orvenn_meter ? g6(data.toFloat() / 1000) : scaled_text(head.code, data, 1));
+        break;
+    case active_total_power: emit signal_active_total_energy_recieved(scaled_text(head.code, data, 1000)); break;
+    case active_energy_T1: emit signal_active_energy_T1_recieved(scaled_text(head.code, data, 1000)); break;
+    case active_energy_T2: emit signal_active_energy_T2_recieved(scaled_text(head.code, data, 1000)); break;
+    case active_energy_T3: emit signal_active_energy_T3_recieved(scaled_text(head.code, data, 1000)); break;
+    case active_energy_T4: emit signal_active_energy_T4_recieved(scaled_text(head.code, data, 1000)); break;
     case reactive_energy_import:
-        emit signal_reactive_energy_import_recieved(g6(data.toDouble() / 1000));
+        emit signal_reactive_energy_import_recieved(scaled_text(head.code, data, 1000));
         break;
     case reactive_energy_export:
-        emit signal_reactive_energy_export_recieved(g6(data.toDouble() / 1000));
+        emit signal_reactive_energy_export_recieved(scaled_text(head.code, data, 1000));
         break;
     case power_profile_interval:
         emit signal_interval_power_profile_determined(uint16_t(uint16_t(data.toULongLong()) / 60));
@@ -359,8 +373,41 @@ void DataInfoController::classify_foreign()
 {
     emit change_names_in_tab(true);
     queue_details_alt();
+    queue_register_scalers();
     set_progress(0);
     emit enable_button_stop_reading(true);
+}
+
+// Another maker's registers say their own scaler: each summary register's is read just before
+// its value. A register the meter lacks answers the scaler read already, and its value is not
+// asked for.
+void DataInfoController::queue_register_scalers()
+{
+    register_factors.clear();
+    for (auto it = requests.begin() + 1; it != requests.end(); ++it) {
+        if (it->via_tavro4 || it->code < active_power || it->code > reactive_energy_export)
+            continue;
+        const RequestCatalogueEntry *entry = request_catalogue_entry(it->code);
+        if (!entry)
+            continue;
+        it = requests.insert(it, {register_scaler, false, QString::fromStdString(entry->logical_name)});
+        ++it;
+    }
+    update_progress_step();
+}
+
+// A summary value in the page's unit (W, A, kWh): the maker's meters send it in a fixed unit and
+// are divided as always; another maker's register is scaled by its own scaler, then divided
+// for kWh.
+QString DataInfoController::scaled_text(Info_Requesting_Data code, const QVariant &data,
+                                        double maker_divisor) const
+{
+    if (orvenn_meter)
+        return g6(data.toDouble() / maker_divisor);
+    const RequestCatalogueEntry *entry = request_catalogue_entry(code);
+    const double factor =
+        entry ? register_factors.value(QString::fromStdString(entry->logical_name), 1.0) : 1.0;
+    return g6(data.toDouble() * factor / maker_divisor);
 }
 
 void DataInfoController::parse_version_and_gate(const QByteArray &bytes)
@@ -436,6 +483,11 @@ void DataInfoController::request_error_occured(std::string obis, DLMS_ERROR_CODE
         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT) {
         qCDebug(lc_dlms) << "Skip this request and request next...";
         skip_missing(obis);
+        return;
+    }
+    if (requests.front().code == register_scaler) {
+        // A scaler the meter does not give as expected: the value is taken as sent.
+        send_next_request();
         return;
     }
     qCDebug(lc_dlms) << "Reconnecting...";

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QString>
@@ -23,6 +24,7 @@ struct InfoRequestItem
 {
     Info_Requesting_Data code;
     bool via_tavro4 = false;
+    QString logical_name; // register_scaler: the register whose scaler is read
 };
 
 // Board or firmware build name by the 16-bit hardware type of the 'D' reply; a type not in
@@ -119,6 +121,8 @@ private:
     void handle_clock(const QVariant &data);
     void decide_meter(const QByteArray &bytes);
     void classify_foreign();
+    void queue_register_scalers();
+    QString scaled_text(Info_Requesting_Data code, const QVariant &data, double maker_divisor) const;
     void skip_missing(const std::string &logical_name);
     void parse_version_and_gate(const QByteArray &bytes);
     void parse_tavro4_reply(const QByteArray &reply);
@@ -136,7 +140,9 @@ private:
     int32_t module_type_code = 0;
     Version_Communication_Soft spodes_version;
     bool orvenn_meter = false;
-    // Objects the meter answered "undefined" for in this connection; not asked again.
+    // Objects the meter answered "undefined" for in this read; not asked again in it.
     QStringList missing_objects;
     bool spodes_version_missing = false; // the link answered -1 for it in this read
+    // Another maker's meter: 10^scaler of the summary registers, by logical name, this read.
+    QHash<QString, double> register_factors;
 };

@@ -352,8 +352,9 @@ void GuruxController::dispatch_reply()
             if (answer.isEmpty()) {
                 emit signal_tavro4_from_device_empty_arr();
             } else {
+                const int request = current_request_;
                 emit signal_data_from_device(QVariant(answer));
-                emit request_answered(current_request_, QVariant(answer), 0);
+                emit request_answered(request, QVariant(answer), 0);
             }
         } else {
             reply_.Clear();
@@ -435,8 +436,9 @@ void GuruxController::report_get_data_error(int code)
         // Older meters have no SPODES version object; readers take -1 as "none".
         if (current_logical_name() == spodes_version_logical_name) {
             frame_queue_.clear();
+            const int request = current_request_;
             emit signal_data_from_device(QVariant(-1));
-            emit request_answered(current_request_, QVariant(-1), 0);
+            emit request_answered(request, QVariant(-1), 0);
             return;
         }
         qCDebug(lc_dlms) << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
@@ -465,8 +467,9 @@ void GuruxController::fail_request(int code, const std::string &text)
 {
     frame_queue_.clear();
     if (current_object_) {
+        const int request = current_request_; // a receiver may send the next request at once
         emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
-        emit request_answered(current_request_, QVariant(), code);
+        emit request_answered(request, QVariant(), code);
     }
 }
 

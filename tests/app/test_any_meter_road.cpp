@@ -72,8 +72,10 @@ private slots:
         QVERIFY(!w.identification_reader()->is_orvenn_meter());
         QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР (STD0000000000421)"));
         QCOMPARE(field(w, "le_date"), "10.03.2025");
-        QCOMPARE(field(w, "le_time"), "12:00:00");
+        QVERIFY2(field(w, "le_time").startsWith("12:0"), qPrintable(field(w, "le_time"))); // it runs
         QCOMPARE(field(w, "leSPODES_Version"), "");
+        QCOMPARE(field(w, "le_active_total_energy"), "1234.56"); // 123456 x 10 Wh
+        QCOMPARE(field(w, "le_active_power"), "");                // no 1.0.1.7.0.255
         QCOMPARE(field(w, "le_meter_serial_number"), "");
         auto *lacking = w.info_page()->findChild<QLabel *>("lbl_missing_objects");
         QVERIFY(lacking->isVisibleTo(w.info_page()));

@@ -83,6 +83,7 @@ private slots:
     void three_part_version_keeps_the_stored_one();
     void foreign_meter_skips_tunnel_requests();
     void standard_meter_reads_what_it_has();
+    void unreadable_scaler_is_left_out();
     void errors_skip_or_reconnect_data();
     void errors_skip_or_reconnect();
     void no_answer_twice_ends_the_read();
@@ -108,7 +109,9 @@ void TestIdentification::whole_read_data()
     QTest::newRow("maker 7.8 (manufacturer id)")
         << "maker-7.8" << true << identification + "11 10 24T 25T " + tail + " 9 26T"
         << "7.8";
-    QTest::newRow("foreign") << "foreign" << false << identification + "11 10 " + tail.left(tail.size() - 4)
+    // Another maker's meter: each summary register's scaler just before its value.
+    QTest::newRow("foreign") << "foreign" << false
+                             << identification + "11 10 7 22 4 5 6 188 13 188 15 188 16 188 17 188 18 188 19 188 14 188 20 188 21"
                              << "0.0";
 }
 
@@ -138,7 +141,8 @@ void TestIdentification::whole_read()
     QCOMPARE(serial.count(), 1);
     QCOMPARE(clock.count(), 1);
     QCOMPARE(interval[0][0].value<uint16_t>(), uint16_t(30));
-    QCOMPARE(energy[0][0].toString(), QString("1234.57")); // the raw 1234567 / 1000
+    // The maker's: the raw 1234567 / 1000; another maker's: 1234567 x 10^-2 Wh in kWh.
+    QCOMPARE(energy[0][0].toString(), maker ? QString("1234.57") : QString("12.3457"));
     QCOMPARE(lumo.count(), requests.contains("26T") ? 1 : 0);
     QCOMPARE(hw.count(), maker ? 1 : 0);
     QCOMPARE(version_to_string(w.reader.communication_soft_version()), version);
@@ -147,7 +151,7 @@ void TestIdentification::whole_read()
     // Progress: the identification in fifths, then the details from 0, finally 100.
     QCOMPARE(w.record.progress.mid(0, 7), (QList<int>{0, 20, 40, 60, 80, 100, 0}));
     QCOMPARE(w.record.progress.last(), 100);
-    QCOMPARE(w.record.progress.at(7), maker && !file.endsWith("7.8") ? 6 : 5);
+    QCOMPARE(w.record.progress.at(7), !maker ? 3 : file.endsWith("7.8") ? 5 : 6);
 }
 
 void TestIdentification::version_gates_data()
@@ -212,9 +216,10 @@ void TestIdentification::foreign_meter_skips_tunnel_requests()
 }
 
 // A meter with the standard's objects only: no version object makes it another maker's, the
-// summary goes on with what it has, an object it lacks is not asked for again (the version
-// object for the manufacturer text, every lacking object in the next read), and the reader
-// names the identification objects it lacks.
+// summary goes on with what it has, an object it lacks is not asked for again in the read (the
+// version object for the manufacturer text, a register whose scaler it lacks), its logical
+// device name is read for the missing serial number, a register's value is scaled as the
+// register says, and the reader names the identification objects it lacks.
 void TestIdentification::standard_meter_reads_what_it_has()
 {
     WiredReader w("standard");
@@ -226,9 +231,13 @@ void TestIdentification::standard_meter_reads_what_it_has()
     QSignalSpy missing(&w.reader, &DataInfoController::identification_objects_missing);
     QSignalSpy reconnect(&w.reader, &DataInfoController::signal_reconnect);
     QSignalSpy name(&w.reader, &DataInfoController::logical_device_name_recieved);
+    QSignalSpy energy(&w.reader, &DataInfoController::signal_active_total_energy_recieved);
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.record.requests.join(' '), QString("23 0 1 187 2 3 10 7 22 4 5 6 13 15 16 17 18 19 14 20 21"));
+    QCOMPARE(w.record.requests.join(' '),
+             QString("23 0 1 187 2 3 10 7 22 4 5 6 188 188 15 188 188 188 188 188 188 188"));
+    QCOMPARE(energy.count(), 1);
+    QCOMPARE(energy[0][0].toString(), QString("1234.56")); // 123456 x 10 Wh
     QCOMPARE(name.count(), 1);
     QCOMPARE(name[0][0].toByteArray(), QByteArray("STD0000000000421"));
     QCOMPARE(detected.count(), 1);
@@ -242,14 +251,36 @@ void TestIdentification::standard_meter_reads_what_it_has()
                           "0.0.96.1.3.255", "0.0.96.1.8.255", "0.0.96.1.4.255"}));
     QVERIFY(!w.reader.transmitt());
 
-    // The next read of the same connection asks only what the meter has, and still classifies.
+    // The next read (perhaps of the next meter of a group) starts without that knowledge.
+    const QString first_read = w.record.requests.join(' ');
     w.record.requests.clear();
     w.reader.begin_requests();
     QVERIFY(end.wait(10000));
-    QCOMPARE(w.record.requests.join(' '), QString("23 187 7 15"));
+    QCOMPARE(w.record.requests.join(' '), first_read);
     QCOMPARE(detected.count(), 2);
     QCOMPARE(detected[1][0].toBool(), false);
     QCOMPARE(missing.count(), 2);
+}
+
+// Another maker's register scaler that cannot be read in the expected form is left out; the
+// reader does not reconnect for it.
+void TestIdentification::unreadable_scaler_is_left_out()
+{
+    Reader r;
+    QSignalSpy reconnect(&r.reader, &DataInfoController::signal_reconnect);
+    QSignalSpy energy(&r.reader, &DataInfoController::signal_active_total_energy_recieved);
+    r.identify("1.0.2");
+    QVERIFY(r.answer_until(register_scaler));
+    // 1.0.1.7.0.255's scaler: refused in a form that is not "missing".
+    r.reader.request_error_occured("1.0.1.7.0.255", DLMS_ERROR_CODE(-2), "text");
+    QCOMPARE(reconnect.count(), 0);
+    QCOMPARE(r.head(), int(active_power));
+    r.reader.data_recieved_pdu(QVariant(5));
+    QCOMPARE(r.head(), int(register_scaler)); // 1.0.1.8.0.255's
+    r.reader.data_recieved_pdu(QVariant(100.0));
+    r.reader.data_recieved_pdu(QVariant(12345));
+    QCOMPARE(energy.count(), 1);
+    QCOMPARE(energy[0][0].toString(), QString("1234.5")); // 12345 x 100 Wh in kWh
 }
 
 void TestIdentification::errors_skip_or_reconnect_data()

@@ -161,6 +161,7 @@ void TestFixture::standardMeter() {
   std::string error;
   QVERIFY2(Fixture::load(std::string(METER_SIM_FIXTURE_DIR) + "/standard.fixture", fx, error), error.c_str());
   QVERIFY(!fx.hasTunnel);
+  QVERIFY(fx.clockRuns);
   QCOMPARE(fx.associations.size(), size_t(3));
   for (const auto& a : fx.attributes) {
     const Obis& ln = a.first.ln;

@@ -52,6 +52,7 @@ class TestServices : public QObject {
   void tunnel();
   void methodAndKeyTransfer();
   void passwordChanges();
+  void runningClock();
   void meterVariants_data();
   void meterVariants();
 };
@@ -287,6 +288,49 @@ void TestServices::passwordChanges() {
 }
 
 // Meters with other addresses and limits: the same session must work with each.
+// A fixture with clock-runs: the clock's time goes on from its value, and from a value written.
+void TestServices::runningClock() {
+  Fixture fx = namedFixture("standard");
+  QVERIFY(fx.clockRuns);
+  MeterSimulator sim(fx);
+  auto now = std::chrono::steady_clock::time_point{};
+  sim.server().setClockSource([&now] { return now; });
+  SimDriver d(sim, 32, "12345678");
+  QCOMPARE(d.associate(), 0);
+  auto clock = makeObject(8, "0.0.1.0.0.255");
+  const auto time_of = [&] {
+    cosem::Value v;
+    int64_t t = -1;
+    std::array<uint8_t, cosem::DateTime::kSize> b{};
+    if (d.read(*clock, 2, v) == 0 && v.ToBytes().size() == b.size()) {
+      const Bytes bytes = v.ToBytes();
+      std::copy(bytes.begin(), bytes.end(), b.begin());
+      cosem::DateTime(b).ToUnixUtc(t);
+    }
+    return t;
+  };
+  const int64_t start = time_of();
+  QCOMPARE(start, int64_t(1741608000));  // 2025-03-10 12:00:00 UTC
+  now += std::chrono::seconds(95);
+  QCOMPARE(time_of(), start + 95);
+  // Set to an hour later, it runs on from there.
+  cosem::ReplyData reply;
+  const cosem::DateTime later = cosem::DateTime::FromUnixUtc(start + 3600);
+  QCOMPARE(d.write(*clock, 2, cosem::Value::OctetString(later.Data(), cosem::DateTime::kSize), reply), 0);
+  now += std::chrono::seconds(10);
+  QCOMPARE(time_of(), start + 3610);
+  // Without clock-runs the clock keeps its value.
+  MeterSimulator still(defaultFixture());
+  still.server().setClockSource([&now] { return now; });
+  SimDriver s(still, 32, "12345678");
+  QCOMPARE(s.associate(), 0);
+  cosem::Value before, after;
+  QCOMPARE(s.read(*clock, 2, before), 0);
+  now += std::chrono::seconds(60);
+  QCOMPARE(s.read(*clock, 2, after), 0);
+  QVERIFY(before == after);
+}
+
 void TestServices::meterVariants_data() {
   QTest::addColumn<int>("physical");      // the meter's
   QTest::addColumn<int>("clientPhysical");  // what the client addresses

@@ -176,6 +176,11 @@ void CosemServer::setAttribute(uint16_t classId, const Obis& ln, int index,
     return;
   }
   fx_.attributes[AttributeKey{classId, ln, index}] = value;
+  if (fx_.clockRuns && classId == 8 && ln == Obis{{0, 0, 1, 0, 0, 255}} && index == 2) clockSetAt_ = now_();
+}
+
+bool CosemServer::runningClock(const Descriptor& d) const {
+  return fx_.clockRuns && d.classId == 8 && d.ln == Obis{{0, 0, 1, 0, 0, 255}} && d.index == 2;
 }
 
 std::string CosemServer::TraceEntry::line() const {
@@ -448,6 +453,16 @@ int CosemServer::read(const Descriptor& d, uint8_t selector, const cosem::Value*
   }
   auto it = fx_.attributes.find(AttributeKey{d.classId, d.ln, d.index});
   if (it == fx_.attributes.end()) return kUndefined;
+  int64_t when = 0;
+  const Bytes stored = it->second.Type() == cosem::DLMS_DATA_TYPE_OCTET_STRING ? it->second.ToBytes() : Bytes{};
+  std::array<uint8_t, cosem::DateTime::kSize> time{};
+  if (stored.size() == time.size()) std::copy(stored.begin(), stored.end(), time.begin());
+  if (runningClock(d) && stored.size() == time.size() && cosem::DateTime(time).ToUnixUtc(when)) {
+    when += std::chrono::duration_cast<std::chrono::seconds>(now_() - clockSetAt_).count();
+    encoded = cosem::EncodeValue(
+        cosem::Value::OctetString(cosem::DateTime::FromUnixUtc(when).Data(), cosem::DateTime::kSize));
+    return kOk;
+  }
   encoded = cosem::EncodeValue(it->second);
   return kOk;
 }
@@ -603,6 +618,7 @@ int CosemServer::write(const Descriptor& d, const Bytes& raw, TunnelReply& tunne
   if (it == fx_.attributes.end()) return kUndefined;
   if (!it->second.IsNull() && it->second.Type() != v.Type()) return kTypeUnmatched;
   it->second = v;
+  if (runningClock(d)) clockSetAt_ = now_();  // a set clock runs on from the time written
   return kOk;
 }
 

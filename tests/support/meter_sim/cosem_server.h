@@ -12,6 +12,7 @@
 // IEC 62056-6-2 4.5.8); methods declared by `method` lines are accepted and only recorded;
 // any other method is refused with read-write-denied.
 // Association LN attribute 2 lists every object with its access rights (object_list).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,6 +54,12 @@ class CosemServer {
   // attribute is created when missing. Association LN attribute 7 sets that association's
   // secret.
   void setAttribute(uint16_t classId, const Obis& ln, int index, const cosem::Value& value);
+  // The time a running clock counts from (tests give their own).
+  using ClockSource = std::function<std::chrono::steady_clock::time_point()>;
+  void setClockSource(ClockSource source) {
+    now_ = std::move(source);
+    clockSetAt_ = now_();
+  }
   // A scripted device behind the tunnel; devices are asked in the order they were added.
   void addTunnelDevice(std::shared_ptr<TunnelDevice> device) {
     devices_.push_back(std::move(device));
@@ -131,6 +138,9 @@ class CosemServer {
   std::string maskedTunnel(const Bytes& bytes) const;
 
   Fixture fx_;
+  ClockSource now_ = [] { return std::chrono::steady_clock::now(); };
+  std::chrono::steady_clock::time_point clockSetAt_ = now_();  // the clock's value holds then
+  bool runningClock(const Descriptor& d) const;
   State state_ = State::Idle;
   AssociationDef* current_ = nullptr;  // association of the link, once accepted
   Bytes ctos_, stoc_;

@@ -321,6 +321,11 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     fx.conformance = (uint32_t(b[0]) << 16) | (uint32_t(b[1]) << 8) | b[2];
     return true;
   }
+  if (d == "clock-runs") {
+    if (n != 1) return bad("expected: clock-runs");
+    fx.clockRuns = true;
+    return true;
+  }
   if (d == "hls-fail") {
     if (n != 2 || (w[1] != "null" && w[1] != "result")) return bad("expected: hls-fail null|result");
     fx.hlsFailAsNull = w[1] == "null";

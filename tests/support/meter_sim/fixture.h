@@ -102,6 +102,7 @@ struct Fixture {
   uint16_t pduSize = 512;    // server max receive PDU, also the GET block size
   uint32_t conformance = 0x00381D;  // attr0-get, block get and set, get, set, selective access, action
   bool hlsFailAsNull = false;  // a wrong pass 3 answers success with null-data, not a result code
+  bool clockRuns = false;  // the clock's time (8 0.0.1.0.0.255 2) goes on from its value
   Obis tunnelLn{{0, 0, 96, 1, 254, 255}};
   bool hasTunnel = true;  // false for a meter without the maker's tunnel (tunnel-object none)
   Bytes kek;  // key-encryption key for global key transfer
