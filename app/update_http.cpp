@@ -211,6 +211,12 @@ void update_http::check_and_update(QString app_name, handler_t handler)
     auto pass = std::make_shared<Pass>();
     pass->app_name = app_name;
     pass->handler = std::move(handler);
+    // Two passes would share, and clear, one staging folder.
+    if (is_running()) {
+        write_log(QStringLiteral("An update pass is already running"));
+        pass->handler(tr_update("обновление уже выполняется"), install_failed);
+        return;
+    }
     // Tried, not asked: the permission bits do not tell what this process may write.
     QTemporaryFile probe(QDir(folder_).filePath(QStringLiteral("write_probe_XXXXXX.tmp")));
     if (!probe.open()) {
@@ -354,6 +360,12 @@ void update_http::install(const std::shared_ptr<Pass> &pass)
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
                                          | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
         Moved step{target, QString()};
+        // A folder of that name is not replaced by a file (its content would go with the staging folder).
+        if (QFileInfo(target).isDir()) {
+            roll_back();
+            fail(pass, tr_update("файл %1 не удалось заменить").arg(name));
+            return;
+        }
         if (QFileInfo::exists(target)) {
             permissions = QFile::permissions(target);
             QFile::remove(backup);

@@ -52,6 +52,8 @@ public:
     void get_file(const QString &name, std::function<void(request, QByteArray)> callback);
     void check_and_update(QString app_name, handler_t handler);
     bool all_unlocked() const;
+    // A pass is between its start and its closing state.
+    bool is_running() const { return !all_unlocked(); }
     void write_log(const QString &text);
 
     // A name from the service that stays in the program's folder: no separators, no "..".

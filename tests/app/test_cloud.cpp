@@ -112,6 +112,13 @@ struct UpdaterRig : FileService
 
     void run(update_http &updater)
     {
+        run_async(updater);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QTest::qWait(50); // anything that would come after the closing state
+    }
+    // Starts the pass; `ended` tells when it has reached its closing state.
+    void run_async(update_http &updater)
+    {
         states.clear();
         ended = false;
         updater.set_base_url(cloud.server.base());
@@ -125,8 +132,6 @@ struct UpdaterRig : FileService
             ended = ended || s == update_http::up_to_date || s == update_http::update_error
                     || s == update_http::restart_needed || s == update_http::install_failed;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
-        QTest::qWait(50); // anything that would come after the closing state
     }
 };
 } // namespace
@@ -571,6 +576,8 @@ private slots:
                                                 << "не удалось создать папку";
         QTest::newRow("move fails half-way") << "move"
                                              << "lib.so не удалось заменить";
+        QTest::newRow("a folder of a listed name") << "folder"
+                                                   << "data.bin не удалось заменить";
     }
     void update_refused_leaves_the_install_as_it_was()
     {
@@ -602,6 +609,8 @@ private slots:
                 if (name == "data.bin")
                     QVERIFY(QDir(up.path(update_http::staging_name())).mkpath("lib.so.old/x"));
             };
+        else if (fault == "folder")
+            QVERIFY(QDir(up.program_dir.path()).mkpath("data.bin/kept"));
         const QMap<QString, QByteArray> before = up.installed();
         update_http updater(up.program_dir.path());
         up.run(updater);
@@ -609,6 +618,32 @@ private slots:
         QVERIFY2(up.reason.contains(reason), qPrintable(up.reason));
         QCOMPARE(up.installed(), before);
         QVERIFY(up.log().contains("Update not installed: "));
+        if (fault == "folder")
+            QVERIFY(QFileInfo(up.path("data.bin/kept")).isDir());
+    }
+
+    void one_pass_at_a_time()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        update_http updater(up.program_dir.path());
+        update_http::Waits waits;
+        waits.list_ms = 300;
+        updater.set_waits(waits);
+        QStringList second;
+        QString reason;
+        up.run_async(updater);
+        updater.check_and_update(program, [&](QString text, update_http::state s) {
+            second << QString::number(s);
+            reason = text;
+        });
+        QCOMPARE(second, QStringList{QString::number(update_http::install_failed)});
+        QCOMPARE(reason, QStringLiteral("обновление уже выполняется"));
+        QVERIFY(updater.is_running());
+        QTRY_VERIFY_WITH_TIMEOUT(up.ended, 5000);
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(!updater.is_running());
     }
 
     void update_failures_end_the_pass()
