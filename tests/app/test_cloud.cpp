@@ -607,7 +607,7 @@ private slots:
             // is moved first, so it must be put back.
             up.on_download = [&up](const QString &name) {
                 if (name == "data.bin")
-                    QVERIFY(QDir(up.path(update_http::staging_name())).mkpath("lib.so.old/x"));
+                    QVERIFY(QDir(up.program_dir.path()).mkpath(update_http::backup_name() + "/lib.so/x"));
             };
         else if (fault == "folder")
             QVERIFY(QDir(up.program_dir.path()).mkpath("data.bin/kept"));
@@ -690,7 +690,7 @@ private slots:
         const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
         up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
         up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
-                                           update_http::staging_name(), program})
+                                           update_http::staging_name(), update_http::backup_name(), program})
                       .toJson(QJsonDocument::Compact);
         up.md5s[program] = md5_of("new build");
         up.files[program] = "new build";
