@@ -315,14 +315,21 @@ private slots:
     {
         CloudRig rig;
         rig.endpoints.host = QStringLiteral("cloud.test"); // the built-in host is another one
-        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        rig.server.set_handler([](const HttpRequest &) {
+            return HttpResponse{200, "{\"ORVENN_JWT\":\"t\"}", {{"Set-Cookie", "sid=s3ss10n; Path=/"}}, false};
+        });
         Authorizer authorizer(false);
         authorizer.set_use_https(true);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
         QTRY_VERIFY(authorizer.is_authorized());
         authorizer.logout();
         QCOMPARE(rig.server.requests().last().target, QByteArray("/?action=user-logout"));
+        QCOMPARE(rig.server.requests().last().header("Cookie"), QByteArray("sid=s3ss10n"));
         QVERIFY(!authorizer.is_authorized());
+        // The session's cookie is gone with the logout.
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
+        QTRY_VERIFY(authorizer.is_authorized());
+        QVERIFY(rig.server.requests().last().header("Cookie").isEmpty());
     }
 
     void login_has_a_time_limit()
