@@ -140,7 +140,7 @@ void Login_Dialog::btn_auth_clicked()
         return;
     }
     // What automatic login keeps must read back as typed; nothing is kept in its place.
-    const QString refusal = secret_refusal_text(login() + password());
+    const QString refusal = secret_refusal_text(login(), password());
     if (is_auto_login() && !refusal.isEmpty()) {
         prompt().critical(nullptr, tr("Ошибка"),
                           refusal + QLatin1Char(' ')

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -159,6 +160,8 @@ void login_http::logout(logout_callback callback)
     if (!reply->isFinished())
         reply->abort();
     reply->deleteLater();
+    // The session's cookies go with it; the manager deletes the old jar.
+    network_manager.setCookieJar(new QNetworkCookieJar);
 }
 
 Authorizer::Authorizer(bool use_system_proxy, QObject *parent) : QObject(parent), client(use_system_proxy)

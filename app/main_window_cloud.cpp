@@ -139,6 +139,9 @@ void MainWindow::slot_logout()
 
 void MainWindow::slot_update_application_triggered()
 {
+    // One pass at a time: its box is already showing.
+    if (updater.is_running())
+        return;
     auto *box = new QMessageBox(QMessageBox::Information, tr("Обновление"), tr("Идёт проверка обновлений"),
                                 QMessageBox::NoButton, this, Qt::Dialog);
     box->setStandardButtons(QMessageBox::NoButton);

@@ -48,15 +48,21 @@ QVBoxLayout *column(std::initializer_list<QWidget *> widgets)
 }
 } // namespace
 
-QString secret_refusal_text(const QString &text)
+QString secret_refusal_text(const QString &login, const QString &password)
 {
-    const QString character = first_non_cp1251(text);
-    if (character.isEmpty())
-        return QString();
-    return QCoreApplication::translate("SettingsWgt",
-                                       "Пароль содержит символ «%1», который нельзя сохранить. "
-                                       "Сохранённое значение не изменено.")
-        .arg(character);
+    const QString in_login = first_non_cp1251(login);
+    const QString in_password = first_non_cp1251(password);
+    if (!in_login.isEmpty())
+        return QCoreApplication::translate("SettingsWgt",
+                                           "Логин содержит символ «%1», который нельзя сохранить. "
+                                           "Сохранённое значение не изменено.")
+            .arg(in_login);
+    if (!in_password.isEmpty())
+        return QCoreApplication::translate("SettingsWgt",
+                                           "Пароль содержит символ «%1», который нельзя сохранить. "
+                                           "Сохранённое значение не изменено.")
+            .arg(in_password);
+    return QString();
 }
 
 SettingsWgt::SettingsWgt(QWidget *parent)
@@ -244,7 +250,7 @@ void SettingsWgt::load_settings()
 
 void SettingsWgt::restrict_store()
 {
-    if (!restrict_to_owner(settings.fileName()))
+    if (!restrict_settings_to_owner(settings))
         qCWarning(lc_app) << "The settings file cannot be made owner-only:" << settings.fileName();
 }
 
@@ -253,7 +259,10 @@ void SettingsWgt::store_secret(const QString &key, const QString &text)
     bool ok = false;
     const QByteArray value = params_coder->encode(text, &ok);
     if (!ok) {
-        prompt().warning(this, tr("Настройки"), secret_refusal_text(text));
+        const QString refusal = secret_refusal_text(QString(), text);
+        prompt().warning(this, tr("Настройки"),
+                         refusal.isEmpty() ? tr("Пароль не удалось зашифровать. Сохранённое значение не изменено.")
+                                           : refusal);
         return;
     }
     settings.setValue(key, value);
@@ -278,7 +287,7 @@ void SettingsWgt::save_settings()
     settings.setValue(QStringLiteral("ShowAuthorzationWindow"), show_auth_box->isChecked());
     settings.setValue(QStringLiteral("IsAutoLogin"), auto_login);
     if (auto_login && !saved_login.isEmpty() && !saved_password.isEmpty()
-        && secret_refusal_text(saved_login).isEmpty() && secret_refusal_text(saved_password).isEmpty()) {
+        && secret_refusal_text(saved_login, saved_password).isEmpty()) {
         store_secret(QStringLiteral("login"), saved_login);
         store_secret(QStringLiteral("password"), saved_password);
     } else {
@@ -362,7 +371,7 @@ void SettingsWgt::set_auto_login(bool is_auto)
 void SettingsWgt::set_authorization_params(QString login, QString password)
 {
     // Refused whole: a login kept with the password of another would log in as no one.
-    const QString refusal = secret_refusal_text(login + password);
+    const QString refusal = secret_refusal_text(login, password);
     if (!refusal.isEmpty()) {
         prompt().warning(this, tr("Настройки"), refusal);
         return;

@@ -20,9 +20,9 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
-// The message that refuses a secret the store cannot keep (a character outside Windows-1251,
-// named); empty when the text can be kept.
-QString secret_refusal_text(const QString &text);
+// The message that refuses a login or password the store cannot keep (its first character
+// outside Windows-1251 named, never the secret itself); empty when both can be kept.
+QString secret_refusal_text(const QString &login, const QString &password);
 
 class SettingsWgt : public QWidget
 {

@@ -73,7 +73,8 @@ void update_http::remove_tmp_files()
     QDir dir(folder_);
     for (const QString &name : dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden))
         dir.remove(name);
-    remove_staging();
+    // Copies of files an update could not put back stay for the user.
+    remove_staging(false);
 }
 
 QString update_http::staging_path(const QString &name) const
@@ -82,11 +83,19 @@ QString update_http::staging_path(const QString &name) const
     return name.isEmpty() ? staging : QDir(staging).filePath(name);
 }
 
-void update_http::remove_staging()
+QString update_http::backup_path(const QString &name) const
+{
+    return QDir(QDir(folder_).filePath(backup_name())).filePath(name);
+}
+
+void update_http::remove_staging(bool with_backups)
 {
     QDir staging(staging_path());
     if (staging.exists())
         staging.removeRecursively();
+    QDir backups(QDir(folder_).filePath(backup_name()));
+    if (with_backups && backups.exists())
+        backups.removeRecursively();
 }
 
 QString update_http::file_path(const QString &name) const
@@ -211,6 +220,12 @@ void update_http::check_and_update(QString app_name, handler_t handler)
     auto pass = std::make_shared<Pass>();
     pass->app_name = app_name;
     pass->handler = std::move(handler);
+    // Two passes would share, and clear, one staging folder.
+    if (is_running()) {
+        write_log(QStringLiteral("An update pass is already running"));
+        pass->handler(tr_update("обновление уже выполняется"), install_failed);
+        return;
+    }
     // Tried, not asked: the permission bits do not tell what this process may write.
     QTemporaryFile probe(QDir(folder_).filePath(QStringLiteral("write_probe_XXXXXX.tmp")));
     if (!probe.open()) {
@@ -228,7 +243,7 @@ void update_http::check_and_update(QString app_name, handler_t handler)
         }
         names.removeAll(pass->app_name);
         for (const QString &name : qAsConst(names)) {
-            if (!is_plain_file_name(name) || name == staging_name())
+            if (!is_plain_file_name(name) || name == staging_name() || name == backup_name())
                 write_log(QStringLiteral("Refused file name from server: ") + name);
             else if (!pass->others.contains(name))
                 pass->others.append(name);
@@ -287,7 +302,7 @@ void update_http::ask_next_md5(const std::shared_ptr<Pass> &pass)
     }
     write_log(QStringLiteral("updating: ") + pass->fetch.join(QStringLiteral(", ")));
     pass->handler(app + QStringLiteral(" - need update"), downloading);
-    remove_staging();
+    remove_staging(false);
     if (!QDir().mkpath(staging_path())) {
         fail(pass, tr_update("не удалось создать папку %1").arg(staging_path()));
         return;
@@ -337,38 +352,53 @@ void update_http::install(const std::shared_ptr<Pass> &pass)
         QString backup; // empty when the file is new
     };
     QVector<Moved> moved;
+    // False when a file could not be put back: its backup then stays where it is.
     const auto roll_back = [&moved]() {
+        bool whole = true;
         for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
             QFile::remove(it->target);
-            if (!it->backup.isEmpty())
-                QFile::rename(it->backup, it->target);
+            if (!it->backup.isEmpty() && !QFile::rename(it->backup, it->target))
+                whole = false;
         }
+        return whole;
     };
+    const auto give_up = [&](const QString &name) {
+        const bool restored = roll_back();
+        if (!restored)
+            write_log(QStringLiteral("Files could not be put back; their copies are kept in ") + backup_name());
+        fail(pass, tr_update("файл %1 не удалось заменить").arg(name), restored);
+    };
+    if (!QDir().mkpath(backup_path(QString()))) {
+        fail(pass, tr_update("не удалось создать папку %1").arg(backup_path(QString())));
+        return;
+    }
     for (const QString &name : qAsConst(pass->fetch)) {
         const QString target = file_path(name);
         const bool is_program = name == pass->app_name;
         // The running program is moved aside beside itself (a running file may be renamed but
         // not always moved or deleted); the next start removes it as a "*.tmp" file.
-        const QString backup
-            = is_program ? target + QStringLiteral(".tmp.tmp") : staging_path(name + QStringLiteral(".old"));
+        const QString backup = is_program ? target + QStringLiteral(".tmp.tmp") : backup_path(name);
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
                                          | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
         Moved step{target, QString()};
+        // A folder of that name is not replaced by a file (its content would go with the staging folder).
+        if (QFileInfo(target).isDir()) {
+            give_up(name);
+            return;
+        }
         if (QFileInfo::exists(target)) {
             permissions = QFile::permissions(target);
             QFile::remove(backup);
             if (!QFile::rename(target, backup)) {
-                roll_back();
-                fail(pass, tr_update("файл %1 не удалось заменить").arg(name));
+                give_up(name);
                 return;
             }
             step.backup = backup;
         }
         if (!QFile::rename(staging_path(name), target)) {
-            if (!step.backup.isEmpty())
-                QFile::rename(step.backup, target);
-            roll_back();
-            fail(pass, tr_update("файл %1 не удалось заменить").arg(name));
+            // This one is put back with the others.
+            moved.append(step);
+            give_up(name);
             return;
         }
         moved.append(step);
@@ -386,10 +416,10 @@ void update_http::install(const std::shared_ptr<Pass> &pass)
     pass->handler(QStringLiteral("update - try reboot"), restart_needed);
 }
 
-void update_http::fail(const std::shared_ptr<Pass> &pass, const QString &reason)
+void update_http::fail(const std::shared_ptr<Pass> &pass, const QString &reason, bool drop_backups)
 {
     write_log(QStringLiteral("Update not installed: ") + reason);
-    remove_staging();
+    remove_staging(drop_backups);
     update_lock[pass->app_name] = false;
     pass->handler(reason, install_failed);
 }

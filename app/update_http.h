@@ -39,9 +39,12 @@ public:
     explicit update_http(const QString &folder = QString());
     ~update_http();
 
-    // Removes "*.tmp" files and a staging folder an interrupted pass left in the program's folder.
+    // Removes "*.tmp" files and a staging folder an interrupted pass left in the program's folder
+    // (not the copies of files a failed update could not put back).
     void remove_tmp_files();
     static QString staging_name() { return QStringLiteral(".update_staging"); }
+    // Where the replaced files wait until the update is in place.
+    static QString backup_name() { return QStringLiteral(".update_backup"); }
     void set_app_path(QStringView path) { app_path = path.toString(); }
     QString folder() const { return folder_; }
     void set_folder(const QString &folder) { folder_ = folder; }
@@ -52,6 +55,8 @@ public:
     void get_file(const QString &name, std::function<void(request, QByteArray)> callback);
     void check_and_update(QString app_name, handler_t handler);
     bool all_unlocked() const;
+    // A pass is between its start and its closing state.
+    bool is_running() const { return !all_unlocked(); }
     void write_log(const QString &text);
 
     // A name from the service that stays in the program's folder: no separators, no "..".
@@ -67,10 +72,12 @@ private:
     // Downloads what differs into the staging folder, one file after the other.
     void fetch_next(const std::shared_ptr<Pass> &pass);
     void install(const std::shared_ptr<Pass> &pass);
-    void fail(const std::shared_ptr<Pass> &pass, const QString &reason);
+    // drop_backups false: a file could not be put back, and the copies stay for the user.
+    void fail(const std::shared_ptr<Pass> &pass, const QString &reason, bool drop_backups = true);
     QString file_path(const QString &name) const;
     QString staging_path(const QString &name = QString()) const;
-    void remove_staging();
+    QString backup_path(const QString &name) const;
+    void remove_staging(bool with_backups = true);
 
     QMap<QString, bool> update_lock;
     QString app_path;

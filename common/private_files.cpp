@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <openssl/rand.h>
@@ -34,6 +35,15 @@ bool restrict_to_owner(const QString &path)
         file.close();
     }
     return file.setPermissions(owner_only);
+}
+
+bool restrict_settings_to_owner(const QSettings &settings)
+{
+#ifdef Q_OS_WIN
+    if (settings.format() == QSettings::NativeFormat)
+        return true;
+#endif
+    return restrict_to_owner(settings.fileName());
 }
 
 QString user_key_file_path()

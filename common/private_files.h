@@ -10,6 +10,12 @@
 // either fails.
 bool restrict_to_owner(const QString &path);
 
+class QSettings;
+
+// The file of a settings store, as restrict_to_owner does; a store that is no file (the Windows
+// registry, guarded by the user's own permissions) is left alone.
+bool restrict_settings_to_owner(const QSettings &settings);
+
 // The per-user key file: "credentials.key" in the user's data folder, unless a test moved it.
 QString user_key_file_path();
 // Moves the key file (tests); an empty path restores the default.

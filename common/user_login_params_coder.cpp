@@ -92,13 +92,16 @@ QByteArray UserLoginParamsCoder::encode(const QString &text, bool *ok) const
         plain.append(iso_mark);
         plain.append(QByteArray((block_size - plain.size() % block_size) % block_size, '\0'));
     }
-    set_ok(ok, true);
-    if (plain.isEmpty())
+    if (plain.isEmpty()) {
+        set_ok(ok, true);
         return QByteArray();
-    if (!has_user_key())
-        return crypt(plain, true, false);
-    const QByteArray cipher = crypt(plain, true, true);
-    return cipher.isEmpty() ? QByteArray() : user_key_version + cipher;
+    }
+    const QByteArray cipher = crypt(plain, true, has_user_key());
+    // A cipher failure must not pass for an empty secret.
+    set_ok(ok, !cipher.isEmpty());
+    if (cipher.isEmpty() || !has_user_key())
+        return cipher;
+    return user_key_version + cipher;
 }
 
 QString UserLoginParamsCoder::decode(const QByteArray &data, bool *ok) const

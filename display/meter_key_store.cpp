@@ -54,7 +54,7 @@ bool MeterKeyStore::set_key(uint32_t meter_number, const QString &key)
     if (!encoded)
         return false;
     QSettings settings;
-    restrict_to_owner(settings.fileName());
+    restrict_settings_to_owner(settings);
     settings.beginGroup(group_keys);
     if (key.isEmpty())
         settings.remove(QString::number(meter_number));
@@ -71,7 +71,7 @@ bool MeterKeyStore::set_key(uint32_t meter_number, const QString &key)
     }
     settings.endGroup();
     settings.sync();
-    restrict_to_owner(settings.fileName());
+    restrict_settings_to_owner(settings);
     emit keys_changed();
     return settings.status() == QSettings::NoError;
 }

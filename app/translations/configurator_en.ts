@@ -3602,6 +3602,14 @@ Are you sure?</translation>
 <context>
     <name>SettingsWgt</name>
     <message>
+        <source>Логин содержит символ «%1», который нельзя сохранить. Сохранённое значение не изменено.</source>
+        <translation>The login holds the character “%1”, which cannot be stored. The stored value is unchanged.</translation>
+    </message>
+    <message>
+        <source>Пароль не удалось зашифровать. Сохранённое значение не изменено.</source>
+        <translation>The password could not be encrypted. The stored value is unchanged.</translation>
+    </message>
+    <message>
         <source>Пароль содержит символ «%1», который нельзя сохранить. Сохранённое значение не изменено.</source>
         <translation>The password holds the character “%1”, which cannot be stored. The stored value is unchanged.</translation>
     </message>
@@ -5199,6 +5207,10 @@ of a special day profile</translation>
 </context>
 <context>
     <name>update_http</name>
+    <message>
+        <source>обновление уже выполняется</source>
+        <translation>an update is already running</translation>
+    </message>
     <message>
         <source>не удалось создать папку %1</source>
         <translation>the folder %1 could not be made</translation>

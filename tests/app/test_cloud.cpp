@@ -112,6 +112,13 @@ struct UpdaterRig : FileService
 
     void run(update_http &updater)
     {
+        run_async(updater);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QTest::qWait(50); // anything that would come after the closing state
+    }
+    // Starts the pass; `ended` tells when it has reached its closing state.
+    void run_async(update_http &updater)
+    {
         states.clear();
         ended = false;
         updater.set_base_url(cloud.server.base());
@@ -125,8 +132,6 @@ struct UpdaterRig : FileService
             ended = ended || s == update_http::up_to_date || s == update_http::update_error
                     || s == update_http::restart_needed || s == update_http::install_failed;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
-        QTest::qWait(50); // anything that would come after the closing state
     }
 };
 } // namespace
@@ -310,14 +315,21 @@ private slots:
     {
         CloudRig rig;
         rig.endpoints.host = QStringLiteral("cloud.test"); // the built-in host is another one
-        rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
+        rig.server.set_handler([](const HttpRequest &) {
+            return HttpResponse{200, "{\"ORVENN_JWT\":\"t\"}", {{"Set-Cookie", "sid=s3ss10n; Path=/"}}, false};
+        });
         Authorizer authorizer(false);
         authorizer.set_use_https(true);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
         QTRY_VERIFY(authorizer.is_authorized());
         authorizer.logout();
         QCOMPARE(rig.server.requests().last().target, QByteArray("/?action=user-logout"));
+        QCOMPARE(rig.server.requests().last().header("Cookie"), QByteArray("sid=s3ss10n"));
         QVERIFY(!authorizer.is_authorized());
+        // The session's cookie is gone with the logout.
+        authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
+        QTRY_VERIFY(authorizer.is_authorized());
+        QVERIFY(rig.server.requests().last().header("Cookie").isEmpty());
     }
 
     void login_has_a_time_limit()
@@ -571,6 +583,8 @@ private slots:
                                                 << "не удалось создать папку";
         QTest::newRow("move fails half-way") << "move"
                                              << "lib.so не удалось заменить";
+        QTest::newRow("a folder of a listed name") << "folder"
+                                                   << "data.bin не удалось заменить";
     }
     void update_refused_leaves_the_install_as_it_was()
     {
@@ -600,8 +614,10 @@ private slots:
             // is moved first, so it must be put back.
             up.on_download = [&up](const QString &name) {
                 if (name == "data.bin")
-                    QVERIFY(QDir(up.path(update_http::staging_name())).mkpath("lib.so.old/x"));
+                    QVERIFY(QDir(up.program_dir.path()).mkpath(update_http::backup_name() + "/lib.so/x"));
             };
+        else if (fault == "folder")
+            QVERIFY(QDir(up.program_dir.path()).mkpath("data.bin/kept"));
         const QMap<QString, QByteArray> before = up.installed();
         update_http updater(up.program_dir.path());
         up.run(updater);
@@ -609,6 +625,32 @@ private slots:
         QVERIFY2(up.reason.contains(reason), qPrintable(up.reason));
         QCOMPARE(up.installed(), before);
         QVERIFY(up.log().contains("Update not installed: "));
+        if (fault == "folder")
+            QVERIFY(QFileInfo(up.path("data.bin/kept")).isDir());
+    }
+
+    void one_pass_at_a_time()
+    {
+        CloudRig rig;
+        UpdaterRig up(rig);
+        rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
+        update_http updater(up.program_dir.path());
+        update_http::Waits waits;
+        waits.list_ms = 300;
+        updater.set_waits(waits);
+        QStringList second;
+        QString reason;
+        up.run_async(updater);
+        updater.check_and_update(program, [&](QString text, update_http::state s) {
+            second << QString::number(s);
+            reason = text;
+        });
+        QCOMPARE(second, QStringList{QString::number(update_http::install_failed)});
+        QCOMPARE(reason, QStringLiteral("обновление уже выполняется"));
+        QVERIFY(updater.is_running());
+        QTRY_VERIFY_WITH_TIMEOUT(up.ended, 5000);
+        QCOMPARE(up.states, QStringList{"update_error"});
+        QVERIFY(!updater.is_running());
     }
 
     void update_failures_end_the_pass()
@@ -655,7 +697,7 @@ private slots:
         const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
         up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
         up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
-                                           update_http::staging_name(), program})
+                                           update_http::staging_name(), update_http::backup_name(), program})
                       .toJson(QJsonDocument::Compact);
         up.md5s[program] = md5_of("new build");
         up.files[program] = "new build";
