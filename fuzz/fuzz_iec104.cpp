@@ -5,14 +5,13 @@
 // version (major 7), then the record's payload or the file's bytes.
 // A record unpacked and packed again gives its bytes; a file opened, saved, opened and saved
 // again gives the same text.
+#define FUZZ_READS_JSON
 #include "fuzz/settings_page_fixture.h"
 #include "pages/control/iec_commands.h"
 #include "pages/control/iec_parameters.h"
 
 #include <QJsonDocument>
 #include <cstring>
-
-FUZZ_FULL_ALLOCATION_STACKS
 
 namespace {
 

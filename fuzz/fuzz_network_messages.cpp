@@ -3,6 +3,7 @@
 // array, and the login token's network-server parameters.
 // Input: byte 0 picks the reader (0 delivery, 1 downlink status, 2 HTTP reply, 3 login token),
 // then the body.
+#define FUZZ_READS_JSON
 #include "app/http_api.h"
 #include "app/jwt_rabbit_params.h"
 #include "connection/amqp_link.h"
@@ -12,8 +13,6 @@
 
 #include <QJsonDocument>
 #include <QMetaObject>
-
-FUZZ_FULL_ALLOCATION_STACKS
 
 namespace {
 

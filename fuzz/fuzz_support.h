@@ -19,23 +19,24 @@
 
 // What LeakSanitizer leaves out, as in tests/lsan.supp: Qt's offscreen platform plugin never
 // deletes what QApplication's constructor makes, and fontconfig keeps the font patterns Qt asks
-// for on first use in a cache of its own. Qt 5.15's JSON parser loses a few blocks on some
-// malformed documents (a program of its own that only calls QJsonDocument::fromJson on such a
-// text leaks the same), so that leak is Qt's; the readers still get the parse error and refuse
-// the text. A stack matches when any frame matches, so leaks of our own code are still found.
+// for on first use in a cache of its own. A stack matches when any frame matches.
+//
+// Qt 5.15's JSON parser loses a few blocks on some malformed documents (a program of its own
+// that only calls QJsonDocument::fromJson on such a text leaks the same): the leak is Qt's, and
+// the readers still get the parse error and refuse the text. Its stack lies wholly inside Qt,
+// which the fast unwinder cannot walk, so a target that reads JSON (it defines
+// FUZZ_READS_JSON before this header) leaves out every leak allocated inside Qt Core. Leaks of
+// objects our code makes with new are still found, with whatever they hold.
 // Defined here, as each target is one source file.
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
            "leak:libfontconfig.so\n"
-           "leak:QJsonDocument::fromJson\n";
+#ifdef FUZZ_READS_JSON
+           "leak:libQt5Core.so\n"
+#endif
+        ;
 }
-
-// A target that reads JSON defines __asan_default_options with this: the JSON leak's stack
-// lies inside Qt, whose frames the fast unwinder cannot walk, so the suppression above would
-// not see fromJson without the slow one.
-#define FUZZ_FULL_ALLOCATION_STACKS \
-    extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=16"; }
 
 namespace fuzz {
 

@@ -2,6 +2,7 @@
 // A packet read and built again reads back the same calendar, and the page loads it; a tariff
 // file opened, saved and opened again saves the same text.
 // Input: one byte choosing the reader (bit 0: the file), then the packet or the file's bytes.
+#define FUZZ_READS_JSON
 #include "fuzz/fuzz_support.h"
 #include "tariffs/tariff_calendar_data.h"
 #include "tariffs/tariff_packet.h"
@@ -10,8 +11,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
-FUZZ_FULL_ALLOCATION_STACKS
 
 namespace {
 
