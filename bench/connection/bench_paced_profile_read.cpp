@@ -7,7 +7,9 @@
 // the event-loop turns between link and connector included), the connector's write, and the
 // rest of the flight (pacer, transport, the simulator's reply path, reassembly). Each runs at
 // the link's own settings (no proposal in the SNRM: 128 bytes of information field) and with
-// the link proposing the largest field, 2030 bytes, to a meter that takes it.
+// the link proposing the largest field, 2030 bytes, to a meter that takes it. Baud 0 is the
+// unpaced line: its flight is the transport, the simulator's reply path and the reassembly
+// alone, so a paced flight beyond it is the pacer's.
 
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
@@ -51,7 +53,7 @@ struct Breakdown
     qint64 line_ns = 0;    // the line's own time for the bytes of those exchanges
 };
 
-// range(0): Transport, range(1): baud, range(2): the information field the SNRM proposes
+// range(0): Transport, range(1): baud (0: unpaced), range(2): the information field the SNRM proposes
 // (0: none).
 void BM_PacedProfileRead(benchmark::State &state)
 {
@@ -71,7 +73,7 @@ void BM_PacedProfileRead(benchmark::State &state)
             state.SkipWithError("socat gave no pty pair");
             return;
         }
-        args << "--serial" << pair->ends[0] << "--baud" << QString::number(baud);
+        args << "--serial" << pair->ends[0] << "--baud" << QString::number(baud ? baud : 115200);
     } else {
         args << "--tcp" << "0";
     }
@@ -81,7 +83,8 @@ void BM_PacedProfileRead(benchmark::State &state)
     if (transport == Tcp && where.startsWith("tcp 127.0.0.1:"))
         connector = std::make_unique<TCP_HDLC_Connector>("127.0.0.1", quint16(where.section(':', 1).toUInt()));
     else if (transport == Pty && where.startsWith("serial"))
-        connector = std::make_unique<SerialOpto_RS485_DongleConnector>(pair->ends[1], baud, QSerialPort::NoParity,
+        connector = std::make_unique<SerialOpto_RS485_DongleConnector>(pair->ends[1], baud ? baud : 115200,
+                                                                       QSerialPort::NoParity,
                                                                        QSerialPort::OneStop);
     if (!connector) {
         state.SkipWithError("meter-sim did not start");
@@ -119,7 +122,8 @@ void BM_PacedProfileRead(benchmark::State &state)
                          if (out_at >= 0) {
                              ++b.exchanges;
                              b.flight_ns += now - out_at;
-                             b.line_ns += (out_bytes + f.size()) * 1000000000LL / pace;
+                             if (pace)
+                                 b.line_ns += (out_bytes + f.size()) * 1000000000LL / pace;
                          }
                          out_at = -1;
                          in_at = now;
@@ -149,22 +153,25 @@ void BM_PacedProfileRead(benchmark::State &state)
             break;
         }
         const double seconds = wall.nsecsElapsed() / 1e9;
-        const double line_seconds = double(bytes) / pace;
         const double n = double(std::max<qint64>(b.exchanges, 1));
         state.SetIterationTime(seconds);
         state.counters["bytes"] = double(bytes);
-        state.counters["line_s"] = line_seconds;
         state.counters["wall_s"] = seconds;
-        state.counters["ratio"] = seconds / line_seconds;
+        if (pace) {
+            const double line_seconds = double(bytes) / pace;
+            state.counters["line_s"] = line_seconds;
+            state.counters["ratio"] = seconds / line_seconds;
+        }
         state.counters["exchanges"] = double(b.exchanges);
         state.counters["line_ms"] = b.line_ns / n / 1e6;
         state.counters["turn_ms"] = b.turn_ns / n / 1e6;
         state.counters["write_ms"] = b.write_ns / n / 1e6;
+        state.counters["flight_ms"] = b.flight_ns / n / 1e6;
         state.counters["flight_extra_ms"] = (b.flight_ns - b.line_ns) / n / 1e6;
     }
-    state.SetLabel(QString("%1 %2 Bd, info %3")
+    state.SetLabel(QString("%1 %2, info %3")
                        .arg(transport == Tcp ? "tcp" : "pty")
-                       .arg(baud)
+                       .arg(baud ? QString::number(baud) + QStringLiteral(" Bd") : QStringLiteral("unpaced"))
                        .arg(max_info ? max_info : 128)
                        .toStdString());
     connector->disconnect_from_device();
@@ -174,7 +181,7 @@ void BM_PacedProfileRead(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PacedProfileRead)
-    ->ArgsProduct({{Tcp, Pty}, {9600, 115200}, {0, 2030}})
+    ->ArgsProduct({{Tcp, Pty}, {0, 9600, 115200}, {0, 2030}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
