@@ -115,6 +115,7 @@ private slots:
     void line_cut_during_a_read_data();
     void line_cut_during_a_read();
     void typed_pty_path_connects();
+    void tab_change_during_the_reconnect();
     void settings_read_over_serial_then_disconnect();
     void pty_closed_during_a_read_data();
     void pty_closed_during_a_read();
@@ -196,6 +197,37 @@ void TestLinkLossRoad::typed_pty_path_connects()
     rig.connect_button().click();
     QVERIFY(identified(w));
     QCOMPARE(QSettings().value("settings_connection_params_to_meter/SerialPort").toString(), meter.path);
+}
+
+// A second tab chosen before the first tab change's reconnect has landed: that last tab reads,
+// and the tabs are given back when it is done.
+void TestLinkLossRoad::tab_change_during_the_reconnect()
+{
+    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--delay", "40"});
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    QVERIFY(connect_and_read(rig));
+    MainWindow &w = *rig.window;
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    QTest::qWait(20); // the reconnect is under way
+    w.meter_tabs().setCurrentIndex(TAB_TARIFFS);
+    QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_TARIFFS));
+    QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, TAB_TARIFFS), read_timeout_ms);
+    // The lock is the reading tab's.
+    QVERIFY(w.is_tabs_locked());
+    QVERIFY(w.meter_tabs().isTabEnabled(TAB_TARIFFS));
+    QVERIFY(!w.meter_tabs().isTabEnabled(TAB_SETTINGS));
+    QTRY_VERIFY_WITH_TIMEOUT(!page_busy(w, TAB_TARIFFS) && !w.is_tabs_locked()
+                                 && w.state_text() == QStringLiteral("Готов"),
+                             read_timeout_ms);
+    QVERIFY(!page_busy(w, TAB_SETTINGS));
+    QTest::qWait(500);
+    QVERIFY(!w.is_tabs_locked());
+    QCOMPARE(w.state_text(), QStringLiteral("Готов"));
 }
 
 // A settings read over serial on a meter that answers one group's command empty reconnects
