@@ -1,10 +1,11 @@
 // The program against meter-sim when the line goes away in the middle of a page's read: the
-// meter closes its TCP connection, or stops answering. Every way ends with the panel idle, no
+// meter closes its TCP connection, its pseudo-terminal goes away, or it stops answering. Every way ends with the panel idle, no
 // tab locked, the page idle, one message, and a new connection that reads again.
 
 #include "app/main_window.h"
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/device_connector.h"
+#include "connection/tcp_connector.h"
 #include "journals/widget_log_event.h"
 #include "pages/info/widget_power_data_1f.h"
 #include "pages/info/widget_power_data_3f.h"
@@ -100,6 +101,16 @@ void start_read(MainWindow &w, int tab)
     w.slot_action_read_data();
 }
 
+// The TCP attempt time for one test, put back when it ends.
+struct AttemptTime
+{
+    const int saved = TCP_HDLC_Connector::attempt_time_ms();
+    explicit AttemptTime(int ms) { TCP_HDLC_Connector::set_attempt_time_ms(ms); }
+    ~AttemptTime() { TCP_HDLC_Connector::set_attempt_time_ms(saved); }
+    AttemptTime(const AttemptTime &) = delete;
+    AttemptTime &operator=(const AttemptTime &) = delete;
+};
+
 // Every box the window has shown: message boxes and notices.
 QStringList boxes(WindowRig &rig)
 {
@@ -125,7 +136,7 @@ void TestLinkLossRoad::line_cut_during_a_read_data()
 {
     QTest::addColumn<int>("tab"); // -1: the values tab of the meter's phases
     QTest::addColumn<QString>("cut"); // the meter-sim command
-    for (const char *cut : {"drop"}) {
+    for (const char *cut : {"drop", "mute"}) {
         QTest::addRow("information, %s", cut) << int(TAB_INFO) << cut;
         QTest::addRow("settings, %s", cut) << int(TAB_SETTINGS) << cut;
         QTest::addRow("values, %s", cut) << -1 << cut;
@@ -156,6 +167,11 @@ void TestLinkLossRoad::line_cut_during_a_read()
 
     start_read(w, tab);
     QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, tab), read_timeout_ms);
+    const bool mute = cut == "mute";
+    // Short answer and attempt times: the mute meter's missing answers come quickly.
+    const AttemptTime attempt(mute ? 1500 : TCP_HDLC_Connector::attempt_time_ms());
+    if (mute)
+        w.link()->set_tmr_wait_answer_interval(300);
     QVERIFY(meter.command(cut));
 
     QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
@@ -168,6 +184,10 @@ void TestLinkLossRoad::line_cut_during_a_read()
     QVERIFY(!w.meter_tabs().isEnabled());
 
     // A new connection starts with the identification, then the page reads in full.
+    if (mute) {
+        TCP_HDLC_Connector::set_attempt_time_ms(attempt.saved);
+        QVERIFY(meter.command("speak"));
+    }
     rig.notices.shown.clear();
     rig.connect_button().click();
     QVERIFY(identified(w));
