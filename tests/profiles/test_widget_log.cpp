@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(4))
                                + QStringLiteral("\nКод ошибки: 4\nOBIS: 1.0.99.1.0.255"));
         QVERIFY(!rig.page.is_reading());
-        QCOMPARE(rig.page.pdu_model()->columnCount(), 3); // capture columns gone
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 0); // no record came; the columns read stay
     }
 
     void stop_resets_the_read()
