@@ -460,6 +460,7 @@ void MainWindow::end_serial_check()
 {
     serial_check_pending = false;
     serial_check_reconnecting = false;
+    tab_reconnect_pending = false;
     ++serial_check_ticket;
     serial_check_retries = 0;
     tmr_request_serial_number->stop();
@@ -560,6 +561,10 @@ void MainWindow::start_reading_current_tab()
     }
     emit signal_timer_disconnect_stop();
     state_label->setText(tr("Готов"));
+    // The lock is the reading tab's, whichever tab held it while the link was reconnected.
+    if (tabs_locked)
+        for (int i = 0; i < METER_TAB_COUNT; ++i)
+            tabMeter.setTabEnabled(i, i == tabMeter.currentIndex());
 
     switch (tabMeter.currentIndex()) {
     case TAB_INFO:
@@ -618,6 +623,11 @@ void MainWindow::tabMeterChanged(int index)
     // The serial-number check is armed when its own request leaves (begin_reading_after_auth),
     // so nothing the link delivers before that can pass for its answer.
     tab_changed = true;
+    // A second association over the one under way would break both: the reconnect that is
+    // on its way reads the tab chosen last.
+    if (tab_reconnect_pending)
+        return;
+    tab_reconnect_pending = true;
     gurux_controller->stop_keep_alive();
     emit signal_reconnect(true);
     slot_progress_bar_value_changed(0);
@@ -741,6 +751,7 @@ void MainWindow::slot_action_stop_reading()
 {
     serial_check_pending = false;
     serial_check_reconnecting = false;
+    tab_reconnect_pending = false;
     ++serial_check_ticket;
     tmr_request_serial_number->stop();
     gurux_controller->stop_reading();
@@ -771,6 +782,7 @@ void MainWindow::slot_action_disconnect()
     serial_check_pending = false;
     serial_check_reconnecting = false;
     no_serial_notice_shown = false;
+    tab_reconnect_pending = false;
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
     meter_phase_type = METER_TYPE_UNKNOWN;

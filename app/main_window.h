@@ -307,6 +307,7 @@ private:
     QTabWidget tabMeter;
     bool serial_check_pending = false;
     bool tab_changed = false;
+    bool tab_reconnect_pending = false; // a tab change's reconnect has not reached its check yet
     std::array<bool, METER_TAB_COUNT> saved_tab_enabled{};
     bool tabs_locked = false;
     QTimer *tmr_request_serial_number = nullptr;

@@ -20,6 +20,7 @@ QLumoConnector::QLumoConnector(QString conn_path, QString api_key, QObject *pare
     connect(controller, &QLUMO_Controller::resend_packet, this, &QLumoConnector::repeat_sending);
     connect(controller, &QLUMO_Controller::packet_delivered_to_device, this,
             &DeviceConnector::packet_delivered_to_device);
+    connect(controller, &QLUMO_Controller::server_lost, this, &QLumoConnector::link_ended);
     set_connection_params(conn_path, api_key);
 }
 
@@ -39,8 +40,10 @@ bool QLumoConnector::connect_to_server()
     }
     if (is_disposing())
         return false;
-    if (opened)
+    if (opened) {
+        link_open = true;
         return true;
+    }
     if (controller->is_manual_disconnect()) {
         qCDebug(lc_connection) << "MANUAL DISCONNECT";
         return false;
@@ -63,6 +66,16 @@ void QLumoConnector::connect_to_device()
 void QLumoConnector::disconnect_from_device()
 {
     controller->disconnect_from_server();
+    last_frame.clear();
+    link_open = false;
+    emit signal_disconnect();
+}
+
+void QLumoConnector::link_ended()
+{
+    if (!link_open)
+        return;
+    link_open = false;
     last_frame.clear();
     emit signal_disconnect();
 }

@@ -33,9 +33,12 @@ public slots:
 protected:
     // False after a failed attempt, which is reported here.
     bool connect_to_server();
+    // The link that was open has ended: its listeners hear it once.
+    void link_ended();
 
     QLUMO_Controller *controller = nullptr;
     QByteArray last_frame;
+    bool link_open = false;
 };
 
 class LumoModuleConnector : public QLumoConnector

@@ -133,6 +133,8 @@ void QLUMO_Controller::qlumo_disconnected()
                                      << "Rabbit disconnected!";
     pending_dls.clear();
     QTimer::singleShot(timings.resend_after_disconnect_ms, this, &QLUMO_Controller::resend_packet);
+    if (!is_manual_disconnect())
+        emit server_lost();
 }
 
 void QLUMO_Controller::error_occured(QString error)

@@ -49,6 +49,8 @@ signals:
     void recieved_dl_mode_off(uint32_t modem_id);
     void resend_packet();
     void packet_delivered_to_device(uint modem_id, QByteArray payload, QString dl_tag);
+    // The broker's connection is gone past its grace, not by a disconnect asked for.
+    void server_lost();
 
 private:
     QLumo *client = nullptr;

@@ -258,8 +258,8 @@ void widget_log::finish_reading()
 
 void widget_log::stop_reading()
 {
+    // The rows read so far stay on screen with their columns; the next read starts over.
     reading = false;
-    model_pdu->reset_columns();
     no_answer_count = 0;
     total = 0;
     block_count = 0;

@@ -332,6 +332,49 @@ private slots:
         QCOMPARE(firmware_lines(), before);
         QCOMPARE(road.page->version_label()->text(), old_version);
     }
+
+    void board_closes_the_tcp_link_data()
+    {
+        QTest::addColumn<bool>("during_update");
+        QTest::newRow("during the read") << false;
+        QTest::newRow("during a firmware update") << true;
+    }
+
+    // The board closes its TCP link: the connection ends as on a disconnect, the page and the
+    // firmware tab are usable again, and a new connection reads the board in full.
+    void board_closes_the_tcp_link()
+    {
+        QFETCH(bool, during_update);
+        const QByteArray image = image_bytes(6000);
+        FirmwareRoad road(true);
+        if (!road.open(image))
+            QSKIP("no loopback port");
+        QPushButton &button = road.r.connect_button();
+        road.connect_board();
+        if (during_update) {
+            QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+            const QString path = road.write_file(QStringLiteral("board.bin"), image);
+            road.prompts.answer_file_name(path);
+            QSignalSpy started(road.page, &KM470Wgt::ZUL_firmwaring_start_stop);
+            QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty() && started.first().first().toBool(), 10000);
+            QVERIFY(!road.w->modem_firmware_page()->update_button()->isEnabled());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(road.page->is_connected(), 10000);
+        }
+        road.board().drop_tcp_client();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!road.page->is_connected(), 5000);
+        QTRY_VERIFY(!road.w->connections()->km470_tcp());
+        QVERIFY(!button.isChecked());
+        QCOMPARE(button.text(), QStringLiteral("Соединение"));
+        QVERIFY(road.w->modem_board_tabs()->isTabEnabled(0));
+        QVERIFY(road.w->modem_firmware_page()->update_button()->isEnabled());
+
+        road.connect_board();
+        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        QCOMPARE(road.page->version_label()->text(), old_version);
+    }
 };
 
 QTEST_MAIN(TestModemFirmwareRoad)

@@ -94,6 +94,17 @@ class TestLumo : public QObject
         return client;
     }
 
+    // A meter connector on any connection string, whose connect waits up to connect_wait_ms.
+    std::unique_ptr<QLumoConnector> connector_on(const QString &url, int connect_wait_ms)
+    {
+        auto c = std::make_unique<QLumoConnector>(url, api_key);
+        LumoTimings t = quick_timings();
+        t.connect_wait_ms = connect_wait_ms;
+        c->set_timings(t);
+        c->set_modem_id(meter_number);
+        return c;
+    }
+
     std::unique_ptr<QLumoConnector> meter_connector(bool tls = true)
     {
         auto c = std::make_unique<QLumoConnector>(broker.url(tls), api_key);
@@ -494,6 +505,28 @@ private slots:
         QTRY_COMPARE(received.count(), 1);
     }
 
+    // The broker goes away past the grace while the meter's link is open: the connector says
+    // its link ended, once; a disconnect asked for later adds one more notice only.
+    void broker_loss_ends_the_meter_link()
+    {
+        auto connector = meter_connector();
+        LumoTimings t = quick_timings();
+        t.disconnect_grace_ms = 200;
+        connector->set_timings(t);
+        connector->connect_to_device();
+        QVERIFY(connector->is_connected());
+        QSignalSpy ended(connector.get(), &DeviceConnector::signal_disconnect);
+        struct Restart
+        {
+            const TestBroker &b;
+            ~Restart() { b.ctl({"start_app"}); }
+        } restart{broker};
+        QCOMPARE(broker.ctl({"stop_app"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        QTest::qWait(300);
+        QCOMPARE(ended.count(), 1);
+    }
+
     void module_connector_passes_data_unchanged()
     {
         LumoModuleConnector module(broker.url(false), api_key);
@@ -542,14 +575,10 @@ private slots:
     {
         QFETCH(QString, cwd);
         QFETCH(QString, url);
-        QLumoConnector connector(url, api_key);
-        LumoTimings t = quick_timings();
-        t.connect_wait_ms = 1500;
-        connector.set_timings(t);
-        connector.set_modem_id(meter_number);
-        QSignalSpy errors(&connector, &DeviceConnector::error_occured);
+        auto connector = connector_on(url, 1500);
+        QSignalSpy errors(connector.get(), &DeviceConnector::error_occured);
         QVERIFY(QDir::setCurrent(cwd)); // the CA file is taken from here when the attempt starts
-        connector.connect_to_device();
+        connector->connect_to_device();
         QVERIFY(QDir::setCurrent(work.path()));
         QCOMPARE(errors.count(), 1);
         QVERIFY2(errors.at(0).at(0).toString().startsWith("Can't connect to server Lumo: "),
@@ -571,16 +600,12 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, reason);
-        QLumoConnector connector(url, api_key);
-        LumoTimings t = quick_timings();
-        t.connect_wait_ms = 10000;
-        connector.set_timings(t);
-        connector.set_modem_id(meter_number);
-        QSignalSpy errors(&connector, &DeviceConnector::error_occured);
-        QSignalSpy failed(&connector, &DeviceConnector::signal_connect_failed);
+        auto connector = connector_on(url, 10000);
+        QSignalSpy errors(connector.get(), &DeviceConnector::error_occured);
+        QSignalSpy failed(connector.get(), &DeviceConnector::signal_connect_failed);
         QElapsedTimer clock;
         clock.start();
-        connector.connect_to_device();
+        connector->connect_to_device();
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(failed.count(), 1);
         QCOMPARE(errors.count(), 1);

@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(4))
                                + QStringLiteral("\nКод ошибки: 4\nOBIS: 1.0.99.1.0.255"));
         QVERIFY(!rig.page.is_reading());
-        QCOMPARE(rig.page.pdu_model()->columnCount(), 3); // capture columns gone
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 0); // no record came; the columns read stay
     }
 
     void stop_resets_the_read()
@@ -355,11 +355,17 @@ private slots:
         QVERIFY(rig.wait_requests(5));
         QTRY_VERIFY(rig.page.is_reading());
         QVERIFY(!rig.combo()->isEnabled());
+        const int columns = rig.page.pdu_model()->columnCount();
+        const int rows = rig.page.pdu_model()->rowCount();
+        QVERIFY(columns > 3);
+        QVERIFY(rows > 0);
         rig.page.slot_stop_read_log();
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.disable.last(), (QVariantList{false, 5}));
         QVERIFY(rig.combo()->isEnabled());
-        QCOMPARE(rig.page.pdu_model()->columnCount(), 3);
+        // The rows read so far stay whole, value columns included.
+        QCOMPARE(rig.page.pdu_model()->columnCount(), columns);
+        QCOMPARE(rig.page.pdu_model()->rowCount(), rows);
         // Nothing left to resume: the next read starts over.
         rig.link.clear_requests();
         rig.link.answer(get_records, entries_asked);

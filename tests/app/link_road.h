@@ -1,0 +1,182 @@
+#pragma once
+
+// The roads on which the line goes away during a page's read: which page is reading, meter-sim
+// on a pseudo-terminal typed into the port chooser, the read started and the end checked.
+
+#include "app/main_window.h"
+#include "connection/com_port_viewer_wgt.h"
+#include "connection/device_connector.h"
+#include "connection/tcp_connector.h"
+#include "journals/widget_log_event.h"
+#include "pages/info/widget_power_data_1f.h"
+#include "pages/info/widget_power_data_3f.h"
+#include "profiles/widget_log.h"
+#include "tariffs/widget_tarifs.h"
+#include "tests/app/meter_road.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <memory>
+
+// The page of a tab is reading (or its exchange is under way).
+inline bool page_busy(MainWindow &w, int tab)
+{
+    switch (tab) {
+    case TAB_INFO: return w.identification_reader()->transmitt();
+    case TAB_SETTINGS: return w.settings_page()->is_requesting();
+    case TAB_VALUES_3F: return w.findChild<widget_power_data_3f *>()->is_reading();
+    case TAB_VALUES_1F: return w.findChild<widget_power_data_1f *>()->is_reading();
+    case TAB_TARIFFS: return w.findChild<widget_tarifs *>()->is_reading();
+    case TAB_PROFILES: return w.findChild<widget_log *>()->is_reading();
+    case TAB_JOURNALS: return w.findChild<widget_log_event *>()->is_reading();
+    default: return false;
+    }
+}
+
+inline int values_tab(MainWindow &w)
+{
+    return w.meter_tabs().isTabEnabled(TAB_VALUES_3F) ? TAB_VALUES_3F : TAB_VALUES_1F;
+}
+
+// A meter-sim child on a new pseudo-terminal; ending it closes the line's far end.
+struct PtyMeter
+{
+    QProcess process;
+    QString path;
+
+    QTemporaryDir dir;
+
+    explicit PtyMeter(const char *fixture_name)
+    {
+        const QString line = meter_sim::startMeter(
+            process, QStringList{"--pty", "--keep-state", "--delay", "40", "--fixture", fixture(fixture_name),
+                                 "--trace", dir.filePath("trace.txt")});
+        if (line.startsWith("pty "))
+            path = line.mid(4);
+    }
+    ~PtyMeter() { meter_sim::stop(process); }
+    QStringList trace() const
+    {
+        QFile f(dir.filePath("trace.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+// Types a device path into the panel's serial port chooser, as a user does.
+inline void type_port(WindowRig &rig, const QString &path)
+{
+    auto *chooser = rig.panel().findChild<ComPortViewerWgt *>();
+    auto *combo = chooser->findChild<QComboBox *>();
+    QVERIFY(combo->isEditable());
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), path);
+    QCOMPARE(rig.panel().port_name(), path);
+}
+
+// The identification read after a connect has ended.
+inline bool identified(MainWindow &w)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
+        },
+        read_timeout_ms);
+}
+
+// The serial-number check before a tab's read waits for its answer before any repeat: this
+// meter answers slowly.
+inline void patient_serial_check(MainWindow &w)
+{
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+}
+
+// Opens the window, types the pty's path into the chooser, connects and waits for the
+// identification read.
+inline bool connect_over_pty(WindowRig &rig, const QString &path)
+{
+    rig.store_connection(CONNECTION_OPTICAL, QString(), 0, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    type_port(rig, path);
+    rig.connect_button().click();
+    return identified(w);
+}
+
+// Starts the read of a tab: the information, profile and journal tabs by the read action, the
+// others by choosing them.
+inline void start_read(MainWindow &w, int tab)
+{
+    if (tab != TAB_INFO && tab != TAB_PROFILES && tab != TAB_JOURNALS) {
+        w.meter_tabs().setCurrentIndex(tab);
+        return;
+    }
+    w.meter_tabs().setCurrentIndex(tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked(), read_timeout_ms);
+    w.slot_action_read_data();
+}
+
+// The TCP attempt time for one test, put back when it ends.
+struct AttemptTime
+{
+    const int saved = TCP_HDLC_Connector::attempt_time_ms();
+    explicit AttemptTime(int ms) { TCP_HDLC_Connector::set_attempt_time_ms(ms); }
+    ~AttemptTime() { TCP_HDLC_Connector::set_attempt_time_ms(saved); }
+    AttemptTime(const AttemptTime &) = delete;
+    AttemptTime &operator=(const AttemptTime &) = delete;
+};
+
+// Every box the window has shown: message boxes and notices.
+inline QStringList boxes(WindowRig &rig)
+{
+    return rig.prompts.messages() + rig.notices.shown;
+}
+
+// Resolves the values tab, forgets the boxes so far and starts the tab's read; the tab.
+inline int begin_read(WindowRig &rig, int tab)
+{
+    MainWindow &w = *rig.window;
+    patient_serial_check(w);
+    if (tab < 0)
+        tab = values_tab(w);
+    rig.prompts.shown.clear();
+    rig.notices.shown.clear();
+    start_read(w, tab);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, tab), read_timeout_ms); }();
+    return tab;
+}
+
+// After the line went away: disconnected, the panel idle, nothing locked or reading, one notice.
+inline void expect_disconnected(WindowRig &rig, int tab)
+{
+    MainWindow &w = *rig.window;
+    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+    QTRY_VERIFY(!rig.connect_button().isChecked());
+    QTRY_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
+    QVERIFY(!w.is_tabs_locked());
+    QVERIFY(!page_busy(w, tab));
+    QTest::qWait(200); // nothing more comes
+    QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
+    QVERIFY(!w.meter_tabs().isEnabled());
+}
+
+// A new connection's identification, then the tab's read to its end.
+inline void expect_read_again(WindowRig &rig, int tab)
+{
+    MainWindow &w = *rig.window;
+    rig.notices.shown.clear();
+    rig.connect_button().click();
+    QVERIFY(identified(w));
+    QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_INFO));
+    start_read(w, tab);
+    QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, tab), read_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!page_busy(w, tab) && !w.is_tabs_locked()
+                                 && w.state_text() == QStringLiteral("Готов"),
+                             read_timeout_ms);
+}
