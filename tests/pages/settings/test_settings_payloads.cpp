@@ -109,6 +109,7 @@ struct WriteCase
 void run_write_cases(const QList<WriteCase> &cases)
 {
     for (const WriteCase &c : cases) {
+        ScriptedPrompt prompt; // a refused write shows its box
         SettingsPageRig rig;
         rig.identify(c.version, c.makers);
         confirm_everything(rig);
@@ -327,6 +328,19 @@ void TestSettingsPayloads::dlms_route_entries()
              emit p.push_page()->write_push_settings();
          },
          {"W 265 structure{unsigned:0 octets:31302E312E322E333A34303539 unsigned:0}"}},
+        // The meter would keep a destination it cannot reach: refused before the write.
+        {"push destination not IPv4", ver(8, 0), true,
+         [](widget_meter_settings &p) {
+             p.push_page()->set_server_ip(QStringLiteral("10.1.2.256"));
+             emit p.push_page()->write_push_settings();
+         },
+         {}},
+        {"push destination a host name", ver(8, 0), true,
+         [](widget_meter_settings &p) {
+             p.push_page()->set_server_ip(QStringLiteral("push.example"));
+             emit p.push_page()->write_push_settings();
+         },
+         {}},
     };
     run_write_cases(cases);
 }
@@ -497,6 +511,10 @@ void TestSettingsPayloads::key_checks_data()
     QTest::newRow("block cipher and kek") << k << "" << "1" + k.mid(1) << "2" + k.mid(1) << ""
                                           << "M 268/2 map{block_cipher_key=1" + k.mid(1) + " kek=2" + k.mid(1)
                                                  + " kek_for_encrypt=" + k + "}";
+    // A line end from a pasted file is no part of a key, neither checked nor sent.
+    QTest::newRow("keys with line ends") << k + "\r\n" << "A" + k.mid(1) + "\n" << "" << "" << ""
+                                         << "M 268/2 map{authenticate_key=A" + k.mid(1) + " kek_for_encrypt=" + k
+                                                + "}";
     QTest::newRow("authentication key only") << k << "A" + k.mid(1) << "" << "" << ""
                                              << "M 268/2 map{authenticate_key=A" + k.mid(1) + " kek_for_encrypt=" + k
                                                     + "}";
