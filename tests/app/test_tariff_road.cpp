@@ -6,6 +6,7 @@
 #include "tests/app/meter_road.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,6 +138,7 @@ private slots:
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
         tab.open(dir.filePath("passive.json"));
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QTRY_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         rig.prompts.answer_question(QMessageBox::Yes);
         QVERIFY(tab.click("Активировать пассивное ТР"));
         QVERIFY(tab.read());
@@ -156,6 +158,37 @@ private slots:
         QFile trace(dir.filePath("trace.txt"));
         QVERIFY(trace.open(QIODevice::ReadOnly));
         QVERIFY(trace.readAll().contains("ACTION 20 0.0.13.0.0.255 1"));
+    }
+
+    // A write the meter refuses (its result code) ends with the box, the page idle, the tabs
+    // and the activation controls back, and the status line not claiming success.
+    void refused_write_shows_its_message_and_unlocks()
+    {
+        QTemporaryDir dir;
+        TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt"), "--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, "1234567812345678");
+        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        QVERIFY(tab.show());
+        QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
+        tab.open(dir.filePath("passive.json"));
+        QVERIFY(meter.command("error set:0.0.13.0.0.255:9:3"));
+        QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Message), 1);
+        QVERIFY(!tab.page->is_reading());
+        QVERIFY(!rig.window->is_tabs_locked());
+        QVERIFY(tab.page->not_activate_box()->isEnabled());
+        QVERIFY(tab.page->write_button()->isEnabled());
+        QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
+        QFile trace(dir.filePath("trace.txt"));
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        // Nothing after the refused table: not the other tables, not the activation date.
+        const QByteArray lines = trace.readAll();
+        QVERIFY2(lines.contains("SET 20 0.0.13.0.0.255 9"), lines.constData());
+        QVERIFY2(!lines.contains("SET 20 0.0.13.0.0.255 10"), lines.constData());
     }
 
     void maker_packets_through_the_tunnel()
