@@ -49,6 +49,14 @@ QPushButton *button(QWidget *page, const QString &text)
     return nullptr;
 }
 
+// The window at the high-security client over DLMS (OptimizeExchange off), identified.
+bool connect_over_dlms(WindowRig &rig, int port)
+{
+    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, "1234567812345678");
+    return connect_and_read(rig);
+}
+
 struct TariffTab
 {
     explicit TariffTab(WindowRig &rig) : rig(rig), w(*rig.window), page(w.findChild<widget_tarifs *>())
@@ -119,9 +127,7 @@ private slots:
         TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt")});
         QVERIFY(meter.port > 0);
         WindowRig rig;
-        rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, "1234567812345678");
-        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
         TariffTab tab(rig);
         QVERIFY(tab.page);
 
@@ -168,9 +174,7 @@ private slots:
         TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt"), "--control"});
         QVERIFY(meter.port > 0);
         WindowRig rig;
-        rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, "1234567812345678");
-        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
         TariffTab tab(rig);
         QVERIFY(tab.show());
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
