@@ -2,6 +2,8 @@
 // client: DLMS at a 7.9 meter (read, open a file into the passive schedule, write, activate,
 // read back) and the maker's packets through the tunnel at a 7.6 meter.
 
+#include "connection/connection_choosers.h"
+#include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
 #include "tests/app/meter_road.h"
 
@@ -12,6 +14,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -164,6 +167,47 @@ private slots:
         QFile trace(dir.filePath("trace.txt"));
         QVERIFY(trace.open(QIODevice::ReadOnly));
         QVERIFY(trace.readAll().contains("ACTION 20 0.0.13.0.0.255 1"));
+    }
+
+    // Meter A with a calendar, then meter B with an empty one in the same window: the editors
+    // show B's empty calendar, nothing of A's.
+    void empty_calendar_after_a_full_one()
+    {
+        TcpMeter a("maker-7.9.fixture");
+        TcpMeter b("tariffs-empty-7.9.fixture");
+        QVERIFY(a.port > 0 && b.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_over_dlms(rig, a.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        QVERIFY(tab.show());
+        QTemporaryDir dir;
+        const QJsonObject first = tab.saved(dir.filePath("a.json"));
+        QCOMPARE(first.value("active").toObject().value("seasons").toObject().size(), 2);
+
+        MainWindow &w = *rig.window;
+        w.slot_action_disconnect();
+        const QList<RadioBtn_TCP *> choosers = rig.panel().findChildren<RadioBtn_TCP *>();
+        QVERIFY(!choosers.isEmpty());
+        for (RadioBtn_TCP *tcp : choosers)
+            tcp->set_port(quint16(b.port));
+        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
+        QTest::qWait(100); // the panel hears of the disconnect queued
+        rig.connect_button().click();
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return w.state_text() == QStringLiteral("Готов")
+                                && !w.identification_reader()->transmitt();
+                     },
+                     read_timeout_ms),
+                 qPrintable(w.state_text()));
+        QVERIFY(w.meter_tabs().currentIndex() == 4 ? tab.read() : tab.show());
+        for (TariffViewerWgt *editor : {tab.page->active_editor(), tab.page->passive_editor()}) {
+            QCOMPARE(editor->calendar().season_count(), 0);
+            QCOMPARE(editor->season_tabs()->count(), 0);
+        }
+        const QJsonObject second = tab.saved(dir.filePath("b.json"));
+        QCOMPARE(second.value("active").toObject(), QJsonObject());
+        QCOMPARE(second.value("passive").toObject(), QJsonObject());
     }
 
     // A write the meter refuses (its result code) ends with the box, the page idle, the tabs
