@@ -165,6 +165,7 @@ private slots:
     void every_answer_ends_its_write_data();
     void every_answer_ends_its_write();
     void stop_empties_the_write_queues();
+    void refused_dlms_write_ends_with_a_box();
 };
 
 void TestSettingsPayloads::makers_route_commands()
@@ -796,6 +797,23 @@ void TestSettingsPayloads::stop_empties_the_write_queues()
     QCOMPARE(status.size(), 2);
 
     expect_a_read_next(rig, {"T EF5801", "T EF0C01000000"});
+}
+
+// A DLMS write the meter answers as not done is refused, not taken for done: its box, the
+// page idle, no "Запись выполнена".
+void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
+{
+    ScriptedPrompt prompt;
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::done(false));
+    emit rig.page.date_time_page()->signal_write_time_zone();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(prompt.messages(), QStringList{"ПУ не принял запись."});
+    QVERIFY(status.isEmpty());
+    QVERIFY(rig.page.dlms_write_queue().empty());
 }
 
 QTEST_MAIN(TestSettingsPayloads)
