@@ -266,6 +266,22 @@ bool KM470Wgt::refuse_unwritable_texts()
         texts += {{tr("APN") + " " + sim2_name, s2.apn},
                   {tr("Логин") + " " + sim2_name, s2.login},
                   {tr("Пароль") + " " + sim2_name, s2.password}};
+    // The serial link writes a SIM text as a quoted AT argument: a quote or a comma in it
+    // would end the text early and shift what follows.
+    const int host_field = 3;
+    if (!tcp_mode) {
+        for (int i = 0; i < texts.size(); ++i) {
+            const bool sim = i != host_field;
+            const QString &text = texts.at(i).second;
+            if (sim && (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(',')))) {
+                prompt().critical(nullptr, tr("Ошибка"),
+                                  tr("Поле \"%1\" содержит кавычку или запятую, которые нельзя передать по "
+                                     "последовательному порту. Запись не выполнена.")
+                                      .arg(texts.at(i).first));
+                return false;
+            }
+        }
+    }
     for (const auto &field : texts) {
         for (QChar c : field.second) {
             if (c.category() != QChar::Other_Control)

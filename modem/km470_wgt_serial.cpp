@@ -180,7 +180,14 @@ void KM470Wgt::handle_serial_reply(const QByteArray &data)
         case KM470_AT_USER_20: fields->set_apn_sim2(unquoted(value)); break;
         case KM470_AT_USER_1:
         case KM470_AT_USER_21: {
-            const QStringList parts = unquoted(value).split(QLatin1Char(','));
+            // "login","password": split between the quotes, so that a comma inside a text
+            // the board holds stays in it.
+            const QString v = value.trimmed();
+            const bool quoted = v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'));
+            QStringList parts = quoted ? v.mid(1, v.size() - 2).split(QStringLiteral("\",\""))
+                                       : unquoted(v).split(QLatin1Char(','));
+            if (quoted && parts.size() > 2)
+                parts = QStringList{parts.first(), parts.mid(1).join(QStringLiteral("\",\""))};
             if (parts.size() < 2)
                 break;
             if (key == KM470_AT_USER_1) {

@@ -189,10 +189,16 @@ void LumoModuleWgt::advance()
         emit send_data(requests.head().frame);
         return;
     }
+    reading = false;
     emit signal_disable_tab(false, 0);
     emit set_text_info(tr("Готов"));
     progress = 100;
     emit progress_changed(100);
+    if (write_after_read) {
+        write_after_read = false;
+        write_all();
+        return;
+    }
     if (write_pending) {
         write_pending = false;
         prompt().information(this, tr("Запсиь настроек"), tr("Запись настроек произведена успешно."));
@@ -235,6 +241,8 @@ void LumoModuleWgt::read_all()
     emit set_text_info(tr("Считывание..."));
     emit signal_disable_tab(true, 0);
     requests.clear();
+    write_after_read = false;
+    reading = true;
     for (int command : {LUMO_MODULE_INFO, LUMO_WORK_MODE, LUMO_METER_PASSWORD, LUMO_METER_ADDRESS,
                         LUMO_RS485_SETTINGS, LUMO_MODULE_FLAGS, LUMO_DAY_PROFILE_ATTEMPTS})
         queue_read(command);
@@ -244,6 +252,13 @@ void LumoModuleWgt::read_all()
 void LumoModuleWgt::write_all()
 {
     qCDebug(lc_modules) << "Write all parameters";
+    if (reading && !requests.isEmpty()) {
+        while (requests.size() > 1)
+            requests.removeLast();
+        write_after_read = true;
+        return;
+    }
+    reading = false;
     requests.clear();
     emit set_text_info(tr("Запись настроек..."));
 
@@ -420,6 +435,8 @@ void LumoModuleWgt::work_mode_changed(int)
 void LumoModuleWgt::module_disconnected()
 {
     requests.clear();
+    reading = false;
+    write_after_read = false;
     write_pending = false;
     // A reconnected module is never rebooted unasked.
     reboot_pending = false;

@@ -97,4 +97,8 @@ private:
     int progress = 0;
     bool write_pending = false;
     bool reboot_pending = false;
+    bool reading = false;
+    // "Записать" pressed during a read: the request on the wire is answered, the read ends
+    // there (the tabs come back) and the write follows.
+    bool write_after_read = false;
 };

@@ -31,12 +31,18 @@ QByteArray up_to_zero(const QByteArray &bytes)
     return zero < 0 ? bytes : bytes.left(zero);
 }
 
-// A key text pasted from a file often keeps its final line feed.
+// A key text pasted from a file often keeps its final line end ("\n" or "\r\n"): it is no
+// part of the key, for the check as for the write.
 QByteArray without_final_line_feed(QByteArray text)
 {
-    if (text.size() > KEY_TEXT_LENGTH && text.endsWith('\n'))
+    while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
     return text;
+}
+
+QByteArray key_text(const QLineEdit *field)
+{
+    return without_final_line_feed(to_cp1251(field->text()));
 }
 
 bool is_byte_text(const QByteArray &text)
@@ -85,22 +91,22 @@ SecuritySetupSettingsWgt::SecuritySetupSettingsWgt(QWidget *parent) : QWidget(pa
 
 QByteArray SecuritySetupSettingsWgt::block_cipher_key() const
 {
-    return to_cp1251(line_block_cipher_key->text());
+    return key_text(line_block_cipher_key);
 }
 
 QByteArray SecuritySetupSettingsWgt::authenticate_key() const
 {
-    return to_cp1251(line_authenticate_key->text());
+    return key_text(line_authenticate_key);
 }
 
 QByteArray SecuritySetupSettingsWgt::new_kek() const
 {
-    return to_cp1251(line_kek->text());
+    return key_text(line_kek);
 }
 
 QByteArray SecuritySetupSettingsWgt::kek_for_encrypt() const
 {
-    return to_cp1251(line_kek_for_encrypt->text());
+    return key_text(line_kek_for_encrypt);
 }
 
 void SecuritySetupSettingsWgt::set_keys_enabled(bool enabled)
@@ -137,7 +143,7 @@ void SecuritySetupSettingsWgt::btnWriteKekClicked()
         {line_block_cipher_key, tr("Строка в Block Cipher Key не соответствует строке байт.")},
     };
     for (const Check &check : checks) {
-        const QByteArray text = without_final_line_feed(to_cp1251(check.field->text()));
+        const QByteArray text = key_text(check.field);
         if (check.field == line_kek)
             line_kek->setText(from_cp1251(up_to_zero(text)));
         if (!is_byte_text(text)) {

@@ -150,6 +150,8 @@ public:
     // The answered command of the maker's queue is done with: the next one goes, or the
     // exchange ends.
     void end_answered_write();
+    // A DLMS write or method the meter answered as not done: its box, then the next entry.
+    void refused_by_meter();
     void clear_current_writing_data();
     void clear_writing_queue_for_spodes();
     void update_write_progress_step();

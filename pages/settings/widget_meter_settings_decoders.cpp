@@ -230,11 +230,9 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
         return true;
     case time_correction: {
         clear_current_writing_data();
-        // A short answer holds no value: the field says so instead of showing 0.
-        if (a.size() - 2 >= 4)
+        // A short answer leaves the box as it is.
+        if (a.size() >= 6)
             time_correction_wgt->set_correction(int32_t(le_at(a, 2, 4)));
-        else
-            time_correction_wgt->set_not_read();
         return true;
     }
     case calculate_day_and_hour: {
@@ -247,7 +245,8 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
     case request_period_switch_near_connection:
         near_connection_period_pending = false;
         clear_current_writing_data();
-        lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
+        if (a.size() >= 4)
+            lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
         return true;
     case request_sending_Lumo_state:
     case request_speed_params:
@@ -351,13 +350,16 @@ void widget_meter_settings::read_data_tavro4(QByteArray data)
 void widget_meter_settings::read_makers_answer(const QByteArray &a)
 {
     switch (byte_at(a, 1)) {
+    // Each answer below sets only the fields it holds whole: a short one leaves the rest.
     case 0x0C:
-        time_correction_wgt->set_correction(int32_t(le_at(a, 2, 4)));
+        if (a.size() >= 6)
+            time_correction_wgt->set_correction(int32_t(le_at(a, 2, 4)));
         clear_current_writing_data();
         end_if_single();
         break;
     case 0x12:
-        send_events->set_send_events_filter(byte_at(a, 2) | byte_at(a, 3) << 8);
+        if (a.size() >= 4)
+            send_events->set_send_events_filter(byte_at(a, 2) | byte_at(a, 3) << 8);
         clear_current_writing_data();
         drop_head_and_continue();
         break;
@@ -370,7 +372,8 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
     case 0x41:
         near_connection_period_pending = false;
         clear_current_writing_data();
-        lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
+        if (a.size() >= 4)
+            lumo->set_period_switch_near_connection(uint16_t(le_at(a, 2, 2)));
         break;
     case 0x44: read_radio_answer(a); break;
     case 0x46: read_module_settings_answer(a); break;
@@ -391,6 +394,10 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         next_write_if_pending();
         break;
     case 0x51: {
+        if (a.size() < 16) {
+            next_write_if_pending();
+            break;
+        }
         SchedulerParams p;
         p.index = byte_at(a, 2);
         p.action = byte_at(a, 3);
@@ -407,17 +414,22 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
         break;
     case 0x53:
         // The box holds 1..255 and the write sends it as one byte: read it unsigned.
-        spodes_params->set_wrong_password_attempts(byte_at(a, 2));
-        spodes_params->set_lock_duration(int32_t(be_at(a, 3, 4)));
+        if (a.size() >= 3)
+            spodes_params->set_wrong_password_attempts(byte_at(a, 2));
+        if (a.size() >= 7)
+            spodes_params->set_lock_duration(int32_t(be_at(a, 3, 4)));
         next_write_if_pending();
         break;
     case 0x56:
-        modules->set_gate_speed(byte_at(a, 2));
-        modules->set_gate_frequency(be_at(a, 3, 4));
+        if (a.size() >= 3)
+            modules->set_gate_speed(byte_at(a, 2));
+        if (a.size() >= 7)
+            modules->set_gate_frequency(be_at(a, 3, 4));
         next_write_if_pending();
         break;
     case 0x58:
-        control_power->set_chain_relay_control(a.size() > 3 ? int(int8_t(byte_at(a, 2))) : 0);
+        if (a.size() > 3)
+            control_power->set_chain_relay_control(int(int8_t(byte_at(a, 2))));
         if (!current_writing_data.empty())
             write_next_data();
         else
@@ -440,12 +452,15 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
     case 0x40: {
         const uint8_t attribute = byte_at(a, 5);
         if (attribute == 3 || attribute == 4) {
-            if (attribute == 3)
-                control_power->set_relay_state(byte_at(a, 7));
-            else if (relay_enabling)
+            const bool whole = a.size() >= 8;
+            if (attribute == 3) {
+                if (whole)
+                    control_power->set_relay_state(byte_at(a, 7));
+            } else if (relay_enabling) {
                 relay_enabling = false;
-            else
+            } else if (whole) {
                 control_power->set_relay_work_mode(byte_at(a, 7));
+            }
             end_if_single();
             write_next_data();
             break;
@@ -464,9 +479,9 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
         // again in place of every later read.
         clear_current_writing_data();
         const uint8_t type = byte_at(a, 6);
-        if (type == 0x11)
+        if (type == 0x11 && a.size() >= 8)
             power_profile->set_send_interval(byte_at(a, a.size() - 1));
-        else if (type == 0x12)
+        else if (type == 0x12 && a.size() >= 9)
             power_profile->set_send_interval(byte_at(a, a.size() - 2) << 8 | byte_at(a, a.size() - 1));
         end_if_single();
         break;
@@ -484,7 +499,12 @@ void widget_meter_settings::read_short_obis_answer(const QByteArray &a)
         if (attribute != 3 && attribute != 6 && attribute != 7)
             break;
         clear_current_writing_data();
-        const int value = byte_at(a, 4) == 0x11 ? byte_at(a, 5) : (byte_at(a, 5) << 8 | byte_at(a, 6));
+        const bool one_byte = byte_at(a, 4) == 0x11;
+        if (a.size() < (one_byte ? 6 : 7)) {
+            end_if_single();
+            break;
+        }
+        const int value = one_byte ? byte_at(a, 5) : (byte_at(a, 5) << 8 | byte_at(a, 6));
         if (attribute == 3)
             control_power->set_max_power(value);
         else if (attribute == 6)

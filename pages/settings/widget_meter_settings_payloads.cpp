@@ -287,8 +287,34 @@ void widget_meter_settings::reset_counter_radio_freq_fileds()
                   radio_freq_fields_time_last_event_reset);
 }
 
+namespace {
+// Four decimal numbers 0..255 joined by dots, nothing else: the meter parses the text itself.
+bool is_ipv4_text(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        if (part.isEmpty() || part.size() > 3 || !ok || value < 0 || value > 255 || part.startsWith(QLatin1Char('+'))
+            || part.startsWith(QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void widget_meter_settings::write_push_settings()
 {
+    if (!is_ipv4_text(push->server_ip())) {
+        prompt().critical(nullptr, tr("Ошибка"), tr("Адрес сервера \"%1\" не является IPv4-адресом.").arg(push->server_ip()));
+        return;
+    }
+    if (push->server_port() < 1 || push->server_port() > 65535) {
+        prompt().critical(nullptr, tr("Ошибка"), tr("Порт сервера должен быть от 1 до 65535."));
+        return;
+    }
     const QString destination = push->server_ip() + QLatin1Char(':') + QString::number(push->server_port());
     const QVariantMap zero{{QStringLiteral("unsigned"), 0}};
     const QVariantMap tree{

@@ -125,18 +125,36 @@ void widget_meter_settings::write_next_param_via_spodes()
         send_next_request();
 }
 
+void widget_meter_settings::refused_by_meter()
+{
+    requesting = false;
+    write_refused = true;
+    const quint64 before = interruptions;
+    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
+    if (interruptions == before)
+        write_next_param_via_spodes();
+}
+
 void widget_meter_settings::set_request_spodes_done(bool result)
 {
-    if (!requesting || !result)
+    if (!requesting)
         return;
+    if (!result) {
+        refused_by_meter();
+        return;
+    }
     qCDebug(lc_pages_settings) << "Write via SPODES success";
     write_next_param_via_spodes();
 }
 
 void widget_meter_settings::method_request_spodes_done(bool result)
 {
-    if (!requesting || !result)
+    if (!requesting)
         return;
+    if (!result) {
+        refused_by_meter();
+        return;
+    }
     qCDebug(lc_pages_settings) << "Write via SPODES success";
     no_answer_since_connect = false;
     requesting = false;

@@ -2,15 +2,19 @@
 // client: DLMS at a 7.9 meter (read, open a file into the passive schedule, write, activate,
 // read back) and the maker's packets through the tunnel at a 7.6 meter.
 
+#include "connection/connection_choosers.h"
+#include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
 #include "tests/app/meter_road.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +50,14 @@ QPushButton *button(QWidget *page, const QString &text)
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+// The window at the high-security client over DLMS (OptimizeExchange off), identified.
+bool connect_over_dlms(WindowRig &rig, int port)
+{
+    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, "1234567812345678");
+    return connect_and_read(rig);
 }
 
 struct TariffTab
@@ -118,9 +130,7 @@ private slots:
         TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt")});
         QVERIFY(meter.port > 0);
         WindowRig rig;
-        rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, "1234567812345678");
-        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
         TariffTab tab(rig);
         QVERIFY(tab.page);
 
@@ -137,6 +147,7 @@ private slots:
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
         tab.open(dir.filePath("passive.json"));
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QTRY_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         rig.prompts.answer_question(QMessageBox::Yes);
         QVERIFY(tab.click("Активировать пассивное ТР"));
         QVERIFY(tab.read());
@@ -156,6 +167,76 @@ private slots:
         QFile trace(dir.filePath("trace.txt"));
         QVERIFY(trace.open(QIODevice::ReadOnly));
         QVERIFY(trace.readAll().contains("ACTION 20 0.0.13.0.0.255 1"));
+    }
+
+    // Meter A with a calendar, then meter B with an empty one in the same window: the editors
+    // show B's empty calendar, nothing of A's.
+    void empty_calendar_after_a_full_one()
+    {
+        TcpMeter a("maker-7.9.fixture");
+        TcpMeter b("tariffs-empty-7.9.fixture");
+        QVERIFY(a.port > 0 && b.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_over_dlms(rig, a.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        QVERIFY(tab.show());
+        QTemporaryDir dir;
+        const QJsonObject first = tab.saved(dir.filePath("a.json"));
+        QCOMPARE(first.value("active").toObject().value("seasons").toObject().size(), 2);
+
+        MainWindow &w = *rig.window;
+        w.slot_action_disconnect();
+        const QList<RadioBtn_TCP *> choosers = rig.panel().findChildren<RadioBtn_TCP *>();
+        QVERIFY(!choosers.isEmpty());
+        for (RadioBtn_TCP *tcp : choosers)
+            tcp->set_port(quint16(b.port));
+        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
+        QTest::qWait(100); // the panel hears of the disconnect queued
+        rig.connect_button().click();
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return w.state_text() == QStringLiteral("Готов")
+                                && !w.identification_reader()->transmitt();
+                     },
+                     read_timeout_ms),
+                 qPrintable(w.state_text()));
+        QVERIFY(w.meter_tabs().currentIndex() == 4 ? tab.read() : tab.show());
+        for (TariffViewerWgt *editor : {tab.page->active_editor(), tab.page->passive_editor()}) {
+            QCOMPARE(editor->calendar().season_count(), 0);
+            QCOMPARE(editor->season_tabs()->count(), 0);
+        }
+        const QJsonObject second = tab.saved(dir.filePath("b.json"));
+        QCOMPARE(second.value("active").toObject(), QJsonObject());
+        QCOMPARE(second.value("passive").toObject(), QJsonObject());
+    }
+
+    // A write the meter refuses (its result code) ends with the box, the page idle, the tabs
+    // and the activation controls back, and the status line not claiming success.
+    void refused_write_shows_its_message_and_unlocks()
+    {
+        QTemporaryDir dir;
+        TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt"), "--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        QVERIFY(tab.show());
+        QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
+        tab.open(dir.filePath("passive.json"));
+        QVERIFY(meter.command("error set:0.0.13.0.0.255:9:3"));
+        QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Message), 1);
+        QVERIFY(!tab.page->is_reading());
+        QVERIFY(!rig.window->is_tabs_locked());
+        QVERIFY(tab.page->not_activate_box()->isEnabled());
+        QVERIFY(tab.page->write_button()->isEnabled());
+        QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
+        QFile trace(dir.filePath("trace.txt"));
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        // Nothing after the refused table: not the other tables, not the activation date.
+        const QByteArray lines = trace.readAll();
+        QVERIFY2(lines.contains("SET 20 0.0.13.0.0.255 9"), lines.constData());
+        QVERIFY2(!lines.contains("SET 20 0.0.13.0.0.255 10"), lines.constData());
     }
 
     void maker_packets_through_the_tunnel()

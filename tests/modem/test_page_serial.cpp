@@ -111,8 +111,8 @@ void TestPageSerial::read_parses_data()
     QTest::newRow("APN in quotes") << QByteArray("0") << QByteArray("\"my.apn\"") << "apn" << "my.apn";
     QTest::newRow("login and password") << QByteArray("1") << QByteArray("\"user\",\"pass\"") << "login"
                                         << "user/pass";
-    QTest::newRow("password cut at a comma") << QByteArray("1") << QByteArray("\"user\",\"pa,ss\"") << "login"
-                                             << "user/pa";
+    QTest::newRow("password with a comma kept") << QByteArray("1") << QByteArray("\"user\",\"pa,ss\"")
+                                                << "login" << "user/pa,ss";
     QTest::newRow("network 2") << QByteArray("4") << QByteArray("2") << "network" << "32";
     QTest::newRow("network 3") << QByteArray("24") << QByteArray("3") << "network2" << "0";
     QTest::newRow("range 12") << QByteArray("14") << QByteArray("12") << "range" << "Ru/868700000";
@@ -218,24 +218,36 @@ void TestPageSerial::write_echo_fills_the_form()
 
 void TestPageSerial::unwritable_field_refused_data()
 {
-    QTest::addColumn<QString>("apn");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("line feed") << "inter\nnet"
+    QTest::newRow("line feed") << false << "inter\nnet"
         << "Поле \"APN SIM1 (боковой слот)\" содержит управляющий символ. Запись не выполнена.";
-    QTest::newRow("outside Windows-1251") << QString::fromUtf8("интернет\u2713")
+    QTest::newRow("outside Windows-1251") << false << QString::fromUtf8("интернет\u2713")
         << "Поле \"APN SIM1 (боковой слот)\" содержит символ, которого нет в кодировке Windows-1251. "
            "Запись не выполнена.";
+    // The AT argument is a quoted text: a quote or a comma would cut it short.
+    QTest::newRow("password with a comma") << true << "pa,ss"
+        << "Поле \"Пароль SIM1 (боковой слот)\" содержит кавычку или запятую, которые нельзя передать по "
+           "последовательному порту. Запись не выполнена.";
+    QTest::newRow("APN with a quote") << false << "inter\"net"
+        << "Поле \"APN SIM1 (боковой слот)\" содержит кавычку или запятую, которые нельзя передать по "
+           "последовательному порту. Запись не выполнена.";
 }
 
 void TestPageSerial::unwritable_field_refused()
 {
-    QFETCH(QString, apn);
+    QFETCH(bool, password);
+    QFETCH(QString, text);
     QFETCH(QString, message);
     BoardRig r(false);
     if (!r.ok())
         QSKIP("socat is not available");
     QVERIFY(connect_and_read(r));
-    r.page.fields_wgt()->set_apn(apn);
+    if (password)
+        r.page.fields_wgt()->set_password(text);
+    else
+        r.page.fields_wgt()->set_apn(text);
     const QByteArray before = r.board->received;
     r.page.write_button()->click();
     QCOMPARE(r.prompts.messages(), QStringList{message});

@@ -451,14 +451,23 @@ private slots:
         QCOMPARE(page->is_busy(), reboot);
     }
 
-    void pressing_while_busy_restarts()
+    // "Записать" during a read: the request on the wire is answered first, the read ends there
+    // with the tabs given back, and then the write goes.
+    void write_during_a_read_ends_the_read_first()
     {
         page->read_all();
         page->data_recieved(ModuleReplies().info);
+        const int sent_before = sent->size();
         page->time_sync_check->setChecked(true);
         page->write_all();
-        QCOMPARE(page->requests.size(), 1);
+        QCOMPARE(sent->size(), sent_before); // nothing while the work mode is unanswered
+        tab->clear();
+        page->data_recieved(hex("ef8900")); // transparent mode: no password to check
+        QVERIFY(prompts->shown.isEmpty());
+        QCOMPARE(tab->first(), (QList<QVariant>{false, 0}));
+        QCOMPARE(sent->size(), sent_before + 1);
         QCOMPARE(sent->last().at(0).toByteArray(), hex("ef8a01"));
+        QCOMPARE(page->requests.size(), 1);
     }
 
     void disconnect_resets_the_page()

@@ -149,10 +149,10 @@ void TestAnswerDecoders::dlms_and_tunnel_answers()
          [](SettingsPageRig &r) { return QVariant(child<QLineEdit>(r.page.control_power_page(), "relay_counter")->text()); }, "5"},
         {"36: correction -5", ver(7, 6), none, {{time_correction, true, hex("EF0CFBFFFFFF")}},
          [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, -5},
-        {"36: a short answer reads as not read, not as 0", ver(7, 6),
+        {"36: short answer leaves its box", ver(7, 6),
          [](SettingsPageRig &r) { r.page.time_correction_page()->set_correction(9); },
          {{time_correction, true, hex("EF0CFB")}},
-         [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->has_correction()); }, false},
+         [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, 9},
         {"36: out of range shown as such", ver(7, 6), none, {{time_correction, true, hex("EF0C00000064")}},
          [](SettingsPageRig &r) { return QVariant(child<QSpinBox>(r.page.time_correction_page(), "spin_correction")->text()); },
          QStringLiteral("вне диапазона: 1677721600")},
@@ -314,7 +314,40 @@ void TestAnswerDecoders::makers_answers()
          [](SettingsPageRig &r) { return QVariant(r.page.spodes_params_page()->lock_duration()); }, 3600},
         {"EF 58 00 00", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF580000")}}, chain, 0},
         {"EF 58 01 00", ver(7, 6), none, {{chain_relay_control, true, hex("EF580100")}}, chain, 1},
-        {"EF 58 short gives 0", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF5802")}}, chain, 0},
+        // A short answer changes only the fields it holds whole.
+        {"EF 58 short leaves its box", ver(7, 6), preset_chain, {{chain_relay_control, true, hex("EF5802")}}, chain,
+         1},
+        {"EF 53 attempts only", ver(7, 6),
+         [](SettingsPageRig &r) { r.page.spodes_params_page()->set_lock_duration(600); },
+         {{login_attempts_count_ban_time, true, hex("EF5305")}},
+         [](SettingsPageRig &r) {
+             return QVariant(QStringLiteral("%1 %2").arg(r.page.spodes_params_page()->wrong_password_attempts())
+                                 .arg(r.page.spodes_params_page()->lock_duration()));
+         },
+         QStringLiteral("5 600")},
+        {"EF 0C short leaves the correction", ver(7, 6),
+         [](SettingsPageRig &r) { r.page.time_correction_page()->set_correction(7); },
+         {{request_tavro4, true, hex("EF0C10")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.time_correction_page()->correction()); }, 7},
+        {"EF 51 short leaves the timer", ver(7, 6),
+         [](SettingsPageRig &r) { r.page.control_power_page()->set_scheduler({1, 1, 1704067200u, 60, 3600}); },
+         {{Info_Requesting_Data(82), true, hex("EF51010200000065")}},
+         [](SettingsPageRig &r) {
+             const SchedulerParams p = r.page.control_power_page()->schedulers().at(1);
+             return QVariant(QStringLiteral("%1 %2 %3").arg(p.action).arg(p.activation_time).arg(p.duration));
+         },
+         QStringLiteral("1 1704067200 60")},
+        {"EF 56 speed only", ver(7, 7),
+         [](SettingsPageRig &r) {
+             r.page.modules_page()->select_module(MODULE_ETHERNET);
+             r.page.modules_page()->set_gate_frequency(868700000);
+         },
+         {{request_rate_ul_frequency, true, hex("EF560B")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.modules_page()->gate_frequency()); }, 868700000},
+        {"ED 91 short leaves the power", ver(7, 6),
+         [](SettingsPageRig &r) { r.page.control_power_page()->set_period_calc_power(30); },
+         {{timeout_to_disable, true, hex("ED91000612")}},
+         [](SettingsPageRig &r) { return QVariant(r.page.control_power_page()->period_calc_power()); }, 30},
         {"EF 12 03 04 under 280", ver(7, 6), none, {{request_tavro4, true, hex("EF120304")}},
          [](SettingsPageRig &r) { return QVariant(r.page.send_events_page()->send_events_filter()); }, 0x0403},
         {"EF 51 timer record", ver(7, 6), none,

@@ -73,9 +73,11 @@ void TestKeysRs485::key_check_data()
                                                      << true << (kek ? KEY32 : KEY32 + "\n");
         QTest::addRow("%s: not hex", field) << f << QStringLiteral("zz") << false << "zz";
     }
+    // The line end goes before the check, whatever the length (the page checks the size).
     QTest::newRow("short key and LF") << "line_kek"
                                       << "0A\n"
-                                      << false << "0A\n";
+                                      << true << "0A";
+    QTest::newRow("32 digits and CR LF") << "line_kek" << KEY32 + "\r\n" << true << KEY32;
     QTest::newRow("33 digits and LF") << "line_kek" << KEY32 + "1\n" << false << KEY32 + "1";
 }
 

@@ -109,6 +109,7 @@ struct WriteCase
 void run_write_cases(const QList<WriteCase> &cases)
 {
     for (const WriteCase &c : cases) {
+        ScriptedPrompt prompt; // a refused write shows its box
         SettingsPageRig rig;
         rig.identify(c.version, c.makers);
         confirm_everything(rig);
@@ -164,6 +165,7 @@ private slots:
     void every_answer_ends_its_write_data();
     void every_answer_ends_its_write();
     void stop_empties_the_write_queues();
+    void refused_dlms_write_ends_with_a_box();
 };
 
 void TestSettingsPayloads::makers_route_commands()
@@ -327,6 +329,19 @@ void TestSettingsPayloads::dlms_route_entries()
              emit p.push_page()->write_push_settings();
          },
          {"W 265 structure{unsigned:0 octets:31302E312E322E333A34303539 unsigned:0}"}},
+        // The meter would keep a destination it cannot reach: refused before the write.
+        {"push destination not IPv4", ver(8, 0), true,
+         [](widget_meter_settings &p) {
+             p.push_page()->set_server_ip(QStringLiteral("10.1.2.256"));
+             emit p.push_page()->write_push_settings();
+         },
+         {}},
+        {"push destination a host name", ver(8, 0), true,
+         [](widget_meter_settings &p) {
+             p.push_page()->set_server_ip(QStringLiteral("push.example"));
+             emit p.push_page()->write_push_settings();
+         },
+         {}},
     };
     run_write_cases(cases);
 }
@@ -497,6 +512,10 @@ void TestSettingsPayloads::key_checks_data()
     QTest::newRow("block cipher and kek") << k << "" << "1" + k.mid(1) << "2" + k.mid(1) << ""
                                           << "M 268/2 map{block_cipher_key=1" + k.mid(1) + " kek=2" + k.mid(1)
                                                  + " kek_for_encrypt=" + k + "}";
+    // A line end from a pasted file is no part of a key, neither checked nor sent.
+    QTest::newRow("keys with line ends") << k + "\r\n" << "A" + k.mid(1) + "\n" << "" << "" << ""
+                                         << "M 268/2 map{authenticate_key=A" + k.mid(1) + " kek_for_encrypt=" + k
+                                                + "}";
     QTest::newRow("authentication key only") << k << "A" + k.mid(1) << "" << "" << ""
                                              << "M 268/2 map{authenticate_key=A" + k.mid(1) + " kek_for_encrypt=" + k
                                                     + "}";
@@ -778,6 +797,23 @@ void TestSettingsPayloads::stop_empties_the_write_queues()
     QCOMPARE(status.size(), 2);
 
     expect_a_read_next(rig, {"T EF5801", "T EF0C01000000"});
+}
+
+// A DLMS write the meter answers as not done is refused, not taken for done: its box, the
+// page idle, no "Запись выполнена".
+void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
+{
+    ScriptedPrompt prompt;
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::done(false));
+    emit rig.page.date_time_page()->signal_write_time_zone();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(prompt.messages(), QStringList{"ПУ не принял запись."});
+    QVERIFY(status.isEmpty());
+    QVERIFY(rig.page.dlms_write_queue().empty());
 }
 
 QTEST_MAIN(TestSettingsPayloads)
