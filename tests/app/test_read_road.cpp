@@ -304,39 +304,13 @@ void TestReadRoad::inactivity_time_out()
     QTRY_VERIFY(!w.meter_tabs().isEnabled());
 }
 
-namespace {
-// Connects and identifies, then opens the page's tab, whose change reads it.
-template <typename Page> Page *read_by_opening_tab(WindowRig &rig)
-{
-    if (!connect_and_read(rig))
-        return nullptr;
-    MainWindow &w = *rig.window;
-    // As in read_on_tab: the serial-number check gets its answer before any repeat.
-    MainWindowWaits waits = w.waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    auto *page = w.findChild<Page *>();
-    QSignalSpy done(page, &Page::signal_disable_tab_kn);
-    w.meter_tabs().setCurrentWidget(page);
-    const bool ended = QTest::qWaitFor(
-        [&] {
-            return !done.isEmpty() && !done.last().at(0).toBool() && !page->is_reading();
-        },
-        read_timeout_ms);
-    QTest::qWait(50);
-    return ended ? page : nullptr;
-}
-} // namespace
-
 // Both values pages read the instantaneous values profile of their meter: the fields are
 // filled from it and the phasor diagram is drawn.
 void TestReadRoad::values_pages_filled()
 {
     {
-        TcpMeter meter("maker-7.6.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        TcpSession session("maker-7.6.fixture");
+        WindowRig &rig = session.rig;
         auto *page = read_by_opening_tab<widget_power_data_3f>(rig);
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         auto text = [page](const char *name) { return page->findChild<QLineEdit *>(name)->text(); };
@@ -362,10 +336,8 @@ void TestReadRoad::values_pages_filled()
         QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
     }
     {
-        TcpMeter meter("maker-7.6-1ph.fixture");
-        QVERIFY(meter.port > 0);
-        WindowRig rig;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        TcpSession session("maker-7.6-1ph.fixture");
+        WindowRig &rig = session.rig;
         auto *page = read_by_opening_tab<widget_power_data_1f>(rig);
         QVERIFY2(page, qPrintable(rig.window->state_text()));
         auto row = [page](int r) {
