@@ -68,16 +68,16 @@ QString ConnectionController::connection_type_name(int type)
 {
     switch (type) {
     case CONNECTION_NONE: return QStringLiteral("no connection");
-    case CONNECTION_VAVOZ4_TYPE2: return QStringLiteral("Vavoz4 тип2");
-    case CONNECTION_VAVOZ4_TYPE2_GROUP: return QStringLiteral("Vavoz4 тип2 группа");
+    case CONNECTION_VAVOZ4_TYPE2: return tr("Vavoz4 тип2");
+    case CONNECTION_VAVOZ4_TYPE2_GROUP: return tr("Vavoz4 тип2 группа");
     case CONNECTION_RS485: return QStringLiteral("RS-485");
-    case CONNECTION_OPTICAL: return QStringLiteral("Оптический порт");
-    case CONNECTION_SERIAL_OTHER: return QStringLiteral("Прочие");
+    case CONNECTION_OPTICAL: return tr("Оптический порт");
+    case CONNECTION_SERIAL_OTHER: return tr("Прочие");
     case CONNECTION_DISPLAY: return QStringLiteral("remote display");
     case CONNECTION_KM470_SERIAL: return QStringLiteral("modem board over serial");
     case CONNECTION_KM470_TCP: return QStringLiteral("modem board over TCP");
     case CONNECTION_LUMO_MODULE: return QStringLiteral("radio module");
-    case CONNECTION_VAVOZ4_TYPE1: return QStringLiteral("Vavoz4 тип1");
+    case CONNECTION_VAVOZ4_TYPE1: return tr("Vavoz4 тип1");
     case CONNECTION_TCP: return QStringLiteral("TCP");
     case CONNECTION_NETWORK_SERVER: return QStringLiteral("network server");
     case CONNECTION_LUMOV5: return QStringLiteral("Lumov5");

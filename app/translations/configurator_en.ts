@@ -228,6 +228,26 @@ Number of overvoltages</translation>
         <source>Тип соединения &quot;%1&quot; пока недоступен.</source>
         <translation>The connection type &quot;%1&quot; is not available yet.</translation>
     </message>
+    <message>
+        <source>Vavoz4 тип2</source>
+        <translation>Vavoz4 type 2</translation>
+    </message>
+    <message>
+        <source>Vavoz4 тип2 группа</source>
+        <translation>Vavoz4 type 2 group</translation>
+    </message>
+    <message>
+        <source>Оптический порт</source>
+        <translation>Optical port</translation>
+    </message>
+    <message>
+        <source>Прочие</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Vavoz4 тип1</source>
+        <translation>Vavoz4 type 1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceConnectorWgt</name>
@@ -5052,6 +5072,18 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Нет данных</source>
         <translation>No data</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>C</translation>
     </message>
 </context>
 <context>

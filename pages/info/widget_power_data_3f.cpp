@@ -110,9 +110,9 @@ void widget_power_data_3f::build_form()
     };
 
     gridLayout->addWidget(new QLabel(tr("Фаза")), 0, 0);
-    gridLayout->addWidget(new QLabel(QStringLiteral("А")), 0, 1);
-    gridLayout->addWidget(new QLabel(QStringLiteral("В")), 0, 2);
-    gridLayout->addWidget(new QLabel(QStringLiteral("С")), 0, 4);
+    gridLayout->addWidget(new QLabel(tr("А")), 0, 1);
+    gridLayout->addWidget(new QLabel(tr("В")), 0, 2);
+    gridLayout->addWidget(new QLabel(tr("С")), 0, 4);
     auto *totals = new QLabel(tr("Суммарные измерения"));
     QFont f = totals->font();
     f.setPointSize(10);

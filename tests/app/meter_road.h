@@ -73,30 +73,68 @@ inline bool connect_and_read(WindowRig &rig)
         read_timeout_ms);
 }
 
+// Connects and identifies; the page of that type, nullptr when the first read does not end.
+// The serial-number check before a later read gets its answer before any repeat: a repeat's
+// late answer would reach the page as the answer of its first request.
+template <typename Page> Page *connected_page(WindowRig &rig)
+{
+    if (!connect_and_read(rig))
+        return nullptr;
+    MainWindow &w = *rig.window;
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    return w.findChild<Page *>();
+}
+
+// Waits until the page has ended its read (tabs given back); `start` begins it.
+template <typename Page, typename Start> Page *wait_read(Page *page, Start start)
+{
+    if (!page)
+        return nullptr;
+    QSignalSpy done(page, &Page::signal_disable_tab_kn);
+    start();
+    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !done.last().at(0).toBool() && !page->is_reading(); },
+                         read_timeout_ms))
+        return nullptr;
+    QTest::qWait(50); // the window handles the end of the read
+    return page;
+}
+
 // Connects and identifies, then, with the page's tab current and `choose` run on the page,
 // starts the read action and waits until the page has ended its read. Nullptr when either
 // does not happen in time.
 template <typename Page, typename Choose>
 Page *read_on_tab(WindowRig &rig, Choose choose)
 {
-    if (!connect_and_read(rig))
+    Page *page = connected_page<Page>(rig);
+    if (!page)
         return nullptr;
     MainWindow &w = *rig.window;
-    // The serial-number check before the read gets its answer before its first retry: the
-    // shortened schedule would otherwise reconnect before the meter has answered.
-    MainWindowWaits waits = w.waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    auto *page = w.findChild<Page *>();
     w.meter_tabs().setCurrentWidget(page);
     choose(*page);
-    QSignalSpy done(page, &Page::signal_disable_tab_kn);
-    w.slot_action_read_data();
-    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !page->is_reading(); }, read_timeout_ms))
-        return nullptr;
-    QTest::qWait(50); // the window handles the end of the read
-    return page;
+    return wait_read(page, [&] { w.slot_action_read_data(); });
 }
+
+// Connects and identifies, then opens the page's tab, whose change reads it.
+template <typename Page> Page *read_by_opening_tab(WindowRig &rig)
+{
+    Page *page = connected_page<Page>(rig);
+    return wait_read(page, [&] { rig.window->meter_tabs().setCurrentWidget(page); });
+}
+
+// meter-sim with the fixture and the window set to reach it over TCP (client 32).
+struct TcpSession
+{
+    TcpMeter meter;
+    WindowRig rig;
+
+    explicit TcpSession(const char *fixture_name) : meter(fixture_name)
+    {
+        if (meter.port > 0)
+            rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    }
+};
 
 // A meter-sim child whose trace the test reads back.
 struct TracedMeter

@@ -28,18 +28,14 @@ widget_log_event *read_journals(WindowRig &rig, int log)
 
 // meter-sim with the fixture, the window connected to it over TCP and the chosen journals
 // read; `page` is null when the read did not end.
-struct JournalRead
+struct JournalRead : TcpSession
 {
-    TcpMeter meter;
-    WindowRig rig;
     widget_log_event *page = nullptr;
 
-    JournalRead(const char *fixture_name, int log) : meter(fixture_name)
+    JournalRead(const char *fixture_name, int log) : TcpSession(fixture_name)
     {
-        if (meter.port <= 0)
-            return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-        page = read_journals(rig, log);
+        if (meter.port > 0)
+            page = read_journals(rig, log);
     }
 };
 
@@ -47,11 +43,7 @@ struct JournalRead
 bool read_again(WindowRig &rig, widget_log_event &page, int log)
 {
     page.journal_combo()->setCurrentIndex(page.journal_combo()->findData(QVariant::fromValue(Logs(log))));
-    QSignalSpy done(&page, &widget_log_event::signal_disable_tab_kn);
-    rig.window->slot_action_read_data();
-    const bool ended = QTest::qWaitFor([&] { return !done.isEmpty() && !page.is_reading(); }, read_timeout_ms);
-    QTest::qWait(50);
-    return ended;
+    return wait_read(&page, [&] { rig.window->slot_action_read_data(); }) != nullptr;
 }
 
 QStringList texts_of(const QAbstractItemModel &model, int column)

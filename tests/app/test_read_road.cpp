@@ -8,7 +8,10 @@
 #include "connection/tcp_connector.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "pages/info/point_power.h"
 #include "pages/info/widget_info.h"
+#include "pages/info/widget_power_data_1f.h"
+#include "pages/info/widget_power_data_3f.h"
 #include "tests/app/meter_road.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
@@ -48,6 +51,7 @@ private slots:
     void disconnect_on_request_and_close();
     void wrong_low_password();
     void inactivity_time_out();
+    void values_pages_filled();
 };
 
 void TestReadRoad::identification_over_tcp_data()
@@ -335,6 +339,54 @@ void TestReadRoad::inactivity_time_out()
     QVERIFY(rig.panel().isVisible()); // shown again before the notice
     QVERIFY(!w.is_tabs_locked());
     QTRY_VERIFY(!w.meter_tabs().isEnabled());
+}
+
+// Both values pages read the instantaneous values profile of their meter: the fields are
+// filled from it and the phasor diagram is drawn.
+void TestReadRoad::values_pages_filled()
+{
+    {
+        TcpSession session("maker-7.6.fixture");
+        WindowRig &rig = session.rig;
+        auto *page = read_by_opening_tab<widget_power_data_3f>(rig);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        auto text = [page](const char *name) { return page->findChild<QLineEdit *>(name)->text(); };
+        QCOMPARE(text("leVoltageA"), QStringLiteral("230"));
+        QCOMPARE(text("leVoltageB"), QStringLiteral("230.1"));
+        QCOMPARE(text("leAmperageA"), QStringLiteral("5.123"));
+        QCOMPARE(text("leFrequency"), QStringLiteral("50.01"));
+        QCOMPARE(text("leActivePowerA"), QStringLiteral("1100"));
+        QCOMPARE(text("leAngleVoltageAB"), QStringLiteral("120"));
+        QCOMPARE(text("leCoeffPowerA"), QString::number(1.1f / std::sqrt(1.1f * 1.1f + 0.3f * 0.3f), 'g', 6));
+        QVERIFY(!text("le_koeff_K2").isEmpty());
+        save_shot(*rig.window, "values-3ph.png");
+        // The diagram: three voltage vectors 120 degrees apart, painted in colour.
+        point_power *diagram = page->phasor_diagram();
+        QVERIFY(qAbs(diagram->voltage_angle_b() - diagram->voltage_angle_c()) > 1);
+        const QImage image = diagram->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += c.saturation() > 100;
+            }
+        QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
+    }
+    {
+        TcpSession session("maker-7.6-1ph.fixture");
+        WindowRig &rig = session.rig;
+        auto *page = read_by_opening_tab<widget_power_data_1f>(rig);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        auto row = [page](int r) {
+            return page->findChild<QLineEdit *>(QStringLiteral("value_row_%1").arg(r))->text();
+        };
+        QCOMPARE(row(1), QStringLiteral("229.5"));
+        QCOMPARE(row(2), QStringLiteral("5"));
+        QCOMPARE(row(3), QStringLiteral("5.03"));
+        QCOMPARE(row(5), QStringLiteral("49.99"));
+        QVERIFY(!row(4).isEmpty()); // power factor from both powers
+        save_shot(*rig.window, "values-1ph.png");
+    }
 }
 
 QTEST_MAIN(TestReadRoad)

@@ -392,6 +392,10 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     if (n != 5 || !parseObis(w[1], p.ln) || !parseUnsigned(w[2], p.rows, 10000000) || !parseUtc(w[3], p.start) ||
         !parseUnsigned(w[4], p.period, 0xFFFFFFFF) || p.period == 0)
       return bad("expected: profile LN ROWS YYYY-MM-DDThh:mm:ss PERIOD");
+    // A profile after an include replaces the one of the same logical name, columns and all.
+    fx.profiles.erase(std::remove_if(fx.profiles.begin(), fx.profiles.end(),
+                                     [&](const ProfileDef& q) { return q.ln == p.ln; }),
+                      fx.profiles.end());
     fx.profiles.push_back(p);
     return true;
   }
