@@ -118,7 +118,11 @@ private slots:
 
         // Profiles, by the read button: the load profile, each value with its register's scaler.
         auto *profiles = w.findChild<widget_log *>();
-        w.meter_tabs().setCurrentWidget(profiles);
+        QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
+        w.meter_tabs().setCurrentWidget(profiles); // a change to Profiles reads nothing by itself
+        QTest::qWait(100);
+        QCOMPARE(reconnects.count(), 0);
+        QVERIFY(!w.is_tabs_locked());
         auto *combo = profiles->findChild<QComboBox *>("combo_profile_type");
         combo->setCurrentIndex(combo->findData(15u));
         profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
