@@ -83,6 +83,7 @@ private slots:
     void failed_attempt_ends_data();
     void failed_attempt_ends();
     void modem_board_closes_link();
+    void lost_meter_link_is_told();
     void routing_and_pseudo_hdlc();
     void attempt_timer_outside_group_reading();
     void group_reading_reads_every_meter();
@@ -268,6 +269,34 @@ void TestController::modem_board_closes_link()
     QCOMPARE(button->text(), QString("Соединение"));
     QTest::qWait(50);
     QCOMPARE(down.count(), 1);
+}
+
+// A meter link that ends on its own is a lost link, told once; the user's own disconnect is
+// not one, though the window still hears that the link ended.
+void TestController::lost_meter_link_is_told()
+{
+    Rig r;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    r.choose(CONNECTION_TCP, "127.0.0.1", server.serverPort());
+    QSignalSpy lost(r.controller, &ConnectionController::sgn_link_lost);
+    QSignalSpy ended(r.controller, &ConnectionController::signal_disconnect);
+    r.controller->btnConnectToDeviceClicked(true);
+    QTRY_VERIFY(server.hasPendingConnections());
+    delete server.nextPendingConnection();
+    QTRY_COMPARE(lost.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!r.controller->attempt()->isActive());
+    r.controller->btnConnectToDeviceClicked(false);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(ended.count(), 1); // told once
+
+    r.controller->btnConnectToDeviceClicked(true);
+    QTRY_VERIFY(r.controller->meter()->is_connected());
+    r.controller->btnConnectToDeviceClicked(false);
+    QCOMPARE(ended.count(), 2);
+    QTest::qWait(50);
+    QCOMPARE(lost.count(), 1);
 }
 
 void TestController::routing_and_pseudo_hdlc()
