@@ -421,7 +421,13 @@ void ConnectionController::link_lost()
 void ConnectionController::meter_link_ended()
 {
     meter_end_heard = true;
-    if (!disconnecting)
+    if (disconnecting)
+        return;
+    // Nothing is in use any more: the disconnect that follows has no link to end.
+    connected = false;
+    attempt_timer->stop();
+    const auto *c = qobject_cast<DeviceConnector *>(sender());
+    if (!(c && c->tells_own_link_loss()))
         emit sgn_link_lost();
 }
 

@@ -42,6 +42,9 @@ public:
     // stack: then once the outermost of them has returned.
     void dispose();
     bool in_nested_wait() const { return nested_waits > 0; }
+    // A connector that shows its own box when its port fails: the window adds no notice of
+    // the lost link then.
+    virtual bool tells_own_link_loss() const { return false; }
 
 public slots:
     virtual void connect_to_device() = 0;

@@ -56,6 +56,9 @@ public:
     RadioFastDL_HDLC_Connector(const QString &port_name, int baudrate, QObject *parent = nullptr);
     ~RadioFastDL_HDLC_Connector() override;
 
+    // A failing port shows its own box.
+    bool tells_own_link_loss() const override { return true; }
+
     // DD cmd data CRC DE with 0xDD/0xDE/0xDF in data and CRC escaped as DF + complement;
     // empty when the data does not fit a frame.
     static QByteArray make_modem_command(quint8 cmd, const QByteArray &data);
@@ -87,6 +90,8 @@ private:
     void report_no_answer();
     // The attempt ends: port closed without signal_disconnect, then the no-answer error.
     void end_without_answer();
+    // The gather time passed with nothing more: a whole frame goes on, a short one waits.
+    void gather_time_out();
 
     int baudrate;
     QSerialPort *port;
@@ -95,7 +100,6 @@ private:
     bool no_answer = false;
     QTimer *no_answer_timer;
     QTimer *gather_timer;
-    void gather_time_out();
     bool gathering = false; // a meter's reply is being gathered from its radio packets
     QTimer *exchange_timer;
     QEventLoop wait_loop;

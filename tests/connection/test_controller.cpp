@@ -11,11 +11,13 @@
 #include "connection/tcp_connector.h"
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fakes/scripted_connector.h"
+#include "tests/support/full_backlog_listener.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +85,8 @@ private slots:
     void failed_attempt_ends_data();
     void failed_attempt_ends();
     void modem_board_closes_link();
+    void lost_meter_link_is_told();
+    void stop_ends_a_connect_that_hangs();
     void routing_and_pseudo_hdlc();
     void attempt_timer_outside_group_reading();
     void group_reading_reads_every_meter();
@@ -268,6 +272,65 @@ void TestController::modem_board_closes_link()
     QCOMPARE(button->text(), QString("Соединение"));
     QTest::qWait(50);
     QCOMPARE(down.count(), 1);
+}
+
+// A meter link that ends on its own is a lost link, told once; the user's own disconnect is
+// not one, though the window still hears that the link ended.
+void TestController::lost_meter_link_is_told()
+{
+    Rig r;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    r.choose(CONNECTION_TCP, "127.0.0.1", server.serverPort());
+    QSignalSpy lost(r.controller, &ConnectionController::sgn_link_lost);
+    QSignalSpy ended(r.controller, &ConnectionController::signal_disconnect);
+    r.controller->btnConnectToDeviceClicked(true);
+    QTRY_VERIFY(server.hasPendingConnections());
+    delete server.nextPendingConnection();
+    QTRY_COMPARE(lost.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!r.controller->attempt()->isActive());
+    r.controller->btnConnectToDeviceClicked(false);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(ended.count(), 1); // told once
+
+    r.controller->btnConnectToDeviceClicked(true);
+    QTRY_VERIFY(r.controller->meter()->is_connected());
+    r.controller->btnConnectToDeviceClicked(false);
+    QCOMPARE(ended.count(), 2);
+    QTest::qWait(50);
+    QCOMPARE(lost.count(), 1);
+}
+
+// A connect to an address that does not answer keeps the loop turning, and the button's
+// disconnect (the user's Stop) ends the attempt: no failure after the connect limit.
+void TestController::stop_ends_a_connect_that_hangs()
+{
+    Rig r;
+    FullBacklogListener listener;
+    QVERIFY(listener.port != 0);
+    r.choose(CONNECTION_TCP, "127.0.0.1", listener.port);
+    r.panel->findChild<QLineEdit *>("password_field")->setText("12345678");
+    const int saved = TCP_HDLC_Connector::wait_ms();
+    TCP_HDLC_Connector::set_wait_ms(1500);
+    auto *button = r.panel->findChild<QPushButton *>("connect_button");
+    QSignalSpy connects(r.controller, &ConnectionController::signal_connect);
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(50);
+    button->setChecked(true);
+    QTest::qWait(1000);
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    QVERIFY(button->isChecked()); // still on its way
+    button->setChecked(false);
+    QCOMPARE(button->text(), QString("Соединение"));
+    QTest::qWait(1000); // past the connect limit
+    TCP_HDLC_Connector::set_wait_ms(saved);
+    QCOMPARE(connects.count(), 0);
+    QVERIFY(!button->isChecked());
+    QVERIFY(!r.controller->attempt()->isActive());
+    QVERIFY(r.panel->findChild<QStatusBar *>()->currentMessage().isEmpty());
 }
 
 void TestController::routing_and_pseudo_hdlc()

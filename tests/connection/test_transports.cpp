@@ -9,6 +9,7 @@
 #include "connection/frame_reassembly.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
+#include "tests/support/full_backlog_listener.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/hex.h"
 
@@ -22,12 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <vector>
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
@@ -592,22 +588,9 @@ void TestTransports::tcp_lost_peer()
 void TestTransports::tcp_connect_does_not_block()
 {
     const int saved = TCP_HDLC_Connector::wait_ms();
-    // A listener that never accepts, with its backlog filled by plain sockets.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-    QCOMPARE(::listen(listener, 0), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
-    const quint16 port = ntohs(addr.sin_port);
-    std::vector<std::unique_ptr<QTcpSocket>> fillers;
-    for (int i = 0; i < 8; ++i) {
-        fillers.emplace_back(new QTcpSocket);
-        fillers.back()->connectToHost("127.0.0.1", port);
-    }
-    QTest::qWait(200);
+    FullBacklogListener listener;
+    QVERIFY(listener.port != 0);
+    const quint16 port = listener.port;
 
     TCP_HDLC_Connector::set_wait_ms(1500);
     TCP_HDLC_Connector c("127.0.0.1", port);
@@ -634,7 +617,6 @@ void TestTransports::tcp_connect_does_not_block()
     QCOMPARE(failed.count(), 0);
     QCOMPARE(opened.count(), 0);
     TCP_HDLC_Connector::set_wait_ms(saved);
-    ::close(listener);
 }
 
 void TestTransports::tcp_connect_when_connected()
