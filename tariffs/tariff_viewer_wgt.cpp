@@ -440,6 +440,16 @@ QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
     QVariantMap section;
     for (int r = 0; r < days->count(); ++r) {
         const TariffRow row = days->get_row(r);
+        const QString key = QString::number(row.value(0).toInt() - 1);
+        // A day read without switches has no tariff in any hour: it stays without switches
+        // rather than gaining one to a tariff that is none.
+        bool any_tariff = false;
+        for (int h = 0; h < 24 && !any_tariff; ++h)
+            any_tariff = row.contains(h + 1);
+        if (!any_tariff) {
+            section.insert(key, QVariantMap());
+            continue;
+        }
         int t[24];
         for (int h = 0; h < 24; ++h)
             t[h] = row.value(h + 1).toInt();
@@ -450,7 +460,7 @@ QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
         // The last switch of the day carries over midnight when hour 23 and hour 0 agree.
         if (t[23] != t[0] || switches.isEmpty())
             switches.insert(QStringLiteral("0"), t[0] - offset);
-        section.insert(QString::number(row.value(0).toInt() - 1), switches);
+        section.insert(key, switches);
     }
     return section;
 }
