@@ -213,15 +213,20 @@ void TestPasswordChange::refused_write_shows_the_reason_and_unlocks()
 // keep-alive runs again and the settings tab is usable (a later read of it works).
 void TestPasswordChange::empty_answer_to_the_password_read_ends_it()
 {
-    TcpMeter meter("maker-7.6-no-password-read.fixture");
-    QVERIFY(meter.port > 0);
+    TracedMeter meter("maker-7.6-no-password-read.fixture");
+    QVERIFY(meter.port() > 0);
     WindowRig rig;
-    MainWindow &w = connect_on_settings_tab(rig, meter.port, true);
+    MainWindow &w = connect_on_settings_tab(rig, meter.port(), true);
+    const int traced = meter.trace().size();
     rig.prompts.clear();
     w.slot_dialog_low_pass();
     QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
     QCOMPARE(rig.prompts.messages(),
              QStringList{"Пароль не изменен. Причина: Счётчик не ответил на команду пароля."});
+    // The message is the password command's own empty answer, not one left over from the
+    // settings tab's read.
+    QCOMPARE(meter.lines_with("tunnel", traced),
+             QStringList{"SET 1 0.0.96.1.254.255 2 tunnel EF 23 answer empty -> 0"});
     QVERIFY(rig.notices.shown.isEmpty()); // no change dialog without the current password
     QVERIFY(!w.is_tabs_locked());
     QTRY_VERIFY(w.link()->keep_alive_active());
