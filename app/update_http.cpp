@@ -53,11 +53,6 @@ bool same_md5(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
-
-QString tr_update(const char *text)
-{
-    return QCoreApplication::translate("update_http", text);
-}
 } // namespace
 
 update_http::update_http(const QString &folder)
@@ -223,7 +218,7 @@ void update_http::check_and_update(QString app_name, handler_t handler)
     // Two passes would share, and clear, one staging folder.
     if (is_running()) {
         write_log(QStringLiteral("An update pass is already running"));
-        pass->handler(tr_update("обновление уже выполняется"), install_failed);
+        pass->handler(tr("обновление уже выполняется"), install_failed);
         return;
     }
     // Tried, not asked: the permission bits do not tell what this process may write.
@@ -304,7 +299,7 @@ void update_http::ask_next_md5(const std::shared_ptr<Pass> &pass)
     pass->handler(app + QStringLiteral(" - need update"), downloading);
     remove_staging(false);
     if (!QDir().mkpath(staging_path())) {
-        fail(pass, tr_update("не удалось создать папку %1").arg(staging_path()));
+        fail(pass, tr("не удалось создать папку %1").arg(staging_path()));
         return;
     }
     pass->next = 0;
@@ -321,21 +316,21 @@ void update_http::fetch_next(const std::shared_ptr<Pass> &pass)
     get_file(app_path + name, [this, pass, name](request r, QByteArray bytes) {
         if (r != request_ok) {
             write_log(QStringLiteral("Download ") + name + QStringLiteral(" failed"));
-            fail(pass, tr_update("файл %1 не загружен").arg(name));
+            fail(pass, tr("файл %1 не загружен").arg(name));
             return;
         }
         const QString got = md5_hex(bytes);
         if (pass->md5.contains(name) && !same_md5(got, pass->md5.value(name))) {
             write_log(QStringLiteral("Downloaded file does not match the hash from server: ") + name
                       + QStringLiteral(" ") + got);
-            fail(pass, tr_update("файл %1 не совпадает с контрольной суммой сервера").arg(name));
+            fail(pass, tr("файл %1 не совпадает с контрольной суммой сервера").arg(name));
             return;
         }
         QFile staged(staging_path(name));
         if (!staged.open(QIODevice::WriteOnly) || staged.write(bytes) != bytes.size() || !staged.flush()) {
             write_log(QStringLiteral("Can't save download file ") + name + QStringLiteral(". Error: ")
                       + staged.errorString());
-            fail(pass, tr_update("файл %1 не сохранён: %2").arg(name, staged.errorString()));
+            fail(pass, tr("файл %1 не сохранён: %2").arg(name, staged.errorString()));
             return;
         }
         staged.close();
@@ -366,10 +361,10 @@ void update_http::install(const std::shared_ptr<Pass> &pass)
         const bool restored = roll_back();
         if (!restored)
             write_log(QStringLiteral("Files could not be put back; their copies are kept in ") + backup_name());
-        fail(pass, tr_update("файл %1 не удалось заменить").arg(name), restored);
+        fail(pass, tr("файл %1 не удалось заменить").arg(name), restored);
     };
     if (!QDir().mkpath(backup_path(QString()))) {
-        fail(pass, tr_update("не удалось создать папку %1").arg(backup_path(QString())));
+        fail(pass, tr("не удалось создать папку %1").arg(backup_path(QString())));
         return;
     }
     for (const QString &name : qAsConst(pass->fetch)) {

@@ -7,6 +7,7 @@
 
 #include "app/http_api.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@
 
 class update_http : public http_api
 {
+    Q_DECLARE_TR_FUNCTIONS(update_http)
+
 public:
     // update_error: the service could not be asked (list or the program's MD5); install_failed:
     // the update was refused or could not be put in place, the text says why for the user.

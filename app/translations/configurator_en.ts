@@ -989,6 +989,17 @@ Number of overvoltages</translation>
     </message>
 </context>
 <context>
+    <name>DisplayScanner</name>
+    <message>
+        <source>Привязка не выполнена: дисплей не подтвердил номер счетчика.</source>
+        <translation>Not bound: the display did not confirm the meter number.</translation>
+    </message>
+    <message>
+        <source>Привязка не выполнена: дисплей не подтвердил ключ счетчика.</source>
+        <translation>Not bound: the display did not confirm the meter key.</translation>
+    </message>
+</context>
+<context>
     <name>ElectricityQualityIndicatorsWidget</name>
     <message>
         <source>Согласованное напряжение (В)</source>
@@ -1029,6 +1040,10 @@ Number of overvoltages</translation>
     <message>
         <source>Показатели качества электроэнергии</source>
         <translation>Power quality indicators</translation>
+    </message>
+    <message>
+        <source>Масштабный коэффициент не прочитан из ПУ: &quot;%1&quot;. Прочитайте страницу перед записью.</source>
+        <translation>The scaler was not read from the meter: &quot;%1&quot;. Read the page before writing.</translation>
     </message>
 </context>
 <context>
@@ -1394,6 +1409,14 @@ Number of overvoltages</translation>
         <source>Применение прошивки, перезагрузка.</source>
         <translation>Applying the firmware, rebooting.</translation>
     </message>
+    <message>
+        <source>Нет ответа от устройства. Прошивка остановлена.</source>
+        <translation>No answer from the device. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Не могу определить нужный индекс. Прошивка остановлена.</source>
+        <translation>Cannot tell the needed index. The update was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>Firmware_KM470_Updater_TCP</name>
@@ -1420,6 +1443,14 @@ Number of overvoltages</translation>
     <message>
         <source>Перезагрузка.</source>
         <translation>Rebooting.</translation>
+    </message>
+    <message>
+        <source>Нет ответа от устройства. Прошивка остановлена.</source>
+        <translation>No answer from the device. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Таймаут. Повтор запроса.</source>
+        <translation>Timeout. Asking again.</translation>
     </message>
 </context>
 <context>
@@ -2012,6 +2043,10 @@ Number of overvoltages in the period</translation>
         <source>. Обновить?</source>
         <translation>. Update?</translation>
     </message>
+    <message>
+        <source>Поле &quot;%1&quot; содержит кавычку или запятую, которые нельзя передать по последовательному порту. Запись не выполнена.</source>
+        <translation>The field &quot;%1&quot; holds a quotation mark or a comma, which cannot be sent over the serial port. Nothing was written.</translation>
+    </message>
 </context>
 <context>
     <name>KM470_TCP_Protocol</name>
@@ -2531,6 +2566,61 @@ The program will restart.</translation>
     <message>
         <source>Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет произведена очистка архивных данных профилей мощности и журналов событий. Обновить?</source>
         <translation>Attention! Updating the firmware from a lower version to 7.6 or later clears the archived load profiles and event journals. Update?</translation>
+    </message>
+    <message>
+        <source>Не удалось считать серийный номер счётчика.</source>
+        <translation>The meter&apos;s serial number could not be read.</translation>
+    </message>
+    <message>
+        <source>Счётчик не передаёт серийный номер, проверка серийного номера не выполняется.</source>
+        <translation>The meter does not send its serial number; the serial number is not checked.</translation>
+    </message>
+    <message>
+        <source>Конфигуратор ТАЛМИР (</source>
+        <translation>TALMIR Configurator (</translation>
+    </message>
+    <message>
+        <source>Счётчик не сообщает число фаз (нет объекта 0.0.96.1.1.255)</source>
+        <translation>The meter does not report its number of phases (no object 0.0.96.1.1.255)</translation>
+    </message>
+</context>
+<context>
+    <name>MeterKeyDialog</name>
+    <message>
+        <source>Сохранить и привязать</source>
+        <translation>Save and bind</translation>
+    </message>
+    <message>
+        <source>Заменить ключ</source>
+        <translation>Replace the key</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Ключ счетчика</source>
+        <translation>Meter key</translation>
+    </message>
+    <message>
+        <source>Ключ счетчика %1</source>
+        <translation>Key of meter %1</translation>
+    </message>
+    <message>
+        <source>Для счетчика %1 нет сохранённого ключа. Введите ключ привязки.</source>
+        <translation>No key is stored for meter %1. Enter the binding key.</translation>
+    </message>
+    <message>
+        <source>Сохранённые ключи (выбранный можно заменить введённым или удалить)</source>
+        <translation>Stored keys (the selected one can be replaced by the key entered, or deleted)</translation>
+    </message>
+    <message>
+        <source>Ключ должен состоять из 1-%1 печатных символов ASCII без пробелов.</source>
+        <translation>The key must be 1-%1 printable ASCII characters without spaces.</translation>
+    </message>
+    <message>
+        <source>Ключ не сохранён.</source>
+        <translation>The key was not saved.</translation>
     </message>
 </context>
 <context>
@@ -3157,6 +3247,10 @@ Are you sure?</translation>
         <source>SIM2</source>
         <translation>SIM2</translation>
     </message>
+    <message>
+        <source>Суточный профиль %1 не содержит ни одного переключения тарифа</source>
+        <translation>Day profile %1 holds no tariff switching</translation>
+    </message>
 </context>
 <context>
     <name>RadioBtnSerial</name>
@@ -3318,6 +3412,14 @@ Are you sure?</translation>
     <message>
         <source>Счетчик привязан</source>
         <translation>Meter bound</translation>
+    </message>
+    <message>
+        <source>Дисплей не сообщил серийный номер (попыток: %1).</source>
+        <translation>The display did not report its serial number (attempts: %1).</translation>
+    </message>
+    <message>
+        <source>Ошибка привязки</source>
+        <translation>Binding error</translation>
     </message>
 </context>
 <context>
@@ -4043,6 +4145,10 @@ Number of overvoltages in the period</translation>
         <source>Проверьте подключение к дисплею.</source>
         <translation>Check the connection to the display.</translation>
     </message>
+    <message>
+        <source>Ошибка привязки</source>
+        <translation>Binding error</translation>
+    </message>
 </context>
 <context>
     <name>Widget_Change_Passwords</name>
@@ -4466,6 +4572,33 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
+    <name>update_http</name>
+    <message>
+        <source>обновление уже выполняется</source>
+        <translation>an update is already running</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку %1</source>
+        <translation>the folder %1 could not be made</translation>
+    </message>
+    <message>
+        <source>файл %1 не загружен</source>
+        <translation>the file %1 was not downloaded</translation>
+    </message>
+    <message>
+        <source>файл %1 не совпадает с контрольной суммой сервера</source>
+        <translation>the file %1 does not match the server’s checksum</translation>
+    </message>
+    <message>
+        <source>файл %1 не сохранён: %2</source>
+        <translation>the file %1 was not saved: %2</translation>
+    </message>
+    <message>
+        <source>файл %1 не удалось заменить</source>
+        <translation>the file %1 could not be replaced</translation>
+    </message>
+</context>
+<context>
     <name>widget_about</name>
     <message>
         <source>Версия: </source>
@@ -4730,6 +4863,10 @@ Number of overvoltages in the period</translation>
         <source>Наименование производителя</source>
         <translation>Manufacturer name</translation>
     </message>
+    <message>
+        <source>Счётчик не имеет объектов идентификации: </source>
+        <translation>The meter has no identification objects: </translation>
+    </message>
 </context>
 <context>
     <name>widget_log</name>
@@ -4864,6 +5001,14 @@ Number of overvoltages in the period</translation>
         <source>Не удалось записать файл %1</source>
         <translation>Could not write the file %1</translation>
     </message>
+    <message>
+        <source> (нет в счётчике)</source>
+        <translation> (not in the meter)</translation>
+    </message>
+    <message>
+        <source>В счётчике нет журналов: </source>
+        <translation>The meter has no journals: </translation>
+    </message>
 </context>
 <context>
     <name>widget_meter_settings</name>
@@ -4902,6 +5047,38 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Не задано ни одного ключа для записи.</source>
         <translation>No key is given to write.</translation>
+    </message>
+    <message>
+        <source>Настройки МЭК 104</source>
+        <translation>IEC 104 settings</translation>
+    </message>
+    <message>
+        <source>Сначала прочитайте настройки МЭК 104 из ПУ.</source>
+        <translation>Read the IEC 104 settings from the meter first.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера &quot;%1&quot; не является IPv4-адресом.</source>
+        <translation>The server address &quot;%1&quot; is not an IPv4 address.</translation>
+    </message>
+    <message>
+        <source>Порт сервера должен быть от 1 до 65535.</source>
+        <translation>The server port must be from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>Запись выполнена</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Счётчик не ответил на команду группы &quot;%1&quot;.</source>
+        <translation>The meter did not answer the command of the group &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Запись прервана</source>
+        <translation>Writing interrupted</translation>
+    </message>
+    <message>
+        <source>ПУ не принял запись.</source>
+        <translation>The meter did not accept the write.</translation>
     </message>
 </context>
 <context>
@@ -5236,32 +5413,21 @@ of a special day profile</translation>
         <source>в файле нет объекта JSON</source>
         <translation>the file holds no JSON object</translation>
     </message>
-</context>
-<context>
-    <name>update_http</name>
     <message>
-        <source>обновление уже выполняется</source>
-        <translation>an update is already running</translation>
+        <source>Ошибка записи в ПУ</source>
+        <translation>Error writing to the meter</translation>
     </message>
     <message>
-        <source>не удалось создать папку %1</source>
-        <translation>the folder %1 could not be made</translation>
+        <source>Запись выполнена</source>
+        <translation>Written</translation>
     </message>
     <message>
-        <source>файл %1 не загружен</source>
-        <translation>the file %1 was not downloaded</translation>
+        <source>ПУ не принял запись тарифного расписания.</source>
+        <translation>The meter did not accept the tariff schedule write.</translation>
     </message>
     <message>
-        <source>файл %1 не совпадает с контрольной суммой сервера</source>
-        <translation>the file %1 does not match the server’s checksum</translation>
-    </message>
-    <message>
-        <source>файл %1 не сохранён: %2</source>
-        <translation>the file %1 was not saved: %2</translation>
-    </message>
-    <message>
-        <source>файл %1 не удалось заменить</source>
-        <translation>the file %1 could not be replaced</translation>
+        <source>ПУ не выполнил активацию пассивного тарифного расписания.</source>
+        <translation>The meter did not activate the passive tariff schedule.</translation>
     </message>
 </context>
 </TS>
