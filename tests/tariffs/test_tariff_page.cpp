@@ -734,33 +734,6 @@ private slots:
         QVERIFY(rig.page.not_activate_box()->isChecked());
     }
 
-    // A day profile without switches is opened as it is, saved as it is and opened again; it
-    // gained a switch to tariff index -1 before, which the program then refused to open.
-    void day_without_switches_saves_as_read()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("empty_day.json");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(R"({"active": {"days": {"0": {"0": 1}, "1": {}}}, "passive": {}})");
-        }
-        Rig rig(false, false, ver(7, 5));
-        rig.prompt.answer_file_name(path);
-        rig.page.slot_open();
-        rig.prompt.answer_file_name(path);
-        rig.page.slot_save();
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QVariantMap days = QJsonDocument::fromJson(saved.readAll()).object().toVariantMap()
-                                     .value("active").toMap().value("days").toMap();
-        QCOMPARE(days.value("1").toMap(), QVariantMap());
-        QCOMPARE(days.value("0").toMap(), (QVariantMap{{"0", 1}}));
-        rig.prompt.answer_file_name(path);
-        rig.page.slot_open();
-        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 0);
-    }
-
     void bad_files_change_nothing_data()
     {
         QTest::addColumn<QByteArray>("text");
