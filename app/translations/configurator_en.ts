@@ -1415,7 +1415,7 @@ Number of overvoltages</translation>
     </message>
     <message>
         <source>Не могу определить нужный индекс. Прошивка остановлена.</source>
-        <translation>Cannot tell the needed index. The update was stopped.</translation>
+        <translation>Cannot determine the needed index. The update was stopped.</translation>
     </message>
 </context>
 <context>
