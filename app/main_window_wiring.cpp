@@ -2108,6 +2108,13 @@ struct MainWindowWiring
                  return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_status, w.main_window,
                                          &MainWindow::set_text_to_info_action, t);
              }},
+            // A silent remote display ends the page's read or binding step.
+            {"W218", Qt::QueuedConnection,
+             "connection_controller.display_no_answer > remote_display_wgt.no_answer_from_display",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_no_answer,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::no_answer_from_display, t);
+             }},
         };
     }
 };

@@ -88,6 +88,8 @@ signals:
     void data_from_display_recieved(QByteArray data);
     void display_connected();
     void display_disconnected();
+    // The remote display left a command unanswered past its answer time.
+    void display_no_answer();
     void km470_connected();
     void km470_disconnected();
     void lumo_module_connected();

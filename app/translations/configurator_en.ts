@@ -3308,6 +3308,14 @@ Are you sure?</translation>
         <translation>Choose the meter number</translation>
     </message>
     <message>
+        <source>Нет данных от дисплея</source>
+        <translation>No data from the display</translation>
+    </message>
+    <message>
+        <source>Дисплей не ответил. Проверьте подключение к дисплею.</source>
+        <translation>The display did not answer. Check the connection to the display.</translation>
+    </message>
+    <message>
         <source>Информация</source>
         <translation>Information</translation>
     </message>
