@@ -2115,6 +2115,19 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::display_no_answer,
                                          w.remote_display_wgt, &RemoteDisplayWidget::no_answer_from_display, t);
              }},
+            // A silent radio module ends the page's read, write or update.
+            {"W219", Qt::QueuedConnection,
+             "connection_controller.lumo_module_no_answer > lumo_module_wgt.no_answer_from_module",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
+                                         w.lumo_module_wgt, &LumoModuleWgt::no_answer_from_module, t);
+             }},
+            {"W220", Qt::QueuedConnection,
+             "connection_controller.lumo_module_no_answer > wgt_update_fw_module.no_answer_from_module",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
+                                         w.wgt_update_fw_module, &widget_update_fw::no_answer_from_module, t);
+             }},
         };
     }
 };

@@ -350,6 +350,7 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
         break;
     case SLOT_LUMO_MODULE:
         connect_by_name(c, SIGNAL(module_connected()), this, SIGNAL(lumo_module_connected()));
+        connect_by_name(c, SIGNAL(module_no_answer()), this, SIGNAL(lumo_module_no_answer()));
         connect(c, &DeviceConnector::signal_disconnect, this,
                 &ConnectionController::lumo_module_disconnected);
         connect(c, &DeviceConnector::signal_HDLC_from_device, this,

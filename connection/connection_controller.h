@@ -94,6 +94,8 @@ signals:
     void km470_disconnected();
     void lumo_module_connected();
     void lumo_module_disconnected();
+    // The radio module left the data last sent unanswered past its answer time.
+    void lumo_module_no_answer();
     void packet_delivered_to_device_via_lumo(uint modem_id, QByteArray payload, QString dl_tag);
 
 public slots:

@@ -2113,6 +2113,14 @@ Number of overvoltages in the period</translation>
         <translation>Synchronise the meter time over Lumo</translation>
     </message>
     <message>
+        <source>Нет ответа</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>Модуль не ответил. Проверьте связь с модулем.</source>
+        <translation>The module did not answer. Check the link to the module.</translation>
+    </message>
+    <message>
         <source>Считать</source>
         <translation>Read</translation>
     </message>
