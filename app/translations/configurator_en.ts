@@ -1933,6 +1933,18 @@ Number of overvoltages in the period</translation>
         <translation>modem settings</translation>
     </message>
     <message>
+        <source>Чтение параметров</source>
+        <translation>Reading the settings</translation>
+    </message>
+    <message>
+        <source>Запись параметров не выполнена: %1 (запрос %2), нет ответа.</source>
+        <translation>The settings were not written: %1 (request %2), no answer.</translation>
+    </message>
+    <message>
+        <source>Чтение параметров не выполнено: модем не ответил (запрос %1).</source>
+        <translation>The settings were not read: the modem did not answer (request %1).</translation>
+    </message>
+    <message>
         <source>Записать</source>
         <translation>Write</translation>
     </message>
