@@ -2108,6 +2108,26 @@ struct MainWindowWiring
                  return QObject::connect(w.wgt_tarifs, &widget_tarifs::signal_write_status, w.main_window,
                                          &MainWindow::set_text_to_info_action, t);
              }},
+            // A silent remote display ends the page's read or binding step.
+            {"W218", Qt::QueuedConnection,
+             "connection_controller.display_no_answer > remote_display_wgt.no_answer_from_display",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::display_no_answer,
+                                         w.remote_display_wgt, &RemoteDisplayWidget::no_answer_from_display, t);
+             }},
+            // A silent radio module ends the page's read, write or update.
+            {"W219", Qt::QueuedConnection,
+             "connection_controller.lumo_module_no_answer > lumo_module_wgt.no_answer_from_module",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
+                                         w.lumo_module_wgt, &LumoModuleWgt::no_answer_from_module, t);
+             }},
+            {"W220", Qt::QueuedConnection,
+             "connection_controller.lumo_module_no_answer > wgt_update_fw_module.no_answer_from_module",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
+                                         w.wgt_update_fw_module, &widget_update_fw::no_answer_from_module, t);
+             }},
         };
     }
 };

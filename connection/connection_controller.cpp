@@ -327,6 +327,8 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
                         SIGNAL(data_from_display_recieved(QByteArray)));
         connect_by_name(c, SIGNAL(display_connected()), this, SIGNAL(display_connected()));
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::display_disconnected);
+        connect(c, &DeviceConnector::signal_timeout_disconnect_start, this,
+                [this] { emit display_no_answer(); });
         break;
     case SLOT_KM470_SERIAL:
         connect_by_name(c, SIGNAL(data_from_km470_recieved(QByteArray)), this,
@@ -348,6 +350,7 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
         break;
     case SLOT_LUMO_MODULE:
         connect_by_name(c, SIGNAL(module_connected()), this, SIGNAL(lumo_module_connected()));
+        connect_by_name(c, SIGNAL(module_no_answer()), this, SIGNAL(lumo_module_no_answer()));
         connect(c, &DeviceConnector::signal_disconnect, this,
                 &ConnectionController::lumo_module_disconnected);
         connect(c, &DeviceConnector::signal_HDLC_from_device, this,

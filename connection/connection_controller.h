@@ -88,10 +88,14 @@ signals:
     void data_from_display_recieved(QByteArray data);
     void display_connected();
     void display_disconnected();
+    // The remote display left a command unanswered past its answer time.
+    void display_no_answer();
     void km470_connected();
     void km470_disconnected();
     void lumo_module_connected();
     void lumo_module_disconnected();
+    // The radio module left the data last sent unanswered past its answer time.
+    void lumo_module_no_answer();
     void packet_delivered_to_device_via_lumo(uint modem_id, QByteArray payload, QString dl_tag);
 
 public slots:

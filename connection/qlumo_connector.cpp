@@ -129,8 +129,41 @@ void QLumoConnector::repeat_sending()
 }
 
 LumoModuleConnector::LumoModuleConnector(QString conn_path, QString api_key, QObject *parent)
-    : QLumoConnector(conn_path, api_key, parent)
-{ }
+    : QLumoConnector(conn_path, api_key, parent), answer_timer(new QTimer(this))
+{
+    answer_timer->setSingleShot(true);
+    answer_timer->setInterval(default_answer_timeout_ms);
+    connect(answer_timer, &QTimer::timeout, this, &LumoModuleConnector::module_no_answer);
+    // A link that ended waits for nothing.
+    connect(this, &DeviceConnector::signal_disconnect, answer_timer, &QTimer::stop);
+    // A delivery report is progress, and some commands are answered by it alone: the wait
+    // starts again.
+    connect(this, &DeviceConnector::packet_delivered_to_device, this, [this] {
+        if (answer_timer->isActive())
+            answer_timer->start();
+    });
+}
+
+void LumoModuleConnector::set_answer_timeout_ms(int ms)
+{
+    answer_timer->setInterval(ms);
+}
+
+int LumoModuleConnector::answer_timeout_ms() const
+{
+    return answer_timer->interval();
+}
+
+bool LumoModuleConnector::waits_for_answer() const
+{
+    return answer_timer->isActive();
+}
+
+void LumoModuleConnector::disconnect_from_device()
+{
+    answer_timer->stop();
+    QLumoConnector::disconnect_from_device();
+}
 
 void LumoModuleConnector::connect_to_device()
 {
@@ -143,6 +176,7 @@ void LumoModuleConnector::send_to_device(QByteArray data)
     log_exchange(data, QStringLiteral("Send to Lumo-module:"), true);
     password_reply_due = data.size() >= 2 && quint8(data[0]) == 0xEF && quint8(data[1]) == 0x23;
     last_frame = data;
+    answer_timer->start();
     controller->send_data_to_server(data);
 }
 
@@ -155,5 +189,6 @@ void LumoModuleConnector::server_Lumo_data_recieved(QByteArray data)
     else
         log_exchange(data, label, true);
     password_reply_due = false;
+    answer_timer->stop();
     emit signal_HDLC_from_device(data);
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 
 class QLumoConnector : public DeviceConnector
@@ -45,17 +46,28 @@ class LumoModuleConnector : public QLumoConnector
 {
     Q_OBJECT
 public:
+    // The same answer time as a meter's through the network server.
+    static constexpr int default_answer_timeout_ms = 240000;
+
     LumoModuleConnector(QString conn_path, QString api_key, QObject *parent = nullptr);
+
+    void set_answer_timeout_ms(int ms);
+    int answer_timeout_ms() const;
+    bool waits_for_answer() const;
 
 public slots:
     void connect_to_device() override;
+    void disconnect_from_device() override;
     void send_to_device(QByteArray data) override;
     void server_Lumo_data_recieved(QByteArray data) override;
 
 signals:
     void module_connected();
+    // Nothing came back from the module within the answer time of the last data sent.
+    void module_no_answer();
 
 private:
+    QTimer *answer_timer = nullptr;
     // The module's answer to a password command need not echo it; it is masked all the same.
     bool password_reply_due = false;
 };

@@ -246,6 +246,25 @@ void RemoteDisplayWidget::display_disconnected()
     }
 }
 
+void RemoteDisplayWidget::no_answer_from_display()
+{
+    if (!writing_data.empty() && writing_data.front() != DISPLAY_AT_RESET) {
+        fail_binding(writing_data.front());
+        current_command = DisplayScanner::no_command;
+        return;
+    }
+    // The reset's own answer is not waited for: the display restarts.
+    writing_data.clear();
+    // A read is in flight while its queue holds the command asked.
+    if (current_command == DisplayScanner::no_command || request_queue.empty())
+        return;
+    current_command = DisplayScanner::no_command;
+    id_queries = 0;
+    reset_read_queue();
+    prompt().warning(nullptr, tr("Нет данных от дисплея"),
+                     tr("Дисплей не ответил. Проверьте подключение к дисплею."));
+}
+
 void RemoteDisplayWidget::reset_read_queue()
 {
     request_queue = full_read;

@@ -49,6 +49,8 @@ public slots:
     void read_display_info();
     void data_from_display_read(QByteArray data);
     void display_disconnected();
+    // The display left the command in progress unanswered: the read or the binding ends, told.
+    void no_answer_from_display();
     void btnReadClicked();
     void btnWriteClicked();
     void reset_meter();

@@ -241,6 +241,18 @@ void widget_update_fw::no_answer_from_meter()
     emit signal_reconnect(true);
 }
 
+void widget_update_fw::no_answer_from_module()
+{
+    if (!conv.in_flight())
+        return;
+    conv.set_in_flight(false);
+    tmr_delayed_start.stop();
+    add_log_line(QStringLiteral("Таймаут. Модуль не ответил. Прошивка остановлена."), true);
+    emit signal_disable_tab_kn(false, tab_index);
+    enable_controls(true);
+    update_failed(QStringLiteral("Модуль не ответил. Проверьте связь с модулем."));
+}
+
 void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
 {
     const int disconnects_before = disconnects;

@@ -88,6 +88,8 @@ public slots:
     void set_using_service_password_update_fw_rarer_measurer(bool is_use);
     void set_phase_and_build_type_meter(Meter_Phase_Build_Types meter);
     void no_answer_from_meter();
+    // The radio module's silence: it has no reconnect, so the update ends at once.
+    void no_answer_from_module();
     void set_meter_detected(bool is_orvenn_meter);
     void set_meter_number(QByteArray sn);
     void packet_delivered_to_device_via_lumo(uint modem_id, QByteArray payload, QString dl_tag);

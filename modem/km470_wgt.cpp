@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +45,10 @@ KM470Wgt::KM470Wgt(QWidget *parent)
     : QWidget(parent), version_text(new QLabel(this)), frequency_range_text(new QLabel(this)),
       serial_number_text(new QLabel(this))
 {
+    tcp_answer_timer = new QTimer(this);
+    tcp_answer_timer->setSingleShot(true);
+    tcp_answer_timer->setInterval(default_tcp_answer_timeout_ms);
+    connect(tcp_answer_timer, &QTimer::timeout, this, &KM470Wgt::tcp_answer_missing);
     btn_write = new QPushButton(tr("Записать"), this);
     btn_reset = new QPushButton(tr("Сброс настроек"), this);
     btn_read = new QPushButton(tr("Считать"), this);
@@ -97,6 +102,16 @@ void KM470Wgt::set_tcp_mode(bool tcp)
     btn_reset->setEnabled(!tcp_mode);
 }
 
+void KM470Wgt::set_tcp_answer_timeout(int ms)
+{
+    tcp_answer_timer->setInterval(ms);
+}
+
+bool KM470Wgt::waits_for_tcp_answer() const
+{
+    return tcp_answer_timer->isActive();
+}
+
 void KM470Wgt::km470_connected()
 {
     qCDebug(lc_modem) << "KM470 connected";
@@ -108,6 +123,7 @@ void KM470Wgt::km470_disconnected()
     qCDebug(lc_modem) << "KM470 disconnected";
     writing = false;
     connected = false;
+    tcp_answer_timer->stop();
     // A board that comes back must not get the rest of an update it no longer runs.
     serial_updater.stop_update();
     protocol->firmware_updater()->stop_update();
@@ -321,7 +337,37 @@ void KM470Wgt::queue_tcp_reads()
 void KM470Wgt::send_tcp_read_request()
 {
     if (!tcp_queue.empty())
-        protocol->send_request(KM470_TCP_Requests(tcp_queue.front()));
+        send_tcp(tcp_queue.front());
+}
+
+void KM470Wgt::send_tcp(int code, const QByteArray &data)
+{
+    tcp_answer_timer->start();
+    protocol->send_request(KM470_TCP_Requests(code), data);
+}
+
+void KM470Wgt::tcp_answer_missing()
+{
+    if (tcp_queue.empty())
+        return;
+    const int code = tcp_queue.front();
+    const bool was_writing = writing;
+    qCDebug(lc_modem) << "No answer to TCP request" << code;
+    writing = false;
+    resetting = false;
+    read_by_button = false;
+    clear_tcp_queue();
+    tcp_write_data.clear();
+    // A reply cut off by the silence must not run into the next request's reply.
+    protocol->reset_decoder();
+    if (was_writing)
+        prompt().critical(nullptr, tr("Запись параметров"),
+                          tr("Запись параметров не выполнена: %1 (запрос %2), нет ответа.")
+                              .arg(request_name(code))
+                              .arg(code));
+    else
+        prompt().critical(nullptr, tr("Чтение параметров"),
+                          tr("Чтение параметров не выполнено: модем не ответил (запрос %1).").arg(code));
 }
 
 bool KM470Wgt::build_tcp_write_data()
@@ -356,7 +402,7 @@ void KM470Wgt::read_info_tcp()
         return;
     const QByteArray data = tcp_write_data.value(tcp_queue.front());
     if (!data.isEmpty())
-        protocol->send_request(KM470_TCP_Requests(tcp_queue.front()), data);
+        send_tcp(tcp_queue.front(), data);
 }
 
 void KM470Wgt::tcp_reply_handled(bool good, int result)
@@ -364,9 +410,16 @@ void KM470Wgt::tcp_reply_handled(bool good, int result)
     if (!tcp_mode)
         return;
     // Update replies belong to the TCP updater, also the restart's that comes after its end.
+    const bool update_reply = fw_control->updating() || protocol->is_update_request(protocol->last_request());
+    if (!writing && update_reply)
+        return;
+    // A reply after its request was given up is not the answer to anything queued now.
+    if (!tcp_answer_timer->isActive())
+        return;
+    tcp_answer_timer->stop();
     if (writing)
         tcp_write_step(good, result);
-    else if (!fw_control->updating() && !protocol->is_update_request(protocol->last_request()))
+    else
         tcp_read_step();
 }
 

@@ -25,9 +25,14 @@ class KM470Wgt : public QWidget
 {
     Q_OBJECT
 public:
+    // The wait for the board's answer to a settings request over TCP, as the TCP update's.
+    static constexpr int default_tcp_answer_timeout_ms = 10000;
+
     explicit KM470Wgt(QWidget *parent = nullptr);
 
     void set_tcp_mode(bool tcp);
+    void set_tcp_answer_timeout(int ms);
+    bool waits_for_tcp_answer() const;
     void set_offer_fw_update(bool offer) { fw_control->set_offer_fw_update(offer); }
 
     void parse_firmware_version(const QString &text);
@@ -92,6 +97,10 @@ private:
     void tcp_reply_handled(bool good, int result);
     void tcp_read_step();
     void tcp_write_step(bool good, int result);
+    // Sends one settings request over TCP and waits for its answer.
+    void send_tcp(int code, const QByteArray &data = QByteArray());
+    // The board left the request unanswered: the read or the write ends, told.
+    void tcp_answer_missing();
     // The data of the three write requests, all built before any is sent; false (after the
     // box) when the form has no heartbeat period.
     bool build_tcp_write_data();
@@ -114,6 +123,7 @@ private:
 
     std::deque<QPair<int, QByteArray>> serial_queue;
     std::deque<int> tcp_queue;
+    QTimer *tcp_answer_timer;
     QMap<int, QByteArray> tcp_write_data;
     QLabel *version_text;
     QLabel *frequency_range_text;

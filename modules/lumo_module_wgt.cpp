@@ -432,6 +432,22 @@ void LumoModuleWgt::work_mode_changed(int)
     address_spin->setEnabled(mode == 1);
 }
 
+void LumoModuleWgt::no_answer_from_module()
+{
+    if (requests.isEmpty())
+        return;
+    requests.clear();
+    reading = false;
+    write_after_read = false;
+    write_pending = false;
+    reboot_pending = false;
+    emit signal_disable_tab(false, 0);
+    progress = 0;
+    emit progress_changed(0);
+    emit set_text_info(tr("Готов"));
+    prompt().warning(this, tr("Нет ответа"), tr("Модуль не ответил. Проверьте связь с модулем."));
+}
+
 void LumoModuleWgt::module_disconnected()
 {
     requests.clear();

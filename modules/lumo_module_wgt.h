@@ -39,6 +39,8 @@ signals:
 public slots:
     void data_recieved(QByteArray data);
     void module_disconnected();
+    // The module left the command on the wire unanswered: the exchange ends, told.
+    void no_answer_from_module();
     void read_all();
     void write_all();
     void work_mode_changed(int item_index);

@@ -1964,6 +1964,18 @@ Number of overvoltages in the period</translation>
         <translation>modem settings</translation>
     </message>
     <message>
+        <source>Чтение параметров</source>
+        <translation>Reading the settings</translation>
+    </message>
+    <message>
+        <source>Запись параметров не выполнена: %1 (запрос %2), нет ответа.</source>
+        <translation>The settings were not written: %1 (request %2), no answer.</translation>
+    </message>
+    <message>
+        <source>Чтение параметров не выполнено: модем не ответил (запрос %1).</source>
+        <translation>The settings were not read: the modem did not answer (request %1).</translation>
+    </message>
+    <message>
         <source>Записать</source>
         <translation>Write</translation>
     </message>
@@ -2146,6 +2158,14 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Синхронизировать время ПУ по Lumo</source>
         <translation>Synchronise the meter time over Lumo</translation>
+    </message>
+    <message>
+        <source>Нет ответа</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>Модуль не ответил. Проверьте связь с модулем.</source>
+        <translation>The module did not answer. Check the link to the module.</translation>
     </message>
     <message>
         <source>Считать</source>
@@ -3400,6 +3420,14 @@ Are you sure?</translation>
     <message>
         <source>Выберите номер счетчика</source>
         <translation>Choose the meter number</translation>
+    </message>
+    <message>
+        <source>Нет данных от дисплея</source>
+        <translation>No data from the display</translation>
+    </message>
+    <message>
+        <source>Дисплей не ответил. Проверьте подключение к дисплею.</source>
+        <translation>The display did not answer. Check the connection to the display.</translation>
     </message>
     <message>
         <source>Информация</source>

@@ -458,6 +458,8 @@ private:
     bool external_display_frequency_written = false;
     bool meter_detected = false;
     uint16_t request_error_count = 0;
+    // Objects whose read failed during this exchange (OBIS, code, reason): one box at its end.
+    QStringList failed_reads;
 
     // Advanced by every stop and disconnect: a wait that finds it changed does not go on.
     quint64 interruptions = 0;

@@ -297,6 +297,11 @@ void widget_meter_settings::finish_exchange()
     write_refused = false;
     if (accepted)
         emit signal_write_status(tr("Запись выполнена"));
+    if (!failed_reads.isEmpty()) {
+        const QString text = failed_reads.join(QLatin1Char('\n'));
+        failed_reads.clear();
+        prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    }
     if (group_read_waiting) {
         group_read_waiting = false;
         // After the caller of this end has returned: the exchange is over by then.
@@ -398,6 +403,8 @@ void widget_meter_settings::slot_stop_reading()
     if (!requesting && !page_exchange_running && !writes_queued && queue_requests.empty())
         return;
     ++interruptions;
+    // A stopped read tells nothing of its failures: the user ended it.
+    failed_reads.clear();
     // Nothing queued survives a stop: the next read would otherwise send it unasked, and a
     // late answer would be decoded against a stale head.
     queue_requests.clear();

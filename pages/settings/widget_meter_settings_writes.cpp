@@ -185,8 +185,22 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
     // The route of the command that failed, taken before the box lets other events in.
     const Route failed = last_route;
     requesting = false;
-    if (failed != Route::read)
-        write_refused = true;
+    ++request_error_count;
+    if (failed == Route::read) {
+        // A failing read is asked once more, then dropped; the group's failures are told in
+        // one box when the exchange ends.
+        if (!queue_requests.empty() && request_error_count <= 1) {
+            send_next_request();
+            return;
+        }
+        failed_reads << QStringLiteral("OBIS: ") + QString::fromStdString(obis) + QStringLiteral(", ")
+                            + tr("Код ошибки: ") + QString::number(int(error_code)) + QStringLiteral(" (")
+                            + QString::fromStdString(error_string) + QLatin1Char(')');
+        request_error_count = 0;
+        drop_head_and_continue();
+        return;
+    }
+    write_refused = true;
     const QString text = QStringLiteral("Error: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
@@ -194,21 +208,12 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
     prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     if (interruptions != before)
         return; // stopped or disconnected while the box was open
-    ++request_error_count;
-    switch (failed) {
-    case Route::makers_write:
+    if (failed == Route::makers_write) {
         // A failing command is dropped like a failing DLMS write: re-sending it would loop.
         end_answered_write();
         return;
-    case Route::spodes_write: write_next_param_via_spodes(); return;
-    case Route::read:
-        // A failing read is asked once more, then dropped.
-        if (queue_requests.empty() || request_error_count > 1)
-            drop_head_and_continue();
-        else
-            send_next_request();
-        return;
     }
+    write_next_param_via_spodes();
 }
 
 void widget_meter_settings::reboot_meter()

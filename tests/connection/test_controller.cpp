@@ -6,6 +6,7 @@
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector_wgt.h"
+#include "connection/qlumo_connector.h"
 #include "connection/display_scanner.h"
 #include "connection/serial_connector.h"
 #include "connection/tcp_connector.h"
@@ -95,6 +96,7 @@ private slots:
     void load_replaces_queue();
     void settings_reach_connectors();
     void replaced_connector_is_not_deleted_under_its_own_call();
+    void silent_radio_module_is_told();
 };
 
 void TestController::factory_data()
@@ -504,6 +506,68 @@ void TestController::replaced_connector_is_not_deleted_under_its_own_call()
     QCOMPARE(end.count(), 1);
     QCOMPARE(r.script.deleted, 0);
     QTRY_COMPARE(r.script.deleted, 1);
+}
+
+namespace {
+
+// The radio module's connector without a network server: it connects at once.
+class OfflineModuleConnector : public LumoModuleConnector
+{
+public:
+    OfflineModuleConnector() : LumoModuleConnector(QString(), QString()) { }
+    void connect_to_device() override { emit module_connected(); }
+};
+
+} // namespace
+
+// Data sent to the radio module and not answered within its answer time is told once; an
+// answer or a closed link ends the wait, a delivery report starts it again.
+void TestController::silent_radio_module_is_told()
+{
+    Rig r;
+    r.controller->set_connector_maker(CONNECTION_LUMO_MODULE, [](const DeviceConnectorWgt &) {
+        auto *c = new OfflineModuleConnector;
+        c->set_answer_timeout_ms(200);
+        return c;
+    });
+    ConnectionMeterParams p;
+    p.device_type = 3; // the radio module
+    p.connection_type = CONNECTION_LUMO_MODULE;
+    r.panel->apply_connection_params(p);
+    QCOMPARE(int(r.panel->connection_type()), int(CONNECTION_LUMO_MODULE));
+    QSignalSpy connected(r.controller, &ConnectionController::lumo_module_connected);
+    QSignalSpy silent(r.controller, &ConnectionController::lumo_module_no_answer);
+    r.controller->connect_to_meter();
+    QCOMPARE(connected.count(), 1);
+    auto *module = qobject_cast<LumoModuleConnector *>(r.controller->lumo_module());
+    QVERIFY(module);
+    QCOMPARE(LumoModuleConnector::default_answer_timeout_ms, 240000);
+
+    r.controller->request_lumo_module_data(QByteArray::fromHex("EF06"));
+    QVERIFY(module->waits_for_answer());
+    QTRY_COMPARE(silent.count(), 1);
+    QTest::qWait(250);
+    QCOMPARE(silent.count(), 1); // told once per request
+
+    r.controller->request_lumo_module_data(QByteArray::fromHex("EF06"));
+    QTest::qWait(50);
+    module->server_Lumo_data_recieved(QByteArray::fromHex("EF0600"));
+    QVERIFY(!module->waits_for_answer());
+    QTest::qWait(250);
+    QCOMPARE(silent.count(), 1);
+
+    r.controller->request_lumo_module_data(QByteArray::fromHex("D4"));
+    QTest::qWait(120);
+    emit module->packet_delivered_to_device(7, QByteArray::fromHex("D4"), QStringLiteral("dl"));
+    QTest::qWait(140); // past the first wait, inside the one the report started
+    QCOMPARE(silent.count(), 1);
+    QTRY_COMPARE(silent.count(), 2);
+
+    r.controller->request_lumo_module_data(QByteArray::fromHex("EF06"));
+    module->disconnect_from_device();
+    QVERIFY(!module->waits_for_answer());
+    QTest::qWait(250);
+    QCOMPARE(silent.count(), 2);
 }
 
 QTEST_MAIN(TestController)

@@ -46,6 +46,8 @@ struct PageRig : DisplayRig
                          &RemoteDisplayWidget::read_display_info);
         QObject::connect(&controller, &ConnectionController::display_disconnected, &page,
                          &RemoteDisplayWidget::display_disconnected);
+        QObject::connect(&controller, &ConnectionController::display_no_answer, &page,
+                         &RemoteDisplayWidget::no_answer_from_display);
         QObject::connect(&page, &RemoteDisplayWidget::request_display_data, &controller,
                          &ConnectionController::request_display_data);
     }
@@ -104,6 +106,7 @@ private slots:
     void replies();
     void connected_display_is_read();
     void disconnect_mid_read();
+    void silent_display_ends_the_step();
     void binding_rereads();
     void binding_refusals();
     void key_store();
@@ -223,6 +226,40 @@ void TestRemoteDisplay::disconnect_mid_read()
     r.connect_display();
     QTRY_COMPARE(r.bound(), QString("0"));
     QCOMPARE(r.peer.commands.mid(0, 3), (QStringList{"AT", "AT+ID=?", "AT+SR_SERVER_ID=?"}));
+    r.disconnect_display();
+}
+
+// A display that leaves a command unanswered ends the read, or the binding step, with a
+// message; the page can read again at once.
+void TestRemoteDisplay::silent_display_ends_the_step()
+{
+    PageRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    r.peer.script("AT+SR_SERVER_ID=?", {});
+    r.connect_display();
+    QTRY_COMPARE(r.prompts.messages(), QStringList{"Дисплей не ответил. Проверьте подключение к дисплею."});
+    QCOMPARE(r.page.current(), DisplayScanner::no_command);
+    QCOMPARE(r.page.read_queue(), (std::deque<int>{1, 2, 3}));
+    QCOMPARE(r.serial(), QString("12345678"));
+    r.peer.server_id = "42";
+    r.page.read_button()->click();
+    QTRY_COMPARE(r.bound(), QString("42"));
+    QTRY_VERIFY(r.page.read_queue().empty());
+
+    // The binding's own repeat is far off: the display's silence ends the step first.
+    RemoteDisplayWidget::timings().step_ms = 60000;
+    r.keys.set_key(4711, "Key-4711");
+    r.prompts.clear();
+    r.peer.script("AT+SR_SERVER_ID=4711", {});
+    r.page.meter_chooser()->setEditText("4711");
+    r.page.bind_button()->click();
+    QTRY_COMPARE(r.prompts.messages(),
+                 QStringList{"Привязка не выполнена: дисплей не подтвердил номер счетчика."});
+    QVERIFY(r.page.bind_queue().empty());
+    QCOMPARE(r.peer.resets, 0);
+    QTest::qWait(400);
+    QCOMPARE(r.prompts.messages().size(), 1);
     r.disconnect_display();
 }
 

@@ -687,6 +687,35 @@ private slots:
         QVERIFY(!rig.page.is_firmwaring());
     }
 
+    // The module falls silent in the middle of the image: the update ends with the log line
+    // and the box, the tabs come back, and a late notice sends nothing.
+    void radio_module_silence_ends_the_update()
+    {
+        PageRig rig(3, true);
+        rig.radio_answers = true;
+        rig.prompt.answer_file_name(rig.write("radio.bin", patterned(500, 5)));
+        rig.page.btn_file_fw_update_clicked();
+        rig.run(4);
+        QVERIFY(rig.page.is_firmwaring());
+        rig.outbox.clear(); // the module answers no more
+        rig.events.clear();
+        const int sent_before = rig.sent.size();
+        rig.page.no_answer_from_module();
+        QVERIFY(!rig.page.is_firmwaring());
+        QVERIFY2(rig.events.contains("unlock 1"), qPrintable(rig.events.join(", ")));
+        QVERIFY(!rig.events.contains("reconnect"));
+        QVERIFY(rig.log().contains("Таймаут. Модуль не ответил. Прошивка остановлена."));
+        QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка обновления"));
+        QCOMPARE(rig.prompt.shown.last().text, QStringLiteral("Модуль не ответил. Проверьте связь с модулем."));
+        QCOMPARE(rig.progress()->value(), 0);
+        QVERIFY(rig.file_button()->isEnabled());
+        const int boxes = rig.prompt.shown.size();
+        rig.page.packet_delivered_to_device_via_lumo(7, hex("D4"), "dl");
+        rig.page.no_answer_from_module();
+        QCOMPARE(rig.sent.size(), sent_before);
+        QCOMPARE(rig.prompt.shown.size(), boxes);
+    }
+
     void radio_module_advances_on_delivery_notices_and_restarts_after_a_missed_block()
     {
         PageRig rig(3, true);

@@ -77,6 +77,8 @@ private slots:
     void no_password_in_the_logs();
     void frequency_range_without_a_name();
     void disconnection_clears_the_page();
+    void silent_board_ends_the_exchange_data();
+    void silent_board_ends_the_exchange();
 };
 
 void TestPageTcp::read_fills_the_page()
@@ -401,6 +403,56 @@ void TestPageTcp::disconnection_clears_the_page()
     QCOMPARE(r.page.info_wgt()->row(MobileOperatorInfo::IMEI)->text(), QString("IMEI: "));
     QCOMPARE(cleared.count(), 1);
     QVERIFY(r.page.pending_tcp_requests().empty());
+}
+
+void TestPageTcp::silent_board_ends_the_exchange_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read") << false << "Чтение параметров"
+                          << "Чтение параметров не выполнено: модем не ответил (запрос 10).";
+    QTest::newRow("write") << true << "Запись параметров"
+                           << "Запись параметров не выполнена: " + KM470_SIM_NAMES.value(1)
+                                  + " (запрос 10), нет ответа.";
+}
+
+// A board that leaves a settings request unanswered ends the read or the write with one
+// message; nothing stays queued and the next read runs in full.
+void TestPageTcp::silent_board_ends_the_exchange()
+{
+    QFETCH(bool, writing);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    BoardRig r(true);
+    QVERIFY(r.ok());
+    QCOMPARE(KM470Wgt::default_tcp_answer_timeout_ms, 10000);
+    r.page.set_tcp_answer_timeout(200);
+    if (writing) {
+        r.connect_board();
+        QVERIFY(r.read_done());
+        r.board->unanswered << RequestSim2Settings;
+        r.page.write_button()->click();
+        QVERIFY(r.page.is_writing());
+    } else {
+        r.board->unanswered << RequestSim2Settings;
+        r.connect_board();
+    }
+    QTRY_COMPARE(r.prompts.messages(), QStringList{message});
+    QCOMPARE(r.prompts.shown[0].title, title);
+    QCOMPARE(r.prompts.shown[0].icon, Prompt::Icon::Critical);
+    QVERIFY(r.page.pending_tcp_requests().empty());
+    QVERIFY(!r.page.is_writing());
+    QVERIFY(!r.page.waits_for_tcp_answer());
+    QVERIFY(r.page.read_button()->isEnabled());
+
+    r.board->unanswered.clear();
+    r.board->tcp_requests.clear();
+    r.page.read_button()->click();
+    QTest::qWait(20);
+    QVERIFY(r.read_done());
+    QCOMPARE(codes(*r.board), (QList<int>{254, 11, 10, 9, 12, 14, 7}));
+    QCOMPARE(r.prompts.shown.size(), 1);
 }
 
 QTEST_MAIN(TestPageTcp)

@@ -470,6 +470,48 @@ private slots:
         QCOMPARE(page->requests.size(), 1);
     }
 
+    // A module that falls silent ends the read or the write with one message; the tabs come
+    // back, nothing stays queued, a late reply sends nothing and the next read runs in full.
+    void silent_module_ends_the_exchange_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void silent_module_ends_the_exchange()
+    {
+        QFETCH(bool, writing);
+        if (writing) {
+            read();
+            page->time_sync_check->setChecked(true);
+            page->write_all();
+            QVERIFY(page->is_write_pending() && page->is_reboot_pending());
+        } else {
+            page->read_all();
+            page->data_recieved(ModuleReplies().info);
+        }
+        QVERIFY(page->is_busy());
+        const int sent_before = sent->size();
+        page->no_answer_from_module();
+        QVERIFY(!page->is_busy());
+        QVERIFY(!page->is_write_pending() && !page->is_reboot_pending());
+        QCOMPARE(tab->last(), (QList<QVariant>{false, 0}));
+        QCOMPARE(progress->last().at(0).toInt(), 0);
+        QCOMPARE(prompts->messages(), QStringList{"Модуль не ответил. Проверьте связь с модулем."});
+        page->data_recieved(hex("ef8a00"));
+        page->no_answer_from_module(); // nothing in flight: nothing more told
+        QCOMPARE(sent->size(), sent_before);
+        QCOMPARE(prompts->shown.size(), 1);
+
+        clear();
+        page->read_all();
+        for (const QByteArray &reply : ModuleReplies().in_read_order())
+            page->data_recieved(reply);
+        QCOMPARE(sent->count(), 7);
+        QVERIFY(!page->is_busy());
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
     void disconnect_resets_the_page()
     {
         read();

@@ -92,6 +92,7 @@ private slots:
 
     void makers_writes_in_turn();
     void failing_dlms_write_shows_one_box_and_sends_the_next();
+    void failing_reads_are_told_in_one_box();
     void write_with_reboot_after_writing();
     void command_table();
 
@@ -436,6 +437,48 @@ void TestMeterSettingsPage::failing_dlms_write_shows_one_box_and_sends_the_next(
     QCOMPARE(lines[1], QStringLiteral("Код ошибки: 3"));
     QCOMPARE(lines[2], QStringLiteral("OBIS: 0.0.1.0.0.255"));
     QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
+}
+
+// Each failing object of a group is asked twice, then dropped; the group ends with one box
+// naming every object that failed, and one that answers the second time is not in it.
+void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
+{
+    SettingsPageRig rig;
+    ScriptedPrompt prompts;
+    rig.identify(ver(6, 9), false);
+    rig.choose_quietly(widget_meter_settings::PAGE_POWER_QUALITY);
+    rig.link.answer(Info_Requesting_Data(73), Answer::error(3));
+    rig.link.answer(Info_Requesting_Data(109), Answer::error(4));
+    int asked_108 = 0;
+    rig.link.answer(Info_Requesting_Data(108), [&asked_108](const ScriptedLink::Request &) {
+        return ++asked_108 == 1 ? Answer::error(3) : Answer::value(1);
+    });
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(rig.sent(), (QStringList{"D 73", "D 73", "D 108", "D 108", "D 109", "D 109"}));
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
+    const ScriptedPrompt::Shown box = prompts.shown.first();
+    QCOMPARE(box.icon, Prompt::Icon::Critical);
+    QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
+    const QStringList lines = box.text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    const std::string obis_73 = request_catalogue_entry(Info_Requesting_Data(73))->logical_name;
+    const std::string obis_109 = request_catalogue_entry(Info_Requesting_Data(109))->logical_name;
+    QVERIFY2(lines[0].startsWith(QStringLiteral("OBIS: %1, Код ошибки: 3").arg(QString::fromStdString(obis_73))),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("OBIS: %1, Код ошибки: 4").arg(QString::fromStdString(obis_109))),
+             qPrintable(lines[1]));
+    QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
+
+    // The next read starts with an empty list: a clean read shows nothing.
+    prompts.shown.clear();
+    rig.link.answer(Info_Requesting_Data(73), Answer::value(1));
+    rig.link.answer(Info_Requesting_Data(109), Answer::value(1));
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 0);
 }
 
 void TestMeterSettingsPage::write_with_reboot_after_writing()
