@@ -360,23 +360,21 @@ void TestSettingsRoad::quality_thresholds_show_what_was_read()
 {
     Session session("settings-7.6.fixture", 48);
     QVERIFY(session.ready);
-    TracedMeter &meter = session.meter;
-    widget_meter_settings &page = session.page();
     QVERIFY(read_group(session, widget_meter_settings::PAGE_POWER_QUALITY, true));
-    QWidget *quality = page.power_quality_page();
+    QWidget *quality = session.page().power_quality_page();
     const auto text = [&](const char *name) { return quality->findChild<QAbstractSpinBox *>(name)->text(); };
     QCOMPARE(text("spin_matched_voltage"), QStringLiteral("вне диапазона: 2"));
     for (const char *name : {"spin_power_interrupt", "spin_overvoltage", "spin_low_voltage", "spin_over_tg",
                              "spin_nonsymmetry"})
         QCOMPARE(text(name), QStringLiteral("не прочитано"));
 
-    const int before = meter.trace().size();
+    const int before = session.meter.trace().size();
     session.rig.prompts.clear();
     for (const char *button : {"btn_write_0", "btn_write_1"})
         quality->findChild<QPushButton *>(button)->click();
     QCOMPARE(session.rig.prompts.shown.size(), 2);
     QTest::qWait(200);
-    QCOMPARE(meter.lines_with("SET", before), QStringList());
+    QCOMPARE(session.meter.lines_with("SET", before), QStringList());
 }
 
 // A group chosen while another is being read waits for that read to end: the meter sees the
