@@ -24,6 +24,7 @@
 #include "display/widget_display_scanner.h"
 #include "dlms/data_info_controller.h"
 #include "dlms/gurux_controller.h"
+#include "dlms/value_conversions.h"
 #include "firmware/widget_update_fw.h"
 #include "journals/widget_log_event.h"
 #include "modules/lumo_module_wgt.h"
@@ -508,7 +509,7 @@ void MainWindow::slot_control_serial_number(QVariant sn_data)
     qCDebug(lc_app) << "CHECK SN!!!!!!! data:" << sn_data;
     end_serial_check();
 
-    const QByteArray answer = QByteArray::fromHex(sn_data.toString().toLatin1());
+    const QByteArray answer = answer_octets(sn_data);
     if (answer == session_serial_number) {
         qCDebug(lc_app) << (tab_changed ? "SERIAL NUMBER OK1 change_tab=" : "SERIAL NUMBER OK2! change_tab=")
                         << (tab_changed ? "true" : "false");

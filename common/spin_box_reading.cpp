@@ -1,6 +1,7 @@
 #include "common/spin_box_reading.h"
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -8,47 +9,71 @@ namespace {
 const char *const held_property = "holds_read_value";
 
 // The user's own entry makes the box hold a value again.
-void watch_edits(QSpinBox *spin)
+template <class Box, class Value>
+void watch_edits(Box *spin)
 {
     if (spin->property("watching_edits").toBool())
         return;
     spin->setProperty("watching_edits", true);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), spin, [spin] {
+    QObject::connect(spin, qOverload<Value>(&Box::valueChanged), spin, [spin] {
         spin->setSpecialValueText(QString());
         spin->setProperty(held_property, true);
     });
 }
 
-void show_text(QSpinBox *spin, const QString &text)
+template <class Box, class Value>
+void show_text(Box *spin, const QString &text)
 {
-    watch_edits(spin);
+    watch_edits<Box, Value>(spin);
     const QSignalBlocker quiet(spin);
     spin->setSpecialValueText(text);
     spin->setValue(spin->minimum());
     spin->setProperty(held_property, false);
 }
-} // namespace
 
-void show_not_read(QSpinBox *spin)
+template <class Box, class Value, class Read>
+bool show_value(Box *spin, Read value)
 {
-    show_text(spin, QCoreApplication::translate("SpinBoxReading", "не прочитано"));
-}
-
-bool show_read_value(QSpinBox *spin, qint64 value)
-{
-    if (value < spin->minimum() || value > spin->maximum()) {
-        show_text(spin, QCoreApplication::translate("SpinBoxReading", "вне диапазона: %1").arg(value));
+    if (!(value >= spin->minimum() && value <= spin->maximum())) {
+        show_text<Box, Value>(spin,
+                              QCoreApplication::translate("SpinBoxReading", "вне диапазона: %1").arg(value));
         return false;
     }
-    watch_edits(spin);
+    watch_edits<Box, Value>(spin);
     const QSignalBlocker quiet(spin);
     spin->setSpecialValueText(QString());
-    spin->setValue(int(value));
+    spin->setValue(Value(value));
     spin->setProperty(held_property, true);
     return true;
 }
 
-bool holds_value(const QSpinBox *spin)
+QString not_read_text()
+{
+    return QCoreApplication::translate("SpinBoxReading", "не прочитано");
+}
+} // namespace
+
+void show_not_read(QSpinBox *spin)
+{
+    show_text<QSpinBox, int>(spin, not_read_text());
+}
+
+void show_not_read(QDoubleSpinBox *spin)
+{
+    show_text<QDoubleSpinBox, double>(spin, not_read_text());
+}
+
+bool show_read_value(QSpinBox *spin, qint64 value)
+{
+    return show_value<QSpinBox, int>(spin, value);
+}
+
+bool show_read_value(QDoubleSpinBox *spin, double value)
+{
+    return show_value<QDoubleSpinBox, double>(spin, value);
+}
+
+bool holds_value(const QAbstractSpinBox *spin)
 {
     const QVariant held = spin->property(held_property);
     return !held.isValid() || held.toBool();

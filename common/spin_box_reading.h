@@ -7,10 +7,14 @@
 
 #include <QtGlobal>
 
+class QAbstractSpinBox;
+class QDoubleSpinBox;
 class QSpinBox;
 
 void show_not_read(QSpinBox *spin);
+void show_not_read(QDoubleSpinBox *spin);
 // The value when it lies in the range (true); else the out-of-range text (false).
 bool show_read_value(QSpinBox *spin, qint64 value);
+bool show_read_value(QDoubleSpinBox *spin, double value);
 // False while the box shows one of those texts.
-bool holds_value(const QSpinBox *spin);
+bool holds_value(const QAbstractSpinBox *spin);

@@ -5,6 +5,7 @@
 #include "common/meter_helpers.h"
 
 #include "dlms/log.h"
+#include "dlms/value_conversions.h"
 
 #include <QDebug>
 #include <QList>
@@ -25,22 +26,6 @@ const QMap<uint16_t, QString> hardware_type_names = {};
 
 // A radio-link reply holds EF 4A, one byte, then the 52 bytes of state.
 constexpr int lumo_reply_size = 55;
-
-// Octet strings arrive as hexadecimal text; anything that is not a hex digit is skipped.
-QByteArray bytes_of(const QVariant &data)
-{
-    if (data.type() == QVariant::ByteArray)
-        return data.toByteArray();
-    const QString text = data.toString();
-    QByteArray digits;
-    digits.reserve(text.size());
-    for (const QChar c : text)
-        if (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
-            digits += char(c.toLatin1());
-    if (digits.size() % 2)
-        digits.chop(1);
-    return QByteArray::fromHex(digits);
-}
 
 QString g6(double value)
 {
@@ -214,7 +199,7 @@ void DataInfoController::data_recieved_pdu(QVariant data)
 
 void DataInfoController::handle_answer(const InfoRequestItem &head, const QVariant &data)
 {
-    const QByteArray bytes = bytes_of(data);
+    const QByteArray bytes = answer_octets(data);
     switch (head.code) {
     case ::spodes_version: handle_spodes_version(data); break;
     case ::meter_type: handle_meter_type(bytes); break;
@@ -290,10 +275,10 @@ void DataInfoController::handle_spodes_version(const QVariant &data)
         break;
     case QVariant::String:
     case QVariant::ByteArray: {
-        // A visible string arrives as its text, an octet-string as hexadecimal digits.
+        // A visible string arrives as its bytes, an octet-string as hexadecimal digits.
         const QString text = data.toString();
         const QList<QByteArray> parts
-            = (text.contains(QLatin1Char('.')) ? text.toLatin1() : bytes_of(data)).split('.');
+            = (text.contains(QLatin1Char('.')) ? text.toLatin1() : answer_octets(data)).split('.');
         if (parts.size() >= 2) {
             spodes_version.major = int16_t(decimal(parts[0]));
             spodes_version.minor = int16_t(decimal(parts[1]));

@@ -148,9 +148,10 @@ QVariant dlms_variant_to_qvariant(const Value &value)
     case cosem::DLMS_DATA_TYPE_UINT64:
         return qulonglong(value.ToUInt64());
     case cosem::DLMS_DATA_TYPE_OCTET_STRING:
+        return QString::fromUtf8(value.ToString().c_str());
     case cosem::DLMS_DATA_TYPE_STRING:
     case cosem::DLMS_DATA_TYPE_STRING_UTF8:
-        return QString::fromUtf8(value.ToString().c_str());
+        return QByteArray::fromStdString(value.ToString());
     case cosem::DLMS_DATA_TYPE_FLOAT32:
     case cosem::DLMS_DATA_TYPE_FLOAT64:
         return value.ToDouble();
@@ -163,6 +164,21 @@ QVariant dlms_variant_to_qvariant(const Value &value)
         qCDebug(lc_dlms) << "Can't convert to QVariant. Unknown type" << int(value.Type());
         return QVariant();
     }
+}
+
+QByteArray answer_octets(const QVariant &data)
+{
+    if (data.type() == QVariant::ByteArray)
+        return data.toByteArray();
+    const QString text = data.toString();
+    QByteArray digits;
+    digits.reserve(text.size());
+    for (const QChar c : text)
+        if (c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            digits += char(c.toLatin1());
+    if (digits.size() % 2)
+        digits.chop(1);
+    return QByteArray::fromHex(digits);
 }
 
 namespace {

@@ -19,8 +19,13 @@ cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok = nul
 // Library value of one scalar DLMS type.
 cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);
 
-// A read result as a variant.
+// A read result as a variant. An octet-string comes as its hexadecimal text ("30 31"), a
+// visible or UTF-8 string as its bytes (a byte array), so the two can be told apart.
 QVariant dlms_variant_to_qvariant(const cosem::Value &value);
+
+// The octets of a string answer: a byte array as it is, hexadecimal text decoded (anything
+// that is not a hex digit skipped).
+QByteArray answer_octets(const QVariant &data);
 
 // The value a completed read of an object's attribute emits, looked up by class and attribute
 // in one table (a new class or attribute is one row there); a class without rows gives the

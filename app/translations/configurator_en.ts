@@ -1006,6 +1006,10 @@ Number of overvoltages</translation>
         <translation>Declared voltage (V)</translation>
     </message>
     <message>
+        <source>Значение не прочитано или вне диапазона: &quot;%1&quot;. Введите значение.</source>
+        <translation>The value was not read or is out of range: &quot;%1&quot;. Enter a value.</translation>
+    </message>
+    <message>
         <source>Пороговое напряжение для фиксации перерыва питания (В)</source>
         <translation>Voltage threshold for a power interruption (V)</translation>
     </message>

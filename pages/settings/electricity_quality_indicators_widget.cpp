@@ -1,5 +1,7 @@
 #include "pages/settings/electricity_quality_indicators_widget.h"
 
+#include "common/prompt.h"
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 #include "pages/settings/log.h"
 
@@ -13,8 +15,6 @@
 #include <cmath>
 
 namespace {
-const int MATCHED_VOLTAGE_DEFAULT = 230;
-
 QSpinBox *make_spin(int minimum, int maximum, const char *name, QWidget *parent)
 {
     auto *spin = new QSpinBox(parent);
@@ -79,13 +79,29 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
         if (row < 6) {
             auto *button = new QPushButton(tr("Записать"), this);
             button->setObjectName(QStringLiteral("btn_write_%1").arg(row));
-            connect(button, &QPushButton::clicked, this, signals_of_rows[row]);
+            const Signal write = signals_of_rows[row];
+            auto *box = static_cast<QAbstractSpinBox *>(values[row]);
+            const QString caption_text = row_captions[row];
+            // A value neither read nor entered is not written.
+            connect(button, &QPushButton::clicked, this, [this, write, box, caption_text] {
+                if (!holds_value(box)) {
+                    prompt().information(this, tr("Показатели качества электроэнергии"),
+                                         tr("Значение не прочитано или вне диапазона: \"%1\". Введите значение.")
+                                             .arg(caption_text));
+                    return;
+                }
+                emit(this->*write)();
+            });
             grid->addWidget(button, row, 2);
             write_buttons << button;
             rows[row] = {caption, values[row], button};
         }
     }
     grid->setColumnStretch(3, 1);
+    for (QSpinBox *spin : {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage,
+                           spin_nonsymmetry})
+        show_not_read(spin);
+    show_not_read(spin_over_tg);
     for (int which = 0; which < FACTOR_COUNT; ++which)
         captions[which] = row_captions[which + 1];
 
@@ -97,8 +113,7 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
 
 void ElectricityQualityIndicatorsWidget::set_matched_voltage(uint16_t raw)
 {
-    const int volts = raw / 100;
-    spin_matched_voltage->setValue(volts < 5 || volts > 500 ? MATCHED_VOLTAGE_DEFAULT : volts);
+    show_read_value(spin_matched_voltage, raw / 100);
 }
 
 int ElectricityQualityIndicatorsWidget::matched_voltage_raw() const
@@ -155,27 +170,27 @@ void ElectricityQualityIndicatorsWidget::set_over_tg_scaler(float factor)
 }
 
 namespace {
-// Truncated toward zero; the box limits the result to its range.
-int scaled(uint16_t raw, float factor)
+// Truncated toward zero; a value outside the box's range is shown as such.
+qint64 scaled(uint16_t raw, float factor)
 {
     const double v = std::trunc(double(raw) * double(factor));
-    return int(qBound(-2147483647.0, v, 2147483647.0));
+    return qint64(qBound(-1e15, v, 1e15));
 }
 } // namespace
 
 void ElectricityQualityIndicatorsWidget::set_power_interrupt_threshold(uint16_t raw)
 {
-    spin_power_interrupt->setValue(scaled(raw, factors[POWER_INTERRUPT]));
+    show_read_value(spin_power_interrupt, scaled(raw, factors[POWER_INTERRUPT]));
 }
 
 void ElectricityQualityIndicatorsWidget::set_overvoltage_threshold(uint16_t raw)
 {
-    spin_overvoltage->setValue(scaled(raw, factors[OVERVOLTAGE]));
+    show_read_value(spin_overvoltage, scaled(raw, factors[OVERVOLTAGE]));
 }
 
 void ElectricityQualityIndicatorsWidget::set_low_voltage_threshold(uint16_t raw)
 {
-    spin_low_voltage->setValue(scaled(raw, factors[LOW_VOLTAGE]));
+    show_read_value(spin_low_voltage, scaled(raw, factors[LOW_VOLTAGE]));
 }
 
 double ElectricityQualityIndicatorsWidget::power_interrupt_threshold() const
@@ -195,7 +210,7 @@ int ElectricityQualityIndicatorsWidget::low_voltage_threshold() const
 
 void ElectricityQualityIndicatorsWidget::set_over_tg_threshold(float raw)
 {
-    spin_over_tg->setValue(double(raw) * double(factors[OVER_TG]));
+    show_read_value(spin_over_tg, double(raw) * double(factors[OVER_TG]));
 }
 
 float ElectricityQualityIndicatorsWidget::over_tg_threshold() const
@@ -205,7 +220,7 @@ float ElectricityQualityIndicatorsWidget::over_tg_threshold() const
 
 void ElectricityQualityIndicatorsWidget::set_nonsymmetry_threshold(uint16_t percent)
 {
-    spin_nonsymmetry->setValue(percent);
+    show_read_value(spin_nonsymmetry, percent);
 }
 
 int ElectricityQualityIndicatorsWidget::nonsymmetry_threshold() const

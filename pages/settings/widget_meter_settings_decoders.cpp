@@ -6,6 +6,7 @@
 
 #include "common/byte_order.h"
 #include "common/cosem_date_time.h"
+#include "dlms/value_conversions.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -202,7 +203,7 @@ bool widget_meter_settings::decode_dlms_answer(int kind, const QVariant &v)
     case request_rs485_baudrate: spodes_params->set_speed(int(as_integer(v))); break;
     case request_spodes_address: spodes_params->set_address(as_u16(v)); break;
     case request_serial_number_display:
-        lumo->set_fix_number_display(QByteArray::fromHex(v.toString().toLatin1()));
+        lumo->set_fix_number_display(answer_octets(v)); // an octet-string or a visible string
         break;
     case push_destination_and_method: {
         const QStringList parts = v.toString().split(QLatin1Char(':'));

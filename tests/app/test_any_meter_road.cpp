@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -133,23 +134,30 @@ private slots:
                                  read_timeout_ms),
                  qPrintable(w.state_text()));
         const TModel_PDU_Recieve *model = profiles->pdu_model();
-        // The newest three of 96 rows: energy (1000 + 7 i) x 10 Wh, power (-2000 + 10 i) x 0.1 W.
-        QList<QPair<double, double>> values;
+        // The newest three of 96 rows: energy (1000 + 7 i) x 10 Wh (scaled), power
+        // (-2000 + 10 i) x 0.1 W (negative, scaled), power factor -1 + i / 64 (a float).
+        using Row = std::array<double, 3>;
+        QList<Row> values;
         for (int r = 0; r < model->rowCount(); ++r)
-            values.append({model->index(r, 4).data().toDouble(), model->index(r, 5).data().toDouble()});
+            values.append({model->index(r, 4).data().toDouble(), model->index(r, 5).data().toDouble(),
+                           model->index(r, 6).data().toDouble()});
         std::sort(values.begin(), values.end());
-        QCOMPARE(values, (QList<QPair<double, double>>{{16510.0, -107.0}, {16580.0, -106.0}, {16650.0, -105.0}}));
+        QCOMPARE(values, (QList<Row>{{16510.0, -107.0, 0.453125}, {16580.0, -106.0, 0.46875},
+                                     {16650.0, -105.0, 0.484375}}));
         // Exported as shown.
         rig.prompts.answer_file_name(rig.folder_dir.filePath("standard.xlsx"));
         profiles->slot_click_bn_save_xls();
         const QJsonObject cells = read_xlsx(rig.folder_dir.filePath("standard.xlsx"))
                                       .value("sheets").toArray().at(0).toObject().value("cells").toObject();
-        QList<QPair<double, double>> exported;
+        const auto number = [&](const char *column, int r) {
+            return cells.value(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(r)).toObject().value("value").toDouble();
+        };
+        QList<Row> exported;
         for (int r = 2; r <= 4; ++r)
-            exported.append({cells.value(QStringLiteral("E%1").arg(r)).toObject().value("value").toDouble(),
-                             cells.value(QStringLiteral("F%1").arg(r)).toObject().value("value").toDouble()});
+            exported.append({number("E", r), number("F", r), number("G", r)});
         std::sort(exported.begin(), exported.end());
         QCOMPARE(exported, values);
+        QCOMPARE(meter.lines_with(QStringLiteral("GET 3 1.0.13.7.0.255 3"), from).size(), 1);
         QCOMPARE(meter.lines_with(QStringLiteral("GET 3 1.0.1.8.0.255 3"), from).size(), 1);
         QCOMPARE(meter.lines_with(QStringLiteral("GET 3 1.0.16.7.0.255 3"), from).size(), 1);
         serial_requests += serial_requests_since(from);

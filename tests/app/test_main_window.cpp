@@ -86,6 +86,8 @@ private slots:
     void locks_do_not_nest();
     void radio_module_tabs_lock_alone();
     void serial_check_takes_only_its_own_answer();
+    void serial_check_compares_the_serial_as_read_data();
+    void serial_check_compares_the_serial_as_read();
     void serial_check_passes_without_a_serial_number_data();
     void serial_check_passes_without_a_serial_number();
     void serial_check_ends_after_its_tries();
@@ -402,12 +404,54 @@ void TestMainWindow::serial_check_takes_only_its_own_answer()
     // Its own answer: the same bytes, hexadecimal in other letter case.
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
     emit w.link()->request_answered(meter_serial_number,
-                                    QVariant(QByteArray("000000076001").toHex().toUpper()), 0);
+                                    QVariant(QString::fromLatin1(QByteArray("000000076001").toHex().toUpper())), 0);
     QCoreApplication::processEvents();
     QVERIFY(!w.is_serial_check_pending());
     QCOMPARE(disconnects.count(), 0);
     QCOMPARE(cleared.count(), 1); // tab 0 read again
     QVERIFY(rig.notices.shown.isEmpty());
+}
+
+// The check's answer comes in the form the link gives its type (an octet-string as hex text, a
+// visible string as its bytes) and is compared with the serial number as the reader took it.
+void TestMainWindow::serial_check_compares_the_serial_as_read_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("octet-string") << QByteArray("000000076001")
+                                  << QVariant(QStringLiteral("30 30 30 30 30 30 30 37 36 30 30 31")) << true;
+    QTest::newRow("octet-string, another meter")
+        << QByteArray("000000076001") << QVariant(QStringLiteral("30 30 30 30 30 30 30 37 36 30 30 32")) << false;
+    QTest::newRow("visible string") << QByteArray("012345678901") << QVariant(QByteArray("012345678901")) << true;
+    QTest::newRow("visible string, another meter")
+        << QByteArray("012345678901") << QVariant(QByteArray("012345678902")) << false;
+}
+
+void TestMainWindow::serial_check_compares_the_serial_as_read()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QVariant, answer);
+    QFETCH(bool, same);
+    WindowRig rig;
+    MainWindow &w = rig.open();
+    MainWindowWaits waits = short_waits();
+    waits.serial_retry_ms = 60000; // no retries in this test
+    w.set_waits(waits);
+    w.slot_serial_number_recieved(read);
+    w.main_tab_connector_connection_tab_changed(0);
+    w.meter_tabs().setEnabled(true); // a later read of this connection
+    QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
+    unlink_reader(w);
+    w.state_meter_changed(DLMS_STATE_CONNECTED);
+    QCoreApplication::processEvents();
+    QVERIFY(w.is_serial_check_pending());
+
+    emit w.link()->request_answered(meter_serial_number, answer, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.is_serial_check_pending());
+    QCOMPARE(disconnects.count(), same ? 0 : 1);
+    QCOMPARE(rig.notices.shown, same ? QStringList() : QStringList{"Dialog_error_sn"});
 }
 
 // A meter without the serial-number object passes the check at once and is told of once per

@@ -52,10 +52,21 @@ class TestProfileRoad : public QObject
     Q_OBJECT
 
 private slots:
+    // The meter number as the meter holds it: leading zeros and letters kept, in the table and
+    // as a text cell of the workbook.
+    void dlms_load_profile_by_entry_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("the fixture's") << "000000076001";
+        QTest::newRow("with letters") << "012345678ab";
+    }
+
     void dlms_load_profile_by_entry()
     {
-        TcpMeter meter("maker-7.6.fixture");
+        QFETCH(QString, serial);
+        TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
         QVERIFY(meter.port > 0);
+        QVERIFY(meter.command("serial " + serial));
         WindowRig rig;
         rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
         widget_log *page = read_load_profile(rig, 3);
@@ -72,7 +83,7 @@ private slots:
                  (QStringList{"01.01.2024 00:00:00", "01.01.2024 00:30:00", "01.01.2024 01:00:00"}));
         QVERIFY(model->column_title(3).startsWith(QStringLiteral("0.0.1.0.0.255")));
         QVERIFY(model->columnCount() > 4);
-        QCOMPARE(column(model, 0).first(), QStringLiteral("000000076001"));
+        QCOMPARE(column(model, 0).first(), serial);
         QCOMPARE(w.progress(), 100);
         QVERIFY(w.meter_tabs().isEnabled());
         QVERIFY(!w.is_tabs_locked());
@@ -80,7 +91,8 @@ private slots:
 
         const QString path = rig.folder_dir.filePath("dlms.xlsx");
         const QJsonObject cells = saved_sheet(rig, page, path);
-        QCOMPARE(cells.value("A2").toObject().value("value").toString(), QStringLiteral("000000076001"));
+        QCOMPARE(cells.value("A2").toObject().value("value").toString(), serial);
+        QCOMPARE(cells.value("A2").toObject().value("type").toString(), QStringLiteral("s"));
         QCOMPARE(cells.value("D4").toObject().value("value").toString(),
                  QStringLiteral("01.01.2024 01:00:00"));
         QVERIFY(cells.contains("E4"));

@@ -168,24 +168,36 @@ void TestReadRoad::identification_over_pty()
 
 void TestReadRoad::later_read_checks_the_serial_number_data()
 {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("serial");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("tab");
-    QTest::newRow("unchanged") << false << -1;
-    QTest::newRow("changed") << true << -1;
-    QTest::newRow("tab change, unchanged") << false << int(TAB_TARIFFS);
-    QTest::newRow("tab change, changed") << true << int(TAB_SETTINGS);
+    const QString maker = QStringLiteral("maker-7.6.fixture"), maker_serial = QStringLiteral("000000076001");
+    QTest::newRow("unchanged") << maker << maker_serial << false << -1;
+    QTest::newRow("changed") << maker << maker_serial << true << -1;
+    QTest::newRow("tab change, unchanged") << maker << maker_serial << false << int(TAB_TARIFFS);
+    QTest::newRow("tab change, changed") << maker << maker_serial << true << int(TAB_SETTINGS);
+    // The default meter holds its serial number as a visible string: shown and compared as
+    // its text, not decoded as hexadecimal.
+    const QString visible = QStringLiteral("meter.fixture"), visible_serial = QStringLiteral("012345678901");
+    QTest::newRow("visible string, unchanged") << visible << visible_serial << false << -1;
+    QTest::newRow("visible string, changed") << visible << visible_serial << true << -1;
 }
 
 void TestReadRoad::later_read_checks_the_serial_number()
 {
+    QFETCH(QString, fixture);
+    QFETCH(QString, serial);
     QFETCH(bool, changed);
     QFETCH(int, tab);
-    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
+    TcpMeter meter(qPrintable(fixture), {"--keep-state", "--control"});
     QVERIFY(meter.port > 0);
     WindowRig rig;
     rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
     QVERIFY(connect_and_read(rig));
     MainWindow &w = *rig.window;
+    QCOMPARE(field(w, "le_meter_serial_number"), serial);
+    QCOMPARE(w.serial_number(), serial.toLatin1());
     if (changed)
         QVERIFY(meter.command("serial 000000099999"));
 
@@ -222,7 +234,7 @@ void TestReadRoad::later_read_checks_the_serial_number()
         QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
                                      && !w.identification_reader()->transmitt(),
                                  read_timeout_ms);
-        QCOMPARE(field(w, "le_meter_serial_number"), "000000076001");
+        QCOMPARE(field(w, "le_meter_serial_number"), serial);
         QCOMPARE(disconnected.count(), 0);
         QVERIFY(rig.notices.shown.isEmpty());
         QVERIFY(w.meter_tabs().isEnabled());

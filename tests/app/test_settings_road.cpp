@@ -66,6 +66,7 @@ private slots:
     void rs485_group_written_then_reboot();
     void correction_written_and_read_back();
     void interruption_threshold_in_volts();
+    void quality_thresholds_show_what_was_read();
     void group_chosen_during_a_read_waits();
     void system_clock_written_to_the_second();
 };
@@ -350,6 +351,30 @@ void TestSettingsRoad::interruption_threshold_in_volts()
     QVERIFY(exchange_ended(w));
     QCOMPARE(meter.lines_with("GET 3 1.0.12.39.0.255 2", before).size(), 1);
     QCOMPARE(volts->value(), 230);
+}
+
+// The 7.6 meter's power-quality group reads only the matched voltage, and this fixture's value
+// (230, read as hundredths of a volt) lies outside the box's range: every box says what it
+// holds instead of a default, and a write of a box never read sends nothing.
+void TestSettingsRoad::quality_thresholds_show_what_was_read()
+{
+    Session session("settings-7.6.fixture", 48);
+    QVERIFY(session.ready);
+    QVERIFY(read_group(session, widget_meter_settings::PAGE_POWER_QUALITY, true));
+    QWidget *quality = session.page().power_quality_page();
+    const auto text = [&](const char *name) { return quality->findChild<QAbstractSpinBox *>(name)->text(); };
+    QCOMPARE(text("spin_matched_voltage"), QStringLiteral("вне диапазона: 2"));
+    for (const char *name : {"spin_power_interrupt", "spin_overvoltage", "spin_low_voltage", "spin_over_tg",
+                             "spin_nonsymmetry"})
+        QCOMPARE(text(name), QStringLiteral("не прочитано"));
+
+    const int before = session.meter.trace().size();
+    session.rig.prompts.clear();
+    for (const char *button : {"btn_write_0", "btn_write_1"})
+        quality->findChild<QPushButton *>(button)->click();
+    QCOMPARE(session.rig.prompts.shown.size(), 2);
+    QTest::qWait(200);
+    QCOMPARE(session.meter.lines_with("SET", before), QStringList());
 }
 
 // A group chosen while another is being read waits for that read to end: the meter sees the

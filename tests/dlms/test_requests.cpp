@@ -58,7 +58,8 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("Data text") << int(meter_serial_number) << QVariant(QStringLiteral("012345678901"));
+        // A visible string comes as its bytes, an octet-string as hexadecimal text.
+        QTest::newRow("Data text") << int(meter_serial_number) << QVariant(QByteArray("012345678901"));
         QTest::newRow("Data date-time") << int(date_of_manufacture) << QVariant(hex("07E7030FFF000000FF800000"));
         QTest::newRow("Data long64-unsigned") << int(filter_event_disable_relay) << QVariant(qulonglong(1) << 40);
         QTest::newRow("Register value") << int(active_total_power) << QVariant(1234567);
@@ -85,7 +86,7 @@ private slots:
             << int(request_spec_days)
             << QVariant(QStringLiteral("01 02 02 03 12 00 01 09 05 FF FF 01 01 FF 11 02 "
                                        "02 03 12 00 02 09 05 FF FF 05 09 FF 11 02"));
-        QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QStringLiteral("3.1"));
+        QTest::newRow("SPODES version") << int(spodes_version) << QVariant(QByteArray("3.1"));
     }
     void read_each_class()
     {

@@ -122,9 +122,10 @@ private slots:
         QTest::newRow("enum is a number") << cosem::Value::Enum(3) << QVariant(3);
         QTest::newRow("octet-string") << cosem::Value(std::vector<uint8_t>{1, 2, 10})
                                       << QVariant(QStringLiteral("01 02 0A"));
-        QTest::newRow("visible") << cosem::Value::VisibleString("abc") << QVariant(QStringLiteral("abc"));
+        // Strings come as their bytes, so that they are not taken for an octet-string's hex text.
+        QTest::newRow("visible") << cosem::Value::VisibleString("abc") << QVariant(QByteArray("abc"));
         QTest::newRow("utf8") << cosem::Value::Utf8String("\xD0\x9F\xD0\xA3")
-                              << QVariant(QStringLiteral("ПУ"));
+                              << QVariant(QByteArray("\xD0\x9F\xD0\xA3"));
         QTest::newRow("float32") << cosem::Value(1.5f) << QVariant(1.5);
         QTest::newRow("float64") << cosem::Value(-2.25) << QVariant(-2.25);
         QTest::newRow("array") << cosem::Value::Array({cosem::Value(true)}) << QVariant();
@@ -139,6 +140,28 @@ private slots:
         QCOMPARE(v, variant);
         if (value.Type() == cosem::DLMS_DATA_TYPE_UINT32)
             QCOMPARE(v.toUInt(), uint(value.ToUInt64()));
+    }
+
+    // The octets a reader takes from a string answer: an octet-string's bytes, a visible
+    // string's own characters even when they look like hexadecimal.
+    void string_answer_octets_data()
+    {
+        QTest::addColumn<cosem::Value>("value");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::newRow("octet-string of text") << cosem::Value(std::vector<uint8_t>{0x30, 0x31, 0x41})
+                                              << QByteArray("01A");
+        QTest::newRow("octet-string of bytes") << cosem::Value(std::vector<uint8_t>{0x1A, 0x00, 0xFF})
+                                               << QByteArray("\x1A\x00\xFF", 3);
+        QTest::newRow("visible digits") << cosem::Value::VisibleString("012345678901")
+                                        << QByteArray("012345678901");
+        QTest::newRow("visible text") << cosem::Value::VisibleString("TM-3F-100") << QByteArray("TM-3F-100");
+        QTest::newRow("empty visible") << cosem::Value::VisibleString("") << QByteArray();
+    }
+    void string_answer_octets()
+    {
+        QFETCH(cosem::Value, value);
+        QFETCH(QByteArray, octets);
+        QCOMPARE(answer_octets(dlms_variant_to_qvariant(value)), octets);
     }
 
     // Readers take year to second and expect deviation bytes as the meter sent them.

@@ -64,6 +64,9 @@ void TestFixture::faults_data() {
                                    << "line 1: bad value: dt:2024-02-30T00:00:00";
   QTest::newRow("unclosed structure") << "attr 3 1.0.1.8.0.255 3 {i8:-2 enum:30" << "line 1: missing '}'";
   QTest::newRow("column before profile") << "column 8 0.0.1.0.0.255 2 clock" << "line 1: column before any profile in 'column'";
+  QTest::newRow("float column not a number")
+      << "profile 1.0.99.1.0.255 2 2025-03-09T00:00:00 900\ncolumn 3 1.0.13.7.0.255 2 f32 -1 x"
+      << "line 2: expected: column CLASS LN ATTR f32|f64 BASE STEP in 'column'";
   QTest::newRow("low without secret") << "association 0.0.40.0.2.255 32 low"
                                       << "line 1: expected: association LN CLIENT none|low SECRET|high SECRET in 'association'";
   QTest::newRow("tunnel answer too long")
@@ -176,9 +179,15 @@ void TestFixture::standardMeter() {
       ++registers;
       QVERIFY(a.second.Items().at(0).ToInt() != -3);
     }
-  QCOMPARE(registers, 2);
+  QCOMPARE(registers, 3);
   QCOMPARE(fx.profiles.size(), size_t(1));
   QCOMPARE(obisText(fx.profiles.at(0).ln), std::string("1.0.99.1.0.255"));
+  // Its profile holds an unsigned, a signed and a float column.
+  const auto& columns = fx.profiles.at(0).columns;
+  QCOMPARE(columns.size(), size_t(4));
+  QCOMPARE(int(columns.at(3).type), int(cosem::DLMS_DATA_TYPE_FLOAT32));
+  QCOMPARE(columns.at(3).realBase, -1.0);
+  QCOMPARE(columns.at(3).realStep, 0.015625);
 }
 
 // An include reads relative to the including file; a line below it overrides; a fault in

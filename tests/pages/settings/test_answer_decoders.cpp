@@ -114,6 +114,7 @@ void TestAnswerDecoders::dlms_and_tunnel_answers()
     auto interruption = [](SettingsPageRig &r) {
         return QVariant(child<QSpinBox>(r.page.power_quality_page(), "spin_power_interrupt")->value());
     };
+    auto display_number = [](SettingsPageRig &r) { return QVariant(r.page.lumo_page()->fix_number_display()); };
     const QList<Case> cases = {
         {"22: 900 s is 15 min", ver(7, 6), none, {{power_profile_interval, false, 900}},
          [](SettingsPageRig &r) { return QVariant(r.page.power_profile_page()->power_profile_interval()); }, 15},
@@ -156,6 +157,11 @@ void TestAnswerDecoders::dlms_and_tunnel_answers()
         {"36: out of range shown as such", ver(7, 6), none, {{time_correction, true, hex("EF0C00000064")}},
          [](SettingsPageRig &r) { return QVariant(child<QSpinBox>(r.page.time_correction_page(), "spin_correction")->text()); },
          QStringLiteral("вне диапазона: 1677721600")},
+        {"260: display number, octet-string", ver(7, 6), none,
+         {{request_serial_number_display, false, QStringLiteral("44 30 30 30 31 32 33 34")}}, display_number,
+         QByteArray("D0001234")},
+        {"260: display number, visible string", ver(7, 6), none,
+         {{request_serial_number_display, false, QByteArray("D0001234")}}, display_number, QByteArray("D0001234")},
         {"39: offset from byte 5", ver(7, 6), none, {{calculate_day_and_hour, true, hex("EF1000000000004650")}},
          billing, 18000},
         {"39: 5 bytes give 0", ver(7, 6), preset_billing, {{calculate_day_and_hour, true, hex("EF10000000")}},

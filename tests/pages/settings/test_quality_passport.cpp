@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 class TestQualityPassport : public QObject
@@ -34,25 +35,34 @@ private slots:
     void reboot_asks_first();
 };
 
+// A voltage outside the box's range is shown as such, not as a default that was never read.
 void TestQualityPassport::matched_voltage_data()
 {
     QTest::addColumn<int>("raw");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("one hundredth below 230 V") << 22999 << 229;
-    QTest::newRow("230 V and 99 hundredths") << 23099 << 230;
-    QTest::newRow("4 V") << 400 << 230;
-    QTest::newRow("5 V") << 500 << 5;
-    QTest::newRow("600 V") << 60000 << 230;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("written");
+    QTest::newRow("one hundredth below 230 V") << 22999 << "229" << 22900;
+    QTest::newRow("230 V and 99 hundredths") << 23099 << "230" << 23000;
+    QTest::newRow("4 V") << 400 << "вне диапазона: 4" << -1;
+    QTest::newRow("5 V") << 500 << "5" << 500;
+    QTest::newRow("600 V") << 60000 << "вне диапазона: 600" << -1;
 }
 
 void TestQualityPassport::matched_voltage()
 {
     QFETCH(int, raw);
-    QFETCH(int, shown);
+    QFETCH(QString, text);
+    QFETCH(int, written);
+    ScriptedPrompt prompt;
     ElectricityQualityIndicatorsWidget page;
+    QSignalSpy writes(&page, &ElectricityQualityIndicatorsWidget::write_matched_voltage);
     page.set_matched_voltage(uint16_t(raw));
-    QCOMPARE(child<QSpinBox>(&page, "spin_matched_voltage")->value(), shown);
-    QCOMPARE(page.matched_voltage_raw(), shown * 100);
+    QCOMPARE(child<QSpinBox>(&page, "spin_matched_voltage")->text(), text);
+    QTest::mouseClick(child<QPushButton>(&page, "btn_write_0"), Qt::LeftButton);
+    QCOMPARE(writes.count(), written < 0 ? 0 : 1);
+    QCOMPARE(prompt.shown.size(), written < 0 ? 1 : 0);
+    if (written >= 0)
+        QCOMPARE(page.matched_voltage_raw(), written);
 }
 
 void TestQualityPassport::thresholds_scale_by_their_factors()
@@ -79,14 +89,14 @@ void TestQualityPassport::thresholds_scale_by_their_factors()
     QCOMPARE(qRound(page.overvoltage_threshold()), 667);
     QCOMPARE(page.low_voltage_threshold(), 666);
 
-    // Factor 1.0: the box holds the value to its range.
+    // Factor 1.0: a value outside the box's range is shown as such, not clamped.
     ElectricityQualityIndicatorsWidget fresh;
     fresh.set_overvoltage_threshold(400);
-    QCOMPARE(child<QSpinBox>(&fresh, "spin_overvoltage")->value(), 325);
+    QCOMPARE(child<QSpinBox>(&fresh, "spin_overvoltage")->text(), QStringLiteral("вне диапазона: 400"));
     fresh.set_overvoltage_threshold(0);
-    QCOMPARE(child<QSpinBox>(&fresh, "spin_overvoltage")->value(), 15);
+    QCOMPARE(child<QSpinBox>(&fresh, "spin_overvoltage")->text(), QStringLiteral("вне диапазона: 0"));
     fresh.set_low_voltage_threshold(0);
-    QCOMPARE(child<QSpinBox>(&fresh, "spin_low_voltage")->value(), 30);
+    QCOMPARE(child<QSpinBox>(&fresh, "spin_low_voltage")->text(), QStringLiteral("вне диапазона: 0"));
     // 0.3 × 77 = 23.1 is cut to 23 before the box sees it.
     fresh.set_power_interrupt_scaler(0.3f);
     fresh.set_power_interrupt_threshold(77);
@@ -173,8 +183,11 @@ void TestQualityPassport::nonsymmetry_row_only_on_three_phase()
     QVERIFY(child<QPushButton>(&page, "btn_write_0")->isHidden());
 }
 
+// Until a row is read (or entered) its box says so and its write sends nothing; once read, or
+// once the user enters a value, the row writes.
 void TestQualityPassport::write_buttons_and_read_only()
 {
+    ScriptedPrompt prompt;
     ElectricityQualityIndicatorsWidget page;
     const char *signals_of_rows[] = {
         SIGNAL(write_matched_voltage()),
@@ -184,12 +197,36 @@ void TestQualityPassport::write_buttons_and_read_only()
         SIGNAL(write_ThresholdFixingOverTg()),
         SIGNAL(write_ThresholdFixingKoeffNonsymmetricVoltages()),
     };
+    const char *boxes[] = {"spin_matched_voltage", "spin_power_interrupt", "spin_overvoltage",
+                           "spin_low_voltage",     "spin_over_tg",         "spin_nonsymmetry"};
+    const std::function<void()> reads[] = {
+        [&] { page.set_matched_voltage(23000); },       [&] { page.set_power_interrupt_threshold(100); },
+        [&] { page.set_overvoltage_threshold(250); },   [&] { page.set_low_voltage_threshold(180); },
+        [&] { page.set_over_tg_threshold(1.5f); },      [&] { page.set_nonsymmetry_threshold(2); },
+    };
     for (int row = 0; row < 6; ++row) {
         QSignalSpy spy(&page, signals_of_rows[row]);
-        QTest::mouseClick(child<QPushButton>(&page, qPrintable(QStringLiteral("btn_write_%1").arg(row))),
-                          Qt::LeftButton);
+        auto *box = child<QAbstractSpinBox>(&page, boxes[row]);
+        auto *button = child<QPushButton>(&page, qPrintable(QStringLiteral("btn_write_%1").arg(row)));
+        QCOMPARE(box->text(), QStringLiteral("не прочитано"));
+        prompt.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.at(0).text.contains("Значение не прочитано"), qPrintable(prompt.shown.at(0).text));
+        reads[row]();
+        QVERIFY(box->text() != QStringLiteral("не прочитано"));
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
     }
+    // A value the user enters in a box not read is written.
+    ElectricityQualityIndicatorsWidget entered;
+    QSignalSpy low(&entered, SIGNAL(write_ThresholdFixingLowVoltage()));
+    child<QSpinBox>(&entered, "spin_low_voltage")->setValue(200);
+    QTest::mouseClick(child<QPushButton>(&entered, "btn_write_3"), Qt::LeftButton);
+    QCOMPARE(low.count(), 1);
+    QCOMPARE(entered.low_voltage_threshold(), 200);
+
     page.set_write_enabled(false);
     QVERIFY(!child<QPushButton>(&page, "btn_write_3")->isEnabled());
     QVERIFY(child<QSpinBox>(&page, "spin_low_voltage")->isReadOnly());

@@ -474,6 +474,9 @@ int CosemServer::readProfile(const ProfileDef& p, int index, uint8_t selector, c
     if (c.clock)  // octet-string(12), as the clock's time attribute is
       return Value::OctetString(cosem::DateTime::FromUnixUtc(p.start + int64_t(row) * p.period).Data(),
                                 cosem::DateTime::kSize);
+    if (c.type == cosem::DLMS_DATA_TYPE_FLOAT32)
+      return Value::Float32(float(c.realBase + double(row) * c.realStep));
+    if (c.type == cosem::DLMS_DATA_TYPE_FLOAT64) return Value::Float64(c.realBase + double(row) * c.realStep);
     const int64_t offset = int64_t(row) * c.step;
     Value v = Value::Int64(c.base + (c.modulo > 0 ? offset % c.modulo : offset));
     v.ChangeType(c.type);

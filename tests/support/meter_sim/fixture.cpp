@@ -409,6 +409,13 @@ bool parseLine(const std::vector<std::string>& w, Fixture& fx, std::string& erro
     if (rest.size() == 1 && rest[0] == "clock") {
       c.clock = true;
       c.type = cosem::DLMS_DATA_TYPE_OCTET_STRING;
+    } else if (rest.size() == 3 && (rest[0] == "f32" || rest[0] == "f64")) {
+      c.type = rest[0] == "f32" ? cosem::DLMS_DATA_TYPE_FLOAT32 : cosem::DLMS_DATA_TYPE_FLOAT64;
+      char* end = nullptr;
+      c.realBase = std::strtod(rest[1].c_str(), &end);
+      const bool base_ok = *end == '\0';
+      c.realStep = std::strtod(rest[2].c_str(), &end);
+      if (!base_ok || *end != '\0') return bad("expected: column CLASS LN ATTR f32|f64 BASE STEP");
     } else if ((rest.size() != 3 && rest.size() != 5) || !integerType(rest[0], c.type) ||
                !parseInt(rest[1], c.base) || !parseInt(rest[2], c.step) ||
                (rest.size() == 5 &&

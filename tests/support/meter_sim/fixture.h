@@ -32,7 +32,7 @@ struct AssociationDef {
 };
 
 // One column of a generated profile: a clock column holds the row's time, a counter
-// column base + row * step in the given type.
+// column base + row * step in the given type (f32/f64: realBase + row * realStep).
 struct ProfileColumn {
   uint16_t classId = 0;
   Obis ln{};
@@ -43,6 +43,8 @@ struct ProfileColumn {
   int64_t base = 0;
   int64_t step = 1;
   int64_t modulo = 0;  // > 0: base + (row * step) % modulo (event codes going round)
+  double realBase = 0;
+  double realStep = 0;
 };
 
 // A profile generic (class 7) whose buffer is generated: row i is captured at
