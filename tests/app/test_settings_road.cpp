@@ -353,9 +353,9 @@ void TestSettingsRoad::interruption_threshold_in_volts()
     QCOMPARE(volts->value(), 230);
 }
 
-// The 7.6 meter's power-quality group reads only the matched voltage, and this fixture's value
-// (230, read as hundredths of a volt) lies outside the box's range: every box says what it
-// holds instead of a default, and a write of a box never read sends nothing.
+// The 7.6 meter's power-quality group reads only the matched voltage: it shows its value, every
+// threshold says it was not read instead of showing a default, and the write of a box never
+// read sends nothing.
 void TestSettingsRoad::quality_thresholds_show_what_was_read()
 {
     Session session("settings-7.6.fixture", 48);
@@ -363,14 +363,14 @@ void TestSettingsRoad::quality_thresholds_show_what_was_read()
     QVERIFY(read_group(session, widget_meter_settings::PAGE_POWER_QUALITY, true));
     QWidget *quality = session.page().power_quality_page();
     const auto text = [&](const char *name) { return quality->findChild<QAbstractSpinBox *>(name)->text(); };
-    QCOMPARE(text("spin_matched_voltage"), QStringLiteral("вне диапазона: 2"));
+    QCOMPARE(text("spin_matched_voltage"), QStringLiteral("230"));
     for (const char *name : {"spin_power_interrupt", "spin_overvoltage", "spin_low_voltage", "spin_over_tg",
                              "spin_nonsymmetry"})
         QCOMPARE(text(name), QStringLiteral("не прочитано"));
 
     const int before = session.meter.trace().size();
     session.rig.prompts.clear();
-    for (const char *button : {"btn_write_0", "btn_write_1"})
+    for (const char *button : {"btn_write_1", "btn_write_4"})
         quality->findChild<QPushButton *>(button)->click();
     QCOMPARE(session.rig.prompts.shown.size(), 2);
     QTest::qWait(200);
