@@ -1,10 +1,11 @@
-// The radio module end to end: the main window on the test broker, the scripted network
-// server and the scripted radio module behind it.
+// The radio module end to end, and a meter read through the network server: the main window
+// on the test broker, the scripted network server and the radio module or meter behind it.
 #include "app/main_window.h"
 #include "common/constants.h"
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
+#include "dlms/data_info_controller.h"
 #include "modules/lumo_module_wgt.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
@@ -206,6 +207,53 @@ private slots:
             QVERIFY(l->text() != "12345678");
         QVERIFY(!page->is_reboot_pending());
         QVERIFY(peer->command("module off"));
+    }
+
+    // A meter read through the network server, and the broker stops in the middle of it: the
+    // read ends, the panel is idle, nothing stays locked, and the user hears it once.
+    void broker_stopped_during_a_meter_read()
+    {
+        QVERIFY(peer->command("module off"));
+        QVERIFY(peer->command("relay on"));
+        WindowRig rig;
+        rig.store_connection(CONNECTION_NETWORK_SERVER, QString(), 0, 32, "12345678");
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(0);
+        auto *server = panel.findChild<RadioBtnServerLumo *>();
+        QVERIFY(server);
+        server->set_checked(true);
+        server->set_meter_number(int(module_id));
+        QCOMPARE(int(panel.connection_type()), int(CONNECTION_NETWORK_SERVER));
+        rig.connect_button().click();
+        auto *serial = w.findChild<QLineEdit *>("le_meter_serial_number");
+        QVERIFY(serial);
+        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                                     && !serial->text().isEmpty(),
+                                 30000);
+        rig.prompts.shown.clear();
+        rig.notices.shown.clear();
+        w.meter_tabs().setCurrentIndex(TAB_INFO);
+        w.slot_action_read_data();
+        QTRY_VERIFY(w.identification_reader()->transmitt());
+
+        struct Restart
+        {
+            const TestBroker &b;
+            ~Restart() { b.ctl({"start_app"}); }
+        } restart{broker};
+        QCOMPARE(broker.ctl({"stop_app"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 20000);
+        QTRY_VERIFY(!rig.connect_button().isChecked());
+        QTRY_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
+        QVERIFY(!w.is_tabs_locked());
+        QVERIFY(!w.identification_reader()->transmitt());
+        QTest::qWait(300); // nothing more comes
+        QCOMPARE(rig.prompts.messages() + rig.notices.shown, QStringList{"Dialog_disconnect"});
     }
 };
 
