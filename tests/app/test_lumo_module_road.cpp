@@ -5,6 +5,7 @@
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
+#include "connection/qlumo_connector.h"
 #include "dlms/data_info_controller.h"
 #include "modules/lumo_module_wgt.h"
 #include "tests/app/screenshot.h"
@@ -206,6 +207,42 @@ private slots:
         for (QLabel *l : page->findChildren<QLabel *>())
             QVERIFY(l->text() != "12345678");
         QVERIFY(!page->is_reboot_pending());
+        QVERIFY(peer->command("module off"));
+    }
+
+    // A radio module that does not answer: the page's read ends with the message and the
+    // tabs come back, the link stays.
+    void silent_module_ends_the_read()
+    {
+        QVERIFY(peer->command("module on"));
+        QVERIFY(peer->command("module_answer silent"));
+        WindowRig rig;
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        panel.set_module_device_enabled(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(device->findText(lumo_module_caption));
+        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
+        forget_downlinks();
+        rig.connect_button().click();
+        auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
+        QTRY_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
+        QTRY_COMPARE(downlinks().value(0), QString("EF06"));
+        QVERIFY(page->is_busy());
+        auto *module = qobject_cast<LumoModuleConnector *>(w.connections()->lumo_module());
+        QVERIFY(module);
+        QCOMPARE(module->answer_timeout_ms(), LumoModuleConnector::default_answer_timeout_ms);
+        module->set_answer_timeout_ms(300); // the wait under way starts again with it
+        QTRY_VERIFY(!page->is_busy());
+        QTRY_VERIFY(tabs->isTabEnabled(1));
+        QCOMPARE(rig.prompts.messages(), QStringList{"Модуль не ответил. Проверьте связь с модулем."});
+        QVERIFY(rig.connect_button().isChecked()); // the link is kept
+        QVERIFY(peer->command("module_answer normal"));
+        rig.connect_button().click();
         QVERIFY(peer->command("module off"));
     }
 
