@@ -68,6 +68,21 @@ class TestLumoModuleRoad : public QObject
         return out;
     }
 
+    // The window on the test broker with the radio module chosen in the panel.
+    MainWindow &open_on_module(WindowRig &rig)
+    {
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        panel.set_module_device_enabled(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(device->findText(lumo_module_caption));
+        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
+        return w;
+    }
+
     void forget_downlinks()
     {
         peer->drain();
@@ -95,17 +110,9 @@ private slots:
         QVERIFY(peer->command("module_answer silent"));
 
         WindowRig rig;
-        MainWindow &w = rig.open();
-        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        MainWindow &w = open_on_module(rig);
         w.connections()->enable_log_exchange(true);
-        w.show();
-        DeviceConnectorWgt &panel = rig.panel();
-        panel.user_authorized(true);
-        panel.set_module_device_enabled(true);
-        auto *device = panel.findChild<QComboBox *>("device_combo");
-        device->setCurrentIndex(device->findText(lumo_module_caption));
-        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
-        QCOMPARE(int(panel.connection_type()), int(CONNECTION_LUMO_MODULE));
+        QCOMPARE(int(rig.panel().connection_type()), int(CONNECTION_LUMO_MODULE));
         forget_downlinks();
         rig.connect_button().click();
 
@@ -217,15 +224,7 @@ private slots:
         QVERIFY(peer->command("module on"));
         QVERIFY(peer->command("module_answer silent"));
         WindowRig rig;
-        MainWindow &w = rig.open();
-        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
-        w.show();
-        DeviceConnectorWgt &panel = rig.panel();
-        panel.user_authorized(true);
-        panel.set_module_device_enabled(true);
-        auto *device = panel.findChild<QComboBox *>("device_combo");
-        device->setCurrentIndex(device->findText(lumo_module_caption));
-        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
+        MainWindow &w = open_on_module(rig);
         forget_downlinks();
         rig.connect_button().click();
         auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
