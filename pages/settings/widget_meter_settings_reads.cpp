@@ -124,6 +124,8 @@ void widget_meter_settings::slot_start_requesting_meter_settings()
     }
     start_progress(0);
     meter_rebooting = false;
+    // A group read again (after a reconnect) lists only its own failures.
+    failed_reads.clear();
     queue_reads_for_current_page();
     qCDebug(lc_pages_settings)
         << "widget_pulse_outputs::slot_start_requesting_meter_settings(). Begin requests. count_bar="
@@ -427,6 +429,7 @@ void widget_meter_settings::slot_disconnect()
 {
     ++interruptions;
     group_read_waiting = false;
+    failed_reads.clear();
     no_answer_since_connect = true;
     reboot_after_writing = false;
     if (requesting)

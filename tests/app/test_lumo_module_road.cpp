@@ -1,10 +1,12 @@
-// The radio module end to end: the main window on the test broker, the scripted network
-// server and the scripted radio module behind it.
+// The radio module end to end, and a meter read through the network server: the main window
+// on the test broker, the scripted network server and the radio module or meter behind it.
 #include "app/main_window.h"
 #include "common/constants.h"
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
+#include "connection/qlumo_connector.h"
+#include "dlms/data_info_controller.h"
 #include "modules/lumo_module_wgt.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
@@ -66,6 +68,21 @@ class TestLumoModuleRoad : public QObject
         return out;
     }
 
+    // The window on the test broker with the radio module chosen in the panel.
+    MainWindow &open_on_module(WindowRig &rig)
+    {
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        panel.set_module_device_enabled(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(device->findText(lumo_module_caption));
+        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
+        return w;
+    }
+
     void forget_downlinks()
     {
         peer->drain();
@@ -93,17 +110,9 @@ private slots:
         QVERIFY(peer->command("module_answer silent"));
 
         WindowRig rig;
-        MainWindow &w = rig.open();
-        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        MainWindow &w = open_on_module(rig);
         w.connections()->enable_log_exchange(true);
-        w.show();
-        DeviceConnectorWgt &panel = rig.panel();
-        panel.user_authorized(true);
-        panel.set_module_device_enabled(true);
-        auto *device = panel.findChild<QComboBox *>("device_combo");
-        device->setCurrentIndex(device->findText(lumo_module_caption));
-        panel.findChild<RadioBtnServerLumo *>()->set_meter_number(int(module_id));
-        QCOMPARE(int(panel.connection_type()), int(CONNECTION_LUMO_MODULE));
+        QCOMPARE(int(rig.panel().connection_type()), int(CONNECTION_LUMO_MODULE));
         forget_downlinks();
         rig.connect_button().click();
 
@@ -206,6 +215,81 @@ private slots:
             QVERIFY(l->text() != "12345678");
         QVERIFY(!page->is_reboot_pending());
         QVERIFY(peer->command("module off"));
+    }
+
+    // A radio module that does not answer: the page's read ends with the message and the
+    // tabs come back, the link stays.
+    void silent_module_ends_the_read()
+    {
+        QVERIFY(peer->command("module on"));
+        QVERIFY(peer->command("module_answer silent"));
+        WindowRig rig;
+        MainWindow &w = open_on_module(rig);
+        forget_downlinks();
+        rig.connect_button().click();
+        auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
+        QTRY_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
+        QTRY_COMPARE(downlinks().value(0), QString("EF06"));
+        QVERIFY(page->is_busy());
+        auto *module = qobject_cast<LumoModuleConnector *>(w.connections()->lumo_module());
+        QVERIFY(module);
+        QCOMPARE(module->answer_timeout_ms(), LumoModuleConnector::default_answer_timeout_ms);
+        module->set_answer_timeout_ms(300); // the wait under way starts again with it
+        QTRY_VERIFY(!page->is_busy());
+        QTRY_VERIFY(tabs->isTabEnabled(1));
+        QCOMPARE(rig.prompts.messages(), QStringList{"Модуль не ответил. Проверьте связь с модулем."});
+        QVERIFY(rig.connect_button().isChecked()); // the link is kept
+        QVERIFY(peer->command("module_answer normal"));
+        rig.connect_button().click();
+        QVERIFY(peer->command("module off"));
+    }
+
+    // A meter read through the network server, and the broker stops in the middle of it: the
+    // read ends, the panel is idle, nothing stays locked, and the user hears it once.
+    void broker_stopped_during_a_meter_read()
+    {
+        QVERIFY(peer->command("module off"));
+        QVERIFY(peer->command("relay on"));
+        WindowRig rig;
+        rig.store_connection(CONNECTION_NETWORK_SERVER, QString(), 0, 32, "12345678");
+        MainWindow &w = rig.open();
+        w.connections()->set_rabbit_connection_params(broker.url(false), api_key);
+        w.show();
+        DeviceConnectorWgt &panel = rig.panel();
+        panel.user_authorized(true);
+        auto *device = panel.findChild<QComboBox *>("device_combo");
+        device->setCurrentIndex(0);
+        auto *server = panel.findChild<RadioBtnServerLumo *>();
+        QVERIFY(server);
+        server->set_checked(true);
+        server->set_meter_number(int(module_id));
+        QCOMPARE(int(panel.connection_type()), int(CONNECTION_NETWORK_SERVER));
+        rig.connect_button().click();
+        auto *serial = w.findChild<QLineEdit *>("le_meter_serial_number");
+        QVERIFY(serial);
+        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                                     && !serial->text().isEmpty(),
+                                 30000);
+        rig.prompts.shown.clear();
+        rig.notices.shown.clear();
+        w.meter_tabs().setCurrentIndex(TAB_INFO);
+        w.slot_action_read_data();
+        QTRY_VERIFY(w.identification_reader()->transmitt());
+
+        struct Restart
+        {
+            const TestBroker &b;
+            ~Restart() { b.ctl({"start_app"}); }
+        } restart{broker};
+        QCOMPARE(broker.ctl({"stop_app"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 20000);
+        QTRY_VERIFY(!rig.connect_button().isChecked());
+        QTRY_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
+        QVERIFY(!w.is_tabs_locked());
+        QVERIFY(!w.identification_reader()->transmitt());
+        QTest::qWait(300); // nothing more comes
+        QCOMPARE(rig.prompts.messages() + rig.notices.shown, QStringList{"Dialog_disconnect"});
     }
 };
 

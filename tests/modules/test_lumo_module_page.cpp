@@ -87,6 +87,17 @@ class TestLumoModulePage : public QObject
         for (int guard = 0; page->is_busy() && guard < 20; ++guard)
             page->data_recieved(sent->last().at(0).toByteArray().left(2) + hex("00"));
     }
+    // A read from the start: every command sent once, the page idle, no box.
+    void read_in_full()
+    {
+        clear();
+        page->read_all();
+        for (const QByteArray &reply : ModuleReplies().in_read_order())
+            page->data_recieved(reply);
+        QCOMPARE(sent->count(), 7);
+        QVERIFY(!page->is_busy());
+        QVERIFY(prompts->shown.isEmpty());
+    }
     QStringList info_texts() const
     {
         QStringList out;
@@ -503,13 +514,7 @@ private slots:
         QCOMPARE(sent->size(), sent_before);
         QCOMPARE(prompts->shown.size(), 1);
 
-        clear();
-        page->read_all();
-        for (const QByteArray &reply : ModuleReplies().in_read_order())
-            page->data_recieved(reply);
-        QCOMPARE(sent->count(), 7);
-        QVERIFY(!page->is_busy());
-        QVERIFY(prompts->shown.isEmpty());
+        read_in_full();
     }
 
     void disconnect_resets_the_page()
@@ -532,13 +537,7 @@ private slots:
         QCOMPARE(sent->count(), 1);
 
         // The reconnected module is read, and not rebooted.
-        clear();
-        page->read_all();
-        for (const QByteArray &reply : ModuleReplies().in_read_order())
-            page->data_recieved(reply);
-        QCOMPARE(sent->count(), 7);
-        QVERIFY(!page->is_busy());
-        QCOMPARE(prompts->shown.size(), 0);
+        read_in_full();
     }
 };
 

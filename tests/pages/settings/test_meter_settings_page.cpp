@@ -479,6 +479,21 @@ void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
     rig.page.slot_start_requesting_meter_settings();
     QTRY_VERIFY(rig.finished());
     QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 0);
+
+    // The failures of a read the link cut short are not told by the next connection's read.
+    rig.link.answer(Info_Requesting_Data(73), Answer::error(3));
+    rig.link.answer(Info_Requesting_Data(108), Answer::no_answer());
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_COMPARE(rig.reconnects.count(), 1);
+    rig.page.slot_disconnect();
+    rig.identify(ver(6, 9), false);
+    rig.choose_quietly(widget_meter_settings::PAGE_POWER_QUALITY);
+    rig.link.answer(Info_Requesting_Data(73), Answer::value(1));
+    rig.link.answer(Info_Requesting_Data(108), Answer::value(1));
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 0);
 }
 
 void TestMeterSettingsPage::write_with_reboot_after_writing()
