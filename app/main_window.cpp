@@ -111,7 +111,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
     wire("W13", "W202");
-    wire("W203", "W220");
+    wire("W203"); // and every row after it
 
     optimize_exchange = settings_wgt->is_optimize_exchange();
     wgt_tarifs->set_OptimizeExchange(optimize_exchange);

@@ -247,8 +247,9 @@ private:
     void create_status_bar();
     void create_pages();
     void create_data_info_controller();
-    // Makes the wiring rows from `first` to `last` (ids of the table), in table order.
-    void wire(const char *first, const char *last);
+    // Makes the wiring rows from `first` to `last` (ids of the table), in table order;
+    // without `last`, to the table's end.
+    void wire(const char *first, const char *last = nullptr);
 
     void apply_answer_timeouts();
     void begin_reading_after_auth();

@@ -2147,8 +2147,8 @@ void MainWindow::wire(const char *first, const char *last)
             inside = true;
         if (inside)
             row.connect(*this, row.type);
-        if (inside && qstrcmp(row.id, last) == 0)
+        if (inside && last && qstrcmp(row.id, last) == 0)
             return;
     }
-    Q_ASSERT_X(false, "MainWindow::wire", "row range not in the table");
+    Q_ASSERT_X(inside && !last, "MainWindow::wire", "row range not in the table");
 }
