@@ -3,15 +3,19 @@
 #include "common/constants.h"
 #include "connection/at_commands.h"
 
-#include <QList>
-
 namespace {
 
-// The second line of an answer, trimmed, as an unsigned decimal number (0 when it is none).
-uint second_line_number(const QByteArray &answer)
+// The line after the one holding the reply's echo, trimmed, as an unsigned decimal number (0
+// when it is none). The echo opens the reply, but the rest of an answer acted on before its
+// end may come first: the short-range mode's "OK", which follows its echo.
+uint number_after_echo(const QByteArray &buffer, const QByteArray &echo)
 {
-    const QList<QByteArray> lines = answer.split('\n');
-    return lines.size() > 1 ? lines[1].trimmed().toUInt() : 0;
+    const int line_end = buffer.indexOf('\n', buffer.indexOf(echo));
+    if (line_end < 0)
+        return 0;
+    const int next_end = buffer.indexOf('\n', line_end + 1);
+    const int size = next_end < 0 ? -1 : next_end - line_end - 1;
+    return buffer.mid(line_end + 1, size).trimmed().toUInt();
 }
 
 } // namespace
@@ -23,10 +27,12 @@ V5Answer read_v5_reply(const QByteArray &buffer)
     if (buffer.endsWith(at_ok_reply) || buffer.contains("AT+SR_MODE=2")) {
         if (buffer.contains("AT+SR_MODE=2"))
             return {V5Reply::SrMode, 0};
-        if (buffer.contains("AT+SEND=" + near_connection_opener_hex))
-            return {V5Reply::SendAck, second_line_number(buffer)};
-        if (buffer.contains(display_at_commands.value(DISPLAY_AT_SEND_STATUS)))
-            return {V5Reply::SendStatus, second_line_number(buffer)};
+        const QByteArray send = "AT+SEND=" + near_connection_opener_hex;
+        if (buffer.contains(send))
+            return {V5Reply::SendAck, number_after_echo(buffer, send)};
+        const QByteArray status = display_at_commands.value(DISPLAY_AT_SEND_STATUS);
+        if (buffer.contains(status))
+            return {V5Reply::SendStatus, number_after_echo(buffer, status)};
         if (buffer.contains("AT+USER.0=1"))
             return {V5Reply::DongleMode, 0};
         // An answer the dialogue does not know: it stays, and the rules below are not asked.
@@ -71,7 +77,8 @@ ScannerReply read_scanner_reply(const QByteArray &buffer)
         answer.chop(at_ok_reply.size());
         return {ScannerReply::Data, answer};
     }
-    if (buffer.contains("AT_EMPTY_ERROR"))
+    // Only the whole line: a line end still to come would stay and open the next reply.
+    if (buffer.contains("AT_EMPTY_ERROR\r\n"))
         return {ScannerReply::Empty, QByteArray()};
     if (buffer.contains("AT_PARAM_ERROR\r\n"))
         return {ScannerReply::ParamError, QByteArray()};

@@ -48,7 +48,7 @@ struct ScannerReply
         ScannerOff,
         Reset, // handed on whole
         Data, // any other reply ended by "OK", handed on without its last four bytes
-        Empty, // "AT_EMPTY_ERROR": no packet heard
+        Empty, // the line "AT_EMPTY_ERROR": no packet heard
         ParamError,
     };
     Kind kind = None;
