@@ -1,6 +1,7 @@
 #include "connection/display_serial_connector.h"
 
 #include "connection/at_commands.h"
+#include "connection/at_replies.h"
 #include "connection/log.h"
 
 #include <QDebug>
@@ -55,18 +56,12 @@ void DisplaySerialConnector::serial_readyRead()
     answer_timer->stop();
     append_at_text(at_buffer, port->readAll());
     qCDebug(lc_connection) << "data_from_channel:" << masked_display_key(at_buffer);
-    if (at_buffer.contains(at_ok_reply)) {
-        if (at_buffer.startsWith(at_echo_ok_reply))
-            at_buffer.remove(0, at_echo_ok_reply.size());
-        else if (at_buffer.startsWith(display_at_commands.value(DISPLAY_AT_SYNCHRO)))
-            at_buffer.remove(0, display_at_commands.value(DISPLAY_AT_SYNCHRO).size());
-        at_buffer.chop(at_ok_reply.size());
-        if (!at_buffer.isEmpty()) {
-            const QByteArray answer = at_buffer;
-            at_buffer.clear();
-            emit data_from_display_recieved(answer);
-        }
-    } else if (at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
+    const DisplayReply reply = read_display_reply(at_buffer);
+    if (reply.kind == DisplayReply::Answer) {
+        at_buffer.clear();
+        if (!reply.answer.isEmpty())
+            emit data_from_display_recieved(reply.answer);
+    } else if (reply.kind == DisplayReply::Reset) {
         qCDebug(lc_connection) << "data_from_channel on reset display:" << masked_display_key(at_buffer);
         at_buffer.clear();
         QTimer::singleShot(timings().resync_ms, this, &DisplaySerialConnector::sendAT);
@@ -201,44 +196,51 @@ void MeterScanner_Connector::serial_readyRead()
 {
     answer_timer->stop();
     append_at_text(at_buffer, port->readAll());
-    const bool ok = at_buffer.contains(at_ok_reply);
-    if (ok && at_buffer.contains(at_echo_ok_reply)) {
+    const ScannerReply reply = read_scanner_reply(at_buffer);
+    switch (reply.kind) {
+    case ScannerReply::None: return;
+    case ScannerReply::EchoOk:
         qCDebug(lc_connection) << "Recieved AT OK";
         at_buffer.clear();
         single_scan();
-    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_ON))) {
+        return;
+    case ScannerReply::ScannerOn:
         qCDebug(lc_connection) << "Recieved answer:" << masked_display_key(at_buffer);
         at_buffer.clear();
         start_scanning();
-    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_SCANNER_OFF))) {
+        return;
+    case ScannerReply::ScannerOff:
         current_state = STOPPED;
         qCDebug(lc_connection) << "Scanner stopped";
         at_buffer.clear();
         emit sgn_scanner_stopped();
-    } else if (ok && at_buffer.contains(display_at_commands.value(DISPLAY_AT_RESET))) {
+        return;
+    case ScannerReply::Reset:
         qCDebug(lc_connection) << "Reset. Recieved:" << masked_display_key(at_buffer);
-        const QByteArray answer = at_buffer;
         at_buffer.clear();
-        emit signal_read_data(answer);
-    } else if (ok) {
+        emit signal_read_data(reply.answer);
+        return;
+    case ScannerReply::Data: {
         const bool preparing = current_state == PREPARING_SCAN;
         qCDebug(lc_connection) << (preparing ? "Recieved on preparing to scan:"
                                              : "MeterScanner_Connector. Recieved data:")
                                << masked_display_key(at_buffer);
-        QByteArray answer = at_buffer;
-        answer.chop(at_ok_reply.size());
         at_buffer.clear();
-        emit signal_read_data(answer);
+        emit signal_read_data(reply.answer);
         if (preparing)
             enable_scanner_mode();
-    } else if (at_buffer.contains("AT_EMPTY_ERROR")) {
+        return;
+    }
+    case ScannerReply::Empty:
         qCDebug(lc_connection) << "No meters. " << masked_display_key(at_buffer);
         at_buffer.clear();
         if (current_state == PREPARING_SCAN)
             enable_scanner_mode();
-    } else if (at_buffer.contains("AT_PARAM_ERROR\r\n")) {
+        return;
+    case ScannerReply::ParamError:
         qCDebug(lc_connection) << "UNKNOWN AT-COMMAND! Recieved:" << masked_display_key(at_buffer);
         at_buffer.clear();
+        return;
     }
 }
 

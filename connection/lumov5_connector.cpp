@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "common/meter_helpers.h"
 #include "connection/at_commands.h"
+#include "connection/at_replies.h"
 #include "connection/log.h"
 
 #include <QDebug>
@@ -13,13 +14,6 @@ namespace {
 QByteArray escape_phrase()
 {
     return QByteArray::fromStdString(at_mode_passphrase);
-}
-
-// The second line of an answer, trimmed, as an unsigned decimal number (0 when it is none).
-uint second_line_number(const QByteArray &answer)
-{
-    const QList<QByteArray> lines = answer.split('\n');
-    return lines.size() > 1 ? lines[1].trimmed().toUInt() : 0;
 }
 
 } // namespace
@@ -134,7 +128,10 @@ void Lumov5_Serial_Connector::serial_readyRead()
 
 void Lumov5_Serial_Connector::at_mode_answer()
 {
-    if (at_buffer.contains(at_echo_ok_reply)) {
+    const V5Answer reply = read_v5_reply(at_buffer);
+    switch (reply.kind) {
+    case V5Reply::None: return;
+    case V5Reply::EchoOk: {
         synchro_tmr->stop();
         qCDebug(lc_connection) << "Recieved answer for" << at_buffer;
         at_buffer.clear();
@@ -151,58 +148,55 @@ void Lumov5_Serial_Connector::at_mode_answer()
         SerialOpto_RS485_DongleConnector::disconnect_from_device();
         return;
     }
-    if (at_buffer.endsWith(at_ok_reply) || at_buffer.contains("AT+SR_MODE=2")) {
-        const QByteArray answer = at_buffer;
-        if (answer.contains("AT+SR_MODE=2")) {
-            qCDebug(lc_connection) << "Recieved answer for" << answer;
-            at_buffer.clear();
+    case V5Reply::SrMode:
+        qCDebug(lc_connection) << "Recieved answer for" << at_buffer;
+        at_buffer.clear();
+        send_SwitchMeterToNearConnection();
+        return;
+    case V5Reply::SendAck:
+        qCDebug(lc_connection) << "Recieved answer for" << at_buffer;
+        packet_id = quint8(reply.number & 0xFF);
+        at_buffer.clear();
+        if (packet_id != 0) {
+            send_at_command();
+        } else {
+            qCDebug(lc_connection) << "Recieved ID=0. Repeat sending"
+                                   << display_at_commands.value(DISPLAY_AT_SEND_NEAR_CONNECTION);
             send_SwitchMeterToNearConnection();
-        } else if (answer.contains("AT+SEND=" + near_connection_opener_hex)) {
-            qCDebug(lc_connection) << "Recieved answer for" << answer;
-            packet_id = quint8(second_line_number(answer) & 0xFF);
-            at_buffer.clear();
-            if (packet_id != 0) {
-                send_at_command();
-            } else {
-                qCDebug(lc_connection) << "Recieved ID=0. Repeat sending"
-                                       << display_at_commands.value(DISPLAY_AT_SEND_NEAR_CONNECTION);
-                send_SwitchMeterToNearConnection();
-            }
-        } else if (answer.contains(display_at_commands.value(DISPLAY_AT_SEND_STATUS))) {
-            qCDebug(lc_connection) << "Recieved answer for" << answer;
-            const uint status = second_line_number(answer);
-            qCDebug(lc_connection) << "recieved status packet = " << message_state_name(int(status));
-            at_buffer.clear();
-            if (status == 3) {
-                status_tmr->stop();
-                send_step(display_at_commands.value(DISPLAY_AT_ENABLE_DONGLE_MODE),
-                          "Sending EnableDongleMode:");
-            } else if (status == 4) {
-                qCDebug(lc_connection) << "Packet LOST. Lost id=" << packet_id
-                                       << "sending AT+SEND again for switch to near connection";
-                send_SwitchMeterToNearConnection();
-            } else {
-                status_tmr->start();
-            }
-        } else if (answer.contains("AT+USER.0=1")) {
-            qCDebug(lc_connection) << "Recieved:" << answer;
-            at_buffer.clear();
-            set_work_mode(DISPLAY_MODE_TRANSPARENT);
         }
         return;
-    }
-    if (at_buffer.contains("AT_PARAM_ERROR\r\n")) {
+    case V5Reply::SendStatus:
+        qCDebug(lc_connection) << "Recieved answer for" << at_buffer;
+        qCDebug(lc_connection) << "recieved status packet = " << message_state_name(int(reply.number));
+        at_buffer.clear();
+        if (reply.number == 3) {
+            status_tmr->stop();
+            send_step(display_at_commands.value(DISPLAY_AT_ENABLE_DONGLE_MODE), "Sending EnableDongleMode:");
+        } else if (reply.number == 4) {
+            qCDebug(lc_connection) << "Packet LOST. Lost id=" << packet_id
+                                   << "sending AT+SEND again for switch to near connection";
+            send_SwitchMeterToNearConnection();
+        } else {
+            status_tmr->start();
+        }
+        return;
+    case V5Reply::DongleMode:
+        qCDebug(lc_connection) << "Recieved:" << at_buffer;
+        at_buffer.clear();
+        set_work_mode(DISPLAY_MODE_TRANSPARENT);
+        return;
+    case V5Reply::ParamError:
         qCDebug(lc_connection) << "Recieved AT_PARAM_ERROR:" << at_buffer
                                << "sending the near connection packet again";
         at_buffer.clear();
         send_SwitchMeterToNearConnection();
         return;
-    }
-    if (at_buffer.contains(escape_phrase())) {
+    case V5Reply::Escape:
         qCDebug(lc_connection) << "Recieved answer to escape phrase";
         at_buffer.clear();
         if (closing)
             synchronize();
+        return;
     }
 }
 

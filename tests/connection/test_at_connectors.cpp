@@ -108,6 +108,7 @@ private slots:
     void display_through_controller();
     void scanner_walks_its_states();
     void scanner_edges();
+    void scanner_empty_error_in_two_chunks();
     void display_panel_connects();
     void display_panel_silent_display();
 };
@@ -514,6 +515,25 @@ void TestAtConnectors::scanner_edges()
     c.disconnect_from_device();
     c.tmr_scan_timeout(); // SYNCHRONIZING: synchronize again, nothing answers
     QVERIFY(!c.is_connected());
+}
+
+// "No packet heard" is taken with its line end: arriving on its own, that line end would open
+// the next reply, and the packet in it would not be on its second line.
+void TestAtConnectors::scanner_empty_error_in_two_chunks()
+{
+    AtRig<RemoteDisplayPeer> r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    MeterScanner_Connector c(r.port());
+    QSignalSpy read(&c, &DeviceConnector::signal_read_data);
+    c.connect_to_device();
+    c.synchronize();
+    QTRY_COMPARE(c.state(), MeterScanner_Connector::SCANNING);
+    // The line end comes well before the next poll.
+    r.peer.script("AT+RECEIVE=?", {{"AT+RECEIVE=?\r\nAT_EMPTY_ERROR", 0}, {"\r\n", 5}});
+    r.peer.packets << "4E61BC00330102";
+    QTRY_COMPARE(texts(read), QStringList{"AT+RECEIVE=?\r\n4E61BC00330102\r\n"});
+    c.stop_scan();
 }
 
 void TestAtConnectors::display_panel_connects()

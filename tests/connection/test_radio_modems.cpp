@@ -128,6 +128,7 @@ private slots:
     void v5_dialogue_and_escape();
     void v5_answers_data();
     void v5_answers();
+    void v5_short_range_ok_after_its_echo();
     void v5_transparent_reassembly();
     void v5_closed_port_disconnect();
     void v5_preset_transparent();
@@ -669,6 +670,25 @@ void TestRadioModems::v5_answers()
     QCOMPARE(connect.count(), 1);
     QCOMPARE(modem.commands, commands);
     QVERIFY(!c.status_timer()->isActive());
+}
+
+// The short-range mode is acted on at its echo; its OK, coming later, stays in the buffer
+// ahead of the packet's answer, whose id is still the one the modem gave.
+void TestRadioModems::v5_short_range_ok_after_its_echo()
+{
+    PeerOnPair<V5ModemPeer> line(QByteArray::fromStdString(at_mode_passphrase));
+    if (!line.ok())
+        QSKIP("socat is not available");
+    V5ModemPeer &modem = line.peer;
+    modem.packet_ids << 23;
+    modem.script("AT+SR_MODE=2", {{"AT+SR_MODE=2\r\n", 0}, {"\r\nOK\r\n", 40}});
+    Lumov5_Serial_Connector c(line.near_end());
+    QSignalSpy mode(&c, &Lumov5_Serial_Connector::connector_mode_changed);
+    c.connect_to_device();
+    QVERIFY(mode.wait(3000));
+    QCOMPARE(modem.commands,
+             (QStringList{"AT+SR_MODE=2", "AT+SEND=EF01", "AT+SEND_STATUS.23=?", "AT+USER.0=1"}));
+    QCOMPARE(int(c.packet()), 23);
 }
 
 void TestRadioModems::v5_transparent_reassembly()
