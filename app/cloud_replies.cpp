@@ -20,6 +20,18 @@ bool is_ok(const QVariant &status)
 {
     return status.isValid() && status.toInt() == 200;
 }
+
+// The token goes into the bearer header of every later request: visible ASCII only, as a
+// header carries it.
+bool is_token(const QJsonValue &value)
+{
+    if (!value.isString() || value.toString().isEmpty())
+        return false;
+    for (const QChar c : value.toString())
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
 } // namespace
 
 bool update_http::is_plain_file_name(const QString &name)
@@ -27,7 +39,8 @@ bool update_http::is_plain_file_name(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
             return false;
     return true;
 }
@@ -81,7 +94,21 @@ update_http::reading<QByteArray> update_http::read_file(const QVariant &status, 
         return r;
     }
     r.log << QStringLiteral("File downloaded. status code: ") + status_text(status);
-    r.value = QByteArray::fromBase64(body);
+    // Line breaks and blanks aside, a body that is not base64 (a proxy's page, a garbled answer)
+    // is no file: decoded leniently it would be installed as garbage where no MD5 checks it.
+    QByteArray text = body;
+    text.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray()).replace('\n', QByteArray());
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    // The strict decoder passes a last group of one character, which holds no byte.
+    int data_chars = text.size();
+    while (data_chars > 0 && text.at(data_chars - 1) == '=')
+        --data_chars;
+    if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok || data_chars % 4 == 1) {
+        r.log << QStringLiteral("Downloaded file is not base64");
+        return r;
+    }
+    r.value = decoded.decoded;
     r.result = request_ok;
     return r;
 }
@@ -107,9 +134,11 @@ login_http::login_reading login_http::read_login_reply(const QVariant &status, c
     qCDebug(lc_app) << "HTTP Status Code =" << code;
     if (code == 200) {
         const QJsonObject object = QJsonDocument::fromJson(body).object();
-        const QString key = QStringLiteral("ORVENN_JWT");
-        if (object.contains(key))
-            return {connect_ok, object.value(key).toString().toLatin1(), 200};
+        const QJsonValue token = object.value(QStringLiteral("ORVENN_JWT"));
+        // A token that is no text, or cannot be sent back, is none: logged in without one, every
+        // later request would be refused.
+        if (is_token(token))
+            return {connect_ok, token.toString().toLatin1(), 200};
         return {no_jwt_token, QByteArray(), 200};
     }
     if (code == 302 || code == 401)
