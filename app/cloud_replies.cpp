@@ -21,6 +21,17 @@ bool is_ok(const QVariant &status)
     return status.isValid() && status.toInt() == 200;
 }
 
+// Logs the status of a reply that brings a file or the list; false for any answer but 200.
+template <class T> bool downloaded(update_http::reading<T> &r, const QVariant &status, const QString &what)
+{
+    if (!is_ok(status)) {
+        r.log << QStringLiteral("File doesn't download. status code: ") + status_text(status);
+        return false;
+    }
+    r.log << what + QStringLiteral(" downloaded. status code: ") + status_text(status);
+    return true;
+}
+
 // The token goes into the bearer header of every later request: visible ASCII only, as a
 // header carries it.
 bool is_token(const QJsonValue &value)
@@ -53,11 +64,8 @@ QVariant update_http::answer_status(const QVariant &status, QNetworkReply::Netwo
 update_http::reading<QStringList> update_http::read_file_list(const QVariant &status, const QByteArray &body)
 {
     reading<QStringList> r;
-    if (!is_ok(status)) {
-        r.log << QStringLiteral("File doesn't download. status code: ") + status_text(status);
+    if (!downloaded(r, status, QStringLiteral("file list")))
         return r;
-    }
-    r.log << QStringLiteral("file list downloaded. status code: ") + status_text(status);
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isArray()) {
         r.log << QStringLiteral("file list is not a JSON array");
@@ -89,17 +97,16 @@ update_http::reading<QString> update_http::read_md5(const QVariant &status, cons
 update_http::reading<QByteArray> update_http::read_file(const QVariant &status, const QByteArray &body)
 {
     reading<QByteArray> r;
-    if (!is_ok(status)) {
-        r.log << QStringLiteral("File doesn't download. status code: ") + status_text(status);
+    if (!downloaded(r, status, QStringLiteral("File")))
         return r;
-    }
-    r.log << QStringLiteral("File downloaded. status code: ") + status_text(status);
     // Line breaks and blanks aside, a body that is not base64 (a proxy's page, a garbled answer)
     // is no file: decoded leniently it would be installed as garbage where no MD5 checks it.
-    QByteArray text = body;
-    text.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray()).replace('\n', QByteArray());
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray text;
+    for (const char c : body)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            text.append(c);
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     // The strict decoder passes a last group of one character, which holds no byte.
     int data_chars = text.size();
     while (data_chars > 0 && text.at(data_chars - 1) == '=')

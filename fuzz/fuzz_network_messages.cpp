@@ -18,9 +18,12 @@
 #include "connection/qlumo_controller.h"
 #include "fuzz/fuzz_support.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -70,17 +73,16 @@ bool is_200(const QVariant &status)
     return status.isValid() && status.toInt() == 200;
 }
 
-// A name that stays in the folder it is joined to, whatever the system: no separator, no drive or
-// stream mark, no control character, not the folder itself or its parent.
+// A name that, joined to a folder, is one entry of that folder on either system ('\\' separates
+// there too, ':' names a drive or a stream), and holds no control character.
 bool stays_in_folder(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    static const QString folder = QStringLiteral("/folder");
+    static const QRegularExpression marks(QStringLiteral("[\\p{Cc}:]"));
+    const QString path =
+        folder + QLatin1Char('/') + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo joined(QDir::cleanPath(path));
+    return joined.path() == folder && joined.fileName() == name && !name.contains(marks);
 }
 
 void file_list(const QVariant &status, const QByteArray &body)
@@ -100,7 +102,8 @@ void file_list(const QVariant &status, const QByteArray &body)
     QSet<QString> seen;
     for (const QString &name : others) {
         fuzz::check(stays_in_folder(name));
-        fuzz::check(name != update_http::staging_name() && name != update_http::backup_name() && name != program);
+        fuzz::check(name != update_http::staging_name() && name != update_http::backup_name());
+        fuzz::check(name != program);
         fuzz::check(!seen.contains(name));
         seen.insert(name);
     }
@@ -129,8 +132,8 @@ bool is_base64(const QByteArray &text)
     for (const char c : text) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-                              || c == '/';
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                              || c == '+' || c == '/';
         if (alphabet && pad == 0)
             ++data;
         else if (c == '=')
@@ -205,7 +208,8 @@ void login(const QVariant &status, const QByteArray &body)
     case login_http::no_jwt_token: fuzz::check(is_200(status) && r.data.isEmpty()); break;
     case login_http::wrong_password: fuzz::check(r.code == 302 || r.code == 401); break;
     case login_http::unknown_error:
-        fuzz::check(status.isValid() && r.code == status.toInt() && r.code != 200 && r.code != 302 && r.code != 401);
+        fuzz::check(status.isValid() && r.code == status.toInt());
+        fuzz::check(r.code != 200 && r.code != 302 && r.code != 401);
         break;
     default: fuzz::check(false);
     }
@@ -214,7 +218,8 @@ void login(const QVariant &status, const QByteArray &body)
     const QString token = held.toString();
     fuzz::check(logged().size() == no_body_lines.size() && logout == no_body_logout);
     for (int i = 0; i < logged().size(); ++i)
-        fuzz::check(token.isEmpty() || !logged().at(i).contains(token) || no_body_lines.at(i).contains(token));
+        fuzz::check(token.isEmpty() || !logged().at(i).contains(token)
+                    || no_body_lines.at(i).contains(token));
 }
 
 void cloud_reply(uint8_t reader, fuzz::Input &in)

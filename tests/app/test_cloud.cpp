@@ -213,10 +213,13 @@ private slots:
         QTest::newRow("no token key") << 200 << QByteArray("{\"other\":1}") << QStringList{"no_jwt_token"} << -1;
         QTest::newRow("plain text body") << 200 << QByteArray("hello") << QStringList{"no_jwt_token"} << -1;
         // A token that is no text, or one a request header cannot carry back, is none.
-        QTest::newRow("token not text") << 200 << QByteArray("{\"ORVENN_JWT\":1}") << QStringList{"no_jwt_token"} << -1;
-        QTest::newRow("empty token") << 200 << QByteArray("{\"ORVENN_JWT\":\"\"}") << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("token not text")
+            << 200 << QByteArray("{\"ORVENN_JWT\":1}") << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("empty token") << 200 << QByteArray("{\"ORVENN_JWT\":\"\"}")
+                                     << QStringList{"no_jwt_token"} << -1;
         QTest::newRow("token with a line break")
-            << 200 << QByteArray("{\"ORVENN_JWT\":\"t\\r\\nX-Other: 1\"}") << QStringList{"no_jwt_token"} << -1;
+            << 200 << QByteArray("{\"ORVENN_JWT\":\"t\\r\\nX-Other: 1\"}") << QStringList{"no_jwt_token"}
+            << -1;
         QTest::newRow("token not in Latin-1")
             << 200 << QByteArray("{\"ORVENN_JWT\":\"t\\u0442\"}") << QStringList{"no_jwt_token"} << -1;
         QTest::newRow("302") << 302 << QByteArray() << QStringList{"wrong_password"} << -1;
