@@ -60,28 +60,10 @@ void login_http::login(const QJsonObject &body, login_callback callback)
     auto ssl_reported = std::make_shared<bool>(false);
 
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback, ssl_reported]() {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*ssl_reported) {
-            reply->deleteLater();
-            return;
-        }
-        if (!status.isValid()) {
-            callback(server_not_available, reply->readAll(), 0);
-        } else {
-            const int code = status.toInt();
-            qCDebug(lc_app) << "HTTP Status Code =" << code;
-            if (code == 200) {
-                const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-                const QString key = QStringLiteral("ORVENN_JWT");
-                if (object.contains(key))
-                    callback(connect_ok, object.value(key).toString().toLatin1(), 200);
-                else
-                    callback(no_jwt_token, QByteArray(), 200);
-            } else if (code == 302 || code == 401) {
-                callback(wrong_password, reply->readAll(), code);
-            } else {
-                callback(unknown_error, reply->readAll(), code);
-            }
+        if (!*ssl_reported) {
+            const login_reading r =
+                read_login_reply(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute), reply->readAll());
+            callback(r.result, r.data, r.code);
         }
         reply->deleteLater();
     });
@@ -138,13 +120,8 @@ void login_http::logout(logout_callback callback)
         qCDebug(lc_app) << "Reply Error on logout:" << error;
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback]() {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && (status.toInt() == 200 || status.toInt() == 401)) {
-            qCDebug(lc_app) << "Logout ok";
+        if (read_logout_reply(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)))
             callback(logout_ok);
-        } else {
-            qCDebug(lc_app) << "Logout error. HTTP Status code:" << status.toInt();
-        }
     });
 
     QEventLoop loop;

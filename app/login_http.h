@@ -45,6 +45,18 @@ public:
 
     void set_logout_wait_ms(int ms) { logout_wait_ms = ms; }
 
+    // What a finished login reply gives the callback (cloud_replies.cpp).
+    struct login_reading
+    {
+        connect result;
+        QByteArray data;
+        int code;
+    };
+    // status: none when the server could not be reached; a certificate failure is reported apart.
+    static login_reading read_login_reply(const QVariant &status, const QByteArray &body);
+    // Whether a finished logout reply ended the session.
+    static bool read_logout_reply(const QVariant &status);
+
 private:
     int logout_wait_ms = default_logout_wait_ms;
 };

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
@@ -29,11 +28,6 @@ struct update_http::Pass
 };
 
 namespace {
-QString status_text(const QVariant &status)
-{
-    return status.isValid() ? QString::number(status.toInt()) : QString();
-}
-
 QString md5_hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
@@ -98,14 +92,10 @@ QString update_http::file_path(const QString &name) const
     return QDir(folder_).filePath(name);
 }
 
-bool update_http::is_plain_file_name(const QString &name)
+void update_http::write_log(const QStringList &lines)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
-            return false;
-    return true;
+    for (const QString &line : lines)
+        write_log(line);
 }
 
 void update_http::write_log(const QString &text)
@@ -143,15 +133,10 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
     watch(
         network_manager.get(req),
         [done](QNetworkReply *reply) {
-            QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (reply->error() != QNetworkReply::NoError) {
+            if (reply->error() != QNetworkReply::NoError)
                 qCDebug(lc_app) << "Get file reply error:" << reply->errorString();
-                // A connection lost or aborted after the status line leaves a partial body behind a
-                // 200: the errors below 100 are those of the link, not of the HTTP answer.
-                if (reply->error() < 100)
-                    status = QVariant();
-            }
-            done(status, reply->readAll());
+            done(answer_status(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute), reply->error()),
+                 reply->readAll());
         },
         watchdog);
 }
@@ -159,40 +144,18 @@ void update_http::get_raw(const QString &path, int watchdog, std::function<void(
 void update_http::get_file_list(std::function<void(request, QStringList)> callback)
 {
     get_raw(QStringLiteral("update/ls/") + app_path, waits.list_ms, [this, callback](QVariant status, QByteArray body) {
-        if (status.isValid() && status.toInt() == 200) {
-            write_log(QStringLiteral("file list downloaded. status code: ") + status_text(status));
-            const QJsonDocument doc = QJsonDocument::fromJson(body);
-            if (!doc.isArray()) {
-                write_log(QStringLiteral("file list is not a JSON array"));
-                callback(request_failed, {});
-                return;
-            }
-            QStringList names;
-            for (const QJsonValue &v : doc.array())
-                names.append(v.toString());
-            callback(request_ok, names);
-        } else {
-            write_log(QStringLiteral("File doesn't download. status code: ") + status_text(status));
-            callback(request_failed, {});
-        }
+        const reading<QStringList> r = read_file_list(status, body);
+        write_log(r.log);
+        callback(r.result, r.value);
     });
 }
 
 void update_http::get_md5(const QString &name, std::function<void(request, QString)> callback)
 {
     get_raw(QStringLiteral("update/md5/") + name, waits.md5_ms, [this, callback](QVariant status, QByteArray body) {
-        const QJsonObject object = reply_to_json_object(body);
-        if (status.isValid() && status.toInt() == 200 && object.contains(QStringLiteral("md5"))) {
-            const QString md5 = object.value(QStringLiteral("md5")).toString();
-            write_log(QStringLiteral("md5 from server recieved: ") + md5);
-            callback(request_ok, md5);
-        } else if (status.isValid() && status.toInt() == 200) {
-            write_log(QStringLiteral("error on geting md5 from server. status code: 200"));
-            callback(request_failed, QStringLiteral("no md5 in answer. check jwt"));
-        } else {
-            write_log(QStringLiteral("error on geting md5 from server. status code: ") + status_text(status));
-            callback(request_failed, QString());
-        }
+        const reading<QString> r = read_md5(status, body);
+        write_log(r.log);
+        callback(r.result, r.value);
     });
 }
 
@@ -200,13 +163,9 @@ void update_http::get_file(const QString &name, std::function<void(request, QByt
 {
     qCDebug(lc_app) << "URL for download file:" << base_url + QStringLiteral("update/") + name;
     get_raw(QStringLiteral("update/") + name, waits.file_ms, [this, callback](QVariant status, QByteArray body) {
-        if (status.isValid() && status.toInt() == 200) {
-            write_log(QStringLiteral("File downloaded. status code: ") + status_text(status));
-            callback(request_ok, QByteArray::fromBase64(body));
-        } else {
-            write_log(QStringLiteral("File doesn't download. status code: ") + status_text(status));
-            callback(request_failed, QByteArray());
-        }
+        const reading<QByteArray> r = read_file(status, body);
+        write_log(r.log);
+        callback(r.result, r.value);
     });
 }
 
@@ -236,13 +195,10 @@ void update_http::check_and_update(QString app_name, handler_t handler)
             update_lock[pass->app_name] = false;
             return;
         }
-        names.removeAll(pass->app_name);
-        for (const QString &name : qAsConst(names)) {
-            if (!is_plain_file_name(name) || name == staging_name() || name == backup_name())
-                write_log(QStringLiteral("Refused file name from server: ") + name);
-            else if (!pass->others.contains(name))
-                pass->others.append(name);
-        }
+        QStringList refused;
+        pass->others = other_files(names, pass->app_name, refused);
+        for (const QString &name : qAsConst(refused))
+            write_log(QStringLiteral("Refused file name from server: ") + name);
         get_md5(app_path + pass->app_name,
                 [this, pass](request r, QString md5) { check_step(pass, r, md5); });
     });

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QNetworkReply>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -61,9 +62,30 @@ public:
     // A pass is between its start and its closing state.
     bool is_running() const { return !all_unlocked(); }
     void write_log(const QString &text);
+    void write_log(const QStringList &lines);
 
     // A name from the service that stays in the program's folder: no separators, no "..".
     static bool is_plain_file_name(const QString &name);
+
+    // The readers of the service's replies (in cloud_replies.cpp, apart from the requests): what
+    // a finished reply gives its callback, and the update log's lines about it.
+    template <class T> struct reading
+    {
+        request result = request_failed;
+        T value{};
+        QStringList log;
+    };
+    // The HTTP status a reply stands for: none when the link failed. A connection lost or aborted
+    // after the status line leaves a partial body behind a 200: the errors below 100 are those of
+    // the link, not of the HTTP answer.
+    static QVariant answer_status(const QVariant &status, QNetworkReply::NetworkError error);
+    static reading<QStringList> read_file_list(const QVariant &status, const QByteArray &body);
+    static reading<QString> read_md5(const QVariant &status, const QByteArray &body);
+    // The file is sent in base64.
+    static reading<QByteArray> read_file(const QVariant &status, const QByteArray &body);
+    // The listed files a pass checks besides the program: each once, in the list's order, plain
+    // names only and never the pass's own folders; refused gets the names left out for that.
+    static QStringList other_files(QStringList names, const QString &app_name, QStringList &refused);
 
 private:
     struct Pass;

@@ -106,13 +106,14 @@ inline QString md5_of(const QByteArray &bytes)
 
 // The file service of the self-update under "talmir_configurator4/": the list, each file's bytes,
 // the MD5 of the names in md5s (404 for the others), the downloads of the names in cut cut
-// half-way, and on_download told before a file is served.
+// half-way, those in not_base64 sent as they are, and on_download told before a file is served.
 struct FileService
 {
     QByteArray list;
     QMap<QString, QByteArray> files;
     QMap<QString, QString> md5s;
     QStringList cut;
+    QStringList not_base64;
     std::function<void(const QString &)> on_download;
 
     HttpResponse answer(const HttpRequest &r) const
@@ -132,7 +133,7 @@ struct FileService
             return HttpResponse{404, {}, {}, false};
         if (on_download)
             on_download(name);
-        HttpResponse answer{200, files[name].toBase64(), {}, false};
+        HttpResponse answer{200, not_base64.contains(name) ? files[name] : files[name].toBase64(), {}, false};
         answer.cut = cut.contains(name);
         return answer;
     }

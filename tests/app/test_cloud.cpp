@@ -212,6 +212,16 @@ private slots:
                                << -1;
         QTest::newRow("no token key") << 200 << QByteArray("{\"other\":1}") << QStringList{"no_jwt_token"} << -1;
         QTest::newRow("plain text body") << 200 << QByteArray("hello") << QStringList{"no_jwt_token"} << -1;
+        // A token that is no text, or one a request header cannot carry back, is none.
+        QTest::newRow("token not text")
+            << 200 << QByteArray("{\"ORVENN_JWT\":1}") << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("empty token") << 200 << QByteArray("{\"ORVENN_JWT\":\"\"}")
+                                     << QStringList{"no_jwt_token"} << -1;
+        QTest::newRow("token with a line break")
+            << 200 << QByteArray("{\"ORVENN_JWT\":\"t\\r\\nX-Other: 1\"}") << QStringList{"no_jwt_token"}
+            << -1;
+        QTest::newRow("token not in Latin-1")
+            << 200 << QByteArray("{\"ORVENN_JWT\":\"t\\u0442\"}") << QStringList{"no_jwt_token"} << -1;
         QTest::newRow("302") << 302 << QByteArray() << QStringList{"wrong_password"} << -1;
         QTest::newRow("401") << 401 << QByteArray("no") << QStringList{"wrong_password"} << -1;
         QTest::newRow("500") << 500 << QByteArray() << QStringList{"unknown_error"} << 500;
@@ -579,6 +589,9 @@ private slots:
                                            << "data.bin не";
         QTest::newRow("listed file missing") << "missing"
                                              << "gone.bin не загружен";
+        // A page in place of the file (data.bin has no MD5 that would catch it).
+        QTest::newRow("download not base64") << "not base64"
+                                             << "data.bin не загружен";
         QTest::newRow("staging folder blocked") << "staging"
                                                 << "не удалось создать папку";
         QTest::newRow("move fails half-way") << "move"
@@ -605,6 +618,10 @@ private slots:
             up.cut << program;
         else if (fault == "cut data")
             up.cut << "data.bin";
+        else if (fault == "not base64") {
+            up.files["data.bin"] = "<html>Service unavailable</html>";
+            up.not_base64 << "data.bin";
+        }
         else if (fault == "missing")
             up.list = "[\"configurator\",\"lib.so\",\"gone.bin\",\"data.bin\"]";
         else if (fault == "staging")
@@ -696,8 +713,10 @@ private slots:
         write_file(up.path(program), "build");
         const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
         up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
+        up.files["del\x7f.dll"] = "del";
         up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
-                                           update_http::staging_name(), update_http::backup_name(), program})
+                                           update_http::staging_name(), update_http::backup_name(), "del\x7f.dll",
+                                           program})
                       .toJson(QJsonDocument::Compact);
         up.md5s[program] = md5_of("new build");
         up.files[program] = "new build";
@@ -708,6 +727,7 @@ private slots:
             QVERIFY2(!r.target.contains(".dll") && !r.target.contains("staging"), r.target.constData());
         QVERIFY(QDir(outside.path()).isEmpty());
         QVERIFY(up.log().contains("Refused file name from server: sub/x.dll"));
+        QVERIFY(up.log().contains("Refused file name from server: del\x7f.dll"));
     }
 
     void update_watchdog_ends_the_pass()
