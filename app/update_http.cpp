@@ -103,7 +103,16 @@ void update_http::write_log(const QString &text)
     QFile file(app_file_path(QStringLiteral("update.log")));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    file.write((app_clock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(": ") + text
+    // Names and hashes come from the service: a line break inside one would forge a log line.
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            line += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    file.write((app_clock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(": ") + line
                 + QLatin1Char('\n'))
                    .toUtf8());
 }

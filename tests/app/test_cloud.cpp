@@ -714,9 +714,10 @@ private slots:
         const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil.dll";
         up.files = {{escape, "evil"}, {"sub/x.dll", "x"}, {outside.path() + "/abs.dll", "abs"}};
         up.files["del\x7f.dll"] = "del";
+        const QString forged = "a.dll\n01.01.2026 00:00:00: forged";
         up.list = QJsonDocument(QJsonArray{escape, "sub/x.dll", outside.path() + "/abs.dll", "..",
                                            update_http::staging_name(), update_http::backup_name(), "del\x7f.dll",
-                                           program})
+                                           forged, program})
                       .toJson(QJsonDocument::Compact);
         up.md5s[program] = md5_of("new build");
         up.files[program] = "new build";
@@ -727,7 +728,10 @@ private slots:
             QVERIFY2(!r.target.contains(".dll") && !r.target.contains("staging"), r.target.constData());
         QVERIFY(QDir(outside.path()).isEmpty());
         QVERIFY(up.log().contains("Refused file name from server: sub/x.dll"));
-        QVERIFY(up.log().contains("Refused file name from server: del\x7f.dll"));
+        // A name's control characters are written escaped: it cannot forge a line of its own.
+        QVERIFY(up.log().contains("Refused file name from server: del\\x7F.dll"));
+        QVERIFY(up.log().contains("Refused file name from server: a.dll\\x0A01.01.2026 00:00:00: forged"));
+        QVERIFY(!up.log().contains("\n01.01.2026 00:00:00: forged"));
     }
 
     void update_watchdog_ends_the_pass()
