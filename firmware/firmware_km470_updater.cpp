@@ -262,6 +262,10 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
     }
     if (first != 0xEF || ((second == 0x31 || second == 0x32) && data.size() < 3))
         return;
+    // Only the answer to the verification restarts the meter: a stray one would take an image
+    // written in part for a whole one.
+    if (second == 0x32 && last_sent != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
+        return;
     last_sent.clear();
     if (second == 0x30) {
         log(QStringLiteral("Begin writing firmware..."));

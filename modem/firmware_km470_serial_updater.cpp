@@ -442,7 +442,9 @@ void Firmware_KM470_Updater::apply()
     action = Current_Bootloader_Action::apply_bootloader;
     debug(QStringLiteral("Apply bootloader update"));
     emit add_text_to_log_update(tr("Применение прошивки."));
-    send(fw_update_command_text(FW_CMD_APPLY_BOOTLOADER));
+    // Not repeated: the board may restart instead of answering, and the update is already
+    // reported done, so its silence must not end it a second time as failed.
+    send(fw_update_command_text(FW_CMD_APPLY_BOOTLOADER), false);
 }
 
 void Firmware_KM470_Updater::read_stored_header()
@@ -585,6 +587,10 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
         return;
     }
     if (image.size() < block_mode_block_size || data.size() < 2 || byte_at(data, 0) != 0xEF)
+        return;
+    // Only the answer to the verification ends the update: a stray one would report an image
+    // written in part as done.
+    if (byte_at(data, 1) == 0x32 && last_command != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
         return;
     last_command.clear();
     const uint8_t status = byte_at(data, 2);

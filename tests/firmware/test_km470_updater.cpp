@@ -168,6 +168,22 @@ private slots:
         QVERIFY(!lines.contains("Progress: 100%"));
     }
 
+    // A verification answer the updater did not ask for (here right after the first block)
+    // neither restarts the meter nor stops the blocks.
+    void unasked_verification_answer_is_ignored()
+    {
+        UpdaterRig rig;
+        rig.updater.set_timer_interval(60000);
+        rig.updater.set_update_fw(image_file("p.bin", patterned(150, 2)), false);
+        rig.updater.start_update();
+        rig.updater.slot_read_data_tavro4(hex("EF3000"));
+        rig.updater.slot_read_data_tavro4(hex("EF3200"));
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
+        QVERIFY(!rig.events.contains("disconnect"));
+        rig.updater.slot_read_data_tavro4(hex("EF3100"));
+        QVERIFY(rig.sent.last().startsWith(hex("EF31FF0100")));
+    }
+
     void block_refused_for_ever_ends_the_update()
     {
         UpdaterRig rig;

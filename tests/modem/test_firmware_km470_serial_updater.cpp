@@ -261,6 +261,27 @@ private slots:
         QVERIFY(!updater.is_active());
     }
 
+    // A board that restarts without answering the apply command: the update stays reported
+    // done, the command is not repeated and no failure follows.
+    void unanswered_apply_reports_once()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_check_wait(1);
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c == "D8"; };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{true, 0}));
+        QTest::qWait(60);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(board.commands.count("D8"), 1);
+    }
+
     // An answer that comes with no update running is ignored; the same answer during one moves on.
     void answer_without_update_is_ignored()
     {
@@ -532,6 +553,26 @@ private slots:
         QCOMPARE(board.commands[2], board.commands[1]);
         updater.slot_read_data_tavro4(hex("EF3100"));
         QCOMPARE(board.commands[3].left(5), hex("EF31FF0100"));
+    }
+
+    // A verification answer that was not asked for (here to the first block) reports nothing
+    // and applies nothing; the blocks go on.
+    void unasked_verification_answer_is_ignored()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_apply_wait(1);
+        BlockBoard board(updater);
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
+        updater.start_update();
+        updater.slot_read_data_tavro4(hex("EF3000"));
+        updater.slot_read_data_tavro4(hex("EF3200"));
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!board.commands.contains(hex("DA16F9B2")));
+        QVERIFY(updater.is_active());
+        updater.slot_read_data_tavro4(hex("EF3100"));
+        QVERIFY(board.commands.last().startsWith(hex("EF31FF0100")));
     }
 
     void block_failures_data()
