@@ -24,6 +24,7 @@
 #include "modem/firmware_km470_updater_tcp.h"
 #include "modem/km470_tcp_protocol.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,14 +39,24 @@ constexpr int max_sends_unanswered = 12;
 enum Kind { talmirfix, blocks, tcp, headless_plain, headless_d, kinds };
 
 // With no answer any more, the updater repeats its command and ends, or waits: it never keeps
-// sending.
-void check_quiet_without_answers(bool time_passes, const QList<QByteArray> &commands)
+// sending. `ended` says whether the update is over; an update still running when the board has
+// been silent for long enough has stalled.
+template <class Ended>
+void check_quiet_without_answers(bool time_passes, const QList<QByteArray> &commands, Ended ended)
 {
     if (!time_passes)
         return;
     const int sent = commands.size();
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended() && clock.elapsed() < 300) {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    fuzz::check(ended());
     QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
     loop.exec();
     fuzz::check(commands.size() - sent <= max_sends_unanswered);
 }
@@ -171,7 +182,7 @@ void serial(fuzz::Input &in, const QString &image, bool text_mode, bool time_pas
         }
         u.slot_read_data_tavro4(w.in_hand);
     });
-    check_quiet_without_answers(time_passes, w.commands);
+    check_quiet_without_answers(time_passes, w.commands, [&] { return w.completes == 1 || !u.is_active(); });
 }
 
 void tcp_updater(fuzz::Input &in, const QString &image, bool time_passes)
@@ -213,7 +224,7 @@ void tcp_updater(fuzz::Input &in, const QString &image, bool time_passes)
         protocol.data_from_tcp_km_470_recieved(frame);
     }
     passed_check_in_hand = false;
-    check_quiet_without_answers(time_passes, w.commands);
+    check_quiet_without_answers(time_passes, w.commands, [&] { return w.completes == 1; });
 }
 
 // The meter's updater reports nothing but its commands: its success is the restart command.
@@ -239,7 +250,8 @@ void headless(fuzz::Input &in, const QString &image, bool d_family, bool time_pa
         w.in_hand = in.take(length & 0x7F);
         u.slot_read_data_tavro4(w.in_hand);
     });
-    check_quiet_without_answers(time_passes, w.commands);
+    // Its end is a disconnect or a restart, and it has no state to ask: only the repeats count.
+    check_quiet_without_answers(time_passes, w.commands, [] { return true; });
 }
 
 } // namespace

@@ -271,12 +271,29 @@ bool Firmware_KM470_Updater::talmirfix_block_left() const
     return qint64(block_index) * talmirfix_block_size < image.size();
 }
 
+bool Firmware_KM470_Updater::answers_last_command(int code) const
+{
+    using A = Current_Bootloader_Action;
+    switch (code) {
+    case 0xDA: return last_command == fw_update_command_text(FW_CMD_CHIP_WRITE);
+    case 0xD5: return last_command == fw_update_command_text(FW_CMD_RESET_INDEXES);
+    case 0xD8: return last_command == fw_update_command_text(FW_CMD_APPLY_BOOTLOADER);
+    case 0xD6: return action == A::read_header;
+    case 0xD4:
+        return last_command.startsWith(fw_update_command_text(FW_CMD_WRITE))
+               && (action == A::clear_area || action == A::write_header || action == A::write_block
+                   || action == A::write_end_byte || action == A::request_needed_index
+                   || action == A::check_comparing_crc);
+    default: return false;
+    }
+}
+
 void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
 {
     const Zul_Serial_Answer answer = parse_zul_serial_answer(data);
-    const int code = answer.code;
-    if (code != 0xDA && code != 0xD5 && code != 0xD4 && code != 0xD6 && code != 0xD8) {
-        // Not an answer to the command: the wait for it goes on.
+    if (!answers_last_command(answer.code)) {
+        // Not an answer to the command: the wait for it, and its repeats, go on. A known code
+        // out of step taken here would stop the timer and leave the update waiting for ever.
         debug(QStringLiteral("Unknown data on write bootloader. data: %1 d0: %2")
                   .arg(hex_text(data), QString::number(answer.code, 16)));
         return;
@@ -295,10 +312,7 @@ void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
     }
     case 0xD5: clear_update_area(); return;
     case 0xD4: d4_answer(answer.bytes()); return;
-    case 0xD6:
-        if (action == Current_Bootloader_Action::read_header)
-            stored_header_answer(answer.bytes());
-        return;
+    case 0xD6: stored_header_answer(answer.bytes()); return;
     case 0xD8:
         action = Current_Bootloader_Action::restarting;
         debug(QStringLiteral("Apply bootloader. Reboot meter"));

@@ -69,6 +69,7 @@ private:
 
     // Talmirfix mode.
     QByteArray write_command(const QByteArray &packet);
+    bool answers_last_command(int code) const;
     void talmirfix_answer(const QByteArray &data);
     void d4_answer(const QByteArray &bytes);
     void reset_update_index();

@@ -262,7 +262,8 @@ private slots:
     }
 
     // A board that restarts without answering the apply command: the update stays reported
-    // done, the command is not repeated and no failure follows.
+    // done, the command is not repeated and no failure follows; nor does a stray answer start
+    // the write again.
     void unanswered_apply_reports_once()
     {
         QTemporaryDir dir;
@@ -277,9 +278,12 @@ private slots:
         board.run();
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0], (QVariantList{true, 0}));
+        const int sent = board.commands.size();
+        updater.slot_read_data_tavro4(at_answer("D5"));
         QTest::qWait(60);
         QCOMPARE(done.size(), 1);
-        QCOMPARE(board.commands.count("D8"), 1);
+        QCOMPARE(board.commands.size(), sent);
+        QCOMPARE(board.commands.last(), QByteArray("D8"));
     }
 
     // An answer that comes with no update running is ignored; the same answer during one moves on.
@@ -336,6 +340,37 @@ private slots:
         const int d5 = board.commands.count("D5");
         QTRY_VERIFY_WITH_TIMEOUT(board.commands.count("D4000120") >= 2, 2000);
         QCOMPARE(board.commands.count("D5"), d5);
+    }
+
+    void answer_out_of_step_data()
+    {
+        QTest::addColumn<QByteArray>("unanswered");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("header read answer to the clear") << QByteArray("D4000120") << QByteArray("D614ffff");
+        QTest::newRow("apply answer to the clear") << QByteArray("D4000120") << QByteArray("D8");
+        QTest::newRow("D4 answer to the index reset") << QByteArray("D5") << QByteArray("D42000");
+    }
+
+    // A known answer that does not fit the command sent is no answer: the command goes again
+    // and the update ends as failed, instead of waiting for ever.
+    void answer_out_of_step()
+    {
+        QFETCH(QByteArray, unanswered);
+        QFETCH(QByteArray, answer);
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [&](const QByteArray &c) { return c == unanswered; };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        QCOMPARE(board.commands.last(), unanswered);
+        updater.slot_read_data_tavro4(at_answer(answer));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands.count(unanswered), 4);
     }
 
     // Stopping (the board went away) ends the repeats; later answers are ignored.
