@@ -592,7 +592,6 @@ void Firmware_KM470_Updater::send_verification()
 
 void Firmware_KM470_Updater::block_answer(const QByteArray &data)
 {
-    command_timer.stop();
     debug(QStringLiteral("recieved data: ") + hex_text(data));
     uint32_t id = 0;
     QString version;
@@ -600,15 +599,20 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
         debug(QStringLiteral("Meter found. ID: ") + QString::number(id) + QStringLiteral("  VER:") + version);
         return;
     }
-    if (image.size() < block_mode_block_size || data.size() < 2 || byte_at(data, 0) != 0xEF)
+    // Anything but a reply to one of the three commands is no answer: the command's repeats go
+    // on, as stopping them here would leave the update waiting for ever.
+    const uint8_t kind = byte_at(data, 1);
+    if (image.size() < block_mode_block_size || data.size() < 2 || byte_at(data, 0) != 0xEF
+        || (kind != 0x30 && kind != 0x31 && kind != 0x32))
         return;
     // Only the answer to the verification ends the update: a stray one would report an image
     // written in part as done.
-    if (byte_at(data, 1) == 0x32 && last_command != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
+    if (kind == 0x32 && last_command != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
         return;
+    command_timer.stop();
     last_command.clear();
     const uint8_t status = byte_at(data, 2);
-    switch (byte_at(data, 1)) {
+    switch (kind) {
     case 0x30:
         block_index = 0;
         resends = 0;

@@ -681,6 +681,32 @@ private slots:
             QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_image}));
     }
 
+    void block_non_answer_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("not EF") << hex("D003EF30");
+        QTest::newRow("another command's") << hex("EF3500");
+        QTest::newRow("verification not asked for") << hex("EF3200");
+    }
+
+    // A reply that answers none of the commands does not stop the repeats of the clear
+    // command: the update ends as failed instead of waiting for ever.
+    void block_non_answer()
+    {
+        QFETCH(QByteArray, reply);
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        BlockBoard board(updater);
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
+        updater.start_update();
+        updater.slot_read_data_tavro4(reply);
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands, (QList<QByteArray>{hex("EF30"), hex("EF30"), hex("EF30"), hex("EF30")}));
+    }
+
     // Lost replies: the clear command and the current block go again after the interval.
     void block_timeouts()
     {
