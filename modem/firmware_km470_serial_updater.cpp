@@ -176,8 +176,9 @@ void Firmware_KM470_Updater::slot_read_empty_data_tavro4()
         break;
     case Current_Bootloader_Action::apply_bootloader: action = Current_Bootloader_Action::restarting; break;
     case Current_Bootloader_Action::check_comparing_crc:
+        // The timer keeps guarding this form too: a board that never gives a status ends the
+        // update as unanswered instead of leaving it waiting for ever.
         send_check(true);
-        command_timer.stop();
         break;
     default:
         debug(QStringLiteral("EMPTY ARR!!! current_bootloader_action=") + QString::number(int(action)));

@@ -415,6 +415,26 @@ private slots:
         QCOMPARE(board.commands.last(), QByteArray("D40007c0"));
     }
 
+    // The check's second form left without a status is repeated, then the update ends as
+    // unanswered: it is never left waiting for ever.
+    void unanswered_second_check_ends_the_update()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.endsWith("a0") || c.endsWith("c0"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        updater.slot_read_empty_data_tavro4();
+        QCOMPARE(board.commands.last(), QByteArray("D40006c0"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands.count("D40006c0"), 4);
+    }
+
     void stored_header_data()
     {
         QTest::addColumn<QString>("stored");
