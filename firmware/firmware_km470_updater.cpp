@@ -456,7 +456,9 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
         send_data_block();
         break;
     case Current_Bootloader_Action::check_comparing_crc:
-        if (data.size() <= 2) {
+        // The check's answer repeats its form (A0 or C0): a late answer to a packet (D4 60 00)
+        // is no passed check.
+        if (data.size() <= 2 || (byte_at(data, 1) != 0xA0 && byte_at(data, 1) != 0xC0)) {
             qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << fw_hex_text(data);
             break;
         }
@@ -467,6 +469,8 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
             in_flight = false;
             break;
         }
+        // Done: a later answer restarts nothing again.
+        step = Current_Bootloader_Action::restarting;
         restart_meter();
         break;
     case Current_Bootloader_Action::request_needed_index: needed_index_answer(data); break;

@@ -15,8 +15,9 @@
 //   TCP: 0xFF a reply frame with a broken CRC, else the payload of a sound reply frame.
 // Checked: at most one firmwaring_complete; success only while the answer in hand is a passed
 // check of the command the updater sent before it (for TCP: the restart follows a passed
-// check); progress within 0..100; with no answers the updater ends or waits quietly, it never
-// keeps sending; parse_zul_serial_answer gives back the value of a line the board wrote.
+// check); progress within 0..100; with no answers the serial and TCP updates end (reported,
+// or the serial updater no longer active) and no updater keeps sending; parse_zul_serial_answer
+// gives back the value of a line the board wrote, and for any text a value found in it.
 #include "common/fw_update_commands.h"
 #include "firmware/firmware_km470_updater.h"
 #include "fuzz/fuzz_support.h"
@@ -133,10 +134,12 @@ bool is_talmirfix_check(const QByteArray &command)
            && (command.endsWith("a0") || command.endsWith("c0"));
 }
 
-// A passed check of the D family: D4, the form, status 0.
+// A passed check of the D family: D4, the check's form (A0 or C0) as the board repeats it,
+// status 0.
 bool is_passed_d_check(const QByteArray &bytes)
 {
-    return bytes.size() >= 3 && uint8_t(bytes.at(0)) == 0xD4 && bytes.at(2) == 0;
+    return bytes.size() >= 3 && uint8_t(bytes.at(0)) == 0xD4
+           && (uint8_t(bytes.at(1)) == 0xA0 || uint8_t(bytes.at(1)) == 0xC0) && bytes.at(2) == 0;
 }
 
 // The verification's answer EF 32 with status 0; `short_ok`: without a status it is the board's

@@ -272,10 +272,17 @@ bool Firmware_KM470_Updater::talmirfix_block_left() const
     return qint64(block_index) * talmirfix_block_size < image.size();
 }
 
-bool Firmware_KM470_Updater::answers_last_command(int code) const
+bool Firmware_KM470_Updater::answers_last_command(const Zul_Serial_Answer &answer) const
 {
     using A = Current_Bootloader_Action;
-    switch (code) {
+    if (action == A::check_comparing_crc && answer.code == 0xD4) {
+        // The board repeats the check's form (A0 or C0): a late answer to a packet (D4 60 00)
+        // would otherwise read as a passed check.
+        const QByteArray bytes = answer.bytes();
+        if (bytes.size() >= 2 && byte_at(bytes, 1) != 0xA0 && byte_at(bytes, 1) != 0xC0)
+            return false;
+    }
+    switch (answer.code) {
     case 0xDA: return last_command == fw_update_command_text(FW_CMD_CHIP_WRITE);
     case 0xD5: return last_command == fw_update_command_text(FW_CMD_RESET_INDEXES);
     case 0xD8: return last_command == fw_update_command_text(FW_CMD_APPLY_BOOTLOADER);
@@ -292,7 +299,7 @@ bool Firmware_KM470_Updater::answers_last_command(int code) const
 void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
 {
     const Zul_Serial_Answer answer = parse_zul_serial_answer(data);
-    if (!answers_last_command(answer.code)) {
+    if (!answers_last_command(answer)) {
         // Not an answer to the command: the wait for it, and its repeats, go on. A known code
         // out of step taken here would stop the timer and leave the update waiting for ever.
         debug(QStringLiteral("Unknown data on write bootloader. data: %1 d0: %2")

@@ -286,6 +286,28 @@ private slots:
         QCOMPARE(board.commands.last(), QByteArray("D8"));
     }
 
+    // A late answer to the end byte (the board answered it and its repeat) while the check is
+    // awaited is no passed check: nothing is applied until the check's own answer comes.
+    void late_packet_answer_is_no_check()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_check_wait(1);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.endsWith("a0"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        updater.slot_read_data_tavro4(at_answer("D46000"));
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!board.commands.contains("D8"));
+        updater.slot_read_data_tavro4(at_answer("D4A004"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, 4}));
+        QVERIFY(!board.commands.contains("D8"));
+    }
+
     // An answer that comes with no update running is ignored; the same answer during one moves on.
     void answer_without_update_is_ignored()
     {
