@@ -262,6 +262,10 @@ void FirmwareKM470Updater::plain_answer(const QByteArray &data)
     }
     if (first != 0xEF || ((second == 0x31 || second == 0x32) && data.size() < 3))
         return;
+    // Only the answer to the verification restarts the meter: a stray one would take an image
+    // written in part for a whole one.
+    if (second == 0x32 && last_sent != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
+        return;
     last_sent.clear();
     if (second == 0x30) {
         log(QStringLiteral("Begin writing firmware..."));
@@ -452,7 +456,9 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
         send_data_block();
         break;
     case Current_Bootloader_Action::check_comparing_crc:
-        if (data.size() <= 2) {
+        // The check's answer repeats its form (A0 or C0): a late answer to a packet (D4 60 00)
+        // is no passed check.
+        if (data.size() <= 2 || (byte_at(data, 1) != 0xA0 && byte_at(data, 1) != 0xC0)) {
             qCDebug(lc_firmware).noquote() << "Unknown data on write bootloader. data:" << fw_hex_text(data);
             break;
         }
@@ -463,6 +469,8 @@ void FirmwareKM470Updater::d_answer(const QByteArray &data)
             in_flight = false;
             break;
         }
+        // Done: a later answer restarts nothing again.
+        step = Current_Bootloader_Action::restarting;
         restart_meter();
         break;
     case Current_Bootloader_Action::request_needed_index: needed_index_answer(data); break;

@@ -176,8 +176,9 @@ void Firmware_KM470_Updater::slot_read_empty_data_tavro4()
         break;
     case Current_Bootloader_Action::apply_bootloader: action = Current_Bootloader_Action::restarting; break;
     case Current_Bootloader_Action::check_comparing_crc:
+        // The timer keeps guarding this form too: a board that never gives a status ends the
+        // update as unanswered instead of leaving it waiting for ever.
         send_check(true);
-        command_timer.stop();
         break;
     default:
         debug(QStringLiteral("EMPTY ARR!!! current_bootloader_action=") + QString::number(int(action)));
@@ -271,12 +272,36 @@ bool Firmware_KM470_Updater::talmirfix_block_left() const
     return qint64(block_index) * talmirfix_block_size < image.size();
 }
 
+bool Firmware_KM470_Updater::answers_last_command(const Zul_Serial_Answer &answer) const
+{
+    using A = Current_Bootloader_Action;
+    if (action == A::check_comparing_crc && answer.code == 0xD4) {
+        // The board repeats the check's form (A0 or C0): a late answer to a packet (D4 60 00)
+        // would otherwise read as a passed check.
+        const QByteArray bytes = answer.bytes();
+        if (bytes.size() >= 2 && byte_at(bytes, 1) != 0xA0 && byte_at(bytes, 1) != 0xC0)
+            return false;
+    }
+    switch (answer.code) {
+    case 0xDA: return last_command == fw_update_command_text(FW_CMD_CHIP_WRITE);
+    case 0xD5: return last_command == fw_update_command_text(FW_CMD_RESET_INDEXES);
+    case 0xD8: return last_command == fw_update_command_text(FW_CMD_APPLY_BOOTLOADER);
+    case 0xD6: return action == A::read_header;
+    case 0xD4:
+        return last_command.startsWith(fw_update_command_text(FW_CMD_WRITE))
+               && (action == A::clear_area || action == A::write_header || action == A::write_block
+                   || action == A::write_end_byte || action == A::request_needed_index
+                   || action == A::check_comparing_crc);
+    default: return false;
+    }
+}
+
 void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
 {
     const Zul_Serial_Answer answer = parse_zul_serial_answer(data);
-    const int code = answer.code;
-    if (code != 0xDA && code != 0xD5 && code != 0xD4 && code != 0xD6 && code != 0xD8) {
-        // Not an answer to the command: the wait for it goes on.
+    if (!answers_last_command(answer)) {
+        // Not an answer to the command: the wait for it, and its repeats, go on. A known code
+        // out of step taken here would stop the timer and leave the update waiting for ever.
         debug(QStringLiteral("Unknown data on write bootloader. data: %1 d0: %2")
                   .arg(hex_text(data), QString::number(answer.code, 16)));
         return;
@@ -295,10 +320,7 @@ void Firmware_KM470_Updater::talmirfix_answer(const QByteArray &data)
     }
     case 0xD5: clear_update_area(); return;
     case 0xD4: d4_answer(answer.bytes()); return;
-    case 0xD6:
-        if (action == Current_Bootloader_Action::read_header)
-            stored_header_answer(answer.bytes());
-        return;
+    case 0xD6: stored_header_answer(answer.bytes()); return;
     case 0xD8:
         action = Current_Bootloader_Action::restarting;
         debug(QStringLiteral("Apply bootloader. Reboot meter"));
@@ -442,7 +464,9 @@ void Firmware_KM470_Updater::apply()
     action = Current_Bootloader_Action::apply_bootloader;
     debug(QStringLiteral("Apply bootloader update"));
     emit add_text_to_log_update(tr("Применение прошивки."));
-    send(fw_update_command_text(FW_CMD_APPLY_BOOTLOADER));
+    // Not repeated: the board may restart instead of answering, and the update is already
+    // reported done, so its silence must not end it a second time as failed.
+    send(fw_update_command_text(FW_CMD_APPLY_BOOTLOADER), false);
 }
 
 void Firmware_KM470_Updater::read_stored_header()
@@ -576,7 +600,6 @@ void Firmware_KM470_Updater::send_verification()
 
 void Firmware_KM470_Updater::block_answer(const QByteArray &data)
 {
-    command_timer.stop();
     debug(QStringLiteral("recieved data: ") + hex_text(data));
     uint32_t id = 0;
     QString version;
@@ -584,11 +607,20 @@ void Firmware_KM470_Updater::block_answer(const QByteArray &data)
         debug(QStringLiteral("Meter found. ID: ") + QString::number(id) + QStringLiteral("  VER:") + version);
         return;
     }
-    if (image.size() < block_mode_block_size || data.size() < 2 || byte_at(data, 0) != 0xEF)
+    // Anything but a reply to one of the three commands is no answer: the command's repeats go
+    // on, as stopping them here would leave the update waiting for ever.
+    const uint8_t kind = byte_at(data, 1);
+    if (image.size() < block_mode_block_size || data.size() < 2 || byte_at(data, 0) != 0xEF
+        || (kind != 0x30 && kind != 0x31 && kind != 0x32))
         return;
+    // Only the answer to the verification ends the update: a stray one would report an image
+    // written in part as done.
+    if (kind == 0x32 && last_command != fw_update_command_bytes(FW_CMD_PLAIN_VERIFY))
+        return;
+    command_timer.stop();
     last_command.clear();
     const uint8_t status = byte_at(data, 2);
-    switch (byte_at(data, 1)) {
+    switch (kind) {
     case 0x30:
         block_index = 0;
         resends = 0;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QTimer>
 
+struct Zul_Serial_Answer;
+
 class Firmware_KM470_Updater : public QObject
 {
     Q_OBJECT
@@ -69,6 +71,7 @@ private:
 
     // Talmirfix mode.
     QByteArray write_command(const QByteArray &packet);
+    bool answers_last_command(const Zul_Serial_Answer &answer) const;
     void talmirfix_answer(const QByteArray &data);
     void d4_answer(const QByteArray &bytes);
     void reset_update_index();

@@ -168,6 +168,42 @@ private slots:
         QVERIFY(!lines.contains("Progress: 100%"));
     }
 
+    // A verification answer the updater did not ask for (here right after the first block)
+    // neither restarts the meter nor stops the blocks.
+    void unasked_verification_answer_is_ignored()
+    {
+        UpdaterRig rig;
+        rig.updater.set_timer_interval(60000);
+        rig.updater.set_update_fw(image_file("p.bin", patterned(150, 2)), false);
+        rig.updater.start_update();
+        rig.updater.slot_read_data_tavro4(hex("EF3000"));
+        rig.updater.slot_read_data_tavro4(hex("EF3200"));
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
+        QVERIFY(!rig.events.contains("disconnect"));
+        rig.updater.slot_read_data_tavro4(hex("EF3100"));
+        QVERIFY(rig.sent.last().startsWith(hex("EF31FF0100")));
+    }
+
+    // D family: a late answer to a packet while the check is awaited restarts nothing; the
+    // passed check restarts the meter once, whatever answers follow.
+    void check_answer_restarts_once()
+    {
+        UpdaterRig rig;
+        rig.updater.set_timer_interval(60000);
+        rig.updater.set_update_fw(image_file("t.bin", patterned(100, 5)), true);
+        rig.updater.start_update();
+        for (const char *h : {"D5", "D42000", "D44000"})
+            rig.updater.slot_read_data_tavro4(hex(h));
+        for (int i = 0; i < 3; ++i) // the second block, the end byte, the check
+            rig.updater.slot_read_empty_data_tavro4();
+        QCOMPARE(rig.sent.last().right(1), hex("A0"));
+        rig.updater.slot_read_data_tavro4(hex("D46000"));
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
+        rig.updater.slot_read_data_tavro4(hex("D4A000"));
+        rig.updater.slot_read_data_tavro4(hex("D4A000"));
+        QCOMPARE(rig.sent.count(hex("DA16F9B2")), 1);
+    }
+
     void block_refused_for_ever_ends_the_update()
     {
         UpdaterRig rig;

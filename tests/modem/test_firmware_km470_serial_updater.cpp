@@ -261,6 +261,53 @@ private slots:
         QVERIFY(!updater.is_active());
     }
 
+    // A board that restarts without answering the apply command: the update stays reported
+    // done, the command is not repeated and no failure follows; nor does a stray answer start
+    // the write again.
+    void unanswered_apply_reports_once()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_check_wait(1);
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c == "D8"; };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{true, 0}));
+        const int sent = board.commands.size();
+        updater.slot_read_data_tavro4(at_answer("D5"));
+        QTest::qWait(60);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(board.commands.size(), sent);
+        QCOMPARE(board.commands.last(), QByteArray("D8"));
+    }
+
+    // A late answer to the end byte (the board answered it and its repeat) while the check is
+    // awaited is no passed check: nothing is applied until the check's own answer comes.
+    void late_packet_answer_is_no_check()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_check_wait(1);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.endsWith("a0"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        updater.slot_read_data_tavro4(at_answer("D46000"));
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!board.commands.contains("D8"));
+        updater.slot_read_data_tavro4(at_answer("D4A004"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0], (QVariantList{false, 4}));
+        QVERIFY(!board.commands.contains("D8"));
+    }
+
     // An answer that comes with no update running is ignored; the same answer during one moves on.
     void answer_without_update_is_ignored()
     {
@@ -317,6 +364,37 @@ private slots:
         QCOMPARE(board.commands.count("D5"), d5);
     }
 
+    void answer_out_of_step_data()
+    {
+        QTest::addColumn<QByteArray>("unanswered");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("header read answer to the clear") << QByteArray("D4000120") << QByteArray("D614ffff");
+        QTest::newRow("apply answer to the clear") << QByteArray("D4000120") << QByteArray("D8");
+        QTest::newRow("D4 answer to the index reset") << QByteArray("D5") << QByteArray("D42000");
+    }
+
+    // A known answer that does not fit the command sent is no answer: the command goes again
+    // and the update ends as failed, instead of waiting for ever.
+    void answer_out_of_step()
+    {
+        QFETCH(QByteArray, unanswered);
+        QFETCH(QByteArray, answer);
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [&](const QByteArray &c) { return c == unanswered; };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        QCOMPARE(board.commands.last(), unanswered);
+        updater.slot_read_data_tavro4(at_answer(answer));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands.count(unanswered), 4);
+    }
+
     // Stopping (the board went away) ends the repeats; later answers are ignored.
     void stop_ends_the_update()
     {
@@ -357,6 +435,26 @@ private slots:
         board.pending.clear();
         updater.slot_read_empty_data_tavro4();
         QCOMPARE(board.commands.last(), QByteArray("D40007c0"));
+    }
+
+    // The check's second form left without a status is repeated, then the update ends as
+    // unanswered: it is never left waiting for ever.
+    void unanswered_second_check_ends_the_update()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        TalmirfixBoard board(updater);
+        board.silent = [](const QByteArray &c) { return c.endsWith("a0") || c.endsWith("c0"); };
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(10)), true);
+        updater.start_update();
+        board.run();
+        updater.slot_read_empty_data_tavro4();
+        QCOMPARE(board.commands.last(), QByteArray("D40006c0"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands.count("D40006c0"), 4);
     }
 
     void stored_header_data()
@@ -534,6 +632,26 @@ private slots:
         QCOMPARE(board.commands[3].left(5), hex("EF31FF0100"));
     }
 
+    // A verification answer that was not asked for (here to the first block) reports nothing
+    // and applies nothing; the blocks go on.
+    void unasked_verification_answer_is_ignored()
+    {
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_apply_wait(1);
+        BlockBoard board(updater);
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
+        updater.start_update();
+        updater.slot_read_data_tavro4(hex("EF3000"));
+        updater.slot_read_data_tavro4(hex("EF3200"));
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!board.commands.contains(hex("DA16F9B2")));
+        QVERIFY(updater.is_active());
+        updater.slot_read_data_tavro4(hex("EF3100"));
+        QVERIFY(board.commands.last().startsWith(hex("EF31FF0100")));
+    }
+
     void block_failures_data()
     {
         QTest::addColumn<QByteArray>("block_status");
@@ -603,6 +721,32 @@ private slots:
         QCOMPARE(done.size(), starts ? 0 : 1);
         if (!starts)
             QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_image}));
+    }
+
+    void block_non_answer_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("not EF") << hex("D003EF30");
+        QTest::newRow("another command's") << hex("EF3500");
+        QTest::newRow("verification not asked for") << hex("EF3200");
+    }
+
+    // A reply that answers none of the commands does not stop the repeats of the clear
+    // command: the update ends as failed instead of waiting for ever.
+    void block_non_answer()
+    {
+        QFETCH(QByteArray, reply);
+        QTemporaryDir dir;
+        Updater updater;
+        updater.set_command_timeout(5);
+        BlockBoard board(updater);
+        QSignalSpy done(&updater, &Updater::firmwaring_complete);
+        updater.set_update_fw(write_image(dir, image_of(140)), false);
+        updater.start_update();
+        updater.slot_read_data_tavro4(reply);
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 2000);
+        QCOMPARE(done[0], (QVariantList{false, zul_update_error_no_answer}));
+        QCOMPARE(board.commands, (QList<QByteArray>{hex("EF30"), hex("EF30"), hex("EF30"), hex("EF30")}));
     }
 
     // Lost replies: the clear command and the current block go again after the interval.
