@@ -492,9 +492,9 @@ void FirmwareKM470Updater::d_empty_answer()
         send_check(false);
         break;
     case Current_Bootloader_Action::check_comparing_crc:
-        // The step stays: the answer to this packet is read like the check's.
+        // The step stays: the answer to this packet is read like the check's. Its timer runs
+        // as for every packet, so a meter that never gives a status ends the update.
         send_check(true);
-        command_timer.stop();
         break;
     case Current_Bootloader_Action::apply_bootloader: step = Current_Bootloader_Action::restarting; break;
     default:

@@ -204,6 +204,24 @@ private slots:
         QCOMPARE(rig.sent.count(hex("DA16F9B2")), 1);
     }
 
+    // The check's second form, sent after an empty answer, is repeated and then ends the
+    // update like any packet: a meter that never gives a status leaves nothing waiting.
+    void unanswered_second_check_ends_the_update()
+    {
+        UpdaterRig rig;
+        rig.updater.set_timer_interval(10);
+        rig.updater.set_update_fw(image_file("t.bin", patterned(100, 5)), true);
+        rig.updater.start_update();
+        for (const char *h : {"D5", "D42000", "D44000"})
+            rig.updater.slot_read_data_tavro4(hex(h));
+        for (int i = 0; i < 4; ++i) // the second block, the end byte, the check, its second form
+            rig.updater.slot_read_empty_data_tavro4();
+        QCOMPARE(rig.sent.last().right(1), hex("C0"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.events.count("reconnect"), 1, 5000);
+        QCOMPARE(rig.sent.count(rig.sent.last()), 3);
+        QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
+    }
+
     void block_refused_for_ever_ends_the_update()
     {
         UpdaterRig rig;
