@@ -79,6 +79,18 @@ class TestKm470Updater : public QObject
         return path;
     }
 
+    // A Talmirfix update of a 100-byte image answered up to its check (A0), which is sent last.
+    bool talmirfix_to_the_check(UpdaterRig &rig)
+    {
+        rig.updater.set_update_fw(image_file("t.bin", patterned(100, 5)), true);
+        rig.updater.start_update();
+        for (const char *h : {"D5", "D42000", "D44000"})
+            rig.updater.slot_read_data_tavro4(hex(h));
+        for (int i = 0; i < 3; ++i) // the second block, the end byte, the check
+            rig.updater.slot_read_empty_data_tavro4();
+        return !rig.sent.isEmpty() && rig.sent.last().right(1) == hex("A0");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -190,13 +202,7 @@ private slots:
     {
         UpdaterRig rig;
         rig.updater.set_timer_interval(60000);
-        rig.updater.set_update_fw(image_file("t.bin", patterned(100, 5)), true);
-        rig.updater.start_update();
-        for (const char *h : {"D5", "D42000", "D44000"})
-            rig.updater.slot_read_data_tavro4(hex(h));
-        for (int i = 0; i < 3; ++i) // the second block, the end byte, the check
-            rig.updater.slot_read_empty_data_tavro4();
-        QCOMPARE(rig.sent.last().right(1), hex("A0"));
+        QVERIFY(talmirfix_to_the_check(rig));
         rig.updater.slot_read_data_tavro4(hex("D46000"));
         QVERIFY(!rig.sent.contains(hex("DA16F9B2")));
         rig.updater.slot_read_data_tavro4(hex("D4A000"));
@@ -210,12 +216,8 @@ private slots:
     {
         UpdaterRig rig;
         rig.updater.set_timer_interval(10);
-        rig.updater.set_update_fw(image_file("t.bin", patterned(100, 5)), true);
-        rig.updater.start_update();
-        for (const char *h : {"D5", "D42000", "D44000"})
-            rig.updater.slot_read_data_tavro4(hex(h));
-        for (int i = 0; i < 4; ++i) // the second block, the end byte, the check, its second form
-            rig.updater.slot_read_empty_data_tavro4();
+        QVERIFY(talmirfix_to_the_check(rig));
+        rig.updater.slot_read_empty_data_tavro4();
         QCOMPARE(rig.sent.last().right(1), hex("C0"));
         QTRY_COMPARE_WITH_TIMEOUT(rig.events.count("reconnect"), 1, 5000);
         QCOMPARE(rig.sent.count(rig.sent.last()), 3);
