@@ -12,6 +12,7 @@
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
 #include "common/constants.h"
+#include "common/cosem_date_time.h"
 #include "common/cp1251.h"
 #include "common/dialog_runner.h"
 #include "common/prompt.h"
@@ -646,12 +647,7 @@ void MainWindow::slot_serial_number_recieved(QByteArray sn)
 
 void MainWindow::slot_logical_device_name_recieved(QByteArray name)
 {
-    bool printable = !name.isEmpty();
-    for (const char c : name)
-        printable = printable && c >= 0x20 && c < 0x7F;
-    setWindowTitle(tr("Конфигуратор ТАЛМИР (") + (printable ? QString::fromLatin1(name)
-                                                          : QString::fromLatin1(name.toHex().toUpper()))
-                   + QLatin1Char(')'));
+    setWindowTitle(tr("Конфигуратор ТАЛМИР (") + device_name_shown(name) + QLatin1Char(')'));
 }
 
 void MainWindow::slot_no_keep_alive()

@@ -2128,6 +2128,19 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
                                          w.wgt_update_fw_module, &widget_update_fw::no_answer_from_module, t);
              }},
+            // The profile rows name only the meter being read: a new identification forgets the
+            // last meter, and a meter without a serial number is named as the title names it.
+            {"W221", Qt::DirectConnection, "data_info_controller.clear_info > wgt_log.clear_meter_name",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::clear_info, w.wgt_log,
+                                         &widget_log::clear_meter_name, t);
+             }},
+            {"W222", Qt::QueuedConnection,
+             "data_info_controller.logical_device_name_recieved > wgt_log.set_logical_device_name",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.data_info_controller, &DataInfoController::logical_device_name_recieved,
+                                         w.wgt_log, &widget_log::set_logical_device_name, t);
+             }},
         };
     }
 };

@@ -73,6 +73,14 @@ QString bytes_shown(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
+QString device_name_shown(const QByteArray &name)
+{
+    const bool printable = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7E;
+    });
+    return printable ? QString::fromLatin1(name) : QString::fromLatin1(name.toHex().toUpper());
+}
+
 qint64 wall_clock_msecs(const QDateTime &date_time)
 {
     return date_time.date().toJulianDay() * 86400000LL + date_time.time().msecsSinceStartOfDay();

@@ -24,6 +24,10 @@ QByteArray date_time_to_cosem(const QDateTime &date_time, bool with_seconds);
 // anything else as upper-case hexadecimal pairs ("1A 2B 3C"). Never raw bytes as text.
 QString bytes_shown(const QByteArray &bytes);
 
+// A logical device name as the window's title shows it: printable ASCII as that text, anything
+// else (an empty name too) as upper-case hexadecimal ("1A2B3C").
+QString device_name_shown(const QByteArray &name);
+
 // The wall-clock time a date-time shows, in milliseconds as if it were at UTC: meter times of
 // different zones (the maker's at offset zero, DLMS ones local) compare as they are shown,
 // and without a zone conversion per value. The date-time must be valid.

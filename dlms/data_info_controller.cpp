@@ -236,8 +236,9 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
     case external_module:
     case lumo_parameters: parse_tavro4_reply(data.toByteArray()); break;
     case register_scaler:
-        // The link gives 10^scaler; the register's value follows in the queue.
-        register_factors.insert(head.logical_name, data.toDouble());
+        // The link gives 10^scaler as "factor"; the register's value follows in the queue.
+        register_factors.insert(head.logical_name,
+                                data.toMap().value(QStringLiteral("factor"), 1.0).toDouble());
         break;
     case active_power: emit signal_active_power_recieved(scaled_text(head.code, data, 1)); break;
     case amperage:

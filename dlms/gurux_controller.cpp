@@ -419,6 +419,9 @@ void GuruxController::emit_object_value()
     QVariant out;
     const bool emit_value = object_attribute_to_qvariant(*object, attr, out);
     const int request = current_request_;
+    // A scaler read for a register the meter names gives its unit too.
+    if (emit_value && request == register_scaler && object->GetObjectType() == cosem::OBJECT_TYPE_REGISTER)
+        out = register_scaler_answer(static_cast<const cosem::Register &>(*object));
     clear_current();
     if (emit_value) {
         emit signal_data_from_device(out);

@@ -11,7 +11,8 @@
 
 // X(name, id): an id whose log name is its enumerator name; N(name, id): an id without a log
 // name. Ids 189 to 197 are unused. register_scaler has no fixed object: it reads attribute 3
-// (scaler and unit) of the register whose logical name comes with the request.
+// (scaler and unit) of the register whose logical name comes with the request, and answers
+// {"factor", "scaler", "unit"} (register_scaler_answer).
 #define CONFIGURATOR_REQUEST_IDS(X, N) \
     X(meter_type, 0) \
     X(meter_serial_number, 1) \

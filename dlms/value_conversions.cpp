@@ -315,3 +315,10 @@ bool object_attribute_to_qvariant(const cosem::Object &object, int attribute, QV
     out = dlms_variant_to_qvariant(value);
     return true;
 }
+
+QVariantMap register_scaler_answer(const cosem::Register &reg)
+{
+    return {{QStringLiteral("factor"), reg.GetScaler()},
+            {QStringLiteral("scaler"), int(reg.GetScalerExponent())},
+            {QStringLiteral("unit"), int(reg.GetUnit())}};
+}

@@ -31,3 +31,7 @@ QByteArray answer_octets(const QVariant &data);
 // in one table (a new class or attribute is one row there); a class without rows gives the
 // attribute's value as the object holds it. False when the read emits nothing.
 bool object_attribute_to_qvariant(const cosem::Object &object, int attribute, QVariant &out);
+
+// The answer of a register_scaler read: {"factor": 10^scaler, "scaler": the exponent, "unit":
+// the unit enum of scaler_unit}.
+QVariantMap register_scaler_answer(const cosem::Register &reg);

@@ -30,6 +30,8 @@ ProfileTableData profile_table_data(const ProfileTableModel &model)
     for (int c = 0; c < model.columnCount(); ++c)
         data.titles << model.column_title(quint16(c));
     data.rows = model.get_rows();
+    if (!data.rows.isEmpty())
+        data.meter = data.rows.first().value(0).toString();
     return data;
 }
 
@@ -74,7 +76,10 @@ bool save_profile_pdf(const QString &file_name, const ProfileTableData &table, J
     PDF_Reporter reporter;
     reporter.clear();
     reporter.add_title(QCoreApplication::translate("widget_log", "Отчет"));
-    reporter.add_subtitle(QCoreApplication::translate("widget_log", "Профили"));
+    reporter.add_subtitle(
+        table.meter.isEmpty()
+            ? QCoreApplication::translate("widget_log", "Профили")
+            : QCoreApplication::translate("widget_log", "Профили счетчика %1").arg(table.meter));
     reporter.add_date_band();
     const int n = table.titles.size();
     reporter.add_table(table.titles);

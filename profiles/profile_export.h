@@ -16,6 +16,7 @@ struct ProfileTableData
 {
     QStringList titles;
     QList<QHash<int, QVariant>> rows;
+    QString meter; // the meter the rows name (column 0), empty when none
 };
 
 ProfileTableData profile_table_data(const ProfileTableModel &model);
@@ -28,5 +29,6 @@ QVariant profile_sheet_cell(const QHash<int, QVariant> &row, int column);
 // Titles in row 1 (height 80, columns from 4 on width 25), then one row per table row. The
 // rows written count as the job's progress; a cancelled job writes no file (false).
 bool save_profile_workbook(const QString &file_name, const ProfileTableData &table, JobControl *control = nullptr);
-// The report "Отчет" / "Профили" with the date band and the table.
+// The report "Отчет" / "Профили" with the date band and the table; the subtitle names the
+// meter the rows name.
 bool save_profile_pdf(const QString &file_name, const ProfileTableData &table, JobControl *control = nullptr);

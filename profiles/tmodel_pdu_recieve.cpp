@@ -1,6 +1,7 @@
 #include "profiles/tmodel_pdu_recieve.h"
 
 #include "common/cosem_date_time.h"
+#include "profiles/unit_symbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,23 @@ void TModel_PDU_Recieve::set_capture_objects(const QVariantList &logical_names)
     }
 }
 
+void TModel_PDU_Recieve::set_value_units(const QVector<int> &units)
+{
+    int first = -1;
+    int last = -1;
+    for (int i = 1; i < units.size(); ++i) {
+        const int column = time_column + i;
+        const QString symbol = unit_symbol(units.at(i));
+        if (column >= titles.size() || symbol.isEmpty())
+            continue;
+        titles[column] += QStringLiteral(", ") + symbol;
+        first = first < 0 ? column : first;
+        last = column;
+    }
+    if (first >= 0)
+        emit headerDataChanged(Qt::Horizontal, first, last);
+}
+
 QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
 {
     // Column 1 names the load profile whatever profile was read.
@@ -128,7 +146,7 @@ void TModel_PDU_Recieve::add_row(const QVariantList &entry, int index)
         if (i == 0)
             row.insert(time_column, date_time_from_cosem(entry.at(0).toByteArray()));
         else if (value_scalers.isEmpty())
-            row.insert(time_column + i, double(entry.at(i).toUInt()) / 1000.0);
+            row.insert(time_column + i, entry.at(i).toDouble() / 1000.0); // signed values keep their sign
         else
             row.insert(time_column + i, scaled(entry.at(i).toDouble(), value_scalers.value(i)));
     }
@@ -139,7 +157,7 @@ void TModel_PDU_Recieve::add_records(const QVariantMap &answer, int, int)
 {
     clear_rows();
     const QVariantList entries = answer.value(QStringLiteral("meterings")).toList();
-    for (int i = entries.size() - 1; i >= 0; --i)
+    for (int i = 0; i < entries.size(); ++i)
         add_row(entries.at(i).toList(), i);
 }
 

@@ -2,7 +2,8 @@
 
 // The buffer of a DLMS profile (billing-period, daily or load profile) as a table: meter,
 // profile and index, then one column per capture object. The first captured value is the
-// entry's COSEM date-time, every further one an unsigned count divided by 1000.
+// entry's COSEM date-time, every further one a number divided by 1000 (or scaled by its
+// register's scaler), its sign kept.
 
 #include "profiles/profile_table_model.h"
 
@@ -32,10 +33,14 @@ public:
     // not used), from the registers' attribute 3. Without scalers a value is divided by 1000,
     // as the maker's meters need. reset_columns drops them.
     void set_value_scalers(const QVector<int> &scalers) { value_scalers = scalers; }
+    // The unit (scaler_unit's enum) of each captured value, index as in an entry: a value's
+    // column title ends in ", " and the unit's symbol. A unit without a symbol, and a column
+    // without a unit, keep their titles.
+    void set_value_units(const QVector<int> &units);
     // Appends one row; a first element shorter than a COSEM date-time gives an empty time.
     void add_row(const QVariantList &entry, int index);
-    // Replaces the rows by the entries under "meterings", last entry first, each indexed by
-    // its position in the list.
+    // Replaces the rows by the entries under "meterings", in the order the meter sent them
+    // (oldest first), each indexed by its position in the list.
     void add_records(const QVariantMap &answer, int from = 0, int to = 0);
 
     // The same rows from entries given as typed value trees ({"structure": [...]} etc.).

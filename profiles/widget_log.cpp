@@ -1,5 +1,6 @@
 #include "profiles/widget_log.h"
 
+#include "common/cosem_date_time.h"
 #include "common/maker_archive.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
@@ -376,11 +377,14 @@ void widget_log::data_from_meter_recieved(QVariant data)
         else
             read_scalers_then_entries(data.toList());
     } else if (kind == register_scaler) {
-        // The link gives the factor 10^scaler.
-        const double factor = data.toDouble();
-        if (factor > 0 && !scaler_queue.empty())
-            scalers[scaler_queue.front()] = qRound(std::log10(factor));
-        scaler_queue.pop_front();
+        // The link gives the register's scaler and unit.
+        const QVariantMap scaler_unit = data.toMap();
+        if (!scaler_queue.empty() && scaler_unit.contains(QStringLiteral("scaler"))) {
+            scalers[scaler_queue.front()] = scaler_unit.value(QStringLiteral("scaler")).toInt();
+            units[scaler_queue.front()] = scaler_unit.value(QStringLiteral("unit"), no_unit).toInt();
+        }
+        if (!scaler_queue.empty())
+            scaler_queue.pop_front();
         request_next_scaler_or_entries();
     } else if (is_one_of(kind, {busy_records, busy_records_profile_month, busy_records_profile_days})) {
         // A double-long-unsigned above 2^31 arrives as a negative int: its bits are the count.
@@ -428,6 +432,7 @@ void widget_log::read_scalers_then_entries(const QVariantList &capture_objects)
     for (const QVariant &name : capture_objects)
         capture_names << name.toString();
     scalers = QVector<int>(capture_names.size(), 0);
+    units = QVector<int>(capture_names.size(), no_unit);
     scaler_queue.clear();
     for (int i = 1; i < capture_names.size(); ++i)
         if (capture_names.at(i) != QLatin1String("0.0.1.0.0.255"))
@@ -442,6 +447,7 @@ void widget_log::request_next_scaler_or_entries()
         return;
     }
     model_pdu->set_value_scalers(scalers);
+    model_pdu->set_value_units(units);
     request_entries();
 }
 
@@ -582,6 +588,18 @@ void widget_log::request_error_occured(std::string obis, DLMS_ERROR_CODE error_c
         return;
     }
     stop_reading();
+    const bool missing = error_code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+                         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+                         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+    if (missing && !tavro4_mode) {
+        // Said as a read that found nothing: it has ended.
+        set_progress(100);
+        const QString name = combo->itemText(combo->findData(current_kind));
+        prompt().information(this, tr("Информация"),
+                             tr("В счётчике нет профиля: ") + name + QStringLiteral(" (")
+                                 + QString::fromStdString(obis) + QLatin1Char(')'));
+        return;
+    }
     show_request_error_box(this, QString::fromStdString(obis), int(error_code), QString::fromStdString(error_string));
 }
 
@@ -603,8 +621,30 @@ void widget_log::set_phase_and_build_type_meter(Meter_Phase_Build_Types meter)
 void widget_log::set_meter_serial_number(QByteArray sn)
 {
     serial_number = sn;
-    model_log->set_serial_number(sn);
-    model_pdu->set_serial_number(sn);
+    show_meter_name();
+}
+
+void widget_log::set_logical_device_name(QByteArray name)
+{
+    device_name = name;
+    show_meter_name();
+}
+
+void widget_log::clear_meter_name()
+{
+    serial_number.clear();
+    device_name.clear();
+    show_meter_name();
+}
+
+// The serial number names the meter; without one, the logical device name as the title shows it.
+void widget_log::show_meter_name()
+{
+    const QByteArray name = !serial_number.isEmpty() || device_name.isEmpty()
+                                ? serial_number
+                                : device_name_shown(device_name).toLatin1();
+    model_log->set_serial_number(name);
+    model_pdu->set_serial_number(name);
 }
 
 void widget_log::set_date_time_from_meter(QDateTime dt)

@@ -80,6 +80,10 @@ public slots:
     void set_version_comm_soft_meter(Version_Communication_Soft version);
     void set_phase_and_build_type_meter(Meter_Phase_Build_Types meter);
     void set_meter_serial_number(QByteArray sn);
+    // A meter without a serial number is named by its logical device name.
+    void set_logical_device_name(QByteArray name);
+    // A new meter is being identified: nothing of the last one names the rows.
+    void clear_meter_name();
     void set_date_time_from_meter(QDateTime dt);
     void set_power_profile_interval(uint16_t interval_minutes);
     void combo_profile_type_changed(int index);
@@ -97,6 +101,7 @@ private:
     void update_progress();
     void set_progress(int value);
     void resize_columns();
+    void show_meter_name();
 
     // DLMS route.
     void fill_entry_queue();
@@ -147,11 +152,14 @@ private:
     std::deque<int> scaler_queue;
     QStringList capture_names;
     QVector<int> scalers;
+    QVector<int> units;
+    static constexpr int no_unit = 255;
     QVariantList records;
     QVariantMap load_profile_records;
     int load_profile_phase = 0; // 1 reading the load profile, 2 its daily archive
     int no_answer_count = 0;
     QByteArray serial_number;
+    QByteArray device_name;
     Meter_Phase_Build_Types phase_build;
     Version_Communication_Soft version;
     uint16_t power_profile_interval = 0;

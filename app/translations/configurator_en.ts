@@ -4604,6 +4604,97 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
+    <name>unit_symbols</name>
+    <message>
+        <source>год</source>
+        <translation>yr</translation>
+    </message>
+    <message>
+        <source>мес</source>
+        <translation>mo</translation>
+    </message>
+    <message>
+        <source>нед</source>
+        <translation>wk</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Дж</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>ВА</source>
+        <translation>VA</translation>
+    </message>
+    <message>
+        <source>вар</source>
+        <translation>var</translation>
+    </message>
+    <message>
+        <source>Вт.ч</source>
+        <translation>Wh</translation>
+    </message>
+    <message>
+        <source>ВА.ч</source>
+        <translation>VAh</translation>
+    </message>
+    <message>
+        <source>вар.ч</source>
+        <translation>varh</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Кл</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ohm</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>В².ч</source>
+        <translation>V²h</translation>
+    </message>
+    <message>
+        <source>А².ч</source>
+        <translation>A²h</translation>
+    </message>
+    <message>
+        <source>А.ч</source>
+        <translation>Ah</translation>
+    </message>
+</context>
+<context>
     <name>update_http</name>
     <message>
         <source>обновление уже выполняется</source>
@@ -4997,6 +5088,14 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Не удалось записать файл %1</source>
         <translation>Could not write the file %1</translation>
+    </message>
+    <message>
+        <source>Профили счетчика %1</source>
+        <translation>Profiles of meter %1</translation>
+    </message>
+    <message>
+        <source>В счётчике нет профиля: </source>
+        <translation>The meter has no profile: </translation>
     </message>
 </context>
 <context>

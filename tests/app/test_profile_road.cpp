@@ -1,7 +1,10 @@
 // The profile tab of the program against meter-sim over loopback TCP: a by-entry DLMS read of
 // the load profile at 7.6, the archive route of the maker's meter at 6.1 (load profile merged
-// with its daily archive through the tunnel), and both tables exported and read back.
+// with its daily archive through the tunnel), and both tables exported and read back; another
+// maker's profile with its registers' units and a range read in the meter's order, a signed
+// value on the maker's meter, and the meter each export names, one meter after another.
 
+#include "connection/connection_choosers.h"
 #include "profiles/tmodel_log.h"
 #include "profiles/tmodel_pdu_recieve.h"
 #include "profiles/widget_log.h"
@@ -9,11 +12,14 @@
 #include "tests/support/xlsx_reader.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QJsonArray>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -43,6 +49,58 @@ QJsonObject saved_sheet(WindowRig &rig, widget_log *page, const QString &path)
     rig.prompts.answer_file_name(path);
     page->slot_click_bn_save_xls();
     return read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+}
+
+QString cell(const QJsonObject &cells, const QString &name)
+{
+    return cells.value(name).toObject().value("value").toVariant().toString();
+}
+
+QString pdf_text(const QString &path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The window shown, with the serial-number check's retry well beyond the meter's answer.
+MainWindow &open_window(WindowRig &rig)
+{
+    MainWindow &w = rig.open();
+    w.resize(1400, 1000);
+    w.show();
+    MainWindowWaits waits = w.waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    return w;
+}
+
+// Connects through the panel: true once the identification read has ended and the window
+// rests at "Готов" with its tabs free (it stays there until the test acts).
+bool identify(WindowRig &rig)
+{
+    MainWindow &w = *rig.window;
+    QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
+    rig.connect_button().click();
+    return ended.wait(read_timeout_ms)
+           && QTest::qWaitFor(
+               [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
+               read_timeout_ms);
+}
+
+// The profile of that kind read by the read button on the profile tab; `choose` sets the period.
+widget_log *read_profile(WindowRig &rig, uint kind, const std::function<void(widget_log &)> &choose = {})
+{
+    MainWindow &w = *rig.window;
+    auto *page = w.findChild<widget_log *>();
+    w.meter_tabs().setCurrentWidget(page);
+    auto *combo = page->findChild<QComboBox *>("combo_profile_type");
+    combo->setCurrentIndex(combo->findData(kind));
+    if (choose)
+        choose(*page);
+    return wait_read(page, [&] { w.slot_action_read_data(); });
 }
 
 } // namespace
@@ -161,6 +219,147 @@ private slots:
         QCOMPARE(column(model, 2), QStringList{"2"});
         QVERIFY(!column(model, 3).join(' ').contains(QStringLiteral("1970")));
         QCOMPARE(rig.window->progress(), 100);
+    }
+
+    // Another maker's billing-period profile read by a time range: the rows in the meter's
+    // order, oldest first, each indexed by its place; the energy column names the unit of
+    // its register's scaler_unit (Wh, scaled by 10^-2), in the table and the workbook.
+    void foreign_range_read_with_units()
+    {
+        TcpMeter meter("foreign.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        open_window(rig);
+        QVERIFY2(identify(rig), qPrintable(rig.window->state_text()));
+        widget_log *page = read_profile(rig, 13, [](widget_log &p) {
+            p.findChild<QRadioButton *>("radio_range")->setChecked(true);
+            p.findChild<QDateTimeEdit *>("date_time_from")
+                ->setDateTime(QDateTime(QDate(2022, 12, 31), QTime(12, 0)));
+            p.findChild<QDateTimeEdit *>("date_time_to")
+                ->setDateTime(QDateTime(QDate(2023, 4, 15), QTime(0, 0)));
+        });
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+
+        const TModel_PDU_Recieve *model = page->pdu_model();
+        QCOMPARE(column(model, 3), (QStringList{"01.01.2023 00:00:00", "31.01.2023 00:00:00",
+                                                "02.03.2023 00:00:00", "01.04.2023 00:00:00"}));
+        QCOMPARE(column(model, 2), (QStringList{"0", "1", "2", "3"}));
+        QCOMPARE(column(model, 4), (QStringList{"9000", "9100", "9200", "9300"}));
+        const QString energy = model->column_title(4);
+        QVERIFY2(energy.startsWith(QStringLiteral("1.0.1.8.0.255,\n")), qPrintable(energy));
+        QVERIFY2(energy.endsWith(QStringLiteral(", Вт.ч")), qPrintable(energy));
+        QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), energy);
+        QCOMPARE(column(model, 0).first(), QStringLiteral("F00000000042"));
+
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("foreign.xlsx"));
+        QCOMPARE(cell(cells, "E1"), energy);
+        QCOMPARE(cell(cells, "D2"), QStringLiteral("01.01.2023 00:00:00"));
+        QCOMPARE(cell(cells, "D5"), QStringLiteral("01.04.2023 00:00:00"));
+        QCOMPARE(cells.value("E5").toObject().value("value").toDouble(), 9300.0);
+        QVERIFY(!cells.contains("A6"));
+    }
+
+    // The maker's daily profile over DLMS with a signed value: -7 thousandths shows as -0.007,
+    // not as its unsigned bits; the maker's columns keep their titles and no scaler is asked.
+    void maker_signed_value_keeps_its_sign()
+    {
+        TracedMeter meter("maker-7.6-signed.fixture");
+        QVERIFY(meter.port() > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 32, "12345678");
+        open_window(rig);
+        QVERIFY2(identify(rig), qPrintable(rig.window->state_text()));
+        const int from = meter.trace().size();
+        widget_log *page = read_profile(rig, 14);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+
+        const TModel_PDU_Recieve *model = page->pdu_model();
+        QCOMPARE(model->rowCount(), 3);
+        QList<double> power;
+        for (int r = 0; r < model->rowCount(); ++r)
+            power << model->index(r, 5).data().toDouble();
+        std::sort(power.begin(), power.end());
+        QCOMPARE(power, (QList<double>{-0.007, 0.0, 0.007}));
+        QCOMPARE(model->column_title(5), QStringLiteral("1.0.16.7.0.255"));
+        QCOMPARE(model->column_title(4),
+                 QStringLiteral("1.0.1.8.0.255,\n") + capture_object_names().value("1.0.1.8.0.255"));
+        for (const char *ln : {"1.0.1.8.0.255", "1.0.16.7.0.255"})
+            QVERIFY(meter.lines_with(QStringLiteral("GET 3 %1 3").arg(QLatin1String(ln)), from).isEmpty());
+        QVERIFY(!meter.lines_with(QStringLiteral("GET 7 1.0.98.2.0.255 2"), from).isEmpty());
+
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("signed.xlsx"));
+        QList<double> exported;
+        for (const char *name : {"F2", "F3", "F4"})
+            exported << cells.value(name).toObject().value("value").toDouble();
+        std::sort(exported.begin(), exported.end());
+        QCOMPARE(exported, power);
+    }
+
+    // One window, a meter with a serial number, then one without: the second meter's rows, its
+    // workbook and its report carry its logical device name, as the title does, and nothing of
+    // the first; a profile it does not have is said so in Russian.
+    void meter_without_serial_after_one_with()
+    {
+        TcpMeter first("foreign.fixture");
+        TcpMeter second("standard.fixture");
+        QVERIFY(first.port > 0 && second.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", first.port, 32, "12345678");
+        MainWindow &w = open_window(rig);
+        QVERIFY2(identify(rig), qPrintable(w.state_text()));
+        widget_log *page = read_profile(rig, 13);
+        QVERIFY2(page, qPrintable(w.state_text()));
+        QCOMPARE(column(page->pdu_model(), 0).first(), QStringLiteral("F00000000042"));
+
+        QSignalSpy disconnected(&w, &MainWindow::signal_disconnect);
+        rig.connect_button().click();
+        QVERIFY(!disconnected.isEmpty() || disconnected.wait(5000));
+        QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+        // The calls the disconnect queued reach the pages and the controller before the next
+        // connect, as they do for a user.
+        bool delivered = false;
+        QMetaObject::invokeMethod(
+            &w, [&] { delivered = true; }, Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&] { return delivered; }, 5000));
+        rig.panel().findChild<RadioBtn_TCP *>()->set_port(quint16(second.port));
+        QVERIFY2(identify(rig), qPrintable(w.state_text()));
+        const QString name = QStringLiteral("STD0000000000421");
+        QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР (") + name + ')');
+
+        page = read_profile(rig, 15, [](widget_log &p) {
+            p.findChild<QRadioButton *>("radio_count")->setChecked(true);
+            p.findChild<QSpinBox *>("spin_count")->setValue(3);
+        });
+        QVERIFY2(page, qPrintable(w.state_text()));
+        QCOMPARE(column(page->pdu_model(), 0), (QStringList{name, name, name}));
+
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("standard.xlsx"));
+        for (const char *c : {"A2", "A3", "A4"})
+            QCOMPARE(cell(cells, c), name);
+        for (const QString &key : cells.keys())
+            QVERIFY2(!cell(cells, key).contains("F00000000042"), qPrintable(key));
+        const QString pdf = rig.folder_dir.filePath("standard.pdf");
+        rig.prompts.answer_file_name(pdf);
+        page->slot_click_bn_save_xls();
+        const QString text = pdf_text(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Профили счетчика ") + name), qPrintable(text));
+        QVERIFY(text.count(name) >= 4); // the header and the three rows
+        QVERIFY(!text.contains("F00000000042"));
+
+        // The meter has no billing-period profile.
+        rig.prompts.clear();
+        page = read_profile(rig, 13);
+        QVERIFY2(page, qPrintable(w.state_text()));
+        QCOMPARE(rig.prompts.messages().filter(QStringLiteral("профил")),
+                 QStringList{"В счётчике нет профиля: Ежемесячный/Расчетный период (1.0.98.1.0.255)"});
+        for (const ScriptedPrompt::Shown &box : rig.prompts.shown)
+            QCOMPARE(box.title, QStringLiteral("Информация"));
+        QCOMPARE(page->pdu_model()->rowCount(), 0);
+        QVERIFY(!w.is_tabs_locked());
+        QCOMPARE(w.progress(), 100);
     }
 };
 

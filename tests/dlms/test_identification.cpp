@@ -277,7 +277,7 @@ void TestIdentification::unreadable_scaler_is_left_out()
     QCOMPARE(r.head(), int(active_power));
     r.reader.data_recieved_pdu(QVariant(5));
     QCOMPARE(r.head(), int(register_scaler)); // 1.0.1.8.0.255's
-    r.reader.data_recieved_pdu(QVariant(100.0));
+    r.reader.data_recieved_pdu(QVariantMap{{"factor", 100.0}, {"scaler", 2}, {"unit", 30}});
     r.reader.data_recieved_pdu(QVariant(12345));
     QCOMPARE(energy.count(), 1);
     QCOMPARE(energy[0][0].toString(), QString("1234.5")); // 12345 x 100 Wh in kWh

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QtEndian>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -88,6 +89,12 @@ inline QByteArray archive_record(int index, uint ts, const std::map<QString, dou
     return r;
 }
 
+// The link's answer to a register_scaler read.
+inline QVariantMap scaler_unit(int scaler, int unit)
+{
+    return {{"factor", std::pow(10.0, scaler)}, {"scaler", scaler}, {"unit", unit}};
+}
+
 struct Rig
 {
     ScriptedLink link;
@@ -146,8 +153,8 @@ struct Rig
         link.answer(ids.capture_objects,
                     ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "1.0.1.8.0.255"}));
         link.answer(ids.entries_in_use, ScriptedLink::Answer::value(uint(n)));
-        // Another maker's meter is asked the register's scaler: Wh, 10^-3 as kWh.
-        link.answer(register_scaler, ScriptedLink::Answer::value(0.001));
+        // Another maker's meter is asked the register's scaler and unit: Wh, 10^-3 as kWh.
+        link.answer(register_scaler, ScriptedLink::Answer::value(scaler_unit(-3, 30)));
         link.answer(ids.by_entry, entries_asked);
         link.answer(ids.by_range, ScriptedLink::Answer::value(entries(1, in_range)));
     }

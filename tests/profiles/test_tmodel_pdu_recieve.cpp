@@ -120,6 +120,35 @@ private slots:
         }
     }
 
+    // Another maker's registers name their unit after the title; a count, an unknown unit and
+    // the clock keep theirs; the header is told once, and a reset drops the units.
+    void capture_columns_take_their_units()
+    {
+        TModel_PDU_Recieve model;
+        QAbstractItemModelTester tester(&model);
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.16.7.0.255", "1.0.13.7.0.255",
+                                   "1.0.3.8.0.255", "1.0.32.7.0.255"});
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+        model.set_value_units({30, 30, 27, 255, 32, 200});
+        QCOMPARE(header.size(), 1);
+        QCOMPARE(header.first().at(1).toInt(), 4);
+        QCOMPARE(header.first().at(2).toInt(), 7);
+        QCOMPARE(model.column_title(3), QStringLiteral("0.0.1.0.0.255,\nВремя счетчика"));
+        QCOMPARE(model.column_title(4), QStringLiteral("1.0.1.8.0.255,\nАктивная энергия\nк потребителю\n"
+                                                       "по сумме фаз и тарифов, Вт.ч"));
+        QCOMPARE(model.column_title(5), QStringLiteral("1.0.16.7.0.255, Вт"));
+        QCOMPARE(model.column_title(6), QStringLiteral("1.0.13.7.0.255"));
+        QVERIFY(model.column_title(7).endsWith(QStringLiteral("по сумме фаз и тарифов, вар.ч")));
+        QCOMPARE(model.column_title(8), QStringLiteral("1.0.32.7.0.255"));
+        QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), model.column_title(5));
+        // More units than columns are not a column.
+        model.set_value_units({0, 0, 0, 0, 0, 0, 35, 35});
+        QCOMPARE(model.column_title(8), QStringLiteral("1.0.32.7.0.255"));
+        model.reset_columns();
+        model.set_capture_objects({"0.0.1.0.0.255", "1.0.16.7.0.255"});
+        QCOMPARE(model.column_title(4), QStringLiteral("1.0.16.7.0.255"));
+    }
+
     void date_time_is_local_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -136,7 +165,7 @@ private slots:
         model.set_serial_number("abc0123");
         model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.2.8.0.255", "1.0.3.8.0.255"});
         // The last value is a double-long-unsigned above 2^31, as the link delivers it.
-        model.add_row({cosem(2021, 3, 5, 14, 30, 0), 123456, 7, -1}, 4);
+        model.add_row({cosem(2021, 3, 5, 14, 30, 0), 123456, 7, 4294967295u}, 4);
         const QHash<int, QVariant> row = model.get_rows().first();
         QCOMPARE(row.value(0), QVariant(QByteArray("abc0123"))); // as the meter reports it
         QCOMPARE(row.value(1), QVariant(QStringLiteral("1.0.99.1.0.255")));
@@ -151,17 +180,20 @@ private slots:
     }
 
     // Another maker's meter: each value by its type and its register's scaler, as the meter
-    // holds it; the maker's meters (no scalers) keep the division by 1000.
+    // holds it; the maker's meters (no scalers) keep the division by 1000, and the sign.
     void values_keep_their_sign_type_and_scaler_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<int>("scaler");
+        QTest::addColumn<int>("scaler"); // 99: the maker's meter, no scalers
         QTest::addColumn<double>("shown");
         QTest::newRow("negative, scaler -3") << QVariant(-7) << -3 << -0.007;
         QTest::newRow("float, no scaler") << QVariant(2.5) << 0 << 2.5;
         QTest::newRow("float, scaler -1") << QVariant(-12.5) << -1 << -1.25;
         QTest::newRow("unsigned above 2^31") << QVariant(4294967295u) << 0 << 4294967295.0;
         QTest::newRow("scaler +1") << QVariant(123456u) << 1 << 1234560.0;
+        QTest::newRow("maker's, negative") << QVariant(-7) << 99 << -0.007;
+        QTest::newRow("maker's, long64 negative") << QVariant(qlonglong(-7000)) << 99 << -7.0;
+        QTest::newRow("maker's, unsigned above 2^31") << QVariant(4294967289u) << 99 << 4294967.289;
     }
     void values_keep_their_sign_type_and_scaler()
     {
@@ -170,7 +202,8 @@ private slots:
         QFETCH(double, shown);
         TModel_PDU_Recieve model;
         model.set_capture_objects({"0.0.1.0.0.255", "1.0.16.7.0.255"});
-        model.set_value_scalers({0, scaler});
+        if (scaler != 99)
+            model.set_value_scalers({0, scaler});
         model.add_row({cosem(2025, 3, 9, 0, 0, 0), value}, 0);
         QCOMPARE(model.get_rows().first().value(4).toDouble(), shown);
         // A new read starts without the last read's scalers.
@@ -198,7 +231,8 @@ private slots:
         QVERIFY(!model.data(model.index(1, 4)).isValid());
     }
 
-    void add_records_reverses_the_list()
+    // A range read's entries in the order the meter sent them, oldest first, as the other reads.
+    void add_records_keeps_the_meters_order()
     {
         TModel_PDU_Recieve model;
         QAbstractItemModelTester tester(&model);
@@ -206,9 +240,10 @@ private slots:
         model.add_row(entry(9, 9), 7); // cleared first
         model.add_records({{"meterings", QVariantList{entry(1, 1000), entry(2, 2000), entry(3, 3000)}}}, 5,
                           6);
-        QCOMPARE(indexes(model), (QList<int>{2, 1, 0}));
-        QCOMPARE(model.get_rows().at(0).value(4), QVariant(3.0));
-        QCOMPARE(model.get_rows().at(2).value(4), QVariant(1.0));
+        QCOMPARE(indexes(model), (QList<int>{0, 1, 2}));
+        QCOMPARE(model.get_rows().at(0).value(4), QVariant(1.0));
+        QCOMPARE(model.get_rows().at(2).value(4), QVariant(3.0));
+        QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("01.03.2021 14:30:00"));
         model.add_records({}, 0, 0);
         QCOMPARE(model.rowCount(), 0);
     }
@@ -234,7 +269,9 @@ private slots:
         TModel_PDU_Recieve model;
         QAbstractItemModelTester tester(&model);
         model.set_capture_objects({"0.0.1.0.0.255", "1.0.1.8.0.255"});
-        model.add_records({{"meterings", QVariantList{entry(10, 5), entry(9, 1), entry(8, 3)}}}, 0, 0);
+        model.add_row(entry(8, 3), 2);
+        model.add_row(entry(9, 1), 1);
+        model.add_row(entry(10, 5), 0);
         model.add_row({QByteArray(12, char(0xFF)), 4}, 3);
         QCOMPARE(indexes(model), (QList<int>{2, 1, 0, 3}));
         QVERIFY(!model.get_rows().at(3).value(3).toDateTime().isValid());

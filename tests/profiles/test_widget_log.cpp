@@ -327,16 +327,52 @@ private slots:
         rig.meter(true, 7, 0);
         rig.choose(15);
         rig.script_profile(15, 5);
-        rig.link.answer(busy_records, ScriptedLink::Answer::error(4));
+        rig.link.answer(busy_records, ScriptedLink::Answer::error(3));
         QVERIFY(rig.read());
         QCOMPARE(rig.prompt.shown.size(), 1);
         const ScriptedPrompt::Shown &box = rig.prompt.shown[0];
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(4))
-                               + QStringLiteral("\nКод ошибки: 4\nOBIS: 1.0.99.1.0.255"));
+        QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(3))
+                               + QStringLiteral("\nКод ошибки: 3\nOBIS: 1.0.99.1.0.255"));
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.page.pdu_model()->rowCount(), 0); // no record came; the columns read stay
+    }
+
+    // A profile the meter does not have (undefined, of another class, unavailable) is said so
+    // in Russian, on the maker's meters and on others alike; the page is idle again.
+    void missing_profile_is_said_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("daily, undefined")
+            << false << 14u << 4 << "В счётчике нет профиля: Ежедневный (1.0.98.2.0.255)";
+        QTest::newRow("billing, another class")
+            << false << 13u << 9 << "В счётчике нет профиля: Ежемесячный/Расчетный период (1.0.98.1.0.255)";
+        QTest::newRow("maker's load profile, unavailable")
+            << true << 15u << 11 << "В счётчике нет профиля: Профиль нагрузки (1.0.99.1.0.255)";
+    }
+    void missing_profile_is_said()
+    {
+        QFETCH(bool, maker);
+        QFETCH(uint, kind);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        Rig rig;
+        rig.meter(maker, 7, 0);
+        rig.choose(kind);
+        rig.link.answer(ids_of(kind).capture_objects, ScriptedLink::Answer::error(code));
+        QVERIFY(rig.read());
+        QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(rig.prompt.shown[0].icon, Prompt::Icon::Information);
+        QCOMPARE(rig.prompt.shown[0].title, QStringLiteral("Информация"));
+        QCOMPARE(rig.prompt.shown[0].text, text);
+        QCOMPARE(rig.sent().size(), 1);
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.combo()->isEnabled());
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 0);
     }
 
     void stop_resets_the_read()
@@ -436,28 +472,36 @@ private slots:
     void another_makers_values_take_the_registers_scaler_data()
     {
         QTest::addColumn<int>("refusal");
-        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("scaler");
+        QTest::addColumn<int>("unit");
         QTest::addColumn<double>("first");
-        QTest::newRow("scaler 1") << 0 << 10.0 << 10000.0;
-        QTest::newRow("scaler -2") << 0 << 0.01 << 10.0;
-        QTest::newRow("no such register") << 4 << 0.0 << 1000.0;
-        QTest::newRow("not a register") << 9 << 0.0 << 1000.0;
+        QTest::addColumn<QString>("title_end"); // of the register's column
+        QTest::newRow("scaler 1, Wh") << 0 << 1 << 30 << 10000.0 << ", Вт.ч";
+        QTest::newRow("scaler -2, varh") << 0 << -2 << 32 << 10.0 << ", вар.ч";
+        QTest::newRow("a count") << 0 << 0 << 255 << 1000.0 << "тарифов";
+        QTest::newRow("no such register") << 4 << 0 << 0 << 1000.0 << "тарифов";
+        QTest::newRow("not a register") << 9 << 0 << 0 << 1000.0 << "тарифов";
     }
     void another_makers_values_take_the_registers_scaler()
     {
         QFETCH(int, refusal);
-        QFETCH(double, factor);
+        QFETCH(int, scaler);
+        QFETCH(int, unit);
         QFETCH(double, first);
+        QFETCH(QString, title_end);
         Rig rig;
         rig.meter(false, 7, 0);
         rig.choose(15);
         rig.script_profile(15, 3);
         rig.link.answer(register_scaler, refusal ? ScriptedLink::Answer::error(refusal)
-                                                 : ScriptedLink::Answer::value(factor));
+                                                 : ScriptedLink::Answer::value(scaler_unit(scaler, unit)));
         for (int read = 0; read < 2; ++read) {
             QVERIFY(rig.read());
             QCOMPARE(rig.page.pdu_model()->rowCount(), 3);
             QCOMPARE(rig.page.pdu_model()->get_rows().first().value(4).toDouble(), first);
+            const QString title = rig.page.pdu_model()->column_title(4);
+            QVERIFY2(title.endsWith(title_end), qPrintable(title));
+            QCOMPARE(title.count(QStringLiteral(", ")), title_end.startsWith(", ") ? 1 : 0);
         }
         QCOMPARE(rig.sent().filter(QStringLiteral("188 ")).size(), 2);
         QVERIFY(rig.prompt.shown.isEmpty());
