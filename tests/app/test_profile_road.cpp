@@ -259,6 +259,10 @@ private slots:
         QCOMPARE(cell(cells, "D5"), QStringLiteral("01.04.2023 00:00:00"));
         QCOMPARE(cells.value("E5").toObject().value("value").toDouble(), 9300.0);
         QVERIFY(!cells.contains("A6"));
+        const QString pdf = rig.folder_dir.filePath("foreign.pdf");
+        rig.prompts.answer_file_name(pdf);
+        page->slot_click_bn_save_xls();
+        QVERIFY2(pdf_text(pdf).contains(QStringLiteral("тарифов, Вт.ч")), qPrintable(pdf_text(pdf)));
     }
 
     // The maker's daily profile over DLMS with a signed value: -7 thousandths shows as -0.007,
