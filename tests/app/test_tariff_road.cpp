@@ -342,6 +342,8 @@ private slots:
         QVERIFY(page.holds_activation_date());
         QVERIFY(!page.not_activate_box()->isChecked());
         QCOMPARE(page.activation_edit()->date(), QDate(2026, 1, 1));
+        page.tab_widget()->setCurrentIndex(1);
+        save_shot(rig.window->meter_tabs(), "tariffs-standard-passive.png");
 
         // The user steps hour 7 of profile 1 to tariff 2 and sets another date.
         days->slot_click_cell(days->index(0, 1 + 7));
@@ -418,6 +420,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, read_timeout_ms));
         QTRY_VERIFY(!page.holds_activation_date()); // the page hears of it queued
         QCOMPARE(page.activation_edit()->text(), QStringLiteral("не прочитано"));
+        save_shot(page, "tariffs-not-read.png");
         QCOMPARE(page.active_editor()->special_day_model()->rowCount(), 0);
 
         for (RadioBtn_TCP *tcp : rig.panel().findChildren<RadioBtn_TCP *>())
