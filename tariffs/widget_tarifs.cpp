@@ -318,8 +318,9 @@ void widget_tarifs::restart_timer_timeout()
 
 void widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged(int state)
 {
+    // The box is cleared by the page too, where the date may not be edited.
     if (state == Qt::Unchecked)
-        date_activation->setEnabled(true);
+        date_activation->setEnabled(chk_not_activate->isEnabledTo(this));
     else if (state == Qt::Checked)
         date_activation->setEnabled(false);
 }
