@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +46,12 @@ const QMap<int, QString> &tariff_read_commands()
 const QString k_date_activity_passive = QStringLiteral("date_activity_passive");
 const QString k_active_key = QStringLiteral("active");
 const QString k_passive_key = QStringLiteral("passive");
+
+// Where the activation edit stands while it shows that no date was read.
+QDateTime not_read_floor()
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+}
 
 // The four sections of an editor's schedule; each only when not empty. May throw
 // std::length_error from the week conversion.
@@ -157,6 +164,16 @@ widget_tarifs::widget_tarifs(QWidget *parent) : QWidget(parent)
     chk_not_activate = new QCheckBox(tr("Не активировать"), this);
     connect(chk_not_activate, &QCheckBox::stateChanged, this,
             &widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged);
+    // What the user enters is held as much as what was read.
+    const auto entered = [this] {
+        if (setting_activation)
+            return;
+        activation_held = true;
+        date_activation->setSpecialValueText(QString());
+    };
+    connect(date_activation, &QDateTimeEdit::dateTimeChanged, this, entered);
+    connect(chk_not_activate, &QCheckBox::toggled, this, entered);
+    show_activation_not_read();
     row->addWidget(chk_not_activate);
     btn_activate = new QPushButton(tr("Активировать пассивное ТР"), this);
     connect(btn_activate, &QPushButton::clicked, this, &widget_tarifs::activate_passive_calendar);
@@ -195,12 +212,35 @@ void widget_tarifs::set_activation_seconds(qint64 seconds)
     if (seconds == 0)
         chk_not_activate->setChecked(true);
     else
-        date_activation->setDateTime(QDateTime::fromSecsSinceEpoch(seconds));
+        show_activation_date(QDateTime::fromSecsSinceEpoch(seconds));
+    activation_held = true;
+}
+
+void widget_tarifs::show_activation_date(const QDateTime &when)
+{
+    setting_activation = true;
+    date_activation->setSpecialValueText(QString());
+    date_activation->setMinimumDateTime(qMin(when, not_read_floor()));
+    date_activation->setDateTime(when);
+    setting_activation = false;
+    activation_held = true;
+}
+
+void widget_tarifs::show_activation_not_read()
+{
+    setting_activation = true;
+    chk_not_activate->setChecked(false);
+    // The edit shows its special text at its minimum.
+    date_activation->setMinimumDateTime(not_read_floor());
+    date_activation->setSpecialValueText(tr("не прочитано"));
+    date_activation->setDateTime(not_read_floor());
+    setting_activation = false;
+    activation_held = false;
 }
 
 void widget_tarifs::set_activation_controls_enabled(bool enable)
 {
-    if (!version.is_at_least(7, 2)) {
+    if (!has_passive_calendar()) {
         chk_not_activate->setEnabled(false);
         date_activation->setEnabled(false);
         return;
@@ -239,6 +279,13 @@ void widget_tarifs::set_meter_detected(bool is_orvenn_meter)
     active->set_standard_numbering(!is_orvenn_meter);
     passive->set_standard_numbering(!is_orvenn_meter);
     hand_route_to_editors();
+    if (!is_orvenn_meter) {
+        // Another maker's meter sends no version: none of the last meter's gates stays.
+        version = {};
+        active->set_version(version);
+        passive->set_version(version);
+        apply_version_gates();
+    }
 }
 
 void widget_tarifs::hand_route_to_editors()
@@ -252,10 +299,15 @@ void widget_tarifs::set_version_communication_soft(Version_Communication_Soft ve
     version = ver;
     active->set_version(ver);
     passive->set_version(ver);
+    apply_version_gates();
+}
+
+void widget_tarifs::apply_version_gates()
+{
     set_activation_controls_enabled(true);
-    tabs->setTabEnabled(1, ver.is_at_least(7, 2));
-    btn_activate->setVisible(ver.is_at_least(7, 9));
-    set_editing_enabled(!ver.is_at_least(7, 9));
+    tabs->setTabEnabled(1, has_passive_calendar());
+    btn_activate->setVisible(version.is_at_least(7, 9));
+    set_editing_enabled(!version.is_at_least(7, 9));
 }
 
 void widget_tarifs::restart_timer_timeout()
@@ -266,8 +318,9 @@ void widget_tarifs::restart_timer_timeout()
 
 void widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged(int state)
 {
+    // The box is cleared by the page too, where the date may not be edited.
     if (state == Qt::Unchecked)
-        date_activation->setEnabled(true);
+        date_activation->setEnabled(chk_not_activate->isEnabledTo(this));
     else if (state == Qt::Checked)
         date_activation->setEnabled(false);
 }
@@ -335,6 +388,8 @@ void widget_tarifs::slot_read_tarifs()
         editor->remove_season_tabs();
         editor->clear_special_days();
     }
+    show_activation_not_read();
+    missing_special_days.clear();
     no_answer_count = 0;
     progress = 0;
     emit_progress();
@@ -358,7 +413,7 @@ void widget_tarifs::build_read_queue()
         for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
                                         request_active_season_profile, request_spec_days})
             read_queue.push_back({id, false});
-        if (from_7_2)
+        if (has_passive_calendar())
             for (Info_Requesting_Data id :
                  {request_passive_day_profile, request_passive_week_profile, request_passive_season_profile,
                   request_spec_days_passive, request_date_activity_passive_calendar})
@@ -430,13 +485,20 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
     }
     case request_date_activity_passive_calendar: {
         const QByteArray octets = answer_bytes(data);
+        const QDateTime when = octets.size() >= 8 ? date_time_from_cosem(octets) : QDateTime();
         if (octets == QByteArray(12, '\xFF')) {
+            setting_activation = true;
             chk_not_activate->setChecked(true);
-        } else if (octets.size() >= 8) {
-            chk_not_activate->setChecked(false);
-            const QDateTime when = date_time_from_cosem(octets);
+            setting_activation = false;
+            activation_held = true;
+        } else if (when.isValid()) {
             qCDebug(lc_tariffs) << "Date activity passive calendar:" << when << "raw data:" << octets.toHex();
-            date_activation->setDateTime(when);
+            setting_activation = true;
+            chk_not_activate->setChecked(false);
+            setting_activation = false;
+            show_activation_date(when);
+        } else {
+            qCDebug(lc_tariffs) << "Date activity passive calendar not understood:" << octets.toHex();
         }
         break;
     }
@@ -461,6 +523,7 @@ void widget_tarifs::next_read_request()
     emit_progress();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
+    tell_missing_special_days();
 }
 
 void widget_tarifs::load_tariff_packet(const QByteArray &bytes)
@@ -516,8 +579,50 @@ void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE erro
 {
     if (!busy)
         return;
+    const int code = int(error_code);
+    if (!read_queue.empty()) {
+        if (skip_missing_special_days(read_queue.front().id, code)) {
+            busy = false;
+            next_read_request();
+            return;
+        }
+    } else if (tavro4_write_queue.empty() && !dlms_write_queue.empty()) {
+        if (skip_missing_special_days(dlms_write_queue.front().id, code)) {
+            next_dlms_write();
+            return;
+        }
+        refuse_write(obis, code);
+        return;
+    }
     stop();
-    show_request_error(obis, int(error_code), error_string);
+    show_request_error(obis, code, error_string);
+}
+
+bool widget_tarifs::skip_missing_special_days(Info_Requesting_Data id, int code)
+{
+    const bool missing = code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+                         || code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+                         || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+    if (!missing || (id != request_spec_days && id != request_spec_days_passive))
+        return false;
+    const RequestCatalogueEntry *entry = request_catalogue_entry(id);
+    const QString table = (id == request_spec_days ? tr("активное ТР") : tr("пассивное ТР"))
+                          + QStringLiteral(" (") + QString::fromStdString(entry ? entry->logical_name : "")
+                          + QLatin1Char(')');
+    qCDebug(lc_tariffs).noquote() << "The meter has no special days table" << table;
+    if (!missing_special_days.contains(table))
+        missing_special_days << table;
+    return true;
+}
+
+void widget_tarifs::tell_missing_special_days()
+{
+    if (missing_special_days.isEmpty())
+        return;
+    const QString text
+        = tr("В счётчике нет таблицы особых дат: ") + missing_special_days.join(QStringLiteral("; "));
+    missing_special_days.clear();
+    prompt().information(nullptr, tr("Информация"), text);
 }
 
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
@@ -543,6 +648,9 @@ void widget_tarifs::stop()
 
 void widget_tarifs::refuse(const QString &text)
 {
+    // The exchange has ended: the bar does not stand half-way.
+    progress = 100;
+    emit_progress();
     stop();
     qCDebug(lc_tariffs).noquote() << text;
     prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
@@ -554,6 +662,28 @@ void widget_tarifs::write_done()
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
     emit signal_write_status(tr("Запись выполнена"));
+    tell_missing_special_days();
+}
+
+void widget_tarifs::refuse_write(const std::string &obis, int code)
+{
+    const DlmsWrite &head = dlms_write_queue.front();
+    QString part;
+    switch (head.id) {
+    case request_date_activity_passive_calendar: part = tr("дата активации пассивного календаря"); break;
+    case request_active_day_profile:
+    case request_passive_day_profile: part = tr("суточные профили"); break;
+    case request_active_week_profile:
+    case request_passive_week_profile: part = tr("недельные профили"); break;
+    case request_active_season_profile:
+    case request_passive_season_profile: part = tr("сезонные профили"); break;
+    default: part = tr("особые даты"); break;
+    }
+    const QString what = head.type == REQUEST_METHOD
+                             ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
+                             : tr("ПУ не принял запись: %1.").arg(part);
+    refuse(what + QLatin1Char('\n') + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
+           + QStringLiteral("OBIS: ") + QString::fromStdString(obis));
 }
 
 void widget_tarifs::slot_stop_reading()
@@ -572,6 +702,9 @@ void widget_tarifs::slot_disconnect()
     read_queue.clear();
     active->clear_schedule();
     passive->clear_schedule();
+    // Nothing of this meter stays for the next one.
+    show_activation_not_read();
+    missing_special_days.clear();
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -649,12 +782,22 @@ void widget_tarifs::write_to_meter()
         const bool passive_part = (below_7_9 && !optimize_exchange && maker_meter) ? from_7_2 : true;
         if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
             && has_array(passive_map, k_seasons_section)) {
+            // The date first: a table the meter refuses later must not leave it behind.
+            writes.push_back(activation_date);
             for (Info_Requesting_Data id : {request_passive_day_profile, request_passive_week_profile,
                                             request_passive_season_profile, request_spec_days_passive})
                 writes.push_back(make_dlms_write(passive_map, id));
-            // The date last: it names when the tables just written take over.
-            writes.push_back(activation_date);
         }
+    }
+    const bool writes_date = std::any_of(writes.begin(), writes.end(), [](const DlmsWrite &w) {
+        return w.id == request_date_activity_passive_calendar;
+    });
+    if (writes_date && !activation_held) {
+        qCDebug(lc_tariffs) << "No activation date to write";
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Дата активации пассивного календаря не прочитана. Укажите её или "
+                                "отметьте «Не активировать»."));
+        return;
     }
 
     emit signal_stop_keep_alive();
@@ -795,7 +938,9 @@ void widget_tarifs::slot_save()
         prompt().critical(nullptr, tr("Ошибка в тарифном расписании"), QString::fromStdString(e.what()));
         return;
     }
-    top.insert(k_date_activity_passive, activation_seconds());
+    // A date neither read nor entered is not put in the file as if it were one.
+    if (activation_held)
+        top.insert(k_date_activity_passive, activation_seconds());
     const QString path
         = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), QStringLiteral("*.json"));
     if (path.isEmpty())
@@ -858,5 +1003,6 @@ void widget_tarifs::slot_open()
     passive->remove_season_tabs();
     active->load_calendar_map(active_map);
     passive->load_calendar_map(passive_map);
-    set_activation_seconds(top.value(k_date_activity_passive).toInt());
+    if (top.contains(k_date_activity_passive))
+        set_activation_seconds(top.value(k_date_activity_passive).toLongLong());
 }

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <deque>
@@ -50,10 +51,14 @@ public:
     bool is_reading() const { return busy; }
     // Null when "Не активировать" is ticked.
     QDateTime activation_date_time() const;
+    // False while the activation date shows that it was neither read nor entered.
+    bool holds_activation_date() const { return activation_held; }
     // Seconds since the epoch, 0 when "Не активировать" is ticked.
     qint64 activation_seconds() const;
     // 0 ticks "Не активировать"; another value sets the edit and leaves the box as it is.
     void set_activation_seconds(qint64 seconds);
+    // The date edit says "не прочитано" and the box is clear until a date is read or entered.
+    void show_activation_not_read();
     void set_activation_controls_enabled(bool enable);
     void set_editing_enabled(bool enable);
 
@@ -123,11 +128,24 @@ private:
     // The meter refused a write or an activation: the page is idle again and says so.
     void refuse(const QString &text);
     void write_done();
+    void show_activation_date(const QDateTime &when);
+    // The meter refused the write element at the head of the queue.
+    void refuse_write(const std::string &obis, int code);
+    // A special-days table the meter does not have: noted, and the exchange goes on.
+    bool skip_missing_special_days(Info_Requesting_Data id, int code);
+    void tell_missing_special_days();
     void show_request_error(const std::string &obis, int code, const std::string &text);
     void emit_progress();
     // The editors give the calendar-map form, not DLMS trees, only on the maker's route.
     void hand_route_to_editors();
     bool maker_route() const { return optimize_exchange && maker_meter; }
+    // The maker's meters have a passive calendar from 7.2. Another maker's meter sends no
+    // version, and its calendar object has one.
+    bool has_passive_calendar() const
+    {
+        return version.is_at_least(7, 2) || (!maker_meter && version == Version_Communication_Soft{});
+    }
+    void apply_version_gates();
     TariffViewerWgt *current_editor() const;
 
     bool busy = false;
@@ -140,6 +158,9 @@ private:
     bool optimize_exchange = false;
     bool maker_meter = false;
     Version_Communication_Soft version{};
+    bool activation_held = false;
+    bool setting_activation = false; // the page, not the user, changes the activation controls
+    QStringList missing_special_days;
     std::deque<ReadRequest> read_queue;
     std::deque<Tavro4Write> tavro4_write_queue;
     std::deque<DlmsWrite> dlms_write_queue;

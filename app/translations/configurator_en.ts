@@ -5560,5 +5560,49 @@ of a special day profile</translation>
         <source>ПУ не выполнил активацию пассивного тарифного расписания.</source>
         <translation>The meter did not activate the passive tariff schedule.</translation>
     </message>
+    <message>
+        <source>не прочитано</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>активное ТР</source>
+        <translation>active schedule</translation>
+    </message>
+    <message>
+        <source>пассивное ТР</source>
+        <translation>passive schedule</translation>
+    </message>
+    <message>
+        <source>В счётчике нет таблицы особых дат: </source>
+        <translation>The meter has no special days table: </translation>
+    </message>
+    <message>
+        <source>дата активации пассивного календаря</source>
+        <translation>activation date of the passive calendar</translation>
+    </message>
+    <message>
+        <source>суточные профили</source>
+        <translation>day profiles</translation>
+    </message>
+    <message>
+        <source>недельные профили</source>
+        <translation>week profiles</translation>
+    </message>
+    <message>
+        <source>сезонные профили</source>
+        <translation>season profiles</translation>
+    </message>
+    <message>
+        <source>особые даты</source>
+        <translation>special days</translation>
+    </message>
+    <message>
+        <source>ПУ не принял запись: %1.</source>
+        <translation>The meter did not accept the write: %1.</translation>
+    </message>
+    <message>
+        <source>Дата активации пассивного календаря не прочитана. Укажите её или отметьте «Не активировать».</source>
+        <translation>The activation date of the passive calendar was not read. Enter it or tick “Do not activate”.</translation>
+    </message>
 </context>
 </TS>

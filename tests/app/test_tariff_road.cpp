@@ -1,14 +1,17 @@
 // The tariff tab of the program against meter-sim over loopback TCP at the high-security
 // client: DLMS at a 7.9 meter (read, open a file into the passive schedule, write, activate,
-// read back) and the maker's packets through the tunnel at a 7.6 meter.
+// read back) and the maker's packets through the tunnel at a 7.6 meter; another maker's meter
+// without special-day tables (the standard fixture) read, written and read back over DLMS.
 
 #include "connection/connection_choosers.h"
+#include "tariffs/tariff_models.h"
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
 #include "tests/app/meter_road.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,6 +45,57 @@ bool write_file(const QString &path, const QByteArray &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// The requests of the trace as "CLASS LN INDEX -> RESULT", SETs only, from line `from` on.
+QStringList traced_sets(const QString &path, int from = 0)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList sets;
+    for (int i = from; i < lines.size(); ++i) {
+        const QStringList words = lines[i].split(' ');
+        if (words.size() >= 4 && words[0] == QStringLiteral("SET"))
+            sets << words.mid(1, 3).join(' ') + QStringLiteral(" -> ") + words.last();
+    }
+    return sets;
+}
+
+int trace_size(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts).size();
+}
+
+// The identification of another maker's meter has ended: it names the meter by its logical
+// device name, and nothing is read or checked any more.
+bool identified(MainWindow &w, const QString &name)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return w.windowTitle().contains(name) && w.state_text() == QStringLiteral("Готов")
+                   && !w.identification_reader()->transmitt() && !w.is_tabs_locked()
+                   && !w.is_serial_check_pending();
+        },
+        read_timeout_ms);
+}
+
+const char standard_name[] = "STD0000000000421";
+const char no_special_days[] = "В счётчике нет таблицы особых дат: ";
+
+// The window at the high-security client of meter-sim's standard meter, identified.
+bool connect_standard(WindowRig &rig, int port)
+{
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, "1234567812345678");
+    MainWindow &w = rig.open();
+    w.resize(1400, 1000);
+    w.show();
+    rig.connect_button().click();
+    return identified(w, standard_name);
 }
 
 QPushButton *button(QWidget *page, const QString &text)
@@ -210,12 +264,28 @@ private slots:
         QCOMPARE(second.value("passive").toObject(), QJsonObject());
     }
 
-    // A write the meter refuses (its result code) ends with the box, the page idle, the tabs
-    // and the activation controls back, and the status line not claiming success.
+    // A write the meter refuses (its result code) ends with one box in Russian, the bar at its
+    // end, the page idle, the tabs and the activation controls back, and the status line not
+    // claiming success. The activation date goes first; nothing follows the refused table.
+    void refused_write_shows_its_message_and_unlocks_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("sets");
+        const QString date = "20 0.0.13.0.0.255 10 -> 0";
+        QTest::newRow("day profiles")
+            << "set:0.0.13.0.0.255:9:3" << QStringList{date, "20 0.0.13.0.0.255 9 -> 3"};
+        QTest::newRow("special days")
+            << "set:0.0.11.0.1.255:2:3"
+            << QStringList{date, "20 0.0.13.0.0.255 9 -> 0", "20 0.0.13.0.0.255 8 -> 0",
+                           "20 0.0.13.0.0.255 7 -> 0", "11 0.0.11.0.1.255 2 -> 3"};
+    }
     void refused_write_shows_its_message_and_unlocks()
     {
+        QFETCH(QString, error);
+        QFETCH(QStringList, sets);
         QTemporaryDir dir;
-        TcpMeter meter("maker-7.9.fixture", {"--trace", dir.filePath("trace.txt"), "--control"});
+        const QString trace = dir.filePath("trace.txt");
+        TcpMeter meter("maker-7.9.fixture", {"--trace", trace, "--control"});
         QVERIFY(meter.port > 0);
         WindowRig rig;
         QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
@@ -223,20 +293,149 @@ private slots:
         QVERIFY(tab.show());
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
         tab.open(dir.filePath("passive.json"));
-        QVERIFY(meter.command("error set:0.0.13.0.0.255:9:3"));
+        QVERIFY(meter.command("error " + error));
+        rig.prompts.clear();
+        const int from = trace_size(trace);
+        QSignalSpy status(tab.page, &widget_tarifs::signal_write_status);
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
         QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Message), 1);
+        const QString text = rig.prompts.messages().first();
+        QVERIFY2(text.startsWith(QStringLiteral("ПУ не принял запись: ")) && !text.contains("Error"),
+                 qPrintable(text));
+        QCOMPARE(rig.window->progress(), 100);
         QVERIFY(!tab.page->is_reading());
         QVERIFY(!rig.window->is_tabs_locked());
         QVERIFY(tab.page->not_activate_box()->isEnabled());
         QVERIFY(tab.page->write_button()->isEnabled());
+        QVERIFY(status.isEmpty());
         QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
-        QFile trace(dir.filePath("trace.txt"));
-        QVERIFY(trace.open(QIODevice::ReadOnly));
-        // Nothing after the refused table: not the other tables, not the activation date.
-        const QByteArray lines = trace.readAll();
-        QVERIFY2(lines.contains("SET 20 0.0.13.0.0.255 9"), lines.constData());
-        QVERIFY2(!lines.contains("SET 20 0.0.13.0.0.255 10"), lines.constData());
+        QCOMPARE(traced_sets(trace, from).join('\n'), sets.join('\n'));
+    }
+
+    // Another maker's meter without special-day tables: its passive calendar and activation
+    // date are read and shown; what the user changed is written, date first, and the meter
+    // then holds it; each exchange says once, in Russian, that the meter has no special days.
+    void standard_passive_calendar_read_written_and_kept()
+    {
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("trace.txt");
+        TcpMeter meter("standard.fixture", {"--trace", trace, "--keep-state"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        QVERIFY(tab.show());
+        QCOMPARE(rig.prompts.messages().filter(no_special_days),
+                 QStringList{QString(no_special_days)
+                             + "активное ТР (0.0.11.0.0.255); пассивное ТР (0.0.11.0.1.255)"});
+        QVERIFY(rig.prompts.messages().filter("Error").isEmpty());
+        QVERIFY(page.tab_widget()->isTabEnabled(1));
+        QVERIFY(!page.activation_button()->isVisible());
+        // The passive day profile 1 is tariff 1 all day, unlike the active one.
+        TModel *days = page.passive_editor()->day_model();
+        QCOMPARE(days->rowCount(), 2);
+        QCOMPARE(days->index(0, 0).data().toInt(), 1);
+        QCOMPARE(days->index(0, 1).data().toInt(), 1);
+        QCOMPARE(page.active_editor()->day_model()->index(0, 1).data().toInt(), 2);
+        QCOMPARE(page.passive_editor()->season_tabs()->count(), 1);
+        QVERIFY(page.holds_activation_date());
+        QVERIFY(!page.not_activate_box()->isChecked());
+        QCOMPARE(page.activation_edit()->date(), QDate(2026, 1, 1));
+        page.tab_widget()->setCurrentIndex(1);
+        save_shot(rig.window->meter_tabs(), "tariffs-standard-passive.png");
+
+        // The user steps hour 7 of profile 1 to tariff 2 and sets another date.
+        days->slot_click_cell(days->index(0, 1 + 7));
+        QCOMPARE(days->index(0, 1 + 7).data().toInt(), 2);
+        page.activation_edit()->setDateTime(QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
+        const QJsonObject shown = tab.saved(dir.filePath("shown.json"));
+        rig.prompts.clear();
+        const int from = trace_size(trace);
+        QSignalSpy status(&page, &widget_tarifs::signal_write_status);
+        QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(rig.prompts.messages(),
+                 QStringList{QString(no_special_days) + "пассивное ТР (0.0.11.0.1.255)"});
+        QCOMPARE(rig.window->progress(), 100);
+        QCOMPARE(
+            traced_sets(trace, from).join('\n'),
+            QStringList({"20 0.0.13.0.0.255 10 -> 0", "20 0.0.13.0.0.255 9 -> 0", "20 0.0.13.0.0.255 8 -> 0",
+                         "20 0.0.13.0.0.255 7 -> 0", "11 0.0.11.0.1.255 2 -> 4"})
+                .join('\n'));
+
+        // Read back: the page shows what the meter now holds.
+        QVERIFY(tab.read());
+        const QJsonObject after = tab.saved(dir.filePath("after.json"));
+        QCOMPARE(after.value("passive"), shown.value("passive"));
+        QCOMPARE(after.value("date_activity_passive"), shown.value("date_activity_passive"));
+        QCOMPARE(page.activation_edit()->dateTime(), QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
+    }
+
+    // A meter whose passive calendar is empty: "Записать" says there is nothing to write and
+    // sends nothing.
+    void empty_passive_schedule_has_nothing_to_write()
+    {
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("trace.txt");
+        TcpMeter meter("standard.fixture", {"--trace", trace, "--control"});
+        QVERIFY(meter.port > 0);
+        for (int index : {7, 8, 9})
+            QVERIFY(meter.command(QStringLiteral("set 20 0.0.13.0.0.255 %1 []").arg(index)));
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        QVERIFY(tab.show());
+        QCOMPARE(tab.page->passive_editor()->day_model()->rowCount(), 0);
+        QCOMPARE(tab.page->active_editor()->day_model()->rowCount(), 2);
+        rig.prompts.clear();
+        const int from = trace_size(trace);
+        tab.page->write_button()->click();
+        QCOMPARE(rig.prompts.messages(), QStringList{"Нет данных для записи в счётчик"});
+        QVERIFY(!tab.page->is_reading());
+        QVERIFY(!rig.window->is_tabs_locked());
+        QCOMPARE(traced_sets(trace, from).join('\n'), QString());
+    }
+
+    // The maker's meter, then another maker's meter in the same window: the second shows its
+    // own calendar and date and none of the first's special days, gates or date.
+    void second_meter_shows_nothing_of_the_first()
+    {
+        TcpMeter a("maker-7.9.fixture");
+        TcpMeter b("standard.fixture");
+        QVERIFY(a.port > 0 && b.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_over_dlms(rig, a.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        QVERIFY(tab.show());
+        QCOMPARE(page.active_editor()->special_day_model()->rowCount(), 2);
+        QCOMPARE(page.activation_edit()->date(), QDate(2025, 1, 1));
+        QVERIFY(page.activation_button()->isVisible());
+
+        MainWindow &w = *rig.window;
+        QSignalSpy cleared(&w, &MainWindow::signal_disconnect);
+        w.slot_action_disconnect();
+        QVERIFY(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, read_timeout_ms));
+        QTRY_VERIFY(!page.holds_activation_date()); // the page hears of it queued
+        QCOMPARE(page.activation_edit()->text(), QStringLiteral("не прочитано"));
+        save_shot(page, "tariffs-not-read.png");
+        QCOMPARE(page.active_editor()->special_day_model()->rowCount(), 0);
+
+        for (RadioBtn_TCP *tcp : rig.panel().findChildren<RadioBtn_TCP *>())
+            tcp->set_port(quint16(b.port));
+        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
+        QTest::qWait(100); // the panel hears of the disconnect queued
+        rig.connect_button().click();
+        QVERIFY2(identified(w, standard_name), qPrintable(w.state_text()));
+        QVERIFY(w.meter_tabs().currentIndex() == 4 ? tab.read() : tab.show());
+        for (TariffViewerWgt *editor : {page.active_editor(), page.passive_editor()})
+            QCOMPARE(editor->special_day_model()->rowCount(), 0);
+        QCOMPARE(page.passive_editor()->day_model()->rowCount(), 2);
+        QCOMPARE(page.activation_edit()->date(), QDate(2026, 1, 1));
+        QVERIFY(!page.activation_button()->isVisible());
+        QVERIFY(page.tab_widget()->isTabEnabled(1));
     }
 
     void maker_packets_through_the_tunnel()

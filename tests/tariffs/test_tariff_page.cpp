@@ -138,10 +138,12 @@ struct Rig
         return finished() ? requests() : Requests{};
     }
 
+    // The schedules and an activation date, as a tariff file gives them.
     void fill_editors(const QVariantMap &active_map, const QVariantMap &passive_map)
     {
         load_schedule(*page.active_editor(), active_map);
         load_schedule(*page.passive_editor(), passive_map);
+        page.set_activation_seconds(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).toSecsSinceEpoch());
     }
 
     ScriptedPrompt prompt;
@@ -179,6 +181,10 @@ private slots:
         QTest::newRow("another maker's meter, OptimizeExchange on: DLMS")
             << false << true << ver(7, 9) << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
             << QList<int>{0, 11, 22, 33, 44, 55, 66, 77, 88, 99, 110};
+        // Its calendar object has a passive calendar whatever version the last meter had.
+        QTest::newRow("another maker's meter without a version")
+            << false << false << ver(0, 0) << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
+            << QList<int>{0, 11, 22, 33, 44, 55, 66, 77, 88, 99, 110};
     }
     // Both editors are loaded whichever route the read takes.
     void read_orders()
@@ -197,7 +203,8 @@ private slots:
         QCOMPARE(rig.requests(), requests);
         QCOMPARE(rig.spies.progress_values(), progress);
         QCOMPARE(schedule_json(*rig.page.active_editor()), json(small_schedule()));
-        if (version.is_at_least(7, 2)) {
+        QCOMPARE(rig.page.tab_widget()->isTabEnabled(1), !maker || version.is_at_least(7, 2));
+        if (!maker || version.is_at_least(7, 2)) {
             QCOMPARE(schedule_json(*rig.page.passive_editor()), json(larger_schedule()));
             QVERIFY(!rig.page.not_activate_box()->isChecked());
             QCOMPARE(rig.page.activation_date_time(), QDateTime(QDate(2025, 1, 1), QTime(3, 0)));
@@ -205,6 +212,113 @@ private slots:
             QCOMPARE(rig.page.passive_editor()->day_model()->count(), 0);
         }
         QCOMPARE(rig.prompt.shown.size(), 0);
+    }
+
+    // Special-day tables the meter does not have: the read goes on to the passive calendar and
+    // its date, and a write to the tables after them; each says so once, in Russian.
+    void missing_special_days_are_told_and_skipped()
+    {
+        Rig rig(false, false, ver(0, 0));
+        rig.script_meter(small_schedule(), larger_schedule());
+        for (Info_Requesting_Data id : {request_spec_days, request_spec_days_passive})
+            for (Request_Types type : {REQUEST_READ, REQUEST_WRITE})
+                rig.link.answer(id, type,
+                                ScriptedLink::Answer::error(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT));
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
+        QCOMPARE(rig.spies.progress_values().last(), 110);
+        QVERIFY(rig.page.holds_activation_date());
+        QCOMPARE(rig.page.passive_editor()->day_model()->count(), 2);
+        QCOMPARE(rig.prompt.messages(), QStringList{"В счётчике нет таблицы особых дат: активное ТР "
+                                                    "(0.0.11.0.0.255); пассивное ТР (0.0.11.0.1.255)"});
+
+        rig.prompt.clear();
+        rig.link.clear_requests();
+        rig.spies.progress.clear();
+        QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
+        QCOMPARE(rig.spies.progress_values().last(), 105);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(rig.prompt.messages(),
+                 QStringList{"В счётчике нет таблицы особых дат: пассивное ТР (0.0.11.0.1.255)"});
+    }
+
+    // Another error on a special-day table ends the read as before.
+    void special_days_read_error_ends_the_read()
+    {
+        Rig rig(false, false, ver(0, 0));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.link.answer(request_spec_days, REQUEST_READ,
+                        ScriptedLink::Answer::error(cosem::DLMS_ERROR_CODE_READ_WRITE_DENIED));
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{157, 156, 155, 163}));
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка запроса к ПУ"));
+    }
+
+    // A table the meter refuses ends the write with a box in Russian naming it, and the bar at
+    // its end; nothing after it is sent.
+    void refused_table_is_named()
+    {
+        Rig rig(false, false, ver(0, 0));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.fill_editors(QVariantMap(), larger_schedule());
+        rig.page.not_activate_box()->setChecked(true);
+        rig.link.answer(request_passive_week_profile, REQUEST_WRITE,
+                        ScriptedLink::Answer::error(cosem::DLMS_ERROR_CODE_READ_WRITE_DENIED));
+        QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160}));
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка записи в ПУ"));
+        QVERIFY2(rig.prompt.shown.at(0).text.startsWith(
+                     QStringLiteral("ПУ не принял запись: недельные профили.\n")),
+                 qPrintable(rig.prompt.shown.at(0).text));
+        QCOMPARE(rig.spies.progress_values().last(), 100);
+        QVERIFY(status.isEmpty());
+        QVERIFY(!rig.page.is_reading());
+    }
+
+    // A date neither read nor entered is not written, nor saved; the user's own entry is.
+    void activation_date_not_read_is_not_written()
+    {
+        Rig rig(false, false, ver(0, 0));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        QVERIFY(rig.page.holds_activation_date());
+        rig.page.slot_disconnect();
+        QVERIFY(!rig.page.holds_activation_date());
+        QCOMPARE(rig.page.activation_edit()->text(), QStringLiteral("не прочитано"));
+        QVERIFY(!rig.page.not_activate_box()->isChecked());
+
+        QTemporaryDir dir;
+        rig.prompt.answer_file_name(dir.filePath("a.json"));
+        rig.page.slot_save();
+        QFile saved(dir.filePath("a.json"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(!saved.readAll().contains("date_activity_passive"));
+
+        load_schedule(*rig.page.passive_editor(), larger_schedule());
+        rig.link.clear_requests();
+        rig.page.write_to_meter();
+        QVERIFY(rig.link.requests().isEmpty());
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
+        QVERIFY(rig.prompt.messages().first().startsWith(
+            QStringLiteral("Дата активации пассивного календаря не прочитана")));
+
+        rig.page.activation_edit()->setDateTime(QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
+        QVERIFY(rig.page.holds_activation_date());
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
+        QCOMPARE(rig.link.requests().first().data.toDateTime(), QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
     }
 
     void activation_date_not_specified()
@@ -261,6 +375,7 @@ private slots:
         Rig rig(false, false, ver(7, 5));
         rig.script_meter(QVariantMap(), QVariantMap());
         TariffViewerWgt &passive = *rig.page.passive_editor();
+        rig.page.not_activate_box()->setChecked(true);
         passive.append_day_profile();
         add_season(passive, QDate(2024, 4, 1), 1);
         add_season(passive, QDate(2024, 1, 1), 1);
@@ -275,7 +390,7 @@ private slots:
         QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
         rig.page.write_to_meter();
         QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{161, 160, 159, 164, 162}));
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
         QVERIFY(rig.prompt.messages().isEmpty());
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
@@ -305,7 +420,8 @@ private slots:
             rig.page.write_to_meter();
         }
         QVERIFY(rig.finished());
-        QCOMPARE(rig.link.requests().size(), 1);
+        // A write sends the activation date ahead of the refused day profiles.
+        QCOMPARE(rig.link.requests().size(), activation ? 1 : 2);
         QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
         QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка записи в ПУ"));
         QVERIFY(!rig.page.is_reading());
@@ -328,16 +444,16 @@ private slots:
         QTest::newRow("maker's meter over DLMS 7.1")
             << true << false << ver(7, 1) << Requests{157, 156, 155, 163} << QList<int>{0, 26, 52, 78, 104};
         QTest::newRow("maker's meter over DLMS 7.5")
-            << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}
+            << true << false << ver(7, 5) << Requests{157, 156, 155, 163, 162, 161, 160, 159, 164}
             << QList<int>{0, 12, 24, 36, 48, 60, 72, 84, 96, 108};
         QTest::newRow("maker's meter over DLMS 7.9")
-            << true << false << ver(7, 9) << Requests{161, 160, 159, 164, 162}
+            << true << false << ver(7, 9) << Requests{162, 161, 160, 159, 164}
             << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter")
-            << false << false << ver(7, 5) << Requests{161, 160, 159, 164, 162}
+            << false << false << ver(7, 5) << Requests{162, 161, 160, 159, 164}
             << QList<int>{0, 21, 42, 63, 84, 105};
         QTest::newRow("another maker's meter, OptimizeExchange on")
-            << false << true << ver(7, 5) << Requests{161, 160, 159, 164, 162}
+            << false << true << ver(7, 5) << Requests{162, 161, 160, 159, 164}
             << QList<int>{0, 21, 42, 63, 84, 105};
     }
     // What each route sends, and what the meter then holds: each packet is the editor's
@@ -391,14 +507,15 @@ private slots:
         QVERIFY(rig.finished());
         const QList<ScriptedLink::Request> &sent = rig.link.requests();
         QCOMPARE(sent.size(), 5);
-        // The activation date follows the passive tables it sets going.
-        QCOMPARE(sent.at(4).data.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        // The activation date goes ahead of the passive tables it sets going.
+        QCOMPARE(sent.at(0).info, request_date_activity_passive_calendar);
+        QCOMPARE(sent.at(0).data.toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         const widget_tarifs::DlmsWrite days = rig.page.make_dlms_write(
             {{"days", rig.page.passive_editor()->days_to_dlms()}}, request_passive_day_profile);
         QCOMPARE(days.id, request_passive_day_profile);
         QCOMPARE(days.type, REQUEST_WRITE);
         QCOMPARE(days.method_index, 0);
-        QCOMPARE(sent.at(0).data, days.data);
+        QCOMPARE(sent.at(1).data, days.data);
         // An absent section is written as an empty value.
         QVERIFY(!rig.page.make_dlms_write({}, request_spec_days).data.isValid());
     }
