@@ -96,9 +96,9 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     voltage_unit->addItem(tr("Киловольт"), 1);
     power_unit = new QComboBox(this);
     power_unit->setObjectName(QStringLiteral("power_unit"));
-    power_unit->addItem(tr("Вт (вар, В") + QStringLiteral("А)"), 0);
-    power_unit->addItem(tr("кВт (Квар, КВ") + QStringLiteral("А)"), 1);
-    power_unit->addItem(tr("МВт (Мвар, МВ") + QStringLiteral("А)"), 2);
+    power_unit->addItem(tr("Вт (вар, В") + tr("А)"), 0);
+    power_unit->addItem(tr("кВт (Квар, КВ") + tr("А)"), 1);
+    power_unit->addItem(tr("МВт (Мвар, МВ") + tr("А)"), 2);
 
     auto *warning = make_plain_text_box(this);
     warning->setPlainText(

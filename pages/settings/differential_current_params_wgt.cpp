@@ -35,9 +35,8 @@ DifferentialCurrentParamsWgt::DifferentialCurrentParamsWgt(QWidget *parent) : QW
                                this),
                     2, 0);
     grid->addWidget(line_percent_current, 2, 1);
-    // Not translated: the note stays in Russian.
-    grid->addWidget(new QLabel(QStringLiteral("Может принимать большие значения при малых "
-                                              "величинах фазного тока"),
+    grid->addWidget(new QLabel(tr("Может принимать большие значения при малых "
+                                  "величинах фазного тока"),
                                this),
                     2, 2);
     grid->addWidget(new QLabel(tr("Дифференциальный ток, % от величины наибольшего тока. "
