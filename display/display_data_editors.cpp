@@ -314,7 +314,9 @@ void wire_container(Container *c, Auto *a, Manual *m)
     QObject::connect(m, &Manual::read_display_manual, c, &Container::read_display_manual);
     QObject::connect(m, &Manual::write_display_manual, c, &Container::write_display_manual);
     QObject::connect(m, &Manual::check_box_changed, c, &Container::check_box_changed);
-    auto *layout = new QHBoxLayout(c);
+    // One list above the other: side by side, with the presets panel, they are wider than the
+    // window.
+    auto *layout = new QVBoxLayout(c);
     layout->addWidget(a);
     layout->addWidget(m);
 }

@@ -133,8 +133,11 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     controls->addWidget(new QWidget);
     auto *top = new QHBoxLayout;
     top->addLayout(controls);
-    top->addWidget(column_hider);
     top->addStretch(1);
+    // Below the controls, where it has the page's width.
+    auto *hider_row = new QHBoxLayout;
+    hider_row->addWidget(column_hider);
+    hider_row->addStretch(1);
 
     auto *content = new QWidget;
     auto *tables = new QVBoxLayout(content);
@@ -149,6 +152,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
+    outer->addLayout(hider_row);
     outer->addWidget(scroll);
 }
 

@@ -128,11 +128,14 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
         box->addWidget(body);
         return box;
     };
+    // The inversion squares above the apertures: side by side they are wider than the page.
     auto *views = new QHBoxLayout;
     views->addLayout(column(new QLabel(tr("Инверсия ТС"), this), view));
-    views->addLayout(column(new QLabel(tr("Настройки апертур"), this), apertures));
-    views->addLayout(column(new QLabel(this), warning));
     views->addStretch();
+    auto *aperture_row = new QHBoxLayout;
+    aperture_row->addLayout(column(new QLabel(tr("Настройки апертур"), this), apertures));
+    aperture_row->addLayout(column(new QLabel(this), warning));
+    aperture_row->addStretch();
     auto *inversion_buttons = new QHBoxLayout;
     inversion_buttons->addWidget(btn_uncheck_all);
     inversion_buttons->addWidget(btn_check_all);
@@ -146,6 +149,7 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     layout->addLayout(grid);
     layout->addLayout(views);
     layout->addLayout(inversion_buttons);
+    layout->addLayout(aperture_row);
     layout->addLayout(filter_row);
     layout->addLayout(file_buttons);
     layout->addStretch();
