@@ -2,12 +2,16 @@
 // text is left (captions, labels, headers, buttons, tabs, choices), and at 1600 × 1000 no page
 // asks for more room than the window gives and no caption is cut, in either language.
 
+#include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "app/settings_wgt.h"
 #include "app/translation.h"
 #include "journals/event_code_tables.h"
 #include "journals/event_texts.h"
+#include "journals/spodes_event_log_model.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "profiles/tmodel_pdu_recieve.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 
@@ -234,6 +238,7 @@ class TestPageTexts : public QObject
 private slots:
     void english_everywhere();
     void event_texts_in_english();
+    void object_columns_in_english();
     void pages_fit_the_window_data();
     void pages_fit_the_window();
 };
@@ -261,6 +266,11 @@ void TestPageTexts::english_everywhere()
                 found << russian_texts(*control);
             }
         }
+        // The windows of their own: the connection panel, the settings and the login window.
+        for (QWidget *window :
+             {static_cast<QWidget *>(w.connection_panel()), static_cast<QWidget *>(w.settings()),
+              static_cast<QWidget *>(w.login_window())})
+            found << russian_texts(*window);
         found.removeDuplicates();
         if (!found.isEmpty())
             qWarning().noquote() << found.join('\n');
@@ -294,6 +304,30 @@ void TestPageTexts::event_texts_in_english()
     found.erase(std::remove_if(found.begin(), found.end(), [](const QString &s) { return !has_cyrillic(s); }),
                 found.end());
     found.removeDuplicates();
+    if (!found.isEmpty())
+        qWarning().noquote() << found.join('\n');
+    QCOMPARE(found.size(), 0);
+    remove_translations();
+}
+
+// The columns named after the objects a meter captures: every name the program knows reads in
+// English in the profile and the journal tables.
+void TestPageTexts::object_columns_in_english()
+{
+    QVERIFY(install_translation(*qApp, QLocale(QLocale::English, QLocale::UnitedKingdom)));
+    QStringList found;
+    {
+        TModel_PDU_Recieve profile;
+        QVariantList names;
+        for (const QString &name : capture_object_names().keys())
+            names << name;
+        profile.set_capture_objects(names);
+        check_model(&profile, QStringLiteral("profile"), found);
+        SpodesEventLogModel journal(1, nullptr);
+        journal.set_columns(QVariant(QStringList(journal_column_captions.keys())));
+        check_model(&journal, QStringLiteral("journal"), found);
+        QCOMPARE(journal.columnCount(), journal_column_captions.size() + 1);
+    }
     if (!found.isEmpty())
         qWarning().noquote() << found.join('\n');
     QCOMPARE(found.size(), 0);
