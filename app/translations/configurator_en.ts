@@ -2430,6 +2430,54 @@ Number of overvoltages in the period</translation>
         <source>Все журналы событий</source>
         <translation>All event journals</translation>
     </message>
+    <message>
+        <source>№ п/п</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Время работы (сек)</source>
+        <translation>Operating time (s)</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Новое время</source>
+        <translation>New time</translation>
+    </message>
+    <message>
+        <source>Старое время</source>
+        <translation>Old time</translation>
+    </message>
+    <message>
+        <source>Время работы ПУ(сек)</source>
+        <translation>Meter operating time (s)</translation>
+    </message>
+    <message>
+        <source>Статус блокиратора реле нагрузки</source>
+        <translation>Load relay blocker status</translation>
+    </message>
+    <message>
+        <source>Дата и время захвата</source>
+        <translation>Capture date and time</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения
+за расчетный период (сек)</source>
+        <translation>Total voltage deviation time
+in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений
+за расчетный период</source>
+        <translation>Number of overvoltages
+in the billing period</translation>
+    </message>
 </context>
 <context>
     <name>KM470FieldsWgt</name>
