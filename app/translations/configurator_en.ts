@@ -1707,6 +1707,10 @@ Number of overvoltages</translation>
         <source>Таймаут. Повтор запроса.</source>
         <translation>Timeout. Asking again.</translation>
     </message>
+    <message>
+        <source>Код ответа не распознан. Код:</source>
+        <translation>Response code not recognised. Code:</translation>
+    </message>
 </context>
 <context>
     <name>FixedColumnJournalModel</name>
@@ -2627,6 +2631,14 @@ in the billing period</translation>
     <message>
         <source>Поле &quot;%1&quot; содержит кавычку или запятую, которые нельзя передать по последовательному порту. Запись не выполнена.</source>
         <translation>The field &quot;%1&quot; holds a quotation mark or a comma, which cannot be sent over the serial port. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Доступна новая прошивка ЗУЛ версии %1</source>
+        <translation>A new ZUL firmware version %1 is available</translation>
+    </message>
+    <message>
+        <source>. Текущая версия: %1</source>
+        <translation>. Current version: %1</translation>
     </message>
 </context>
 <context>
