@@ -30,7 +30,7 @@ const QString display_presets_dir_name = QStringLiteral("meter_display_presets")
 const QString firmware_db_file_name = QStringLiteral("updates.db3");
 const QString zul_firmware_package_name = QStringLiteral("zul_updates.dat");
 
-const QString lumo_module_caption = tr(QT_TRANSLATE_NOOP("Constants", "MC Lumo"));
+const QString lumo_module_caption = QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "MC Lumo"));
 
 const QStringList module_settings_keys = {
     QStringLiteral("msk="), QStringLiteral("gt="),   QStringLiteral("li="),
@@ -73,21 +73,28 @@ const QHash<int, QString> device_type_names = {
 };
 
 const QStringList journal_titles = {
-    tr(QT_TRANSLATE_NOOP("Constants", "События, связанные с напряжением")),
-    tr(QT_TRANSLATE_NOOP("Constants", "События, связанные с током")),
-    tr(QT_TRANSLATE_NOOP("Constants",
-                         "События, связанные с вкл./выкл. счётчика, коммутации реле нагрузки")),
-    tr(QT_TRANSLATE_NOOP("Constants", "События программирования параметров счётчика")),
-    tr(QT_TRANSLATE_NOOP("Constants", "События внешних воздействий")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Коммуникационные события")),
-    tr(QT_TRANSLATE_NOOP("Constants", "События контроля доступа")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Журнал самодиагностики")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Превышение реактивной мощности (тангенса сети)")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Параметры качества сети")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Журнал коррекции времени")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Контроль блокиратора реле нагрузки")),
-    tr(QT_TRANSLATE_NOOP("Constants", "Параметры качества сети за расчетный период")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "События, связанные с напряжением")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "События, связанные с током")),
+    QString::fromUtf8(
+        QT_TRANSLATE_NOOP("Constants", "События, связанные с вкл./выкл. счётчика, коммутации реле нагрузки")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "События программирования параметров счётчика")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "События внешних воздействий")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Коммуникационные события")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "События контроля доступа")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Журнал самодиагностики")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Превышение реактивной мощности (тангенса сети)")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Параметры качества сети")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Журнал коррекции времени")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Контроль блокиратора реле нагрузки")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "Параметры качества сети за расчетный период")),
 };
+
+QString journal_title(int index)
+{
+    if (index < 0 || index >= journal_titles.size())
+        return QString();
+    return tr(journal_titles.at(index).toUtf8().constData());
+}
 
 const QHash<int, QString> frequency_range_names = {
     {0, QStringLiteral("Ru")},
@@ -96,13 +103,13 @@ const QHash<int, QString> frequency_range_names = {
 
 const QHash<int, FrequencyPlan> frequency_plans = {
     {0,
-     {{QStringLiteral("868.7 МГц"), 868700000},
-      {QStringLiteral("868.8 МГц"), 868800000},
-      {QStringLiteral("868.9 МГц"), 868900000}}},
+     {{QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "868.7 МГц")), 868700000},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "868.8 МГц")), 868800000},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "868.9 МГц")), 868900000}}},
     {1,
-     {{QStringLiteral("863.9 МГц"), 863900000},
-      {QStringLiteral("864.0 МГц"), 864000000},
-      {QStringLiteral("864.1 МГц"), 864100000}}},
+     {{QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "863.9 МГц")), 863900000},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "864.0 МГц")), 864000000},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("Constants", "864.1 МГц")), 864100000}}},
 };
 
 const QMap<unsigned char, int> frequency_range_codes = {

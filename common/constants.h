@@ -41,11 +41,14 @@ extern const QByteArray module_absent_reply;
 // Display names of the maker's device type codes (TalmirTypes).
 extern const QHash<int, QString> device_type_names;
 
-// Titles of the 13 meter event journals, in journal order.
+// Titles of the 13 meter event journals, in journal order, as written in the source (the list
+// is made before a translation is installed).
 extern const QStringList journal_titles;
+// The title of journal index + 1 in the installed translation; empty out of range.
+QString journal_title(int index);
 
 // Radio frequency plans, keyed by FrequencyRangeCountry.
-using FrequencyPlan = QList<QPair<QString, int>>; // label, frequency in Hz
+using FrequencyPlan = QList<QPair<QString, int>>; // label (source text, context Constants), frequency in Hz
 extern const QHash<int, QString> frequency_range_names;
 extern const QHash<int, FrequencyPlan> frequency_plans;
 // Range code byte of the hardware-type reply -> FrequencyRangeCountry (a code not in the map

@@ -3,6 +3,7 @@
 #include "common/constants.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,7 +96,8 @@ void LumoGateSettingsWgt::fill_ul_frequencies(FrequencyRangeCountry range)
 {
     frequency_combo->clear();
     for (const auto &item : frequency_plans.value(range))
-        frequency_combo->addItem(item.first, uint32_t(item.second));
+        frequency_combo->addItem(QCoreApplication::translate("Constants", item.first.toUtf8().constData()),
+                                 uint32_t(item.second));
     if (frequency_combo->count() > 0)
         frequency_combo->setCurrentIndex(0);
 }

@@ -124,12 +124,12 @@ DisplayListEditor::DisplayListEditor(const char *context, const char *title,
 {
     setTitle(QCoreApplication::translate(context, title));
 
-    btn_read = new QPushButton(QCoreApplication::translate(context, "Считать"), this);
-    btn_write = new QPushButton(QCoreApplication::translate(context, "Записать"), this);
+    btn_read = new QPushButton(tr("Считать"), this);
+    btn_write = new QPushButton(tr("Записать"), this);
     connect(btn_read, &QPushButton::clicked, this, &DisplayListEditor::btnReadClicked);
     connect(btn_write, &QPushButton::clicked, this, &DisplayListEditor::btnWriteClicked);
 
-    ch_select_all = new QCheckBox(QCoreApplication::translate(context, "Выбрать все"), this);
+    ch_select_all = new QCheckBox(tr("Выбрать все"), this);
     connect(ch_select_all, &QCheckBox::stateChanged, this,
             &DisplayListEditor::ch_select_all_state_changed);
     for (int i = 0; i < count; ++i) {
@@ -314,7 +314,9 @@ void wire_container(Container *c, Auto *a, Manual *m)
     QObject::connect(m, &Manual::read_display_manual, c, &Container::read_display_manual);
     QObject::connect(m, &Manual::write_display_manual, c, &Container::write_display_manual);
     QObject::connect(m, &Manual::check_box_changed, c, &Container::check_box_changed);
-    auto *layout = new QHBoxLayout(c);
+    // One list above the other: side by side, with the presets panel, they are wider than the
+    // window.
+    auto *layout = new QVBoxLayout(c);
     layout->addWidget(a);
     layout->addWidget(m);
 }

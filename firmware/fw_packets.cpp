@@ -3,6 +3,8 @@
 #include "common/crc.h"
 #include "common/meter_helpers.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int equal_run_ending_piece = 32;
@@ -254,8 +256,10 @@ bool parse_identification(const QByteArray &answer, uint32_t *id, QString *versi
 QString plain_block_error_text(uint8_t status, int block_size)
 {
     switch (status) {
-    case 1: return QStringLiteral("Несовпадение контрольной суммы");
-    case 3: return QStringLiteral("Отправленный блок данных больше ") + QString::number(block_size);
+    case 1: return QCoreApplication::translate("FwUpdateConversation", "Несовпадение контрольной суммы");
+    case 3:
+        return QCoreApplication::translate("FwUpdateConversation", "Отправленный блок данных больше ")
+               + QString::number(block_size);
     default: return QStringLiteral("Unknown error on send block data. Code: 0x") + QString::number(status, 16);
     }
 }

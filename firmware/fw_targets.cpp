@@ -2,11 +2,12 @@
 
 #include "common/fw_update_commands.h"
 
+// Source texts: the list is made before a translation is installed (context widget_update_fw).
 const QStringList fw_target_names = {
     QStringLiteral("Nuvoton"),
-    QStringLiteral("Rarer-измеритель"),
-    QStringLiteral("Универсальный внешний модуль"),
-    QStringLiteral("МС Lumo"),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("widget_update_fw", "Rarer-измеритель")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("widget_update_fw", "Универсальный внешний модуль")),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("widget_update_fw", "МС Lumo")),
 };
 
 int remap_command(Firmware_Target target, int key, bool measuring_chip_permission)

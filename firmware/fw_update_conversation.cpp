@@ -88,7 +88,7 @@ void FwUpdateConversation::fail(const QString &line, const QString &box_text)
 
 QString FwUpdateConversation::result_code_text(uint8_t code)
 {
-    return QStringLiteral("Ошибка обновления. Код результата обновления: ") + QString::number(code);
+    return tr("Ошибка обновления. Код результата обновления: ") + QString::number(code);
 }
 
 void FwUpdateConversation::fail_with_code(uint8_t code)
@@ -112,15 +112,15 @@ bool FwUpdateConversation::load_image(const QString &path, QByteArray *out)
                              : qint64(max_d_family_image_size);
     QByteArray bytes;
     if (!read_whole_file(path, &bytes)) {
-        log(QStringLiteral("Не удалось открыть файл прошивки: ") + path, true);
+        log(tr("Не удалось открыть файл прошивки: ") + path, true);
         return false;
     }
     if (bytes.isEmpty()) {
-        log(QStringLiteral("Файл прошивки пуст: ") + path, true);
+        log(tr("Файл прошивки пуст: ") + path, true);
         return false;
     }
     if (bytes.size() > limit) {
-        log(QStringLiteral("Файл прошивки слишком велик для обновления: ") + path, true);
+        log(tr("Файл прошивки слишком велик для обновления: ") + path, true);
         return false;
     }
     *out = bytes;
@@ -149,8 +149,8 @@ void FwUpdateConversation::start_update()
 
 void FwUpdateConversation::start_plain(const QString &path)
 {
-    log(QStringLiteral("Загрузка обновления прошивки"));
-    log(QStringLiteral("Выбран файл: ") + path);
+    log(tr("Загрузка обновления прошивки"));
+    log(tr("Выбран файл: ") + path);
     QByteArray file;
     if (!load_image(path, &file)) {
         fail({}, {});
@@ -158,7 +158,7 @@ void FwUpdateConversation::start_plain(const QString &path)
     }
     // The device takes no answer of an image under one block: it could never end.
     if (file.size() + fw_header_size < plain_block_size) {
-        fail(QStringLiteral("Файл прошивки меньше блока обновления: ") + path, {});
+        fail(tr("Файл прошивки меньше блока обновления: ") + path, {});
         return;
     }
     image_ = build_plain_image(diff_start_address(target_, version_), file);
@@ -174,16 +174,16 @@ bool FwUpdateConversation::bootloader_constant_known()
 {
     if (bootloader_constant_)
         return true;
-    log(QStringLiteral("Не задана константа проверки бутлоадера в настройках программы. "
-                       "Прошивка бутлоадера не выполняется."),
+    log(tr("Не задана константа проверки бутлоадера в настройках программы. "
+           "Прошивка бутлоадера не выполняется."),
         true);
     return false;
 }
 
 void FwUpdateConversation::start_bootloader(const QString &path)
 {
-    log(QStringLiteral("Загрузка обновления бутлоадера"));
-    log(QStringLiteral("Выбран файл бутлоадера: ") + path);
+    log(tr("Загрузка обновления бутлоадера"));
+    log(tr("Выбран файл бутлоадера: ") + path);
     if (!bootloader_constant_known() || !load_image(path, &image_)) {
         fail({}, {});
         return;
@@ -202,8 +202,8 @@ void FwUpdateConversation::start_talmirfix(const QString &path)
     block_index_ = 0;
     packet_list_mode_ = false;
     if (!restart_from_start_) {
-        log(QStringLiteral("Загрузка обновления прошивки с помощью Talmirfix"));
-        log(QStringLiteral("Выбран файл: ") + path);
+        log(tr("Загрузка обновления прошивки с помощью Talmirfix"));
+        log(tr("Выбран файл: ") + path);
         debug(QStringLiteral("Choosed firmware file:") + path);
     }
     if (!load_image(path, &image_)) {
@@ -218,8 +218,8 @@ void FwUpdateConversation::start_talmirfix(const QString &path)
 
 void FwUpdateConversation::start_differential_archive(const QString &path)
 {
-    log(QStringLiteral("Загрузка дифференцированного обновления прошивки с помощью Talmirfix"));
-    log(QStringLiteral("Выбран файл: ") + path);
+    log(tr("Загрузка дифференцированного обновления прошивки с помощью Talmirfix"));
+    log(tr("Выбран файл: ") + path);
     packet_list_mode_ = true;
 
     // The archive is unpacked only into a folder of its own: absent or empty beforehand, so
@@ -230,13 +230,13 @@ void FwUpdateConversation::start_differential_archive(const QString &path)
     const bool created = !folder.exists();
     const auto every_entry = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     if (name.isEmpty() || (!created && !folder.isEmpty(every_entry))) {
-        fail(QStringLiteral("Ошибка при распаковке *.2bin файла") + path, {});
+        fail(tr("Ошибка при распаковке *.2bin файла") + path, {});
         return;
     }
     int error = 0;
     QFile archive(path);
     if (!extract_2bin_images(QDir(app_folder()), archive, &error) || error != 0)
-        fail(QStringLiteral("Ошибка при распаковке *.2bin файла") + path, {});
+        fail(tr("Ошибка при распаковке *.2bin файла") + path, {});
     else
         start_unpacked_pair(folder, path);
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -250,14 +250,14 @@ void FwUpdateConversation::start_unpacked_pair(const QDir &folder, const QString
     const QStringList names = folder.entryList(QDir::Files, QDir::Name);
     if (names.size() != 2) {
         debug(QStringLiteral("Wrong firmware files count:") + QString::number(names.size()));
-        fail(QStringLiteral("Неверное количествой файлов прошивок в *.2bin-файле ") + path, {});
+        fail(tr("Неверное количествой файлов прошивок в *.2bin-файле ") + path, {});
         return;
     }
     Version_Communication_Soft first;
     Version_Communication_Soft second;
     if (!version_from_image_name(names[0], &first) || !version_from_image_name(names[1], &second)) {
         debug(QStringLiteral("Unknown firmware versions in 2bin file! ") + names.join(QLatin1Char(' ')));
-        fail(QStringLiteral("Неизвестная версия прошивки в *.2bin-файле ") + path, {});
+        fail(tr("Неизвестная версия прошивки в *.2bin-файле ") + path, {});
         return;
     }
     const bool first_is_new = !(second > first);
@@ -265,8 +265,8 @@ void FwUpdateConversation::start_unpacked_pair(const QDir &folder, const QString
     const QString old_path = folder.filePath(names[first_is_new ? 1 : 0]);
     if (!load_differential(new_path, old_path) || packets_.isEmpty()) {
         debug(QStringLiteral("Error on load differencial firmware!"));
-        fail(QStringLiteral("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + old_path
-                 + QStringLiteral(", ") + new_path,
+        fail(tr("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + old_path + QStringLiteral(", ")
+                 + new_path,
              {});
         return;
     }
@@ -384,8 +384,7 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
     QString version;
     if (parse_identification(bytes, &id, &version)) {
         set_progress(0);
-        log(QStringLiteral("счетчик найден - ID:") + QString::number(id) + QStringLiteral("  VER:")
-            + version);
+        log(tr("счетчик найден - ID:") + QString::number(id) + QStringLiteral("  VER:") + version);
         return;
     }
     if (first != 0xEF)
@@ -408,8 +407,7 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
             if (s == 1 || s == 3)
                 log(plain_block_error_text(s, plain_block_size));
             else
-                log(QStringLiteral("Неизвестная ошибка при отправке блока данных. Код: 0x")
-                        + QString::number(s, 16),
+                log(tr("Неизвестная ошибка при отправке блока данных. Код: 0x") + QString::number(s, 16),
                     true);
             if (!may_resend(int(block_index_))) {
                 fail_with_code(s);
@@ -436,12 +434,12 @@ void FwUpdateConversation::plain_answer(const QByteArray &bytes)
             emit tab_lock_changed(false);
             emit controls_enabled_changed(true);
             return;
-        case 1: log(QStringLiteral("Ошибка чтения заголовка обновления")); break;
-        case 2: log(QStringLiteral("Ошибка CRC заголовка. Повторите обновление")); break;
-        case 3: log(QStringLiteral("Уже обновлено на текущую версию")); break;
-        case 4: log(QStringLiteral("Ошибка CRC заголовка обновления. Повторите обновление")); break;
-        case 5: log(QStringLiteral("Ошибка размера файла прошивки")); break;
-        default: log(QStringLiteral("Ошибка обновления. код: 0x") + QString::number(s, 16), true); break;
+        case 1: log(tr("Ошибка чтения заголовка обновления")); break;
+        case 2: log(tr("Ошибка CRC заголовка. Повторите обновление")); break;
+        case 3: log(tr("Уже обновлено на текущую версию")); break;
+        case 4: log(tr("Ошибка CRC заголовка обновления. Повторите обновление")); break;
+        case 5: log(tr("Ошибка размера файла прошивки")); break;
+        default: log(tr("Ошибка обновления. код: 0x") + QString::number(s, 16), true); break;
         }
         fail({}, result_code_text(s));
         break;
@@ -462,14 +460,14 @@ void FwUpdateConversation::send_reset_indexes()
     step_ = Current_Bootloader_Action::reset_indexes;
     block_index_ = 0;
     block_offset_ = 0;
-    log(QStringLiteral("Сброс индекса обновлений"));
+    log(tr("Сброс индекса обновлений"));
     send_packet(QByteArray(1, char(cmd(FW_CMD_RESET_INDEXES))));
 }
 
 void FwUpdateConversation::send_clear_area()
 {
     step_ = Current_Bootloader_Action::clear_area;
-    log(QStringLiteral("Очистка области для обновлений"));
+    log(tr("Очистка области для обновлений"));
     sequence_number_ = 2;
     send_packet(d_clear_packet(cmd(FW_CMD_WRITE)));
 }
@@ -505,7 +503,7 @@ void FwUpdateConversation::send_end_packet()
 {
     block_offset_ = uint32_t(image_.size() - 1);
     step_ = Current_Bootloader_Action::write_end_byte;
-    log(QStringLiteral("Запись завершающего блока"));
+    log(tr("Запись завершающего блока"));
     const QByteArray packet = d_end_packet(cmd(FW_CMD_WRITE), sequence_number_, block_offset_);
     ++sequence_number_;
     send_packet(packet);
@@ -517,8 +515,8 @@ void FwUpdateConversation::send_check(bool and_restart)
     and_restart = and_restart || target_ == Firmware_Target::external_module;
     step_ = and_restart ? Current_Bootloader_Action::restarting
                         : Current_Bootloader_Action::check_comparing_crc;
-    log(and_restart ? QStringLiteral("Проверка совпадения контрольной суммы и перезапуск устройства")
-                    : QStringLiteral("Проверка совпадения контрольной суммы"));
+    log(and_restart ? tr("Проверка совпадения контрольной суммы и перезапуск устройства")
+                    : tr("Проверка совпадения контрольной суммы"));
     const QByteArray packet = d_check_packet(cmd(FW_CMD_WRITE), sequence_number_, and_restart);
     ++sequence_number_;
     send_packet(packet);
@@ -535,14 +533,14 @@ void FwUpdateConversation::send_read_header()
     if (header_addresses_.isEmpty())
         return;
     step_ = Current_Bootloader_Action::read_header;
-    log(QStringLiteral("Запрос заголовка"));
+    log(tr("Запрос заголовка"));
     send_packet(d_read_header_packet(cmd(FW_CMD_READ_HEADER), header_addresses_.first()));
 }
 
 void FwUpdateConversation::send_apply_bootloader()
 {
     step_ = Current_Bootloader_Action::apply_bootloader;
-    log(QStringLiteral("Применение обновления бутлоадера"));
+    log(tr("Применение обновления бутлоадера"));
     send_packet(QByteArray(1, char(cmd(FW_CMD_APPLY_BOOTLOADER))));
 }
 
@@ -563,10 +561,10 @@ void FwUpdateConversation::reboot_device()
     debug(QStringLiteral("Reboot meter"));
     const int key = fw_restart_command_key(target_);
     if (key < 0) {
-        log(QStringLiteral("Модуль прошит."));
+        log(tr("Модуль прошит."));
     } else {
         send_packet(fw_update_command_bytes(key));
-        log(QStringLiteral("Применение прошивки, перезапуск устройства"));
+        log(tr("Применение прошивки, перезапуск устройства"));
     }
     emit reconnect_box_then_disconnect(target_ == Firmware_Target::radio_module ? radio_module_restart_wait_ms
                                                                                 : 0);
@@ -582,7 +580,7 @@ bool FwUpdateConversation::module_absent(const QByteArray &bytes)
     if (target_ != Firmware_Target::external_module || bytes.size() != 7
         || bytes.mid(1) != module_absent_reply)
         return false;
-    log(QStringLiteral("Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена."));
+    log(tr("Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена."));
     emit updates_folder_removal_requested();
     fail({}, {});
     return true;
@@ -609,7 +607,7 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
     case 0xB8:
         set_progress(100);
         step_ = Current_Bootloader_Action::restarting;
-        log(QStringLiteral("Применение бутлоадера, перезапуск устройства"));
+        log(tr("Применение бутлоадера, перезапуск устройства"));
         emit reconnect_box_then_disconnect(0);
         return;
     default: unknown_answer(bytes); return;
@@ -618,12 +616,11 @@ void FwUpdateConversation::d_answer(const QByteArray &bytes)
     const bool bootloader = kind_ == Update_Kind::bootloader;
     switch (step_) {
     case Current_Bootloader_Action::clear_area:
-        log(bootloader ? QStringLiteral("Запись заголовка бутлоадера")
-                       : QStringLiteral("Запись заголовка прошивки"));
+        log(bootloader ? tr("Запись заголовка бутлоадера") : tr("Запись заголовка прошивки"));
         send_header();
         break;
     case Current_Bootloader_Action::write_header:
-        log(bootloader ? QStringLiteral("Прошивка бутлоадера") : QStringLiteral("Прошивка..."));
+        log(bootloader ? tr("Прошивка бутлоадера") : tr("Прошивка..."));
         send_data_block();
         break;
     case Current_Bootloader_Action::write_block:
@@ -662,7 +659,7 @@ void FwUpdateConversation::block_status(const QByteArray &bytes)
     if (!radio && status == 0)
         return;
     if (!radio || status != 0x80) {
-        log(QStringLiteral("Неизвестная ошибка. Код ошибки:") + QString::number(status), true);
+        log(tr("Неизвестная ошибка. Код ошибки:") + QString::number(status), true);
         if (may_resend(int(be_at(last_sent_, 1, 2))))
             send_packet(last_sent_);
         else
@@ -675,10 +672,10 @@ void FwUpdateConversation::block_status(const QByteArray &bytes)
     }
     debug(QStringLiteral("Error on write block firmware. Last index:") + QString::number(uint16_t(be_at(bytes, 3, 2))));
     if (!may_resend(int(be_at(bytes, 3, 2)))) {
-        fail(QStringLiteral("Пропущен индекс загрузки прошивки. Прошивка остановлена."), result_code_text(status));
+        fail(tr("Пропущен индекс загрузки прошивки. Прошивка остановлена."), result_code_text(status));
         return;
     }
-    log(QStringLiteral("Пропущен индекс загрузки прошивки. Повтор прошивки..."), true);
+    log(tr("Пропущен индекс загрузки прошивки. Повтор прошивки..."), true);
     emit delayed_restart_requested();
 }
 
@@ -711,11 +708,11 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     int needed = 0;
     switch (parse_needed_index(bytes, image_.size(), size, &needed)) {
     case Needed_Index::unknown_packet:
-        log(QStringLiteral("Не могу определить нужный индекс. Принят неизвестный пакет: ") + fw_hex_text(bytes));
+        log(tr("Не могу определить нужный индекс. Принят неизвестный пакет: ") + fw_hex_text(bytes));
         needed_index_unknown();
         return;
     case Needed_Index::undetermined:
-        log(QStringLiteral("Не могу определить нужный индекс."));
+        log(tr("Не могу определить нужный индекс."));
         needed_index_unknown();
         return;
     case Needed_Index::found: break;
@@ -724,13 +721,13 @@ void FwUpdateConversation::needed_index_answer(const QByteArray &bytes)
     const Fw_Resume_Point resume = fw_resume_point(needed, size);
     restart_from_start_ = resume.from_start;
     if (resume.from_start) {
-        log(QStringLiteral("Прошивка с начального индекса"));
+        log(tr("Прошивка с начального индекса"));
         start_update();
         return;
     }
     block_index_ = resume.block_index;
     block_offset_ = resume.offset;
-    log(QStringLiteral("Продолжение прошивки с нужного индекса"));
+    log(tr("Продолжение прошивки с нужного индекса"));
     // Every block already there: only the end packet is missing.
     if (block_left())
         send_data_block();
@@ -742,13 +739,13 @@ void FwUpdateConversation::needed_index_unknown()
 {
     // Once the write starts over from the first block; a second time it stops.
     if (index_retry_used_) {
-        fail(QStringLiteral("Не могу определить нужный индекс. Прошивка остановлена."),
-             QStringLiteral("Не могу определить нужный индекс."));
+        fail(tr("Не могу определить нужный индекс. Прошивка остановлена."),
+             tr("Не могу определить нужный индекс."));
         return;
     }
     index_retry_used_ = true;
     restart_from_start_ = true;
-    log(QStringLiteral("Прошивка с начального индекса"));
+    log(tr("Прошивка с начального индекса"));
     start_update();
 }
 
@@ -756,11 +753,11 @@ void FwUpdateConversation::header_check(const QByteArray &bytes)
 {
     const Stored_Header stored = classify_stored_header(bytes, header_, true);
     if (stored == Stored_Header::absent) {
-        log(QStringLiteral("Заголовок отсутствует"));
+        log(tr("Заголовок отсутствует"));
         next_header_address();
     } else if (stored == Stored_Header::own && !restart_from_start_) {
         header_addresses_.clear();
-        log(QStringLiteral("Запрос нужного индекса прошивки"));
+        log(tr("Запрос нужного индекса прошивки"));
         send_needed_index_request();
     } else {
         next_header_address();
@@ -783,7 +780,7 @@ void FwUpdateConversation::list_answer(const QByteArray &bytes, bool empty)
     packets_.removeFirst();
     if (packets_.isEmpty()) {
         // The device took the check and restart.
-        log(QStringLiteral("Применение прошивки, перезапуск устройства"));
+        log(tr("Применение прошивки, перезапуск устройства"));
         emit reconnect_box_then_disconnect(0);
         debug(QStringLiteral("Differencial firmwaring completed"));
         set_progress(100);
@@ -803,8 +800,8 @@ bool FwUpdateConversation::list_refused(const fw_packet &answered, const QByteAr
         // The pieces fit only on the old image they were taken from.
         if (bytes.size() < 4 || bytes.mid(2, 2) == expected.mid(2, 2))
             return false;
-        fail(QStringLiteral("Прошивка на устройстве не совпадает с базовой версией обновления"),
-             QStringLiteral("Прошивка на устройстве не совпадает с базовой версией обновления"));
+        fail(tr("Прошивка на устройстве не совпадает с базовой версией обновления"),
+             tr("Прошивка на устройстве не совпадает с базовой версией обновления"));
         return true;
     case 0xA0:
     case 0xC0:

@@ -39,9 +39,9 @@ widget_update_fw::widget_update_fw(int mode, QWidget *parent) : QWidget(parent)
     remove_updates_folder();
 
     for (int i = 0; i < 3; ++i)
-        cmbChooseFwType->addItem(fw_target_names.at(i), i);
+        cmbChooseFwType->addItem(tr(fw_target_names.at(i).toUtf8().constData()), i);
     if (mode == int(Firmware_Target::radio_module)) {
-        cmbChooseFwType->addItem(fw_target_names.at(3), 3);
+        cmbChooseFwType->addItem(tr(fw_target_names.at(3).toUtf8().constData()), 3);
         cmbChooseFwType->setCurrentIndex(3);
     }
 
@@ -55,9 +55,8 @@ widget_update_fw::widget_update_fw(int mode, QWidget *parent) : QWidget(parent)
     lblChooseControllerType->hide();
     cmbChooseFwType->hide();
 
-    add_log_line(target() == Firmware_Target::radio_module
-                     ? QStringLiteral("Выберите файл с прошивкой для модуля Lumo")
-                     : QStringLiteral("Выберите файл с прошивкой для счетчика"));
+    add_log_line(target() == Firmware_Target::radio_module ? tr("Выберите файл с прошивкой для модуля Lumo")
+                                                           : tr("Выберите файл с прошивкой для счетчика"));
 
     tmr_delayed_start.setInterval(delayed_start_default_ms);
     connect(&tmr_delayed_start, &QTimer::timeout, this, &widget_update_fw::tmr_delayed_start_update_timeout);
@@ -78,17 +77,17 @@ void widget_update_fw::build_form()
     font.setPointSize(12);
     textBrowser_log->setFont(font);
 
-    lblChooseControllerType = new QLabel(QStringLiteral("Контроллер для прошивки"), this);
+    lblChooseControllerType = new QLabel(tr("Контроллер для прошивки"), this);
     lblChooseControllerType->setObjectName(QStringLiteral("lblChooseControllerType"));
     cmbChooseFwType = new QComboBox(this);
     cmbChooseFwType->setObjectName(QStringLiteral("cmbChooseFwType"));
-    pushButton_file_fw_update = new QPushButton(QStringLiteral("Выбрать файл прошивки"), this);
+    pushButton_file_fw_update = new QPushButton(tr("Выбрать файл прошивки"), this);
     pushButton_file_fw_update->setObjectName(QStringLiteral("pushButton_file_fw_update"));
-    btnBootloader = new QPushButton(QStringLiteral("Выбрать файл бутлоадера"), this);
+    btnBootloader = new QPushButton(tr("Выбрать файл бутлоадера"), this);
     btnBootloader->setObjectName(QStringLiteral("btnBootloader"));
-    pushButton_auto_update = new QPushButton(QStringLiteral("Обновить автоматически"), this);
+    pushButton_auto_update = new QPushButton(tr("Обновить автоматически"), this);
     pushButton_auto_update->setObjectName(QStringLiteral("pushButton_auto_update"));
-    chkUseTalmirfix = new QCheckBox(QStringLiteral("Использовать Talmirfix"), this);
+    chkUseTalmirfix = new QCheckBox(tr("Использовать Talmirfix"), this);
     chkUseTalmirfix->setObjectName(QStringLiteral("chkUseTalmirfix"));
     chkUseTalmirfix->setChecked(true);
     progressBar = new QProgressBar(this);
@@ -146,7 +145,7 @@ void widget_update_fw::update_failed(const QString &box_text)
         emit signal_start_keep_alive();
     }
     if (!box_text.isEmpty())
-        prompt().warning(nullptr, QStringLiteral("Ошибка обновления"), box_text);
+        prompt().warning(nullptr, tr("Ошибка обновления"), box_text);
 }
 
 Firmware_Target widget_update_fw::target() const
@@ -181,12 +180,12 @@ void widget_update_fw::enable_controls(bool enable)
 void widget_update_fw::log_update_required()
 {
     if (version_soft < Version_Communication_Soft{8, 0})
-        add_log_line(QStringLiteral("Требуется обновление программного обеспечения ПУ с целью приведения в "
-                                    "соответствие требованиям минимального функционала (ПП РФ №890). Не "
-                                    "отключать сетевое питание ПУ и не прерывать процесс обновления до "
-                                    "автоматического рестарта ПУ."));
+        add_log_line(tr("Требуется обновление программного обеспечения ПУ с целью приведения в "
+                        "соответствие требованиям минимального функционала (ПП РФ №890). Не "
+                        "отключать сетевое питание ПУ и не прерывать процесс обновления до "
+                        "автоматического рестарта ПУ."));
     else
-        add_log_line(QStringLiteral("Требуется обновление программного обеспечения ПУ."));
+        add_log_line(tr("Требуется обновление программного обеспечения ПУ."));
 }
 
 // Answers --------------------------------------------------------------------------------
@@ -229,8 +228,8 @@ void widget_update_fw::no_answer_from_meter()
         return;
     ++no_answers;
     if (no_answers > 1) {
-        add_log_line(QStringLiteral(
-            "Таймаут. Проверьте связь и произведите переподключение к счетчику. Прошивка остановлена."));
+        add_log_line(
+            tr("Таймаут. Проверьте связь и произведите переподключение к счетчику. Прошивка остановлена."));
         no_answers = 0;
         progressBar->setValue(0);
         emit signal_disable_tab_kn(false, tab_index);
@@ -247,10 +246,10 @@ void widget_update_fw::no_answer_from_module()
         return;
     conv.set_in_flight(false);
     tmr_delayed_start.stop();
-    add_log_line(QStringLiteral("Таймаут. Модуль не ответил. Прошивка остановлена."), true);
+    add_log_line(tr("Таймаут. Модуль не ответил. Прошивка остановлена."), true);
     emit signal_disable_tab_kn(false, tab_index);
     enable_controls(true);
-    update_failed(QStringLiteral("Модуль не ответил. Проверьте связь с модулем."));
+    update_failed(tr("Модуль не ответил. Проверьте связь с модулем."));
 }
 
 void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
@@ -263,9 +262,9 @@ void widget_update_fw::reconnect_box_then_disconnect(int wait_ms)
         QTimer::singleShot(restart_wait_ms, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    prompt().information(nullptr, QStringLiteral("Переподключение"),
-                         QStringLiteral("Переподключитесь к счетчику после его перезапуска.\nПерезапуск "
-                                        "счетчика займет около 15 секунд."));
+    prompt().information(nullptr, tr("Переподключение"),
+                         tr("Переподключитесь к счетчику после его перезапуска.\nПерезапуск "
+                            "счетчика займет около 15 секунд."));
     // A module that restarted dropped the link during the wait: closing it again could hit
     // the next connection.
     if (disconnects == disconnects_before)
@@ -293,7 +292,7 @@ void widget_update_fw::set_crc_bootloader(QByteArray crc)
     if (bootloader_needed()) {
         pushButton_file_fw_update->setEnabled(false);
         btnBootloader->show();
-        add_log_line(QStringLiteral("Требуется обновить бутлоадер"));
+        add_log_line(tr("Требуется обновить бутлоадер"));
     } else {
         btnBootloader->hide();
         pushButton_file_fw_update->setEnabled(true);
@@ -358,9 +357,7 @@ void widget_update_fw::btn_file_fw_update_clicked()
         const bool radio = target() == Firmware_Target::radio_module;
         const QString folder = last_folder.isEmpty() ? application_dir_path() : last_folder;
         const QString path = prompt().open_file_name(
-            nullptr,
-            radio ? QStringLiteral("Выбор прошивки модуля Lumo") : QStringLiteral("Выбор прошивки счетчика"),
-            folder,
+            nullptr, radio ? tr("Выбор прошивки модуля Lumo") : tr("Выбор прошивки счетчика"), folder,
             radio ? QStringLiteral("fw-files (*.bin)")
                   : QStringLiteral("fw-files (*.bin);;2bin-files (*.2bin)"));
         if (path.isEmpty())
@@ -381,13 +378,12 @@ void widget_update_fw::btn_bootloader_update_clicked()
 {
     conv.set_image_queue({});
     const QString path
-        = prompt().open_file_name(nullptr, QStringLiteral("Выбор прошивки бутлоадера ПУ"),
-                                  application_dir_path(), QStringLiteral("bootloader (*.btr)"));
+        = prompt().open_file_name(nullptr, tr("Выбор прошивки бутлоадера ПУ"), application_dir_path(),
+                                  QStringLiteral("bootloader (*.btr)"));
     if (path.isEmpty())
         return;
     if (!bootloader_needed()) {
-        prompt().information(nullptr, QStringLiteral("Информация"),
-                             QStringLiteral("Прошивка бутлоадера не требуется"));
+        prompt().information(nullptr, tr("Информация"), tr("Прошивка бутлоадера не требуется"));
         return;
     }
     conv.set_image_queue({path});
@@ -406,7 +402,7 @@ void widget_update_fw::update_fw_emmidiatley(QString fname_wf, bool is_user_agre
     conv.set_image_queue({});
     if (fname_wf.isEmpty() || !QFileInfo(fname_wf).isFile()) {
         // Nothing to write: the offer ends here instead of holding the tabs.
-        add_log_line(QStringLiteral("Не удалось открыть файл прошивки: ") + fname_wf, true);
+        add_log_line(tr("Не удалось открыть файл прошивки: ") + fname_wf, true);
         emit signal_disable_tab_kn(false, tab_index);
         return;
     }
@@ -427,7 +423,7 @@ void widget_update_fw::update_fw_differencial(QString fname_old_fw, QString fnam
     conv.set_target(target());
     conv.reset_attempts();
     if (!conv.prepare_differential(fname_new_fw, fname_old_fw)) {
-        add_log_line(QStringLiteral("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + fname_old_fw
+        add_log_line(tr("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + fname_old_fw
                          + QStringLiteral(", ") + fname_new_fw,
                      true);
         emit signal_disable_tab_kn(false, tab_index);
@@ -436,9 +432,9 @@ void widget_update_fw::update_fw_differencial(QString fname_old_fw, QString fnam
     if (!is_user_agreed)
         log_update_required();
     enable_controls(false);
-    add_log_line(QStringLiteral("Выбран файл из БД: ") + fname_old_fw);
-    add_log_line(QStringLiteral("Выбран файл из БД: ") + fname_new_fw);
-    add_log_line(QStringLiteral("Загрузка дифференцированного обновления прошивки с помощью Talmirfix"));
+    add_log_line(tr("Выбран файл из БД: ") + fname_old_fw);
+    add_log_line(tr("Выбран файл из БД: ") + fname_new_fw);
+    add_log_line(tr("Загрузка дифференцированного обновления прошивки с помощью Talmirfix"));
     QFile::remove(fname_old_fw);
     QFile::remove(fname_new_fw);
     QDir().rmdir(app_file_path(updates_dir_name));
@@ -460,19 +456,19 @@ void widget_update_fw::proceed_firmwaring()
             offered = false;
             break;
         }
-        add_log_line(QStringLiteral("Продолжение прошивки после реконнекта"));
+        add_log_line(tr("Продолжение прошивки после реконнекта"));
         if (conv.last_sent() == QByteArray::fromHex("EF30")
             || conv.last_sent() == QByteArray::fromHex("EF32")) {
-            add_log_line(QStringLiteral("Отправка ") + fw_hex_text(conv.last_sent()));
+            add_log_line(tr("Отправка ") + fw_hex_text(conv.last_sent()));
             no_answers = 0;
             conv.send_via_tunnel(conv.last_sent());
         } else if (conv.send_plain_block()) {
-            add_log_line(QStringLiteral("Прошивка..."));
+            add_log_line(tr("Прошивка..."));
             no_answers = 0;
             enable_controls(false);
             progressBar->setValue(conv.plain_progress());
         } else {
-            add_log_line(QStringLiteral("Команда на верификацию"));
+            add_log_line(tr("Команда на верификацию"));
             conv.send_plain_verify();
             progressBar->setValue(99);
         }
@@ -480,14 +476,14 @@ void widget_update_fw::proceed_firmwaring()
     case Update_Kind::talmirfix:
         no_answers = 0;
         if (!conv.first_packet_pending() && !conv.last_sent().isEmpty()) {
-            add_log_line(QStringLiteral("Повторная отправка блока данных с помощью Talmirfix."));
+            add_log_line(tr("Повторная отправка блока данных с помощью Talmirfix."));
             conv.send_command(conv.last_sent());
         }
         break;
     case Update_Kind::bootloader:
         if (conv.step() == Current_Bootloader_Action::restarting)
             break;
-        add_log_line(QStringLiteral("Продолжение обновления бутлоадера после реконнекта"));
+        add_log_line(tr("Продолжение обновления бутлоадера после реконнекта"));
         no_answers = 0;
         conv.send_via_tunnel(conv.last_sent());
         enable_controls(false);
@@ -508,12 +504,12 @@ void widget_update_fw::slot_stop_reading()
     case Update_Kind::plain:
     case Update_Kind::talmirfix:
         add_log_line(conv.update_kind() == Update_Kind::plain
-                         ? QStringLiteral("Отмена загрузки прошивки")
-                         : QStringLiteral("Отмена загрузки прошивки с помощью Talmirfix"));
+                         ? tr("Отмена загрузки прошивки")
+                         : tr("Отмена загрузки прошивки с помощью Talmirfix"));
         offered = false;
         remove_updates_folder();
         break;
-    case Update_Kind::bootloader: add_log_line(QStringLiteral("Отмена загрузки бутлоадера")); break;
+    case Update_Kind::bootloader: add_log_line(tr("Отмена загрузки бутлоадера")); break;
     }
 }
 

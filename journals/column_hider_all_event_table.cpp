@@ -36,8 +36,8 @@ const Box boxes[] = {
      20},
 };
 
-// Ten boxes in the first grid row, the rest in the second.
-constexpr int boxes_per_row = 10;
+// Six boxes a grid row: ten side by side are wider than the window.
+constexpr int boxes_per_row = 6;
 } // namespace
 
 ColumnHiderAllEventTable::ColumnHiderAllEventTable(QTableView *view, QWidget *parent)

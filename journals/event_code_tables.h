@@ -6,7 +6,7 @@
 struct EventCodeText
 {
     int code;
-    const char *text; // UTF-8
+    const char *text; // UTF-8, translatable under QObject
 };
 
 struct EventCodeTable

@@ -27,11 +27,11 @@ const char *listed_text(const EventCodeTable &table, int code)
 const char *text_from_7_6(int journal, int code)
 {
     if (journal == 3 && code == 18)
-        return "Выключение локальное при вскрытии клеммной крышки или корпуса";
+        return QT_TRANSLATE_NOOP("QObject", "Выключение локальное при вскрытии клеммной крышки или корпуса");
     if (journal == 8 && code == 11)
-        return "Блок памяти данных — ошибка";
+        return QT_TRANSLATE_NOOP("QObject", "Блок памяти данных — ошибка");
     if (journal == 8 && code == 12)
-        return "Блок памяти данных - норма";
+        return QT_TRANSLATE_NOOP("QObject", "Блок памяти данных - норма");
     return nullptr;
 }
 
@@ -52,12 +52,13 @@ void set_event_text_by_journal(int journal, JournalRow &row, int code, quint16 c
     if (version.is_above(7, 5))
         if (const char *newer = text_from_7_6(journal, code))
             text = newer;
-    row.insert(column, QString::fromUtf8(text));
+    row.insert(column, QCoreApplication::translate("QObject", text));
 }
 
 void set_unknown_event_text(JournalRow &row, int code, quint16 column)
 {
-    row.insert(column, QStringLiteral("Неизвестное событие. Код: ") + QString::number(code));
+    row.insert(column,
+               QCoreApplication::translate("QObject", "Неизвестное событие. Код: ") + QString::number(code));
     qCDebug(lc_journals).noquote() << "Unknown event access: " + QString::number(code);
 }
 

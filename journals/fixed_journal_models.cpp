@@ -6,23 +6,27 @@
 #include "journals/logs.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 
 namespace {
 using Key = JournalSortKey;
 
 const FixedJournalColumn blocker_columns[] = {
-    {"№ п/п", Key::Int},
-    {"Время ПУ", Key::DateTime},
-    {"Блокировка реле нагрузки", Key::None},
-    {"Время работы (сек)", Key::UInt},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "№ п/п"), Key::Int},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Время ПУ"), Key::DateTime},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Блокировка реле нагрузки"), Key::None},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Время работы (сек)"), Key::UInt},
 };
 
 const FixedJournalColumn quality_columns[] = {
-    {"№ п/п", Key::Int},
-    {"Дата и время захвата", Key::DateTime},
-    {"Время работы (сек)", Key::UInt},
-    {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Key::UInt},
-    {"Количество перенапряжений\nза расчетный период", Key::UInt},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "№ п/п"), Key::Int},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Дата и время захвата"), Key::DateTime},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Время работы (сек)"), Key::UInt},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel",
+                       "Суммарное время отклонения напряжения\nза расчетный период (сек)"),
+     Key::UInt},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Количество перенапряжений\nза расчетный период"),
+     Key::UInt},
 };
 } // namespace
 
@@ -65,8 +69,9 @@ bool FixedColumnJournalModel::setData(const QModelIndex &index, const QVariant &
 
 QVariant FixedColumnJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    return journal_header(section, orientation, role, count_,
-                          [this](int s) { return QString::fromUtf8(columns_[s].title); });
+    return journal_header(section, orientation, role, count_, [this](int s) {
+        return QCoreApplication::translate("FixedColumnJournalModel", columns_[s].title);
+    });
 }
 
 Qt::ItemFlags FixedColumnJournalModel::flags(const QModelIndex &index) const

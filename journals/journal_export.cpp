@@ -86,10 +86,10 @@ void write_journal_sheet(Workbook &book, Progress &progress, const Rows &rows, i
     for (const ColumnWidth &w : widths)
         for (int c = w.first; c <= w.last; ++c)
             book.set_column_width(c, w.width);
-    book.write(1, 1, journal_titles.value(journal - 1));
+    book.write(1, 1, journal_title(journal - 1));
     int column = 1;
     for (const SheetColumn &c : columns)
-        book.write(3, column++, QString::fromUtf8(c.title));
+        book.write(3, column++, QCoreApplication::translate("JournalExport", c.title));
     for (int k = 0; k < rows.size() && progress.step(); ++k) {
         const QHash<int, QVariant> &row = rows.at(k);
         column = 1;
@@ -101,11 +101,11 @@ void write_journal_sheet(Workbook &book, Progress &progress, const Rows &rows, i
     book.rename_sheet(QStringLiteral("Sheet1"), QString::fromLatin1(sheet_name));
 }
 
-const SheetColumn number_title{"№ п/п", Kind::Int};
-const SheetColumn index_title{"Индекс записи в архиве", Kind::Int};
-const SheetColumn work_title{"Время работы (сек)", Kind::UInt};
-const SheetColumn time_title{"Время", Kind::TimeText};
-const SheetColumn event_title{"Событие", Kind::Text};
+const SheetColumn number_title{QT_TRANSLATE_NOOP("JournalExport", "№ п/п"), Kind::Int};
+const SheetColumn index_title{QT_TRANSLATE_NOOP("JournalExport", "Индекс записи в архиве"), Kind::Int};
+const SheetColumn work_title{QT_TRANSLATE_NOOP("JournalExport", "Время работы (сек)"), Kind::UInt};
+const SheetColumn time_title{QT_TRANSLATE_NOOP("JournalExport", "Время"), Kind::TimeText};
+const SheetColumn event_title{QT_TRANSLATE_NOOP("JournalExport", "Событие"), Kind::Text};
 
 void write_maker_sheet(Workbook &book, Progress &progress, const Rows &rows, int journal, const char *sheet_name)
 {
@@ -116,24 +116,26 @@ void write_maker_sheet(Workbook &book, Progress &progress, const Rows &rows, int
 
 void write_u(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, progress, rows, LOGS_U, "U",
-                        {number_title,
-                         index_title,
-                         work_title,
-                         time_title,
-                         event_title,
-                         {"Напряжение в момент формирования события (В)", Kind::VoltageText},
-                         {"Достигнутый максимум/минимум", Kind::VoltageText}},
-                        {{2, 3, 20}, {4, 7, 50}});
+    write_journal_sheet(
+        book, progress, rows, LOGS_U, "U",
+        {number_title,
+         index_title,
+         work_title,
+         time_title,
+         event_title,
+         {QT_TRANSLATE_NOOP("JournalExport", "Напряжение в момент формирования события (В)"),
+          Kind::VoltageText},
+         {QT_TRANSLATE_NOOP("JournalExport", "Достигнутый максимум/минимум"), Kind::VoltageText}},
+        {{2, 3, 20}, {4, 7, 50}});
 }
 
 void write_time_correction(Workbook &book, Progress &progress, const Rows &rows)
 {
     write_journal_sheet(book, progress, rows, LOGS_TIME_CORRECTION, "Time correction",
                         {number_title,
-                         {"Новое время", Kind::TimeText},
-                         {"Старое время", Kind::TimeText},
-                         {"Время работы ПУ(сек)", Kind::UInt}},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Новое время"), Kind::TimeText},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Старое время"), Kind::TimeText},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Время работы ПУ(сек)"), Kind::UInt}},
                         {{2, 3, 40}, {4, 4, 30}});
 }
 
@@ -141,21 +143,24 @@ void write_blocking_relay(Workbook &book, Progress &progress, const Rows &rows)
 {
     write_journal_sheet(book, progress, rows, LOGS_BLOCKING_RELAY, "Blocking relay statuses",
                         {number_title,
-                         {"Время ПУ", Kind::TimeText},
-                         {"Статус блокиратора реле нагрузки", Kind::Text},
-                         {"Время работы ПУ(сек)", Kind::UInt}},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Время ПУ"), Kind::TimeText},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Статус блокиратора реле нагрузки"), Kind::Text},
+                         {QT_TRANSLATE_NOOP("JournalExport", "Время работы ПУ(сек)"), Kind::UInt}},
                         {{2, 3, 40}, {4, 4, 30}});
 }
 
 void write_quality_for_period(Workbook &book, Progress &progress, const Rows &rows)
 {
-    write_journal_sheet(book, progress, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
-                        {number_title,
-                         {"Дата и время захвата", Kind::TimeText},
-                         {"Время работы ПУ(сек)", Kind::UInt},
-                         {"Суммарное время отклонения напряжения\nза расчетный период (сек)", Kind::UInt},
-                         {"Количество перенапряжений\nза расчетный период", Kind::UInt}},
-                        {{2, 5, 40}});
+    write_journal_sheet(
+        book, progress, rows, LOGS_QUALITY_FOR_PERIOD, "Quality for period",
+        {number_title,
+         {QT_TRANSLATE_NOOP("JournalExport", "Дата и время захвата"), Kind::TimeText},
+         {QT_TRANSLATE_NOOP("JournalExport", "Время работы ПУ(сек)"), Kind::UInt},
+         {QT_TRANSLATE_NOOP("JournalExport",
+                            "Суммарное время отклонения напряжения\nза расчетный период (сек)"),
+          Kind::UInt},
+         {QT_TRANSLATE_NOOP("JournalExport", "Количество перенапряжений\nза расчетный период"), Kind::UInt}},
+        {{2, 5, 40}});
 }
 
 const char *const all_events_titles[] = {
@@ -207,7 +212,7 @@ void write_dlms_sheet(Workbook &book, Progress &progress, const JournalTableData
     const int columns = table.titles.size();
     for (int c = 2; c <= columns; ++c)
         book.set_column_width(c, 30);
-    book.write(1, 1, journal_titles.value(journal - 1));
+    book.write(1, 1, journal_title(journal - 1));
     for (int c = 0; c < columns; ++c)
         book.write(3, c + 1, table.titles.at(c));
     for (int k = 0; k < table.rows.size() && progress.step(); ++k)

@@ -6,6 +6,7 @@
 #include "journals/log.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
@@ -16,15 +17,14 @@ const OBIS voltage_reached{0, 0, 12, 7, 4, 255};
 // Below this magnitude the reached maximum or minimum counts as not recorded.
 constexpr float reached_epsilon = 1.1920929e-07f;
 
-
 const char *const titles[] = {
-    "№ п/п",
-    "Индекс записи в архиве",
-    "Время работы (сек)",
-    "Время",
-    "Cобытие", // the C is Latin
-    "Напряжение в момент\nформирования события (В)",
-    "Достигнутый\nмаксимум/минимум",
+    QT_TRANSLATE_NOOP("MakerJournalModel", "№ п/п"),
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Индекс записи в архиве"),
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Время работы (сек)"),
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Время"),
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Cобытие"), // the C is Latin
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Напряжение в момент\nформирования события (В)"),
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Достигнутый\nмаксимум/минимум"),
 };
 } // namespace
 
@@ -111,7 +111,7 @@ bool MakerJournalModel::setData(const QModelIndex &index, const QVariant &value,
 QVariant MakerJournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     return journal_header(section, orientation, role, column_count(),
-                          [](int s) { return QString::fromUtf8(titles[s]); });
+                          [](int s) { return QCoreApplication::translate("MakerJournalModel", titles[s]); });
 }
 
 Qt::ItemFlags MakerJournalModel::flags(const QModelIndex &) const

@@ -11,17 +11,28 @@
 namespace {
 QMap<QString, QString> make_captions()
 {
-    const QString event_code = QStringLiteral("Код события");
+    const QString event_code = QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Код события"));
     QMap<QString, QString> captions{
-        {QStringLiteral("0.0.1.0.0.255"), QStringLiteral("Время ПУ")},
-        {QStringLiteral("0.0.96.8.0.255"), QStringLiteral("Время работы (сек)")},
-        {QStringLiteral("0.0.96.8.10.255"), QStringLiteral("Длительность\n провала/перенапряжения (сек)")},
-        {QStringLiteral("1.0.12.7.0.255"), QStringLiteral("Напряжение в момент\nформирования события (В)")},
-        {QStringLiteral("1.0.12.7.4.255"), QStringLiteral("Достигнутый\nмаксимум/минимум")},
-        {QStringLiteral("0.0.96.12.4.255"), QStringLiteral("Номер канала\n(интерфейс)")},
-        {QStringLiteral("0.0.96.12.6.255"), QStringLiteral("Адрес (клиента)")},
-        {QStringLiteral("0.0.96.5.1.255"), QStringLiteral("Статус качества сети")},
-        {QStringLiteral("0.0.96.4.3.255"), QStringLiteral("Блокировка реле нагрузки")},
+        {QStringLiteral("0.0.1.0.0.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Время ПУ"))},
+        {QStringLiteral("0.0.96.8.0.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Время работы (сек)"))},
+        {QStringLiteral("0.0.96.8.10.255"),
+         QString::fromUtf8(
+             QT_TRANSLATE_NOOP("SpodesEventLogModel", "Длительность\n провала/перенапряжения (сек)"))},
+        {QStringLiteral("1.0.12.7.0.255"),
+         QString::fromUtf8(
+             QT_TRANSLATE_NOOP("SpodesEventLogModel", "Напряжение в момент\nформирования события (В)"))},
+        {QStringLiteral("1.0.12.7.4.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Достигнутый\nмаксимум/минимум"))},
+        {QStringLiteral("0.0.96.12.4.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Номер канала\n(интерфейс)"))},
+        {QStringLiteral("0.0.96.12.6.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Адрес (клиента)"))},
+        {QStringLiteral("0.0.96.5.1.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Статус качества сети"))},
+        {QStringLiteral("0.0.96.4.3.255"),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Блокировка реле нагрузки"))},
     };
     for (int e = 0; e <= 8; ++e)
         captions.insert(QStringLiteral("0.0.96.11.%1.255").arg(e), event_code);
@@ -66,7 +77,7 @@ void SpodesEventLogModel::set_columns(const QVariant &capture_objects)
         beginInsertColumns(QModelIndex(), column, column);
         titles.append(caption == journal_column_captions.constEnd()
                           ? text
-                          : text + QStringLiteral(",\n") + caption.value());
+                          : text + QStringLiteral(",\n") + tr(caption.value().toUtf8().constData()));
         endInsertColumns();
     }
 }

@@ -4,10 +4,10 @@
 
 namespace {
 const FixedJournalColumn time_correction_columns[] = {
-    {"№ п/п", JournalSortKey::Int},
-    {"Новое время", JournalSortKey::DateTime},
-    {"Старое время", JournalSortKey::DateTime},
-    {"Время работы (сек)", JournalSortKey::UInt},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "№ п/п"), JournalSortKey::Int},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Новое время"), JournalSortKey::DateTime},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Старое время"), JournalSortKey::DateTime},
+    {QT_TRANSLATE_NOOP("FixedColumnJournalModel", "Время работы (сек)"), JournalSortKey::UInt},
 };
 } // namespace
 

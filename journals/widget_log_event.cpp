@@ -103,7 +103,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     model_total = new TModel_TotalEvents(this);
 
     for (int j = 1; j <= journal_count; ++j) {
-        auto *label = new QLabel(journal_titles.value(j - 1));
+        auto *label = new QLabel(journal_title(j - 1));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         labels[size_t(j - 1)] = label;
     }
@@ -133,8 +133,11 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     controls->addWidget(new QWidget);
     auto *top = new QHBoxLayout;
     top->addLayout(controls);
-    top->addWidget(column_hider);
     top->addStretch(1);
+    // Below the controls, where it has the page's width.
+    auto *hider_row = new QHBoxLayout;
+    hider_row->addWidget(column_hider);
+    hider_row->addStretch(1);
 
     auto *content = new QWidget;
     auto *tables = new QVBoxLayout(content);
@@ -149,6 +152,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
+    outer->addLayout(hider_row);
     outer->addWidget(scroll);
 }
 
@@ -159,7 +163,7 @@ void widget_log_event::create_journal_combo()
     combo->addItem(all_separate_text(), QVariant::fromValue(LOGS_ALL_SEPARATE));
     combo->addItem(all_together_text(), QVariant::fromValue(LOGS_ALL_TOGETHER));
     for (int j = 1; j <= journal_count; ++j)
-        combo->addItem(journal_titles.value(j - 1), QVariant::fromValue(Logs(j)));
+        combo->addItem(journal_title(j - 1), QVariant::fromValue(Logs(j)));
     combo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     current_log = combo_log();
     multi_mode = true;
@@ -330,7 +334,7 @@ void widget_log_event::clear_all_models()
 void widget_log_event::reset_journal_labels()
 {
     for (int j = 0; j < journal_count; ++j)
-        labels[size_t(j)]->setText(journal_titles.value(j));
+        labels[size_t(j)]->setText(journal_title(j));
 }
 
 void widget_log_event::slot_read_log_event()
@@ -413,7 +417,7 @@ bool widget_log_event::skip_missing_journal(int request)
     if (request < first_journal_request || request > last_journal_request || request_queue.empty())
         return false;
     const int journal = journal_of_request(request);
-    const QString title = journal_titles.value(journal - 1);
+    const QString title = journal_title(journal - 1);
     qCDebug(lc_journals).noquote() << "The meter has no journal" << title;
     if (!missing_journals.contains(title))
         missing_journals << title;

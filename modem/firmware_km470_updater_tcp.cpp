@@ -5,6 +5,7 @@
 #include "modem/firmware_km470_update_codes.h"
 #include "modem/log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -17,7 +18,9 @@ QString check_failure_text(int8_t result)
     case 3: return QStringLiteral("UPDATE_APP_IS_ACTUAL");
     case 4: return QStringLiteral("UPDATE_CRC_ERROR");
     case 5: return QStringLiteral("UPDATE_END_ADDR_ERROR");
-    default: return QStringLiteral("Код ответа не распознан. Код:") + QString::number(result);
+    default:
+        return QCoreApplication::translate("Firmware_KM470_Updater_TCP", "Код ответа не распознан. Код:")
+               + QString::number(result);
     }
 }
 

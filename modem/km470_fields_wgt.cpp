@@ -13,16 +13,23 @@
 #include <QVBoxLayout>
 
 KM470FieldsWgt::KM470FieldsWgt(QWidget *parent)
-    : BaseExternalWgt(parent), sim_1(new SIM_Settings(KM470_SIM_NAMES.value(0), this)),
-      sim_2(new SIM_Settings(KM470_SIM_NAMES.value(1), this)), host(new QLineEdit(this)),
-      port(new QLineEdit(this)), used_sim(new QComboBox(this)), host_label(new QLabel(tr("Адрес"), this)),
+    : BaseExternalWgt(parent),
+      sim_1(new SIM_Settings(km470_sim_name(0), this)),
+      sim_2(new SIM_Settings(km470_sim_name(1), this)),
+      host(new QLineEdit(this)),
+      port(new QLineEdit(this)),
+      used_sim(new QComboBox(this)),
+      host_label(new QLabel(tr("Адрес"), this)),
       port_label(new QLabel(tr("Порт"), this)),
-      heartbeat_label(new QLabel(tr("Период отправки хартбита, минут: "), this)), heartbeat(new QLineEdit(this)),
+      heartbeat_label(new QLabel(tr("Период отправки хартбита, минут: "), this)),
+      heartbeat(new QLineEdit(this)),
       heartbeat_default(new QCheckBox(tr("По умолчанию"), this)),
-      local_port_label(new QLabel(tr("Порт локального TCP сервера"), this)), local_port_edit(new QLineEdit(this)),
-      rs485_label(new QLabel(tr("Скорость интерфейса RS485"), this)), rs485(new QComboBox(this)),
-      gate(new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"), tr("Частота приема"),
-                                   this)),
+      local_port_label(new QLabel(tr("Порт локального TCP сервера"), this)),
+      local_port_edit(new QLineEdit(this)),
+      rs485_label(new QLabel(tr("Скорость интерфейса RS485"), this)),
+      rs485(new QComboBox(this)),
+      gate(new LumoGateSettingsWgt(tr("Параметры ретрансляции Lumo"), tr("Скорость приема"),
+                                   tr("Частота приема"), this)),
       client_mode(new QCheckBox(tr("Включить режим клиента"), this))
 {
     sim_2->hide();
@@ -31,8 +38,8 @@ KM470FieldsWgt::KM470FieldsWgt(QWidget *parent)
     port->setValidator(new QIntValidator(0, 65535, this));
     port->setMinimumWidth(300);
     port->setEnabled(false);
-    used_sim->addItem(KM470_SIM_NAMES.value(0), 0u);
-    used_sim->addItem(KM470_SIM_NAMES.value(1), 1u);
+    used_sim->addItem(km470_sim_name(0), 0u);
+    used_sim->addItem(km470_sim_name(1), 1u);
     used_sim->setCurrentIndex(0);
     heartbeat->setValidator(new QIntValidator(1, 999, this));
     heartbeat->setMinimumWidth(300);

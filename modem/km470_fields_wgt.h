@@ -8,6 +8,7 @@
 #include "modem/km470_types.h"
 #include "modules/base_external_wgt.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -24,6 +25,11 @@ static const QMap<int, QString> KM470_SIM_NAMES = {
     {0, QObject::tr("SIM1 (боковой слот)")},
     {1, QObject::tr("SIM2")},
 };
+// The name of SIM 0 or 1 in the installed translation (the map is made before one is installed).
+inline QString km470_sim_name(int sim)
+{
+    return QCoreApplication::translate("QObject", KM470_SIM_NAMES.value(sim).toUtf8().constData());
+}
 // The radio relay speeds by the index the board uses; their count bounds an index read from
 // the board.
 static const QMap<int, QString> KM470_GATE_SPEED_NAMES = {

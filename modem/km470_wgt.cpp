@@ -33,8 +33,8 @@ QByteArray sim_block(const ExternalModuleSettings &s)
 QString request_name(int code)
 {
     switch (code) {
-    case RequestSim1Settings: return KM470_SIM_NAMES.value(0);
-    case RequestSim2Settings: return KM470_SIM_NAMES.value(1);
+    case RequestSim1Settings: return km470_sim_name(0);
+    case RequestSim2Settings: return km470_sim_name(1);
     default: return KM470Wgt::tr("настройки модема");
     }
 }
@@ -270,8 +270,8 @@ bool KM470Wgt::refuse_unwritable_texts()
     const bool sim2 = version.is_above(1, 74);
     const ExternalModuleSettings s1 = fields->get_settings();
     const ExternalModuleSettings s2 = fields->get_sim2_settings();
-    const QString sim1_name = KM470_SIM_NAMES.value(0);
-    const QString sim2_name = KM470_SIM_NAMES.value(1);
+    const QString sim1_name = km470_sim_name(0);
+    const QString sim2_name = km470_sim_name(1);
     QList<QPair<QString, QString>> texts = {
         {tr("APN") + " " + sim1_name, s1.apn},
         {tr("Логин") + " " + sim1_name, s1.login},

@@ -80,7 +80,8 @@ void remove_unpacked_zul_firmware()
 QString zul_offer_question(const Version_Communication_Soft &offered,
                            const Version_Communication_Soft &current)
 {
-    return QStringLiteral("Доступна новая прошивка ЗУЛ версии %1").arg(version_to_string(offered))
-           + QStringLiteral(". Текущая версия: %1").arg(version_to_string(current))
+    return QCoreApplication::translate("KM470Wgt", "Доступна новая прошивка ЗУЛ версии %1")
+               .arg(version_to_string(offered))
+           + QCoreApplication::translate("KM470Wgt", ". Текущая версия: %1").arg(version_to_string(current))
            + QCoreApplication::translate("KM470Wgt", ". Обновить?");
 }

@@ -34,6 +34,8 @@ public:
 // Texts of the two Lumo pages are translated in the base's context.
 class ExternalModule2G_LumoWgt : public BaseExternalWgt
 {
+    Q_OBJECT
+
 public:
     explicit ExternalModule2G_LumoWgt(QWidget *parent = nullptr);
 
@@ -59,6 +61,8 @@ public:
 
 class ExternalModule_NB_IoT_LumoWgt : public BaseExternalWgt
 {
+    Q_OBJECT
+
 public:
     explicit ExternalModule_NB_IoT_LumoWgt(QWidget *parent = nullptr);
 

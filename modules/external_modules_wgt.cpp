@@ -13,6 +13,7 @@
 #include "modules/module_texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,12 @@ const QMap<int, QString> EXTERNAL_MODULE_NAMES = {
     {MODULE_WIFI, QObject::tr("Wi-Fi")},
     {MODULE_TALMIR_KEV_2G4G, QObject::tr("MODULE_TALMIR_KEV_2G4G")},
 };
+
+// The map is made before a translation is installed: its names are translated where shown.
+static QString shown_module_name(const QString &name)
+{
+    return QCoreApplication::translate("QObject", name.toUtf8().constData());
+}
 
 ResizableStackedWidget::ResizableStackedWidget(QWidget *parent) : QStackedWidget(parent)
 {
@@ -88,7 +95,7 @@ ExternalModulesWgt::ExternalModulesWgt(QWidget *parent) : QWidget(parent)
 
     module_combo = new QComboBox(this);
     for (auto it = EXTERNAL_MODULE_NAMES.cbegin(); it != EXTERNAL_MODULE_NAMES.cend(); ++it)
-        module_combo->addItem(it.value(), it.key());
+        module_combo->addItem(shown_module_name(it.value()), it.key());
     connect(module_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ExternalModulesWgt::show_wgt_from_stack);
     module_combo->setFixedWidth(250);
@@ -148,13 +155,10 @@ BaseExternalWgt *ExternalModulesWgt::page_for_module(int module) const
 
 void ExternalModulesWgt::show_wgt_from_stack(int)
 {
-    const QString text = module_combo->currentText();
-    if (text.isEmpty())
+    if (module_combo->currentIndex() < 0
+        || !EXTERNAL_MODULE_NAMES.contains(module_combo->currentData().toInt()))
         return;
-    const QList<int> values = EXTERNAL_MODULE_NAMES.keys(text);
-    if (values.isEmpty())
-        return;
-    const int v = values.first();
+    const int v = module_combo->currentData().toInt();
     const bool lan = v == MODULE_ETHERNET || v == MODULE_WIFI;
     if (BaseExternalWgt *page = page_for_module(v)) {
         page_stack->setCurrentIndex(page_stack->indexOf(page));
@@ -174,7 +178,7 @@ void ExternalModulesWgt::select_module(int module)
     reported_module_type = module;
     const auto name = EXTERNAL_MODULE_NAMES.constFind(module);
     if (name != EXTERNAL_MODULE_NAMES.cend()) {
-        module_combo->setCurrentIndex(module_combo->findText(name.value(), Qt::MatchExactly));
+        module_combo->setCurrentIndex(module_combo->findData(module));
         operator_info->set_only_status_visible(module == MODULE_ETHERNET);
         operator_info->set_phone_visible(module != MODULE_TALMIR_KEV_2G4G);
     } else {
@@ -190,12 +194,12 @@ void ExternalModulesWgt::select_module(int module)
 void ExternalModulesWgt::set_supported_modules(const QByteArray &types)
 {
     module_combo->clear();
-    module_combo->addItem(EXTERNAL_MODULE_NAMES.value(MODULE_NONE), int(MODULE_NONE));
+    module_combo->addItem(shown_module_name(EXTERNAL_MODULE_NAMES.value(MODULE_NONE)), int(MODULE_NONE));
     for (const char byte : types) {
         const int value = int8_t(byte);
         const auto name = EXTERNAL_MODULE_NAMES.constFind(value);
         if (name != EXTERNAL_MODULE_NAMES.cend())
-            module_combo->addItem(name.value(), value);
+            module_combo->addItem(shown_module_name(name.value()), value);
         else
             qCDebug(lc_modules) << "Unknown module type:" << unsigned(uint8_t(byte));
     }

@@ -1,5 +1,6 @@
 #include "modules/module_info.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPalette>
@@ -12,7 +13,16 @@ const QString no_address = QStringLiteral("0.0.0.0");
 
 } // namespace
 
+// The state maps are made before a translation is installed: their names are translated here.
+static QString state_name_of(int module_kind, uint8_t code);
+
 QString module_state_name(int module_kind, uint8_t code)
+{
+    const QString name = state_name_of(module_kind, code);
+    return name.isEmpty() ? name : QCoreApplication::translate("QObject", name.toUtf8().constData());
+}
+
+static QString state_name_of(int module_kind, uint8_t code)
 {
     switch (module_kind) {
     case MODULE_2G:

@@ -23,12 +23,13 @@ QString page_tr(const char *text)
     return QCoreApplication::translate("BaseExternalWgt", text);
 }
 
-// Items 0 and 1 with their names.
+// Items 0 and 1 with their names (made before a translation is installed, so translated here).
 QComboBox *make_two_item_choice(QWidget *page, const QMap<int, QString> &names)
 {
     auto *choice = new QComboBox(page);
     for (int key : {0, 1})
-        choice->addItem(names.value(key), unsigned(key));
+        choice->addItem(QCoreApplication::translate("QObject", names.value(key).toUtf8().constData()),
+                        unsigned(key));
     return choice;
 }
 
@@ -65,22 +66,26 @@ QComboBox *make_sim_choice(QWidget *page)
 QComboBox *make_antenna_choice(QWidget *page)
 {
     auto *choice = new QComboBox(page);
-    choice->addItem(page_tr("Внутренняя"), 0u);
-    choice->addItem(page_tr("Внешняя"), 1u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Внутренняя")), 0u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Внешняя")), 1u);
     return choice;
 }
 
 QComboBox *make_lumo_mode_choice(QWidget *page)
 {
     auto *choice = new QComboBox(page);
-    choice->addItem(page_tr("Стандартный"), 0u);
-    choice->addItem(page_tr("Ускоренный"), 1u);
-    choice->setToolTip(page_tr("Стандартный - обмен данными с использованием всех возможностей Lumo.") +
-                       QStringLiteral("\n") +
-                       page_tr("Ускоренный - оптимизированный обмен данными для ускорения опроса по "
-                               "прозрачному каналу,") +
-                       QStringLiteral("\n") +
-                       page_tr("часть функций Lumo отключена, синхронизация времени не выполняется."));
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Стандартный")), 0u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Ускоренный")), 1u);
+    choice->setToolTip(
+        page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt",
+                                  "Стандартный - обмен данными с использованием всех возможностей Lumo."))
+        + QStringLiteral("\n")
+        + page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt",
+                                    "Ускоренный - оптимизированный обмен данными для ускорения опроса по "
+                                    "прозрачному каналу,"))
+        + QStringLiteral("\n")
+        + page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt",
+                                    "часть функций Lumo отключена, синхронизация времени не выполняется.")));
     return choice;
 }
 
@@ -97,16 +102,18 @@ QComboBox *make_connection_type_choice(QWidget *page)
 QComboBox *make_nb_iot_network_choice(QWidget *page)
 {
     auto *choice = new QComboBox(page);
-    choice->addItem(page_tr("AUTO"), 0u);
-    choice->addItem(page_tr("GSM"), 8u);
-    choice->addItem(page_tr("NB-IoT"), 16u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "AUTO")), 0u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "GSM")), 8u);
+    choice->addItem(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "NB-IoT")), 16u);
     return choice;
 }
 
 LumoGateSettingsWgt *make_relay_gate(QWidget *page)
 {
-    return new LumoGateSettingsWgt(page_tr("Параметры ретрансляции Lumo"), page_tr("Скорость приема"),
-                                   page_tr("Частота приема"), page);
+    return new LumoGateSettingsWgt(
+        page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Параметры ретрансляции Lumo")),
+        page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Скорость приема")),
+        page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "Частота приема")), page);
 }
 
 QVBoxLayout *make_side_column(QWidget *side)
@@ -144,11 +151,12 @@ void set_form_row_visible(QFormLayout *form, QWidget *field, bool visible)
 
 void add_link_rows(QFormLayout *form, const LinkInputs &inputs)
 {
-    const std::pair<const char *, QLineEdit *> rows[] = {{"APN", inputs.apn},
-                                                         {"Логин", inputs.login},
-                                                         {"Пароль", inputs.password},
-                                                         {"Адрес", inputs.host},
-                                                         {"Порт", inputs.port}};
+    const std::pair<const char *, QLineEdit *> rows[]
+        = {{"APN", inputs.apn},
+           {QT_TRANSLATE_NOOP("BaseExternalWgt", "Логин"), inputs.login},
+           {QT_TRANSLATE_NOOP("BaseExternalWgt", "Пароль"), inputs.password},
+           {QT_TRANSLATE_NOOP("BaseExternalWgt", "Адрес"), inputs.host},
+           {QT_TRANSLATE_NOOP("BaseExternalWgt", "Порт"), inputs.port}};
     for (const auto &[label, input] : rows) {
         if (input != nullptr)
             form->addRow(page_tr(label), input);
@@ -222,7 +230,7 @@ HeartbeatRow make_heartbeat_row(QWidget *page)
     hb.period = new QLineEdit(hb.row);
     hb.period->setValidator(new QIntValidator(1, 999, hb.period));
     hb.period->setMinimumWidth(300);
-    hb.use_default = new QCheckBox(page_tr("По умолчанию"), hb.row);
+    hb.use_default = new QCheckBox(page_tr(QT_TRANSLATE_NOOP("BaseExternalWgt", "По умолчанию")), hb.row);
     auto *layout = new QHBoxLayout(hb.row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(hb.period);

@@ -24,33 +24,42 @@ QString profile_text(int archive_type)
 TModel_log::TModel_log(QObject *parent) : ProfileTableModel(parent)
 {
     // The A+ and A- sums are written with Latin A and T, their tariffs with Cyrillic А and Т;
-    // the unit dot is U+22C5. The export shows these titles as they are.
+    // the unit dot is U+22C5. The export shows these titles as they are. A literal is split
+    // after an escape that a digit follows, which lupdate would read as one longer escape.
     titles = QStringList{
-        QStringLiteral("счётчик"),
-        QStringLiteral("   профиль   "),
+        tr("счётчик"),
+        tr("   профиль   "),
         QStringLiteral("index"),
-        QStringLiteral("время счётчика"),
-        QStringLiteral("Pmax, Вт"),
-        QStringLiteral("A+Tсум, кВт\u22C5ч"),
-        QStringLiteral("\u0410+\u04221, кВт\u22C5ч"),
-        QStringLiteral("\u0410+\u04222, кВт\u22C5ч"),
-        QStringLiteral("\u0410+\u04223, кВт\u22C5ч"),
-        QStringLiteral("\u0410+\u04224, кВт\u22C5ч"),
-        QStringLiteral("A-Tсум, кВт\u22C5ч"),
-        QStringLiteral("\u0410-\u04221, кВт\u22C5ч"),
-        QStringLiteral("\u0410-\u04222, кВт\u22C5ч"),
-        QStringLiteral("\u0410-\u04223, кВт\u22C5ч"),
-        QStringLiteral("\u0410-\u04224, кВт\u22C5ч"),
-        QStringLiteral("R+Tсум, квар\u22C5ч"),
-        QStringLiteral("R+T1, квар\u22C5ч"),
-        QStringLiteral("R+T2, квар\u22C5ч"),
-        QStringLiteral("R+T3, квар\u22C5ч"),
-        QStringLiteral("R+T4, квар\u22C5ч"),
-        QStringLiteral("R-Tсум, квар\u22C5ч"),
-        QStringLiteral("R-T1, квар\u22C5ч"),
-        QStringLiteral("R-T2, квар\u22C5ч"),
-        QStringLiteral("R-T3, квар\u22C5ч"),
-        QStringLiteral("R-T4, квар\u22C5ч"),
+        tr("время счётчика"),
+        tr("Pmax, Вт"),
+        tr("A+Tсум, кВт\u22C5ч"),
+        tr("\u0410+\u0422"
+           "1, кВт\u22C5ч"),
+        tr("\u0410+\u0422"
+           "2, кВт\u22C5ч"),
+        tr("\u0410+\u0422"
+           "3, кВт\u22C5ч"),
+        tr("\u0410+\u0422"
+           "4, кВт\u22C5ч"),
+        tr("A-Tсум, кВт\u22C5ч"),
+        tr("\u0410-\u0422"
+           "1, кВт\u22C5ч"),
+        tr("\u0410-\u0422"
+           "2, кВт\u22C5ч"),
+        tr("\u0410-\u0422"
+           "3, кВт\u22C5ч"),
+        tr("\u0410-\u0422"
+           "4, кВт\u22C5ч"),
+        tr("R+Tсум, квар\u22C5ч"),
+        tr("R+T1, квар\u22C5ч"),
+        tr("R+T2, квар\u22C5ч"),
+        tr("R+T3, квар\u22C5ч"),
+        tr("R+T4, квар\u22C5ч"),
+        tr("R-Tсум, квар\u22C5ч"),
+        tr("R-T1, квар\u22C5ч"),
+        tr("R-T2, квар\u22C5ч"),
+        tr("R-T3, квар\u22C5ч"),
+        tr("R-T4, квар\u22C5ч"),
     };
 }
 

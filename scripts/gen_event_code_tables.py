@@ -83,7 +83,7 @@ def main(argv):
     for journal, codes in journals:
         w('\nconst EventCodeText journal_%d[] = {\n' % journal)
         for code, text in sorted(codes):
-            w('    {%d, %s},\n' % (code, c_string(text)))
+            w('    {%d, QT_TRANSLATE_NOOP("QObject", %s)},\n' % (code, c_string(text)))
         w('};\n')
     w('\n} // namespace\n\n')
     w('const EventCodeTable event_code_tables[] = {\n')

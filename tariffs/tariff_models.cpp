@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString k_profile_title = QStringLiteral("№ профиля\\часы");
+const char *const k_profile_title = QT_TRANSLATE_NOOP("TModel", "№ профиля\\часы");
 const QString k_row_title = QStringLiteral("   ");
 
 // Columns of a week or day-profile row: 0 the number, 1..24 the hours.
@@ -179,7 +179,7 @@ QVariant TariffRowsModel::hour_header(int section) const
 {
     const int profile_column = first_hour_column - 1;
     if (section == profile_column)
-        return k_profile_title;
+        return TModel::tr(k_profile_title);
     if (section > profile_column && section < first_hour_column + 24)
         return QString::number(section - first_hour_column);
     return QVariant();
@@ -361,11 +361,10 @@ QVariant TModel_s::headerData(int section, Qt::Orientation orientation, int role
         return QVariant();
     if (orientation == Qt::Horizontal)
         return hour_header(section);
-    static const QStringList days{QStringLiteral("ПН"), QStringLiteral("ВТ"), QStringLiteral("СР"),
-                                  QStringLiteral("ЧТ"), QStringLiteral("ПТ"), QStringLiteral("СБ"),
-                                  QStringLiteral("ВС")};
-    if (orientation == Qt::Vertical && section >= 0 && section < days.size())
-        return days.at(section);
+    static const char *const days[] = {QT_TR_NOOP("ПН"), QT_TR_NOOP("ВТ"), QT_TR_NOOP("СР"), QT_TR_NOOP("ЧТ"),
+                                       QT_TR_NOOP("ПТ"), QT_TR_NOOP("СБ"), QT_TR_NOOP("ВС")};
+    if (orientation == Qt::Vertical && section >= 0 && section < 7)
+        return tr(days[section]);
     return QVariant();
 }
 
@@ -464,7 +463,7 @@ QVariant TModel_special::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical)
         return k_row_title;
     if (section == 0)
-        return QStringLiteral("Дата");
+        return tr("Дата");
     return hour_header(section);
 }
 

@@ -34,58 +34,74 @@ TariffMessageDialog::TariffMessageDialog(const Form &form, QWidget *parent) : QD
     auto tr = [&form](const char *text) {
         return QCoreApplication::translate(form.class_name, text);
     };
-    setWindowTitle(tr("Dialog"));
+    setWindowTitle(QCoreApplication::translate("TariffMessageDialog", "Dialog"));
     label->setText(tr(form.text));
     if (label_2)
         label_2->setText(tr(form.text_2));
     button->setText(tr(form.button_text));
     if (form.error_title)
-        setWindowTitle(tr("Ошибка"));
+        setWindowTitle(QCoreApplication::translate("TariffMessageDialog", "Ошибка"));
 }
 
 Dialog_profile_break::Dialog_profile_break(QWidget *parent)
-    : TariffMessageDialog({"Dialog_profile_break", "Такой номер профиля уже существует.",
-                           " Пожалуйста, задайте другой номер суточного профиля.", "btnOK", "ОК",
-                           QSize(357, 110), true, true, true},
-                          parent)
+    : TariffMessageDialog(
+        {"Dialog_profile_break",
+         QT_TRANSLATE_NOOP("Dialog_profile_break", "Такой номер профиля уже существует."),
+         QT_TRANSLATE_NOOP("Dialog_profile_break", " Пожалуйста, задайте другой номер суточного профиля."),
+         "btnOK", QT_TRANSLATE_NOOP("Dialog_profile_break", "ОК"), QSize(357, 110), true, true, true},
+        parent)
 {
 }
 
 Dialog_error_profils_seasons::Dialog_error_profils_seasons(QWidget *parent)
-    : TariffMessageDialog({"Dialog_error_profils_seasons", "Не корректно выбраны суточные профили.",
-                           "Пожалуйста, выберите суточные профили из имеющихся.", "pushButton",
-                           "Ок", QSize(305, 118), true, true, false},
-                          parent)
+    : TariffMessageDialog(
+        {"Dialog_error_profils_seasons",
+         QT_TRANSLATE_NOOP("Dialog_error_profils_seasons", "Не корректно выбраны суточные профили."),
+         QT_TRANSLATE_NOOP("Dialog_error_profils_seasons",
+                           "Пожалуйста, выберите суточные профили из имеющихся."),
+         "pushButton", QT_TRANSLATE_NOOP("Dialog_error_profils_seasons", "Ок"), QSize(305, 118), true, true,
+         false},
+        parent)
 {
 }
 
 Dialog_err_profil_spec::Dialog_err_profil_spec(QWidget *parent)
-    : TariffMessageDialog({"Dialog_err_profil_spec", "Не корректно выбран суточный профилЬ.",
-                           nullptr, "pushButton", "Ok", QSize(254, 88), true, true, false},
-                          parent)
+    : TariffMessageDialog(
+        {"Dialog_err_profil_spec",
+         QT_TRANSLATE_NOOP("Dialog_err_profil_spec", "Не корректно выбран суточный профилЬ."), nullptr,
+         "pushButton", QT_TRANSLATE_NOOP("Dialog_err_profil_spec", "Ok"), QSize(254, 88), true, true, false},
+        parent)
 {
 }
 
 Dialog_err_date_spec::Dialog_err_date_spec(QWidget *parent)
-    : TariffMessageDialog({"Dialog_err_date_spec",
-                           "Введенная дата уже существует. Пожалуйста введите другую дату.",
-                           nullptr, "pushButton", "Ок", QSize(354, 96), false, true, false},
-                          parent)
+    : TariffMessageDialog(
+        {"Dialog_err_date_spec",
+         QT_TRANSLATE_NOOP("Dialog_err_date_spec",
+                           "Введенная дата уже существует. Пожалуйста введите другую дату."),
+         nullptr, "pushButton", QT_TRANSLATE_NOOP("Dialog_err_date_spec", "Ок"), QSize(354, 96), false, true,
+         false},
+        parent)
 {
 }
 
 Dialog_err_date_seasons::Dialog_err_date_seasons(QWidget *parent)
-    : TariffMessageDialog({"Dialog_err_date_seasons",
-                           "Введенная дата уже существует. Пожалуйста введите другую дату.",
-                           nullptr, "pushButton", "Ok", QSize(400, 84), false, false, false},
-                          parent)
+    : TariffMessageDialog(
+        {"Dialog_err_date_seasons",
+         QT_TRANSLATE_NOOP("Dialog_err_date_seasons",
+                           "Введенная дата уже существует. Пожалуйста введите другую дату."),
+         nullptr, "pushButton", QT_TRANSLATE_NOOP("Dialog_err_date_seasons", "Ok"), QSize(400, 84), false,
+         false, false},
+        parent)
 {
 }
 
 Dialog_err_del_profil::Dialog_err_del_profil(QWidget *parent)
     : TariffMessageDialog({"Dialog_err_del_profil",
-                           "Внимание! Не возможно удалить используемый суточный профиль", nullptr,
-                           "pushButton", "Ок", QSize(347, 96), false, true, false},
+                           QT_TRANSLATE_NOOP("Dialog_err_del_profil",
+                                             "Внимание! Не возможно удалить используемый суточный профиль"),
+                           nullptr, "pushButton", QT_TRANSLATE_NOOP("Dialog_err_del_profil", "Ок"),
+                           QSize(347, 96), false, true, false},
                           parent)
 {
 }

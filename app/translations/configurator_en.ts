@@ -32,6 +32,81 @@
     </message>
 </context>
 <context>
+    <name>BaseExternalWgt</name>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Внутренняя</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Внешняя</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Стандартный</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Ускоренный</source>
+        <translation>Accelerated</translation>
+    </message>
+    <message>
+        <source>Стандартный - обмен данными с использованием всех возможностей Lumo.</source>
+        <translation>Standard - data exchange using all the features of Lumo.</translation>
+    </message>
+    <message>
+        <source>Ускоренный - оптимизированный обмен данными для ускорения опроса по прозрачному каналу,</source>
+        <translation>Accelerated - optimised data exchange for faster reading over the transparent channel,</translation>
+    </message>
+    <message>
+        <source>часть функций Lumo отключена, синхронизация времени не выполняется.</source>
+        <translation>some Lumo features are off, the time is not synchronised.</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>NB-IoT</source>
+        <translation>NB-IoT</translation>
+    </message>
+    <message>
+        <source>Параметры ретрансляции Lumo</source>
+        <translation>Lumo relay parameters</translation>
+    </message>
+    <message>
+        <source>Скорость приема</source>
+        <translation>Receive speed</translation>
+    </message>
+    <message>
+        <source>Частота приема</source>
+        <translation>Receive frequency</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Default</translation>
+    </message>
+</context>
+<context>
     <name>BaudrateChooserWgt</name>
     <message>
         <source>Скорость</source>
@@ -250,6 +325,89 @@ Number of overvoltages</translation>
     </message>
 </context>
 <context>
+    <name>Constants</name>
+    <message>
+        <source>868.7 МГц</source>
+        <translation>868.7 MHz</translation>
+    </message>
+    <message>
+        <source>868.8 МГц</source>
+        <translation>868.8 MHz</translation>
+    </message>
+    <message>
+        <source>868.9 МГц</source>
+        <translation>868.9 MHz</translation>
+    </message>
+    <message>
+        <source>863.9 МГц</source>
+        <translation>863.9 MHz</translation>
+    </message>
+    <message>
+        <source>864.0 МГц</source>
+        <translation>864.0 MHz</translation>
+    </message>
+    <message>
+        <source>864.1 МГц</source>
+        <translation>864.1 MHz</translation>
+    </message>
+    <message>
+        <source>MC Lumo</source>
+        <translation>MC Lumo</translation>
+    </message>
+    <message>
+        <source>События, связанные с напряжением</source>
+        <translation>Voltage events</translation>
+    </message>
+    <message>
+        <source>События, связанные с током</source>
+        <translation>Current events</translation>
+    </message>
+    <message>
+        <source>События, связанные с вкл./выкл. счётчика, коммутации реле нагрузки</source>
+        <translation>Meter on/off and load relay switching events</translation>
+    </message>
+    <message>
+        <source>События программирования параметров счётчика</source>
+        <translation>Meter parameter programming events</translation>
+    </message>
+    <message>
+        <source>События внешних воздействий</source>
+        <translation>External influence events</translation>
+    </message>
+    <message>
+        <source>Коммуникационные события</source>
+        <translation>Communication events</translation>
+    </message>
+    <message>
+        <source>События контроля доступа</source>
+        <translation>Access control events</translation>
+    </message>
+    <message>
+        <source>Журнал самодиагностики</source>
+        <translation>Self-diagnostics journal</translation>
+    </message>
+    <message>
+        <source>Превышение реактивной мощности (тангенса сети)</source>
+        <translation>Reactive power exceeded (network tangent)</translation>
+    </message>
+    <message>
+        <source>Параметры качества сети</source>
+        <translation>Network quality parameters</translation>
+    </message>
+    <message>
+        <source>Журнал коррекции времени</source>
+        <translation>Time correction journal</translation>
+    </message>
+    <message>
+        <source>Контроль блокиратора реле нагрузки</source>
+        <translation>Load relay blocker control</translation>
+    </message>
+    <message>
+        <source>Параметры качества сети за расчетный период</source>
+        <translation>Network quality parameters for the billing period</translation>
+    </message>
+</context>
+<context>
     <name>DeviceConnectorWgt</name>
     <message>
         <source>Ожидание соединения с счётчиком<byte value="xd"/>
@@ -422,6 +580,50 @@ Number of overvoltages</translation>
     </message>
 </context>
 <context>
+    <name>Dialog_err_date_seasons</name>
+    <message>
+        <source>Введенная дата уже существует. Пожалуйста введите другую дату.</source>
+        <translation>The date entered already exists. Please enter another date.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_err_date_spec</name>
+    <message>
+        <source>Введенная дата уже существует. Пожалуйста введите другую дату.</source>
+        <translation>The date entered already exists. Please enter another date.</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_err_del_profil</name>
+    <message>
+        <source>Внимание! Не возможно удалить используемый суточный профиль</source>
+        <translation>Attention! A day profile in use cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_err_profil_spec</name>
+    <message>
+        <source>Не корректно выбран суточный профилЬ.</source>
+        <translation>The day profile is chosen incorrectly.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_error_length_pass</name>
     <message>
         <source>Парль не должен быть пустым и должен быть не более 16 символов.</source>
@@ -445,6 +647,21 @@ Number of overvoltages</translation>
     <message>
         <source>Внимание</source>
         <translation>Attention</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_error_profils_seasons</name>
+    <message>
+        <source>Не корректно выбраны суточные профили.</source>
+        <translation>The day profiles are chosen incorrectly.</translation>
+    </message>
+    <message>
+        <source>Пожалуйста, выберите суточные профили из имеющихся.</source>
+        <translation>Please choose day profiles from the existing ones.</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -485,6 +702,21 @@ Number of overvoltages</translation>
     </message>
 </context>
 <context>
+    <name>Dialog_profile_break</name>
+    <message>
+        <source>Такой номер профиля уже существует.</source>
+        <translation>This profile number already exists.</translation>
+    </message>
+    <message>
+        <source> Пожалуйста, задайте другой номер суточного профиля.</source>
+        <translation> Please set another day profile number.</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>DifferentialCurrentParamsWgt</name>
     <message>
         <source>Записать</source>
@@ -509,6 +741,10 @@ Number of overvoltages</translation>
     <message>
         <source>Дифференциальный ток, % от величины наибольшего тока. Пороговое значение по времени (сек)</source>
         <translation>Differential current, % of the maximum current. Time threshold (s)</translation>
+    </message>
+    <message>
+        <source>Может принимать большие значения при малых величинах фазного тока</source>
+        <translation>Can take large values at small phase currents</translation>
     </message>
 </context>
 <context>
@@ -928,6 +1164,21 @@ Number of overvoltages</translation>
     <message>
         <source>Дисплей вручную</source>
         <translation>Display, manual</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayListEditor</name>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Select all</translation>
     </message>
 </context>
 <context>
@@ -1456,6 +1707,264 @@ Number of overvoltages</translation>
         <source>Таймаут. Повтор запроса.</source>
         <translation>Timeout. Asking again.</translation>
     </message>
+    <message>
+        <source>Код ответа не распознан. Код:</source>
+        <translation>Response code not recognised. Code:</translation>
+    </message>
+</context>
+<context>
+    <name>FixedColumnJournalModel</name>
+    <message>
+        <source>№ п/п</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Время ПУ</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Блокировка реле нагрузки</source>
+        <translation>Load relay blocking</translation>
+    </message>
+    <message>
+        <source>Время работы (сек)</source>
+        <translation>Operating time (s)</translation>
+    </message>
+    <message>
+        <source>Дата и время захвата</source>
+        <translation>Capture date and time</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения
+за расчетный период (сек)</source>
+        <translation>Total voltage deviation time
+in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений
+за расчетный период</source>
+        <translation>Number of overvoltages
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Новое время</source>
+        <translation>New time</translation>
+    </message>
+    <message>
+        <source>Старое время</source>
+        <translation>Old time</translation>
+    </message>
+</context>
+<context>
+    <name>FwUpdateConversation</name>
+    <message>
+        <source>Несовпадение контрольной суммы</source>
+        <translation>Checksum mismatch</translation>
+    </message>
+    <message>
+        <source>Отправленный блок данных больше </source>
+        <translation>The data block sent is larger than </translation>
+    </message>
+    <message>
+        <source>Ошибка обновления. Код результата обновления: </source>
+        <translation>Update error. Update result code: </translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки: </source>
+        <translation>Cannot open the firmware file: </translation>
+    </message>
+    <message>
+        <source>Файл прошивки пуст: </source>
+        <translation>The firmware file is empty: </translation>
+    </message>
+    <message>
+        <source>Файл прошивки слишком велик для обновления: </source>
+        <translation>The firmware file is too large for an update: </translation>
+    </message>
+    <message>
+        <source>Загрузка обновления прошивки</source>
+        <translation>Loading the firmware update</translation>
+    </message>
+    <message>
+        <source>Выбран файл: </source>
+        <translation>File chosen: </translation>
+    </message>
+    <message>
+        <source>Файл прошивки меньше блока обновления: </source>
+        <translation>The firmware file is smaller than an update block: </translation>
+    </message>
+    <message>
+        <source>Не задана константа проверки бутлоадера в настройках программы. Прошивка бутлоадера не выполняется.</source>
+        <translation>The bootloader check constant is not set in the program settings. The bootloader is not updated.</translation>
+    </message>
+    <message>
+        <source>Загрузка обновления бутлоадера</source>
+        <translation>Loading the bootloader update</translation>
+    </message>
+    <message>
+        <source>Выбран файл бутлоадера: </source>
+        <translation>Bootloader file chosen: </translation>
+    </message>
+    <message>
+        <source>Загрузка обновления прошивки с помощью Talmirfix</source>
+        <translation>Loading the firmware update with Talmirfix</translation>
+    </message>
+    <message>
+        <source>Загрузка дифференцированного обновления прошивки с помощью Talmirfix</source>
+        <translation>Loading the differential firmware update with Talmirfix</translation>
+    </message>
+    <message>
+        <source>Ошибка при распаковке *.2bin файла</source>
+        <translation>Error unpacking the *.2bin file</translation>
+    </message>
+    <message>
+        <source>Неверное количествой файлов прошивок в *.2bin-файле </source>
+        <translation>Wrong number of firmware files in the *.2bin file </translation>
+    </message>
+    <message>
+        <source>Неизвестная версия прошивки в *.2bin-файле </source>
+        <translation>Unknown firmware version in the *.2bin file </translation>
+    </message>
+    <message>
+        <source>Ошибка при загрузке дифференциальной прошивки. Файлы: </source>
+        <translation>Error loading the differential firmware. Files: </translation>
+    </message>
+    <message>
+        <source>счетчик найден - ID:</source>
+        <translation>meter found - ID:</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка при отправке блока данных. Код: 0x</source>
+        <translation>Unknown error sending the data block. Code: 0x</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения заголовка обновления</source>
+        <translation>Error reading the update header</translation>
+    </message>
+    <message>
+        <source>Ошибка CRC заголовка. Повторите обновление</source>
+        <translation>Header CRC error. Repeat the update</translation>
+    </message>
+    <message>
+        <source>Уже обновлено на текущую версию</source>
+        <translation>Already updated to the current version</translation>
+    </message>
+    <message>
+        <source>Ошибка CRC заголовка обновления. Повторите обновление</source>
+        <translation>Update header CRC error. Repeat the update</translation>
+    </message>
+    <message>
+        <source>Ошибка размера файла прошивки</source>
+        <translation>Firmware file size error</translation>
+    </message>
+    <message>
+        <source>Ошибка обновления. код: 0x</source>
+        <translation>Update error. Code: 0x</translation>
+    </message>
+    <message>
+        <source>Сброс индекса обновлений</source>
+        <translation>Resetting the update index</translation>
+    </message>
+    <message>
+        <source>Очистка области для обновлений</source>
+        <translation>Clearing the update area</translation>
+    </message>
+    <message>
+        <source>Запись завершающего блока</source>
+        <translation>Writing the final block</translation>
+    </message>
+    <message>
+        <source>Проверка совпадения контрольной суммы и перезапуск устройства</source>
+        <translation>Checking the checksum and restarting the device</translation>
+    </message>
+    <message>
+        <source>Проверка совпадения контрольной суммы</source>
+        <translation>Checking the checksum</translation>
+    </message>
+    <message>
+        <source>Запрос заголовка</source>
+        <translation>Requesting the header</translation>
+    </message>
+    <message>
+        <source>Применение обновления бутлоадера</source>
+        <translation>Applying the bootloader update</translation>
+    </message>
+    <message>
+        <source>Модуль прошит.</source>
+        <translation>The module is updated.</translation>
+    </message>
+    <message>
+        <source>Применение прошивки, перезапуск устройства</source>
+        <translation>Applying the firmware, restarting the device</translation>
+    </message>
+    <message>
+        <source>Модуль КЕВ не отвечает или отсутствует. Прошивка остановлена.</source>
+        <translation>The KEV module does not answer or is missing. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Применение бутлоадера, перезапуск устройства</source>
+        <translation>Applying the bootloader, restarting the device</translation>
+    </message>
+    <message>
+        <source>Запись заголовка бутлоадера</source>
+        <translation>Writing the bootloader header</translation>
+    </message>
+    <message>
+        <source>Запись заголовка прошивки</source>
+        <translation>Writing the firmware header</translation>
+    </message>
+    <message>
+        <source>Прошивка бутлоадера</source>
+        <translation>Updating the bootloader</translation>
+    </message>
+    <message>
+        <source>Прошивка...</source>
+        <translation>Updating...</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка. Код ошибки:</source>
+        <translation>Unknown error. Error code:</translation>
+    </message>
+    <message>
+        <source>Пропущен индекс загрузки прошивки. Прошивка остановлена.</source>
+        <translation>A firmware load index was skipped. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Пропущен индекс загрузки прошивки. Повтор прошивки...</source>
+        <translation>A firmware load index was skipped. Repeating the update...</translation>
+    </message>
+    <message>
+        <source>Не могу определить нужный индекс. Принят неизвестный пакет: </source>
+        <translation>Cannot determine the needed index. Unknown packet received: </translation>
+    </message>
+    <message>
+        <source>Не могу определить нужный индекс.</source>
+        <translation>Cannot determine the needed index.</translation>
+    </message>
+    <message>
+        <source>Прошивка с начального индекса</source>
+        <translation>Updating from the first index</translation>
+    </message>
+    <message>
+        <source>Продолжение прошивки с нужного индекса</source>
+        <translation>Continuing the update from the needed index</translation>
+    </message>
+    <message>
+        <source>Не могу определить нужный индекс. Прошивка остановлена.</source>
+        <translation>Cannot determine the needed index. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Заголовок отсутствует</source>
+        <translation>No header</translation>
+    </message>
+    <message>
+        <source>Запрос нужного индекса прошивки</source>
+        <translation>Requesting the needed firmware index</translation>
+    </message>
+    <message>
+        <source>Прошивка на устройстве не совпадает с базовой версией обновления</source>
+        <translation>The firmware on the device does not match the base version of the update</translation>
+    </message>
 </context>
 <context>
     <name>GroupMetersTableModel</name>
@@ -1699,6 +2208,10 @@ Dead bands are relative to the last values sent, with the current and voltage tr
         <source>Не удалось сохранить файл %1</source>
         <translation>Could not save the file %1</translation>
     </message>
+    <message>
+        <source>А)</source>
+        <translation>A)</translation>
+    </message>
 </context>
 <context>
     <name>IEC_Settings_Wgt</name>
@@ -1721,6 +2234,14 @@ Dead bands are relative to the last values sent, with the current and voltage tr
     <message>
         <source>Опрос каналов телесигнализации</source>
         <translation>Telesignal channel polling</translation>
+    </message>
+    <message>
+        <source>Диапазон: от </source>
+        <translation>Range: from </translation>
+    </message>
+    <message>
+        <source> до </source>
+        <translation> to </translation>
     </message>
 </context>
 <context>
@@ -1913,6 +2434,54 @@ Number of overvoltages in the period</translation>
         <source>Все журналы событий</source>
         <translation>All event journals</translation>
     </message>
+    <message>
+        <source>№ п/п</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Время работы (сек)</source>
+        <translation>Operating time (s)</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Новое время</source>
+        <translation>New time</translation>
+    </message>
+    <message>
+        <source>Старое время</source>
+        <translation>Old time</translation>
+    </message>
+    <message>
+        <source>Время работы ПУ(сек)</source>
+        <translation>Meter operating time (s)</translation>
+    </message>
+    <message>
+        <source>Статус блокиратора реле нагрузки</source>
+        <translation>Load relay blocker status</translation>
+    </message>
+    <message>
+        <source>Дата и время захвата</source>
+        <translation>Capture date and time</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения
+за расчетный период (сек)</source>
+        <translation>Total voltage deviation time
+in the billing period (s)</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений
+за расчетный период</source>
+        <translation>Number of overvoltages
+in the billing period</translation>
+    </message>
 </context>
 <context>
     <name>KM470FieldsWgt</name>
@@ -2062,6 +2631,14 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Поле &quot;%1&quot; содержит кавычку или запятую, которые нельзя передать по последовательному порту. Запись не выполнена.</source>
         <translation>The field &quot;%1&quot; holds a quotation mark or a comma, which cannot be sent over the serial port. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Доступна новая прошивка ЗУЛ версии %1</source>
+        <translation>A new ZUL firmware version %1 is available</translation>
+    </message>
+    <message>
+        <source>. Текущая версия: %1</source>
+        <translation>. Current version: %1</translation>
     </message>
 </context>
 <context>
@@ -2609,6 +3186,41 @@ The program will restart.</translation>
     </message>
 </context>
 <context>
+    <name>MakerJournalModel</name>
+    <message>
+        <source>№ п/п</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Индекс записи в архиве</source>
+        <translation>Archive record index</translation>
+    </message>
+    <message>
+        <source>Время работы (сек)</source>
+        <translation>Operating time (s)</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Cобытие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Напряжение в момент
+формирования события (В)</source>
+        <translation>Voltage at the moment
+of the event (V)</translation>
+    </message>
+    <message>
+        <source>Достигнутый
+максимум/минимум</source>
+        <translation>Maximum/minimum
+reached</translation>
+    </message>
+</context>
+<context>
     <name>MeterKeyDialog</name>
     <message>
         <source>Сохранить и привязать</source>
@@ -2832,6 +3444,130 @@ Are you sure?</translation>
         <source>Фильтр параметров отправки в скаду</source>
         <translation>Filter of the values sent to the SCADA</translation>
     </message>
+    <message>
+        <source> - номер ПУ</source>
+        <translation> - meter number</translation>
+    </message>
+    <message>
+        <source> - активная мощность к потребителю по сумме фаз</source>
+        <translation> - active power to the consumer, sum of phases</translation>
+    </message>
+    <message>
+        <source> - реактивная мощность к потребителю по сумме фаз</source>
+        <translation> - reactive power to the consumer, sum of phases</translation>
+    </message>
+    <message>
+        <source> - полная мощность по сумме фаз</source>
+        <translation> - apparent power, sum of phases</translation>
+    </message>
+    <message>
+        <source> - ток по сумме фаз</source>
+        <translation> - current, sum of phases</translation>
+    </message>
+    <message>
+        <source> - общий коэффициент мощности</source>
+        <translation> - total power factor</translation>
+    </message>
+    <message>
+        <source> - частота сети</source>
+        <translation> - mains frequency</translation>
+    </message>
+    <message>
+        <source> - активная мощность по фазе А</source>
+        <translation> - active power of phase A</translation>
+    </message>
+    <message>
+        <source> - реактивная мощность по фазе А</source>
+        <translation> - reactive power of phase A</translation>
+    </message>
+    <message>
+        <source> - полная мощность по фазе А</source>
+        <translation> - apparent power of phase A</translation>
+    </message>
+    <message>
+        <source> - Ток по фазе А</source>
+        <translation> - current of phase A</translation>
+    </message>
+    <message>
+        <source> - напряжение фазы А</source>
+        <translation> - voltage of phase A</translation>
+    </message>
+    <message>
+        <source> - коэффициент мощности фазы А</source>
+        <translation> - power factor of phase A</translation>
+    </message>
+    <message>
+        <source> - активная мощность по фазе B</source>
+        <translation> - active power of phase B</translation>
+    </message>
+    <message>
+        <source> - реактивная мощность по фазе B</source>
+        <translation> - reactive power of phase B</translation>
+    </message>
+    <message>
+        <source> - полная мощность по фазе В</source>
+        <translation> - apparent power of phase B</translation>
+    </message>
+    <message>
+        <source> - ток по фазе B</source>
+        <translation> - current of phase B</translation>
+    </message>
+    <message>
+        <source> - напряжение фазы В</source>
+        <translation> - voltage of phase B</translation>
+    </message>
+    <message>
+        <source> - коэффициент мощности фазы В</source>
+        <translation> - power factor of phase B</translation>
+    </message>
+    <message>
+        <source> - активная мощность по фазе C</source>
+        <translation> - active power of phase C</translation>
+    </message>
+    <message>
+        <source> - реактивная мощность по фазе C</source>
+        <translation> - reactive power of phase C</translation>
+    </message>
+    <message>
+        <source> - полная мощность по фазе С</source>
+        <translation> - apparent power of phase C</translation>
+    </message>
+    <message>
+        <source> - ток по фазе C</source>
+        <translation> - current of phase C</translation>
+    </message>
+    <message>
+        <source> - напряжение фазы С</source>
+        <translation> - voltage of phase C</translation>
+    </message>
+    <message>
+        <source> - коэффициент мощности фазы C</source>
+        <translation> - power factor of phase C</translation>
+    </message>
+    <message>
+        <source> - телесигнализация</source>
+        <translation> - telesignalling</translation>
+    </message>
+    <message>
+        <source> - линейное напряжение АВ</source>
+        <translation> - line voltage AB</translation>
+    </message>
+    <message>
+        <source> - линейное напряжение BC</source>
+        <translation> - line voltage BC</translation>
+    </message>
+    <message>
+        <source> - линейное напряжение CA</source>
+        <translation> - line voltage CA</translation>
+    </message>
+    <message>
+        <source> - коэффициент трансформации по току</source>
+        <translation> - current transformation ratio</translation>
+    </message>
+    <message>
+        <source> - коэффициент трансформации по напряжению</source>
+        <translation> - voltage transformation ratio</translation>
+    </message>
 </context>
 <context>
     <name>PassportDataWgt</name>
@@ -2866,6 +3602,29 @@ Are you sure?</translation>
     <message>
         <source>Коэффициент трансформации по напряжению</source>
         <translation>Voltage transformation ratio</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordChangeDialog</name>
+    <message>
+        <source>Максимальная длина - 16 символов.</source>
+        <translation>Maximum length - 16 characters.</translation>
+    </message>
+    <message>
+        <source>Ошибка! Введены разные значения в поля ввода нового пароля!</source>
+        <translation>Error! The new password fields hold different values!</translation>
+    </message>
+    <message>
+        <source>Ошибка! Введен неверный пароль Высокого уровня безопасности!</source>
+        <translation>Error! Wrong high security level password!</translation>
+    </message>
+    <message>
+        <source>Ошибка! Пароль не должен быть пустым!</source>
+        <translation>Error! The password must not be empty!</translation>
+    </message>
+    <message>
+        <source>Ошибка! Пароль содержит недопустимые символы!</source>
+        <translation>Error! The password holds characters that are not allowed!</translation>
     </message>
 </context>
 <context>
@@ -3274,6 +4033,850 @@ Are you sure?</translation>
     <message>
         <source>Суточный профиль %1 не содержит ни одного переключения тарифа</source>
         <translation>Day profile %1 holds no tariff switching</translation>
+    </message>
+    <message>
+        <source>Фаза А - пропадание напряжения</source>
+        <translation>Phase A - voltage loss</translation>
+    </message>
+    <message>
+        <source>Фаза А - восстановление напряжения</source>
+        <translation>Phase A - voltage restored</translation>
+    </message>
+    <message>
+        <source>Фаза В - пропадание напряжения</source>
+        <translation>Phase B - voltage loss</translation>
+    </message>
+    <message>
+        <source>Фаза В - восстановление напряжения</source>
+        <translation>Phase B - voltage restored</translation>
+    </message>
+    <message>
+        <source>Фаза С - пропадание напряжения</source>
+        <translation>Phase C - voltage loss</translation>
+    </message>
+    <message>
+        <source>Фаза С - восстановление напряжения</source>
+        <translation>Phase C - voltage restored</translation>
+    </message>
+    <message>
+        <source>Превышение напряжения любой фазы</source>
+        <translation>Overvoltage of any phase</translation>
+    </message>
+    <message>
+        <source>Окончание перенапряжения любой фазы</source>
+        <translation>End of overvoltage of any phase</translation>
+    </message>
+    <message>
+        <source>Низкое напряжение любой фазы - начало</source>
+        <translation>Undervoltage of any phase - start</translation>
+    </message>
+    <message>
+        <source>Низкое напряжение любой фазы - окончание</source>
+        <translation>Undervoltage of any phase - end</translation>
+    </message>
+    <message>
+        <source>Превышение коэффициента несимметрии напряжений по обратной последовательности - начало</source>
+        <translation>Negative-sequence voltage unbalance factor exceeded - start</translation>
+    </message>
+    <message>
+        <source>Превышение коэффициента несимметрии напряжений по обратной последовательности - окончание</source>
+        <translation>Negative-sequence voltage unbalance factor exceeded - end</translation>
+    </message>
+    <message>
+        <source>Фаза А - перенапряжение начало</source>
+        <translation>Phase A - overvoltage start</translation>
+    </message>
+    <message>
+        <source>Фаза А - перенапряжение окончание</source>
+        <translation>Phase A - overvoltage end</translation>
+    </message>
+    <message>
+        <source>Фаза В - перенапряжение начало</source>
+        <translation>Phase B - overvoltage start</translation>
+    </message>
+    <message>
+        <source>Фаза В - перенапряжение окончание</source>
+        <translation>Phase B - overvoltage end</translation>
+    </message>
+    <message>
+        <source>Фаза С - перенапряжение начало</source>
+        <translation>Phase C - overvoltage start</translation>
+    </message>
+    <message>
+        <source>Фаза С - перенапряжение окончание</source>
+        <translation>Phase C - overvoltage end</translation>
+    </message>
+    <message>
+        <source>Фаза А - провал начало</source>
+        <translation>Phase A - dip start</translation>
+    </message>
+    <message>
+        <source>Фаза А - провал окончание</source>
+        <translation>Phase A - dip end</translation>
+    </message>
+    <message>
+        <source>Фаза В - провал начало</source>
+        <translation>Phase B - dip start</translation>
+    </message>
+    <message>
+        <source>Фаза В - провал окончание</source>
+        <translation>Phase B - dip end</translation>
+    </message>
+    <message>
+        <source>Фаза С - провал начало</source>
+        <translation>Phase C - dip start</translation>
+    </message>
+    <message>
+        <source>Фаза С - провал окончание</source>
+        <translation>Phase C - dip end</translation>
+    </message>
+    <message>
+        <source>Неправильная последовательность фаз начало</source>
+        <translation>Wrong phase sequence start</translation>
+    </message>
+    <message>
+        <source>Неправильная последовательность фаз окончание</source>
+        <translation>Wrong phase sequence end</translation>
+    </message>
+    <message>
+        <source>Прерывание напряжения (нет всех фаз)</source>
+        <translation>Voltage interruption (all phases lost)</translation>
+    </message>
+    <message>
+        <source>Восстановление напряжения (есть любая фаза)</source>
+        <translation>Voltage restored (any phase present)</translation>
+    </message>
+    <message>
+        <source>Фаза А - экспорт начало</source>
+        <translation>Phase A - export start</translation>
+    </message>
+    <message>
+        <source>Фаза А - экспорт окончание</source>
+        <translation>Phase A - export end</translation>
+    </message>
+    <message>
+        <source>Фаза В - экспорт начало</source>
+        <translation>Phase B - export start</translation>
+    </message>
+    <message>
+        <source>Фаза В - экспорт окончание</source>
+        <translation>Phase B - export end</translation>
+    </message>
+    <message>
+        <source>Фаза C - экспорт начало</source>
+        <translation>Phase C - export start</translation>
+    </message>
+    <message>
+        <source>Фаза C - экспорт окончание</source>
+        <translation>Phase C - export end</translation>
+    </message>
+    <message>
+        <source>Обрыв трансформатора тока фазы А</source>
+        <translation>Phase A current transformer open</translation>
+    </message>
+    <message>
+        <source>Восстановление трансформатора тока фазы А</source>
+        <translation>Phase A current transformer restored</translation>
+    </message>
+    <message>
+        <source>Обрыв трансформатора тока фазы B</source>
+        <translation>Phase B current transformer open</translation>
+    </message>
+    <message>
+        <source>Восстановление трансформатора тока фазы B</source>
+        <translation>Phase B current transformer restored</translation>
+    </message>
+    <message>
+        <source>Обрыв трансформатора тока фазы C</source>
+        <translation>Phase C current transformer open</translation>
+    </message>
+    <message>
+        <source>Восстановление трансформатора тока фазы C</source>
+        <translation>Phase C current transformer restored</translation>
+    </message>
+    <message>
+        <source>Разбаланс токов - начало</source>
+        <translation>Current unbalance - start</translation>
+    </message>
+    <message>
+        <source>Разбаланс токов - окончание</source>
+        <translation>Current unbalance - end</translation>
+    </message>
+    <message>
+        <source>Замыкание трансформатора тока — начало</source>
+        <translation>Current transformer short circuit — start</translation>
+    </message>
+    <message>
+        <source>Замыкание трансформатора тока — окончание</source>
+        <translation>Current transformer short circuit — end</translation>
+    </message>
+    <message>
+        <source>Превышение тока любой фазы – начало</source>
+        <translation>Overcurrent of any phase – start</translation>
+    </message>
+    <message>
+        <source>Превышение тока любой фазы – окончание</source>
+        <translation>Overcurrent of any phase – end</translation>
+    </message>
+    <message>
+        <source>Фаза А - наличие тока при отсутствии напряжения начало</source>
+        <translation>Phase A - current without voltage start</translation>
+    </message>
+    <message>
+        <source>Фаза А - наличие тока при отсутствии напряжения окончание</source>
+        <translation>Phase A - current without voltage end</translation>
+    </message>
+    <message>
+        <source>Фаза В - наличие тока при отсутствии напряжения начало</source>
+        <translation>Phase B - current without voltage start</translation>
+    </message>
+    <message>
+        <source>Фаза В - наличие тока при отсутствии напряжения окончание</source>
+        <translation>Phase B - current without voltage end</translation>
+    </message>
+    <message>
+        <source>Фаза С - наличие тока при отсутствии напряжения начало</source>
+        <translation>Phase C - current without voltage start</translation>
+    </message>
+    <message>
+        <source>Фаза С - наличие тока при отсутствии напряжения окончание</source>
+        <translation>Phase C - current without voltage end</translation>
+    </message>
+    <message>
+        <source>Фаза А - превышение максимального тока начало</source>
+        <translation>Phase A - maximum current exceeded start</translation>
+    </message>
+    <message>
+        <source>Фаза А - превышение максимального тока окончание</source>
+        <translation>Phase A - maximum current exceeded end</translation>
+    </message>
+    <message>
+        <source>Фаза B - превышение максимального тока начало</source>
+        <translation>Phase B - maximum current exceeded start</translation>
+    </message>
+    <message>
+        <source>Фаза B - превышение максимального тока окончание</source>
+        <translation>Phase B - maximum current exceeded end</translation>
+    </message>
+    <message>
+        <source>Фаза C - превышение максимального тока начало</source>
+        <translation>Phase C - maximum current exceeded start</translation>
+    </message>
+    <message>
+        <source>Фаза C - превышение максимального тока окончание</source>
+        <translation>Phase C - maximum current exceeded end</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения (обрыв нейтрали) </source>
+        <translation>Current without voltage (neutral break) </translation>
+    </message>
+    <message>
+        <source>Выключение питания счетчика</source>
+        <translation>Meter power off</translation>
+    </message>
+    <message>
+        <source>Включение питания счетчика</source>
+        <translation>Meter power on</translation>
+    </message>
+    <message>
+        <source>Выключение абонента дистанционное</source>
+        <translation>Consumer switched off remotely</translation>
+    </message>
+    <message>
+        <source>Включение абонента дистанционное</source>
+        <translation>Consumer switched on remotely</translation>
+    </message>
+    <message>
+        <source>Получение разрешения на включение абоненту</source>
+        <translation>Switch-on permission given to the consumer</translation>
+    </message>
+    <message>
+        <source>Выключение реле нагрузки абонентом</source>
+        <translation>Load relay switched off by the consumer</translation>
+    </message>
+    <message>
+        <source>Включение реле нагрузки абонентом</source>
+        <translation>Load relay switched on by the consumer</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по превышению лимита мощности</source>
+        <translation>Local switch-off: power limit exceeded</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по превышению максимального тока</source>
+        <translation>Local switch-off: maximum current exceeded</translation>
+    </message>
+    <message>
+        <source>Выключение локальное при воздействии магнитного поля</source>
+        <translation>Local switch-off: magnetic field</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по превышению напряжения</source>
+        <translation>Local switch-off: overvoltage</translation>
+    </message>
+    <message>
+        <source>Включение локальное при возвращение напряжения в норму</source>
+        <translation>Local switch-on: voltage back to normal</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по наличию тока при отсутствии напряжения</source>
+        <translation>Local switch-off: current without voltage</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по разбалансу токов</source>
+        <translation>Local switch-off: current unbalance</translation>
+    </message>
+    <message>
+        <source>Выключение локальное по температуре</source>
+        <translation>Local switch-off: temperature</translation>
+    </message>
+    <message>
+        <source>Включение резервного питания</source>
+        <translation>Backup power on</translation>
+    </message>
+    <message>
+        <source>Отключение резервного питания</source>
+        <translation>Backup power off</translation>
+    </message>
+    <message>
+        <source>Включение локальное по времени</source>
+        <translation>Local switch-on by time</translation>
+    </message>
+    <message>
+        <source>Выключение реле при превышении лимитов энергии по тарифам</source>
+        <translation>Relay switched off: tariff energy limits exceeded</translation>
+    </message>
+    <message>
+        <source>Включение реле после выключения по причине превышения активной мощности</source>
+        <translation>Relay switched on after a switch-off for active power exceeded</translation>
+    </message>
+    <message>
+        <source>Включение реле после выключения по причине превышения тока</source>
+        <translation>Relay switched on after a switch-off for overcurrent</translation>
+    </message>
+    <message>
+        <source>Включение реле после выключения по причине превышения небаланса токов</source>
+        <translation>Relay switched on after a switch-off for current unbalance</translation>
+    </message>
+    <message>
+        <source>Включение реле после возвращения температуры в норму</source>
+        <translation>Relay switched on after the temperature came back to normal</translation>
+    </message>
+    <message>
+        <source>Включение реле после возвращения магнитного поля в норму</source>
+        <translation>Relay switched on after the magnetic field came back to normal</translation>
+    </message>
+    <message>
+        <source>Выключение локальное при вскрытии клеммной колодки или корпуса</source>
+        <translation>Local switch-off: terminal block or case opened</translation>
+    </message>
+    <message>
+        <source>Изменение адреса или скорости обмена RS-485-1</source>
+        <translation>RS-485-1 address or baud rate changed</translation>
+    </message>
+    <message>
+        <source>Изменение адреса или скорости обмена RS-485-2</source>
+        <translation>RS-485-2 address or baud rate changed</translation>
+    </message>
+    <message>
+        <source>Установка времени</source>
+        <translation>Time set</translation>
+    </message>
+    <message>
+        <source>Изменение параметров перехода на летнее время</source>
+        <translation>Summer time parameters changed</translation>
+    </message>
+    <message>
+        <source>Изменение сезонного профиля тарифного расписания (ТР)</source>
+        <translation>Season profile of the tariff schedule (TS) changed</translation>
+    </message>
+    <message>
+        <source>Изменение недельного профиля ТР</source>
+        <translation>Week profile of the TS changed</translation>
+    </message>
+    <message>
+        <source>Изменение суточного профиля ТР</source>
+        <translation>Day profile of the TS changed</translation>
+    </message>
+    <message>
+        <source>Изменение даты активации ТР</source>
+        <translation>TS activation date changed</translation>
+    </message>
+    <message>
+        <source>Активация ТР</source>
+        <translation>TS activated</translation>
+    </message>
+    <message>
+        <source>Изменение расчетного дня/часа (РДЧ)</source>
+        <translation>Billing day/hour changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима индикации (параметры)</source>
+        <translation>Display mode changed (parameters)</translation>
+    </message>
+    <message>
+        <source>Изменение режима индикации (автопереключение)</source>
+        <translation>Display mode changed (auto scroll)</translation>
+    </message>
+    <message>
+        <source>Изменение пароля низкой секретности (на чтение)</source>
+        <translation>Low security (read) password changed</translation>
+    </message>
+    <message>
+        <source>Изменение пароля высокой секретности (на запись)</source>
+        <translation>High security (write) password changed</translation>
+    </message>
+    <message>
+        <source>Изменение данных точки учета </source>
+        <translation>Metering point data changed </translation>
+    </message>
+    <message>
+        <source>Изменение коэффициента трансформации по току</source>
+        <translation>Current transformation ratio changed</translation>
+    </message>
+    <message>
+        <source>Изменение коэффициента трансформации по напряжению</source>
+        <translation>Voltage transformation ratio changed</translation>
+    </message>
+    <message>
+        <source>Изменение параметров линии для вычисления потерь в ЛЭП</source>
+        <translation>Line parameters for power line loss calculation changed</translation>
+    </message>
+    <message>
+        <source>Изменение лимита мощности для отключения</source>
+        <translation>Power limit for switch-off changed</translation>
+    </message>
+    <message>
+        <source>Изменение интервала времени на отключение по мощности</source>
+        <translation>Time to switch off on power changed</translation>
+    </message>
+    <message>
+        <source>Изменение интервала времени на отключение по превышению максимального тока</source>
+        <translation>Time to switch off on maximum current changed</translation>
+    </message>
+    <message>
+        <source>Изменение интервала времени на отключение по максимальному напряжению</source>
+        <translation>Time to switch off on maximum voltage changed</translation>
+    </message>
+    <message>
+        <source>Изменение интервала времени на отключение по воздействию магнитного поля</source>
+        <translation>Time to switch off on magnetic field changed</translation>
+    </message>
+    <message>
+        <source>Изменение порога для фиксации перерыва в питании</source>
+        <translation>Power interruption threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение порога для фиксации перенапряжения</source>
+        <translation>Overvoltage threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение порога для фиксации провала напряжения</source>
+        <translation>Voltage dip threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение порога для фиксации превышения тангенса</source>
+        <translation>Tangent threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение порога для фиксации  коэффициента несимметрии напряжений</source>
+        <translation>Voltage unbalance factor threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение согласованного напряжения</source>
+        <translation>Declared voltage changed</translation>
+    </message>
+    <message>
+        <source>Изменение интервала интегрирования пиковой мощности</source>
+        <translation>Peak power integration period changed</translation>
+    </message>
+    <message>
+        <source>Изменение периода захвата профиля 1</source>
+        <translation>Profile 1 capture period changed</translation>
+    </message>
+    <message>
+        <source>Изменение периода захвата профиля 2</source>
+        <translation>Profile 2 capture period changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима подсветки LCD</source>
+        <translation>LCD backlight mode changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима телеметрии</source>
+        <translation>Telemetry mode changed</translation>
+    </message>
+    <message>
+        <source>Очистка месячного журнала</source>
+        <translation>Monthly journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка суточного журнала</source>
+        <translation>Daily journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала напряжения</source>
+        <translation>Voltage journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала тока</source>
+        <translation>Current journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала вкл/выкл</source>
+        <translation>On/off journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала внешних воздействий</source>
+        <translation>External influence journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала соединений</source>
+        <translation>Connection journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала несанкционированного доступа</source>
+        <translation>Unauthorised access journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала качества сети</source>
+        <translation>Power quality journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала тангенса</source>
+        <translation>Tangent journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала входов/выходов</source>
+        <translation>Inputs/outputs journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка профиля 1</source>
+        <translation>Profile 1 cleared</translation>
+    </message>
+    <message>
+        <source>Очистка профиля 2</source>
+        <translation>Profile 2 cleared</translation>
+    </message>
+    <message>
+        <source>Очистка профиля 3</source>
+        <translation>Profile 3 cleared</translation>
+    </message>
+    <message>
+        <source>Изменение таблицы специальных дней</source>
+        <translation>Special days table changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима управления реле</source>
+        <translation>Relay control mode changed</translation>
+    </message>
+    <message>
+        <source>Фиксация показаний в месячном журнале</source>
+        <translation>Readings fixed in the monthly journal</translation>
+    </message>
+    <message>
+        <source>Изменение режима инициативного выхода</source>
+        <translation>Push output mode changed</translation>
+    </message>
+    <message>
+        <source>Изменение одноадресного ключа шифрования для низкой секретности</source>
+        <translation>Low security unicast encryption key changed</translation>
+    </message>
+    <message>
+        <source>Изменение широковещательного ключа шифрования для низкой секретности</source>
+        <translation>Low security broadcast encryption key changed</translation>
+    </message>
+    <message>
+        <source>Изменение одноадресного ключа шифрования для высокой секретности</source>
+        <translation>High security unicast encryption key changed</translation>
+    </message>
+    <message>
+        <source>Изменение широковещательного ключа шифрования для высокой секретности</source>
+        <translation>High security broadcast encryption key changed</translation>
+    </message>
+    <message>
+        <source>Изменение ключа аутентификации для высокой секретности</source>
+        <translation>High security authentication key changed</translation>
+    </message>
+    <message>
+        <source>Изменение мастер-ключа</source>
+        <translation>Master key changed</translation>
+    </message>
+    <message>
+        <source>Изменение уровня безопасности для низкой секретности</source>
+        <translation>Low security level changed</translation>
+    </message>
+    <message>
+        <source>Изменение номера дистанционного дисплея</source>
+        <translation>Remote display number changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима учета активной энергии</source>
+        <translation>Active energy metering mode changed</translation>
+    </message>
+    <message>
+        <source>Установка времени по GPS/ГЛОНАСС</source>
+        <translation>Time set by GPS/GLONASS</translation>
+    </message>
+    <message>
+        <source>Изменение режима отключения по обрыву нейтрали</source>
+        <translation>Neutral break switch-off mode changed</translation>
+    </message>
+    <message>
+        <source>Обновление ПО</source>
+        <translation>Software update</translation>
+    </message>
+    <message>
+        <source>Изменение режима отключения по разбалансу токов</source>
+        <translation>Current unbalance switch-off mode changed</translation>
+    </message>
+    <message>
+        <source>Изменение режима отключения по температуре</source>
+        <translation>Temperature switch-off mode changed</translation>
+    </message>
+    <message>
+        <source>Коррекция времени</source>
+        <translation>Time correction</translation>
+    </message>
+    <message>
+        <source>Очистка флагов инициативного выхода</source>
+        <translation>Push output flags cleared</translation>
+    </message>
+    <message>
+        <source>Изменение таймаута для HDLC соединения</source>
+        <translation>HDLC connection timeout changed</translation>
+    </message>
+    <message>
+        <source>Изменение часов больших нагрузок</source>
+        <translation>Peak load hours changed</translation>
+    </message>
+    <message>
+        <source>Изменение часов контроля максимума</source>
+        <translation>Maximum control hours changed</translation>
+    </message>
+    <message>
+        <source>Изменение схемы подключения</source>
+        <translation>Wiring diagram changed</translation>
+    </message>
+    <message>
+        <source>Начало изменения времени</source>
+        <translation>Start of time change</translation>
+    </message>
+    <message>
+        <source>Изменение настройки активного коммуникационного профиля для портов связи</source>
+        <translation>Active communication profile of the ports changed</translation>
+    </message>
+    <message>
+        <source>Очистка журнала качества сети за расчетный период</source>
+        <translation>Power quality journal for the billing period cleared</translation>
+    </message>
+    <message>
+        <source>Изменение порогового значения отклонения частоты</source>
+        <translation>Frequency deviation threshold changed</translation>
+    </message>
+    <message>
+        <source>Изменение порогового значения контроля активной мощности на интервале интегрирования</source>
+        <translation>Active power control threshold for the integration period changed</translation>
+    </message>
+    <message>
+        <source>Изменение порогового значения контроля активной мощности на интервале интегрирования в часы пиковых нагрузок</source>
+        <translation>Active power control threshold for the integration period in peak load hours changed</translation>
+    </message>
+    <message>
+        <source>Очистка журнала выхода тангенса за порог на интервале интегрирования</source>
+        <translation>Journal of tangent over threshold in the integration period cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала коррекции времени</source>
+        <translation>Time correction journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала контроля мощности</source>
+        <translation>Power control journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала батареи</source>
+        <translation>Battery journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала контроля блокиратора реле нагрузки</source>
+        <translation>Load relay blocker journal cleared</translation>
+    </message>
+    <message>
+        <source>Очистка журнала телесигнализации</source>
+        <translation>Telesignalling journal cleared</translation>
+    </message>
+    <message>
+        <source>Изменение уровня лимита по току</source>
+        <translation>Current limit level changed</translation>
+    </message>
+    <message>
+        <source>Изменение уровня лимита по напряжению</source>
+        <translation>Voltage limit level changed</translation>
+    </message>
+    <message>
+        <source>Номер аварийного тарифа</source>
+        <translation>Emergency tariff number</translation>
+    </message>
+    <message>
+        <source>Условие выдачи Push для 0.0.25.9.0.255</source>
+        <translation>Push condition for 0.0.25.9.0.255</translation>
+    </message>
+    <message>
+        <source>Условие выдачи Push для 0.1.25.9.0.255</source>
+        <translation>Push condition for 0.1.25.9.0.255</translation>
+    </message>
+    <message>
+        <source>Условие выдачи Push для 0.2.25.9.0.255</source>
+        <translation>Push condition for 0.2.25.9.0.255</translation>
+    </message>
+    <message>
+        <source>Изменение настроек фильтра инициативного выхода</source>
+        <translation>Push output filter settings changed</translation>
+    </message>
+    <message>
+        <source>Изменение настроек инициативного выхода №2</source>
+        <translation>Push output No. 2 settings changed</translation>
+    </message>
+    <message>
+        <source>Изменение настроек инициативного выхода №3</source>
+        <translation>Push output No. 3 settings changed</translation>
+    </message>
+    <message>
+        <source>Магнитное поле - начало</source>
+        <translation>Magnetic field - start</translation>
+    </message>
+    <message>
+        <source>Магнитное поле - окончание</source>
+        <translation>Magnetic field - end</translation>
+    </message>
+    <message>
+        <source>Срабатывание электронной пломбы крышки клеммников начало (открытие)</source>
+        <translation>Terminal cover electronic seal triggered, start (opened)</translation>
+    </message>
+    <message>
+        <source>Срабатывание электронной пломбы корпуса начало (открытие)</source>
+        <translation>Case electronic seal triggered, start (opened)</translation>
+    </message>
+    <message>
+        <source>Воздействие ВЧ поля - начало</source>
+        <translation>HF field influence - start</translation>
+    </message>
+    <message>
+        <source>Воздействие ВЧ поля - окончание</source>
+        <translation>HF field influence - end</translation>
+    </message>
+    <message>
+        <source>Срабатывание электронной пломбы крышки клеммников окончание (закрытие)</source>
+        <translation>Terminal cover electronic seal triggered, end (closed)</translation>
+    </message>
+    <message>
+        <source>Срабатывание электронной пломбы корпуса окончание (закрытие)</source>
+        <translation>Case electronic seal triggered, end (closed)</translation>
+    </message>
+    <message>
+        <source>Разорвано соединение (интерфейс)</source>
+        <translation>Connection broken (interface)</translation>
+    </message>
+    <message>
+        <source>Установлено соединение (интерфейс)</source>
+        <translation>Connection established (interface)</translation>
+    </message>
+    <message>
+        <source>Попытка несанкционированного доступа (интерфейс)</source>
+        <translation>Unauthorised access attempt (interface)</translation>
+    </message>
+    <message>
+        <source>Нарушение требований протокола</source>
+        <translation>Protocol violation</translation>
+    </message>
+    <message>
+        <source>Блокировка по превышению количества неправильных паролей</source>
+        <translation>Blocked after too many wrong passwords</translation>
+    </message>
+    <message>
+        <source>Инициализация счетчика</source>
+        <translation>Meter initialisation</translation>
+    </message>
+    <message>
+        <source>Измерительный блок — ошибка</source>
+        <translation>Measuring unit — error</translation>
+    </message>
+    <message>
+        <source>Измерительный блок — норма</source>
+        <translation>Measuring unit — normal</translation>
+    </message>
+    <message>
+        <source>Вычислительный блок — ошибка</source>
+        <translation>Computing unit — error</translation>
+    </message>
+    <message>
+        <source>Часы реального времени — ошибка</source>
+        <translation>Real-time clock — error</translation>
+    </message>
+    <message>
+        <source>Часы реального времени — норма</source>
+        <translation>Real-time clock — normal</translation>
+    </message>
+    <message>
+        <source>Блок питания - ошибка</source>
+        <translation>Power supply - error</translation>
+    </message>
+    <message>
+        <source>Блок питания - норма</source>
+        <translation>Power supply - normal</translation>
+    </message>
+    <message>
+        <source>Дисплей — ошибка</source>
+        <translation>Display — error</translation>
+    </message>
+    <message>
+        <source>Дисплей — норма</source>
+        <translation>Display — normal</translation>
+    </message>
+    <message>
+        <source>Блок памяти — ошибка</source>
+        <translation>Memory unit — error</translation>
+    </message>
+    <message>
+        <source>Блок памяти - норма</source>
+        <translation>Memory unit - normal</translation>
+    </message>
+    <message>
+        <source>Реле нагрузки - ошибка</source>
+        <translation>Load relay - error</translation>
+    </message>
+    <message>
+        <source>Превышение установленного порога - начало</source>
+        <translation>Set threshold exceeded - start</translation>
+    </message>
+    <message>
+        <source>Превышение установленного порога - окончание</source>
+        <translation>Set threshold exceeded - end</translation>
+    </message>
+    <message>
+        <source>Блокировка отключена</source>
+        <translation>Blocking off</translation>
+    </message>
+    <message>
+        <source>Блокировка введена</source>
+        <translation>Blocking on</translation>
+    </message>
+    <message>
+        <source>Выключение локальное при вскрытии клеммной крышки или корпуса</source>
+        <translation>Local switch-off: terminal cover or case opened</translation>
+    </message>
+    <message>
+        <source>Блок памяти данных — ошибка</source>
+        <translation>Data memory unit — error</translation>
+    </message>
+    <message>
+        <source>Блок памяти данных - норма</source>
+        <translation>Data memory unit - normal</translation>
+    </message>
+    <message>
+        <source>Неизвестное событие. Код: </source>
+        <translation>Unknown event. Code: </translation>
     </message>
 </context>
 <context>
@@ -3845,6 +5448,61 @@ Are you sure?</translation>
         <source>№ п./п</source>
         <translation>No.</translation>
     </message>
+    <message>
+        <source>Код события</source>
+        <translation>Event code</translation>
+    </message>
+    <message>
+        <source>Время ПУ</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Время работы (сек)</source>
+        <translation>Operating time (s)</translation>
+    </message>
+    <message>
+        <source>Длительность
+ провала/перенапряжения (сек)</source>
+        <translation>Duration of
+ dip/overvoltage (s)</translation>
+    </message>
+    <message>
+        <source>Напряжение в момент
+формирования события (В)</source>
+        <translation>Voltage at the moment
+of the event (V)</translation>
+    </message>
+    <message>
+        <source>Достигнутый
+максимум/минимум</source>
+        <translation>Maximum/minimum
+reached</translation>
+    </message>
+    <message>
+        <source>Номер канала
+(интерфейс)</source>
+        <translation>Channel number
+(interface)</translation>
+    </message>
+    <message>
+        <source>Адрес (клиента)</source>
+        <translation>Address (of the client)</translation>
+    </message>
+    <message>
+        <source>Статус качества сети</source>
+        <translation>Power quality status</translation>
+    </message>
+    <message>
+        <source>Блокировка реле нагрузки</source>
+        <translation>Load relay blocking</translation>
+    </message>
+</context>
+<context>
+    <name>TModel</name>
+    <message>
+        <source>№ профиля\часы</source>
+        <translation>Profile No.\hours</translation>
+    </message>
 </context>
 <context>
     <name>TModel_PDU_Recieve</name>
@@ -3859,6 +5517,284 @@ Are you sure?</translation>
     <message>
         <source>Индекс</source>
         <translation>Index</translation>
+    </message>
+    <message>
+        <source>Время счетчика</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Активная энергия
+к потребителю
+по сумме фаз и тарифов</source>
+        <translation>Active energy
+to the consumer
+sum of phases and tariffs</translation>
+    </message>
+    <message>
+        <source>Активная энергия
+от потребителя
+по сумме фаз и тарифов</source>
+        <translation>Active energy
+from the consumer
+sum of phases and tariffs</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия
+к потребителю
+по сумме фаз и тарифов</source>
+        <translation>Reactive energy
+to the consumer
+sum of phases and tariffs</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия
+от потребителя
+по сумме фаз и тарифов</source>
+        <translation>Reactive energy
+from the consumer
+sum of phases and tariffs</translation>
+    </message>
+    <message>
+        <source>Импорт активной энергии
+за период записи</source>
+        <translation>Active energy import
+in the recording period</translation>
+    </message>
+    <message>
+        <source>Экспорт активной энергии
+за период записи</source>
+        <translation>Active energy export
+in the recording period</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+за период записи (импорт)</source>
+        <translation>Reactive energy
+in the recording period (import)</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+за период записи (экспорт)</source>
+        <translation>Reactive energy
+in the recording period (export)</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 1 тарифу</source>
+        <translation>Active energy,
+import, tariff 1</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 2 тарифу</source>
+        <translation>Active energy,
+import, tariff 2</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 3 тарифу</source>
+        <translation>Active energy,
+import, tariff 3</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 4 тарифу</source>
+        <translation>Active energy,
+import, tariff 4</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 5 тарифу</source>
+        <translation>Active energy,
+import, tariff 5</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 6 тарифу</source>
+        <translation>Active energy,
+import, tariff 6</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 7 тарифу</source>
+        <translation>Active energy,
+import, tariff 7</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+импорт по 8 тарифу</source>
+        <translation>Active energy,
+import, tariff 8</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+экспорт по 1 тарифу</source>
+        <translation>Active energy,
+export, tariff 1</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+экспорт по 2 тарифу</source>
+        <translation>Active energy,
+export, tariff 2</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+экспорт по 3 тарифу</source>
+        <translation>Active energy,
+export, tariff 3</translation>
+    </message>
+    <message>
+        <source>Активная энергия,
+экспорт по 4 тарифу</source>
+        <translation>Active energy,
+export, tariff 4</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+импорт по 1 тарифу</source>
+        <translation>Reactive energy,
+import, tariff 1</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+импорт по 2 тарифу</source>
+        <translation>Reactive energy,
+import, tariff 2</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+импорт по 3 тарифу</source>
+        <translation>Reactive energy,
+import, tariff 3</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+импорт по 4 тарифу</source>
+        <translation>Reactive energy,
+import, tariff 4</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+экспорт по 1 тарифу</source>
+        <translation>Reactive energy,
+export, tariff 1</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+экспорт по 2 тарифу</source>
+        <translation>Reactive energy,
+export, tariff 2</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+экспорт по 3 тарифу</source>
+        <translation>Reactive energy,
+export, tariff 3</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия,
+экспорт по 4 тарифу</source>
+        <translation>Reactive energy,
+export, tariff 4</translation>
+    </message>
+    <message>
+        <source>Максимальная мощность
+на расчётном периоде</source>
+        <translation>Maximum power
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Коэффициент реактивной мощности
+Максимальное значение
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Reactive power factor
+Maximum value
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Минимальное значение
+полной мощности
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Minimum value
+of apparent power
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Максимальное значение
+полной мощности
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Maximum value
+of apparent power
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Минимальное значение
+активной мощности
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Minimum value
+of active power
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Максимальное значение
+активной мощности
+на интервале интегрирования 2
+ за расчетный период</source>
+        <translation>Maximum value
+of active power
+in integration period 2
+ in the billing period</translation>
+    </message>
+    <message>
+        <source>Минимальное значение
+реактивной мощности
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Minimum value
+of reactive power
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Максимальное значение
+реактивной мощности
+на интервале интегрирования 2
+за расчетный период</source>
+        <translation>Maximum value
+of reactive power
+in integration period 2
+in the billing period</translation>
+    </message>
+    <message>
+        <source>Усредненное за месяц
+ суточное значение
+максимальной активной мощности
+на интервале интегрирования 2</source>
+        <translation>Monthly average
+ of the daily value
+of maximum active power
+in integration period 2</translation>
+    </message>
+    <message>
+        <source>Усредненное за месяц
+суточное значение
+максимальной активной мощности
+на интервале интегрирования 2
+в период пиковых нагрузок</source>
+        <translation>Monthly average
+of the daily value
+of maximum active power
+in integration period 2
+in peak load hours</translation>
     </message>
 </context>
 <context>
@@ -3990,6 +5926,143 @@ in the billing period (s)</translation>
 Количество перенапряжений за отчетный период</source>
         <translation>Quality for the period
 Number of overvoltages in the period</translation>
+    </message>
+</context>
+<context>
+    <name>TModel_log</name>
+    <message>
+        <source>счётчик</source>
+        <translation>meter</translation>
+    </message>
+    <message>
+        <source>   профиль   </source>
+        <translation>   profile   </translation>
+    </message>
+    <message>
+        <source>время счётчика</source>
+        <translation>meter time</translation>
+    </message>
+    <message>
+        <source>Pmax, Вт</source>
+        <translation>Pmax, W</translation>
+    </message>
+    <message>
+        <source>A+Tсум, кВт⋅ч</source>
+        <translation>A+Tsum, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А+Т1, кВт⋅ч</source>
+        <translation>A+T1, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А+Т2, кВт⋅ч</source>
+        <translation>A+T2, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А+Т3, кВт⋅ч</source>
+        <translation>A+T3, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А+Т4, кВт⋅ч</source>
+        <translation>A+T4, kW⋅h</translation>
+    </message>
+    <message>
+        <source>A-Tсум, кВт⋅ч</source>
+        <translation>A-Tsum, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А-Т1, кВт⋅ч</source>
+        <translation>A-T1, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А-Т2, кВт⋅ч</source>
+        <translation>A-T2, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А-Т3, кВт⋅ч</source>
+        <translation>A-T3, kW⋅h</translation>
+    </message>
+    <message>
+        <source>А-Т4, кВт⋅ч</source>
+        <translation>A-T4, kW⋅h</translation>
+    </message>
+    <message>
+        <source>R+Tсум, квар⋅ч</source>
+        <translation>R+Tsum, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R+T1, квар⋅ч</source>
+        <translation>R+T1, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R+T2, квар⋅ч</source>
+        <translation>R+T2, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R+T3, квар⋅ч</source>
+        <translation>R+T3, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R+T4, квар⋅ч</source>
+        <translation>R+T4, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R-Tсум, квар⋅ч</source>
+        <translation>R-Tsum, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R-T1, квар⋅ч</source>
+        <translation>R-T1, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R-T2, квар⋅ч</source>
+        <translation>R-T2, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R-T3, квар⋅ч</source>
+        <translation>R-T3, kvar⋅h</translation>
+    </message>
+    <message>
+        <source>R-T4, квар⋅ч</source>
+        <translation>R-T4, kvar⋅h</translation>
+    </message>
+</context>
+<context>
+    <name>TModel_s</name>
+    <message>
+        <source>ПН</source>
+        <translation>MO</translation>
+    </message>
+    <message>
+        <source>ВТ</source>
+        <translation>TU</translation>
+    </message>
+    <message>
+        <source>СР</source>
+        <translation>WE</translation>
+    </message>
+    <message>
+        <source>ЧТ</source>
+        <translation>TH</translation>
+    </message>
+    <message>
+        <source>ПТ</source>
+        <translation>FR</translation>
+    </message>
+    <message>
+        <source>СБ</source>
+        <translation>SA</translation>
+    </message>
+    <message>
+        <source>ВС</source>
+        <translation>SU</translation>
+    </message>
+</context>
+<context>
+    <name>TModel_special</name>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -4282,6 +6355,238 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Время до включения (сек)</source>
         <translation>Time to switch on (s)</translation>
+    </message>
+    <message>
+        <source>0 - Запрещено любое отключение/включение</source>
+        <translation>0 - Any switching off/on forbidden</translation>
+    </message>
+    <message>
+        <source>Запрещено любое отключение/включение.</source>
+        <translation>Any switching off/on forbidden.</translation>
+    </message>
+    <message>
+        <source>1 - Разрешено любое отключение, а также ручное включение</source>
+        <translation>1 - Any switching off allowed, and manual switching on</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, а также ручное включение.</source>
+        <translation>Any switching off allowed, and manual switching on.</translation>
+    </message>
+    <message>
+        <source>2 - Разрешено любое отключение, а также удалённое и ручное включение</source>
+        <translation>2 - Any switching off allowed, and remote and manual switching on</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, а также удалённое и ручное включение.</source>
+        <translation>Any switching off allowed, and remote and manual switching on.</translation>
+    </message>
+    <message>
+        <source>3 - Разрешено любое (кроме ручного) отключение, а также ручное включение</source>
+        <translation>3 - Any switching off (except manual) allowed, and manual switching on</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, а также ручное включение.</source>
+        <translation>Any switching off (except manual) allowed, and manual switching on.</translation>
+    </message>
+    <message>
+        <source>4 - Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение</source>
+        <translation>4 - Any switching off (except manual) allowed, and remote and manual switching on</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение.</source>
+        <translation>Any switching off (except manual) allowed, and remote and manual switching on.</translation>
+    </message>
+    <message>
+        <source>5 - Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное включение</source>
+        <translation>5 - Any switching off allowed, automatic switching on allowed, and permission for manual switching on given remotely</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное включение.</source>
+        <translation>Any switching off allowed, automatic switching on allowed, and permission for manual switching on given remotely.</translation>
+    </message>
+    <message>
+        <source>6 - Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное включение</source>
+        <translation>6 - Any switching off (except manual) allowed, automatic switching on allowed, and permission for manual switching on given remotely</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное включение.</source>
+        <translation>Any switching off (except manual) allowed, automatic switching on allowed, and permission for manual switching on given remotely.</translation>
+    </message>
+    <message>
+        <source>7 - Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика)</source>
+        <translation>7 - Any switching off and any switching on allowed (the recommended mode of the meter)</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика).</source>
+        <translation>Any switching off and any switching on allowed (the recommended mode of the meter).</translation>
+    </message>
+    <message>
+        <source>Подробнее см. СПОДЭС-3, гл 7.3.19</source>
+        <translation>For details see SPODES-3, section 7.3.19</translation>
+    </message>
+    <message>
+        <source>0 - Запрещено любое отключение</source>
+        <translation>0 - Any disconnection forbidden</translation>
+    </message>
+    <message>
+        <source>Запрещено любое отключение. Подача электроэнергии всегда включена.</source>
+        <translation>Any disconnection forbidden. The supply is always on.</translation>
+    </message>
+    <message>
+        <source>1 - Разрешено любое отключение, включение только ручное</source>
+        <translation>1 - Any disconnection allowed, reconnection manual only</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, включение только ручное. После удаленного отключения ручное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на ручное включение.</source>
+        <translation>Any disconnection allowed, reconnection manual only. After a remote disconnection manual reconnection is impossible without a remote permission. A remote reconnection does not close the relay but gives permission for a manual reconnection.</translation>
+    </message>
+    <message>
+        <source>2 - Разрешено любое отключение, включение удаленное либо ручное</source>
+        <translation>2 - Any disconnection allowed, reconnection remote or manual</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, включение удаленное либо ручное.  После удаленного отключения возможно только удаленное включение.  После ручного либо локального отключения возможно ручное включение.</source>
+        <translation>Any disconnection allowed, reconnection remote or manual.  After a remote disconnection only a remote reconnection is possible.  After a manual or local disconnection a manual reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>3 - Разрешено любое (кроме ручного) отключение, включение только ручное</source>
+        <translation>3 - Any disconnection (except manual) allowed, reconnection manual only</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, включение только ручное. После удаленного отключения ручное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на ручное включение. После локального отключения возможно ручное включение.</source>
+        <translation>Any disconnection (except manual) allowed, reconnection manual only. After a remote disconnection manual reconnection is impossible without a remote permission. A remote reconnection does not close the relay but gives permission for a manual reconnection. After a local disconnection a manual reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>4 - Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное</source>
+        <translation>4 - Any disconnection (except manual) allowed, reconnection remote or manual</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное.  После удаленного отключения возможно только удаленное включение. После локального отключения возможно ручное включение.</source>
+        <translation>Any disconnection (except manual) allowed, reconnection remote or manual.  After a remote disconnection only a remote reconnection is possible. After a local disconnection a manual reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>5 - Разрешено любое отключение, включение ручное либо локальное.</source>
+        <translation>5 - Any disconnection allowed, reconnection manual or local.</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение, включение ручное, либо локальное. После удаленного отключения ручное и локальное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на ручное, либо локальное включение. После ручного, либо локального отключения возможно ручное, либо локальное включение.</source>
+        <translation>Any disconnection allowed, reconnection manual or local. After a remote disconnection manual and local reconnection are impossible without a remote permission. A remote reconnection does not close the relay but gives permission for a manual or local reconnection. After a manual or local disconnection a manual or local reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>6 - Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное</source>
+        <translation>6 - Any disconnection (except manual) allowed, reconnection manual or local</translation>
+    </message>
+    <message>
+        <source>Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное. После удаленного отключения ручное и локальное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на ручное, либо локальное включение. После локального отключения возможно ручное, либо локальное включение.</source>
+        <translation>Any disconnection (except manual) allowed, reconnection manual or local. After a remote disconnection manual and local reconnection are impossible without a remote permission. A remote reconnection does not close the relay but gives permission for a manual or local reconnection. After a local disconnection a manual or local reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>7 - Разрешено любое отключение и любое включение</source>
+        <translation>7 - Any disconnection and any reconnection allowed</translation>
+    </message>
+    <message>
+        <source>Разрешено любое отключение и любое включение. После удаленного отключения возможно только удаленное включение.  После ручного, либо локального отключения возможно ручное, либо локальное включение.</source>
+        <translation>Any disconnection and any reconnection allowed. After a remote disconnection only a remote reconnection is possible.  After a manual or local disconnection a manual or local reconnection is possible.</translation>
+    </message>
+    <message>
+        <source>129 - Полное отключение реле</source>
+        <translation>129 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>130 - Полное отключение реле</source>
+        <translation>130 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>131 - Полное отключение реле</source>
+        <translation>131 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>132 - Полное отключение реле</source>
+        <translation>132 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>133 - Полное отключение реле</source>
+        <translation>133 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>134 - Полное отключение реле</source>
+        <translation>134 - Relay fully disconnected</translation>
+    </message>
+    <message>
+        <source>Ток для отключения</source>
+        <translation>Current for disconnection</translation>
+    </message>
+    <message>
+        <source>Активный порог (А)</source>
+        <translation>Active threshold (A)</translation>
+    </message>
+    <message>
+        <source>Напряжения для отключения</source>
+        <translation>Voltage for disconnection</translation>
+    </message>
+    <message>
+        <source>Активный порог (В)</source>
+        <translation>Active threshold (V)</translation>
+    </message>
+    <message>
+        <source>Воздействия магнитного поля для отключения</source>
+        <translation>Magnetic field for disconnection</translation>
+    </message>
+    <message>
+        <source>Активный порог (мТл)</source>
+        <translation>Active threshold (mT)</translation>
+    </message>
+    <message>
+        <source>Разбаланс токов для отключения</source>
+        <translation>Current unbalance for disconnection</translation>
+    </message>
+    <message>
+        <source>Активный порог (мА)</source>
+        <translation>Active threshold (mA)</translation>
+    </message>
+    <message>
+        <source>Превышение температуры для отключения</source>
+        <translation>Overtemperature for disconnection</translation>
+    </message>
+    <message>
+        <source>Активный порог (С)</source>
+        <translation>Active threshold (C)</translation>
+    </message>
+    <message>
+        <source>Максимальная мощность, Ватт:</source>
+        <translation>Maximum power, W:</translation>
+    </message>
+    <message>
+        <source>(максимум 65535 Ватт)</source>
+        <translation>(maximum 65535 W)</translation>
+    </message>
+    <message>
+        <source>Период измерения потребляемой мощности, секунд:</source>
+        <translation>Power consumption measuring period, s:</translation>
+    </message>
+    <message>
+        <source>(максимум 3600 секунд)</source>
+        <translation>(maximum 3600 s)</translation>
+    </message>
+    <message>
+        <source>Время до включения, секунд:</source>
+        <translation>Time to switch on, s:</translation>
+    </message>
+    <message>
+        <source>Реле ВКЛЮЧЕНО</source>
+        <translation>Relay ON</translation>
+    </message>
+    <message>
+        <source>Реле ОТКЛЮЧЕНО (разрешено ручное включение)</source>
+        <translation>Relay OFF (manual switching on allowed)</translation>
+    </message>
+    <message>
+        <source>Включить</source>
+        <translation>Switch on</translation>
+    </message>
+    <message>
+        <source>Разрешить включение</source>
+        <translation>Allow switching on</translation>
     </message>
 </context>
 <context>
@@ -4601,6 +6906,46 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Ошибка записи</source>
         <translation>Write error</translation>
+    </message>
+    <message>
+        <source>Введите маску, шлюз и локальный IP.</source>
+        <translation>Enter the mask, gateway and local IP.</translation>
+    </message>
+    <message>
+        <source>Введите номер локального порта модуля.</source>
+        <translation>Enter the module&apos;s local port number.</translation>
+    </message>
+    <message>
+        <source>Введите адрес сервера и порт сервера.</source>
+        <translation>Enter the server address and server port.</translation>
+    </message>
+    <message>
+        <source>Введите значение периода отправки хартбита.</source>
+        <translation>Enter the heartbeat period.</translation>
+    </message>
+    <message>
+        <source>Введите значение периода отправки хартбита</source>
+        <translation>Enter the heartbeat period</translation>
+    </message>
+    <message>
+        <source>Введите SSID сети.</source>
+        <translation>Enter the network SSID.</translation>
+    </message>
+    <message>
+        <source>APN не должен быть пустым</source>
+        <translation>APN must not be empty</translation>
+    </message>
+    <message>
+        <source>Адрес и порт не должны быть пустыми, порт не может быть нулевым</source>
+        <translation>The address and port must not be empty, the port cannot be zero</translation>
+    </message>
+    <message>
+        <source>Адрес и порт не должны быть пустыми, порт не может быть нулевым.</source>
+        <translation>The address and port must not be empty, the port cannot be zero.</translation>
+    </message>
+    <message>
+        <source>Адрес, порт, локальный порт не должны быть пустыми, порт и локальный порт не могут быть нулевым.</source>
+        <translation>The address, port and local port must not be empty, the port and local port cannot be zero.</translation>
     </message>
 </context>
 <context>
@@ -5603,6 +7948,159 @@ of a special day profile</translation>
     <message>
         <source>Дата активации пассивного календаря не прочитана. Укажите её или отметьте «Не активировать».</source>
         <translation>The activation date of the passive calendar was not read. Enter it or tick “Do not activate”.</translation>
+    </message>
+</context>
+<context>
+    <name>widget_update_fw</name>
+    <message>
+        <source>Rarer-измеритель</source>
+        <translation>Rarer measurer</translation>
+    </message>
+    <message>
+        <source>Универсальный внешний модуль</source>
+        <translation>Universal external module</translation>
+    </message>
+    <message>
+        <source>МС Lumo</source>
+        <translation>MC Lumo</translation>
+    </message>
+    <message>
+        <source>Выберите файл с прошивкой для модуля Lumo</source>
+        <translation>Choose the firmware file for the Lumo module</translation>
+    </message>
+    <message>
+        <source>Выберите файл с прошивкой для счетчика</source>
+        <translation>Choose the firmware file for the meter</translation>
+    </message>
+    <message>
+        <source>Контроллер для прошивки</source>
+        <translation>Controller to update</translation>
+    </message>
+    <message>
+        <source>Выбрать файл прошивки</source>
+        <translation>Choose firmware file</translation>
+    </message>
+    <message>
+        <source>Выбрать файл бутлоадера</source>
+        <translation>Choose bootloader file</translation>
+    </message>
+    <message>
+        <source>Обновить автоматически</source>
+        <translation>Update automatically</translation>
+    </message>
+    <message>
+        <source>Использовать Talmirfix</source>
+        <translation>Use Talmirfix</translation>
+    </message>
+    <message>
+        <source>Ошибка обновления</source>
+        <translation>Update error</translation>
+    </message>
+    <message>
+        <source>Требуется обновление программного обеспечения ПУ с целью приведения в соответствие требованиям минимального функционала (ПП РФ №890). Не отключать сетевое питание ПУ и не прерывать процесс обновления до автоматического рестарта ПУ.</source>
+        <translation>The meter&apos;s software must be updated to meet the minimum functionality requirements (Government Decree No. 890). Do not switch off the meter&apos;s mains power and do not interrupt the update until the meter restarts by itself.</translation>
+    </message>
+    <message>
+        <source>Требуется обновление программного обеспечения ПУ.</source>
+        <translation>The meter&apos;s software must be updated.</translation>
+    </message>
+    <message>
+        <source>Таймаут. Проверьте связь и произведите переподключение к счетчику. Прошивка остановлена.</source>
+        <translation>Timeout. Check the link and reconnect to the meter. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Таймаут. Модуль не ответил. Прошивка остановлена.</source>
+        <translation>Timeout. The module did not answer. The update was stopped.</translation>
+    </message>
+    <message>
+        <source>Модуль не ответил. Проверьте связь с модулем.</source>
+        <translation>The module did not answer. Check the link to the module.</translation>
+    </message>
+    <message>
+        <source>Переподключение</source>
+        <translation>Reconnection</translation>
+    </message>
+    <message>
+        <source>Переподключитесь к счетчику после его перезапуска.
+Перезапуск счетчика займет около 15 секунд.</source>
+        <translation>Reconnect to the meter after it restarts.
+The meter restart takes about 15 seconds.</translation>
+    </message>
+    <message>
+        <source>Требуется обновить бутлоадер</source>
+        <translation>The bootloader must be updated</translation>
+    </message>
+    <message>
+        <source>Выбор прошивки модуля Lumo</source>
+        <translation>Lumo module firmware choice</translation>
+    </message>
+    <message>
+        <source>Выбор прошивки счетчика</source>
+        <translation>Meter firmware choice</translation>
+    </message>
+    <message>
+        <source>Выбор прошивки бутлоадера ПУ</source>
+        <translation>Meter bootloader firmware choice</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Прошивка бутлоадера не требуется</source>
+        <translation>No bootloader update is needed</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки: </source>
+        <translation>Cannot open the firmware file: </translation>
+    </message>
+    <message>
+        <source>Ошибка при загрузке дифференциальной прошивки. Файлы: </source>
+        <translation>Error loading the differential firmware. Files: </translation>
+    </message>
+    <message>
+        <source>Выбран файл из БД: </source>
+        <translation>File chosen from the database: </translation>
+    </message>
+    <message>
+        <source>Загрузка дифференцированного обновления прошивки с помощью Talmirfix</source>
+        <translation>Loading the differential firmware update with Talmirfix</translation>
+    </message>
+    <message>
+        <source>Продолжение прошивки после реконнекта</source>
+        <translation>Continuing the update after a reconnect</translation>
+    </message>
+    <message>
+        <source>Отправка </source>
+        <translation>Sending </translation>
+    </message>
+    <message>
+        <source>Прошивка...</source>
+        <translation>Updating...</translation>
+    </message>
+    <message>
+        <source>Команда на верификацию</source>
+        <translation>Verification command</translation>
+    </message>
+    <message>
+        <source>Повторная отправка блока данных с помощью Talmirfix.</source>
+        <translation>Sending the data block again with Talmirfix.</translation>
+    </message>
+    <message>
+        <source>Продолжение обновления бутлоадера после реконнекта</source>
+        <translation>Continuing the bootloader update after a reconnect</translation>
+    </message>
+    <message>
+        <source>Отмена загрузки прошивки</source>
+        <translation>Firmware load cancelled</translation>
+    </message>
+    <message>
+        <source>Отмена загрузки прошивки с помощью Talmirfix</source>
+        <translation>Firmware load with Talmirfix cancelled</translation>
+    </message>
+    <message>
+        <source>Отмена загрузки бутлоадера</source>
+        <translation>Bootloader load cancelled</translation>
     </message>
 </context>
 </TS>

@@ -96,9 +96,9 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     voltage_unit->addItem(tr("Киловольт"), 1);
     power_unit = new QComboBox(this);
     power_unit->setObjectName(QStringLiteral("power_unit"));
-    power_unit->addItem(tr("Вт (вар, В") + QStringLiteral("А)"), 0);
-    power_unit->addItem(tr("кВт (Квар, КВ") + QStringLiteral("А)"), 1);
-    power_unit->addItem(tr("МВт (Мвар, МВ") + QStringLiteral("А)"), 2);
+    power_unit->addItem(tr("Вт (вар, В") + tr("А)"), 0);
+    power_unit->addItem(tr("кВт (Квар, КВ") + tr("А)"), 1);
+    power_unit->addItem(tr("МВт (Мвар, МВ") + tr("А)"), 2);
 
     auto *warning = make_plain_text_box(this);
     warning->setPlainText(
@@ -128,11 +128,14 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
         box->addWidget(body);
         return box;
     };
+    // The inversion squares above the apertures: side by side they are wider than the page.
     auto *views = new QHBoxLayout;
     views->addLayout(column(new QLabel(tr("Инверсия ТС"), this), view));
-    views->addLayout(column(new QLabel(tr("Настройки апертур"), this), apertures));
-    views->addLayout(column(new QLabel(this), warning));
     views->addStretch();
+    auto *aperture_row = new QHBoxLayout;
+    aperture_row->addLayout(column(new QLabel(tr("Настройки апертур"), this), apertures));
+    aperture_row->addLayout(column(new QLabel(this), warning));
+    aperture_row->addStretch();
     auto *inversion_buttons = new QHBoxLayout;
     inversion_buttons->addWidget(btn_uncheck_all);
     inversion_buttons->addWidget(btn_check_all);
@@ -146,6 +149,7 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     layout->addLayout(grid);
     layout->addLayout(views);
     layout->addLayout(inversion_buttons);
+    layout->addLayout(aperture_row);
     layout->addLayout(filter_row);
     layout->addLayout(file_buttons);
     layout->addStretch();

@@ -6,6 +6,7 @@
 #include "pages/control/log.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,8 @@ static QSpinBox *make_range_box(int min, int max, const char *name, QWidget *par
     auto *box = new QSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(min, max);
-    box->setToolTip(QStringLiteral("Диапазон: от ") + QString::number(min) + QStringLiteral(" до ") +
-                    QString::number(max));
+    box->setToolTip(QCoreApplication::translate("IEC_Settings_Wgt", "Диапазон: от ") + QString::number(min)
+                    + QCoreApplication::translate("IEC_Settings_Wgt", " до ") + QString::number(max));
     return box;
 }
 

@@ -17,37 +17,37 @@ struct InformationObject
 
 // Phase letters keep their script: some are Latin, some Cyrillic.
 const InformationObject objects[ParametersFilterWgt::BITS] = {
-    {100, " - номер ПУ"},
-    {101, " - активная мощность к потребителю по сумме фаз"},
-    {103, " - реактивная мощность к потребителю по сумме фаз"},
-    {109, " - полная мощность по сумме фаз"},
-    {111, " - ток по сумме фаз"},
-    {113, " - общий коэффициент мощности"},
-    {114, " - частота сети"},
-    {121, " - активная мощность по фазе \u0410"},
-    {123, " - реактивная мощность по фазе \u0410"},
-    {129, " - полная мощность по фазе \u0410"},
-    {131, " - Ток по фазе \u0410"},
-    {132, " - напряжение фазы \u0410"},
-    {133, " - коэффициент мощности фазы \u0410"},
-    {141, " - активная мощность по фазе B"},
-    {143, " - реактивная мощность по фазе B"},
-    {149, " - полная мощность по фазе \u0412"},
-    {151, " - ток по фазе B"},
-    {152, " - напряжение фазы \u0412"},
-    {153, " - коэффициент мощности фазы \u0412"},
-    {161, " - активная мощность по фазе C"},
-    {163, " - реактивная мощность по фазе C"},
-    {169, " - полная мощность по фазе \u0421"},
-    {171, " - ток по фазе C"},
-    {172, " - напряжение фазы \u0421"},
-    {173, " - коэффициент мощности фазы C"},
-    {201, " - телесигнализация"},
-    {247, " - линейное напряжение \u0410\u0412"},
-    {257, " - линейное напряжение BC"},
-    {267, " - линейное напряжение CA"},
-    {1042, " - коэффициент трансформации по току"},
-    {1043, " - коэффициент трансформации по напряжению"},
+    {100, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - номер ПУ")},
+    {101, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - активная мощность к потребителю по сумме фаз")},
+    {103, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - реактивная мощность к потребителю по сумме фаз")},
+    {109, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - полная мощность по сумме фаз")},
+    {111, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - ток по сумме фаз")},
+    {113, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - общий коэффициент мощности")},
+    {114, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - частота сети")},
+    {121, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - активная мощность по фазе \u0410")},
+    {123, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - реактивная мощность по фазе \u0410")},
+    {129, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - полная мощность по фазе \u0410")},
+    {131, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - Ток по фазе \u0410")},
+    {132, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - напряжение фазы \u0410")},
+    {133, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - коэффициент мощности фазы \u0410")},
+    {141, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - активная мощность по фазе B")},
+    {143, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - реактивная мощность по фазе B")},
+    {149, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - полная мощность по фазе \u0412")},
+    {151, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - ток по фазе B")},
+    {152, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - напряжение фазы \u0412")},
+    {153, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - коэффициент мощности фазы \u0412")},
+    {161, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - активная мощность по фазе C")},
+    {163, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - реактивная мощность по фазе C")},
+    {169, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - полная мощность по фазе \u0421")},
+    {171, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - ток по фазе C")},
+    {172, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - напряжение фазы \u0421")},
+    {173, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - коэффициент мощности фазы C")},
+    {201, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - телесигнализация")},
+    {247, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - линейное напряжение \u0410\u0412")},
+    {257, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - линейное напряжение BC")},
+    {267, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - линейное напряжение CA")},
+    {1042, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - коэффициент трансформации по току")},
+    {1043, QT_TRANSLATE_NOOP("ParametersFilterWgt", " - коэффициент трансформации по напряжению")},
 };
 
 } // namespace
@@ -57,8 +57,8 @@ ParametersFilterWgt::ParametersFilterWgt(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::Box);
     setObjectName(QStringLiteral("send_filter"));
     for (int bit = 0; bit < BITS; ++bit) {
-        boxes[size_t(bit)] =
-            new QCheckBox(QString::number(objects[bit].address) + QString::fromUtf8(objects[bit].suffix), this);
+        boxes[size_t(bit)]
+            = new QCheckBox(QString::number(objects[bit].address) + tr(objects[bit].suffix), this);
         boxes[size_t(bit)]->setObjectName(QStringLiteral("ioa_%1").arg(objects[bit].address));
     }
     auto *all = new QPushButton(tr("Выделить все"), this);

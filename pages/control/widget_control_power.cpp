@@ -28,66 +28,109 @@ struct ModeText
 };
 
 const ModeText legacy_modes[8] = {
-    {"0 - Запрещено любое отключение/включение", "Запрещено любое отключение/включение."},
-    {"1 - Разрешено любое отключение, а также ручное включение",
-     "Разрешено любое отключение, а также ручное включение."},
-    {"2 - Разрешено любое отключение, а также удалённое и ручное включение",
-     "Разрешено любое отключение, а также удалённое и ручное включение."},
-    {"3 - Разрешено любое (кроме ручного) отключение, а также ручное включение",
-     "Разрешено любое (кроме ручного) отключение, а также ручное включение."},
-    {"4 - Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение",
-     "Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение."},
-    {"5 - Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное "
-     "включение",
-     "Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное "
-     "включение."},
-    {"6 - Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся "
-     "разрешение на ручное включение",
-     "Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся "
-     "разрешение на ручное включение."},
-    {"7 - Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика)",
-     "Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика)."},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "0 - Запрещено любое отключение/включение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Запрещено любое отключение/включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "1 - Разрешено любое отключение, а также ручное включение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Разрешено любое отключение, а также ручное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "2 - Разрешено любое отключение, а также удалённое и ручное включение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "Разрешено любое отключение, а также удалённое и ручное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "3 - Разрешено любое (кроме ручного) отключение, а также ручное включение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "Разрешено любое (кроме ручного) отключение, а также ручное включение.")},
+    {QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "4 - Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "Разрешено любое (кроме ручного) отключение, а также удалённое и ручное включение.")},
+    {QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "5 - Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное "
+         "включение"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение, разрешено автоматическое и удалённо выдаётся разрешение на ручное "
+         "включение.")},
+    {QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "6 - Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся "
+         "разрешение на ручное включение"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое (кроме ручного) отключение, разрешено автоматическое и удалённо выдаётся "
+         "разрешение на ручное включение.")},
+    {QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "7 - Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика)"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение и любое включение (это рекомендуемый режим работы электросчётчика).")},
 };
 
-const char *const full_disconnect = "Подробнее см. СПОДЭС-3, гл 7.3.19";
+const char *const full_disconnect
+    = QT_TRANSLATE_NOOP("Widget_Control_Power", "Подробнее см. СПОДЭС-3, гл 7.3.19");
 
 const ModeText spodes_modes[14] = {
-    {"0 - Запрещено любое отключение", "Запрещено любое отключение. Подача электроэнергии всегда включена."},
-    {"1 - Разрешено любое отключение, включение только ручное",
-     "Разрешено любое отключение, включение только ручное. После удаленного отключения ручное включение "
-     "невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на "
-     "ручное включение."},
-    {"2 - Разрешено любое отключение, включение удаленное либо ручное",
-     "Разрешено любое отключение, включение удаленное либо ручное.  После удаленного отключения возможно "
-     "только удаленное включение.  После ручного либо локального отключения возможно ручное включение."},
-    {"3 - Разрешено любое (кроме ручного) отключение, включение только ручное",
-     "Разрешено любое (кроме ручного) отключение, включение только ручное. После удаленного отключения "
-     "ручное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает "
-     "разрешение на ручное включение. После локального отключения возможно ручное включение."},
-    {"4 - Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное",
-     "Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное.  После удаленного "
-     "отключения возможно только удаленное включение. После локального отключения возможно ручное "
-     "включение."},
-    {"5 - Разрешено любое отключение, включение ручное либо локальное.",
-     "Разрешено любое отключение, включение ручное, либо локальное. После удаленного отключения ручное и "
-     "локальное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а "
-     "дает разрешение на ручное, либо локальное включение. После ручного, либо локального отключения "
-     "возможно ручное, либо локальное включение."},
-    {"6 - Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное",
-     "Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное. После удаленного "
-     "отключения ручное и локальное включение невозможно без удаленного разрешения. Удаленное включение "
-     "не включает реле, а дает разрешение на ручное, либо локальное включение. После локального "
-     "отключения возможно ручное, либо локальное включение."},
-    {"7 - Разрешено любое отключение и любое включение",
-     "Разрешено любое отключение и любое включение. После удаленного отключения возможно только "
-     "удаленное включение.  После ручного, либо локального отключения возможно ручное, либо локальное "
-     "включение."},
-    {"129 - Полное отключение реле", full_disconnect},
-    {"130 - Полное отключение реле", full_disconnect},
-    {"131 - Полное отключение реле", full_disconnect},
-    {"132 - Полное отключение реле", full_disconnect},
-    {"133 - Полное отключение реле", full_disconnect},
-    {"134 - Полное отключение реле", full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "0 - Запрещено любое отключение"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "Запрещено любое отключение. Подача электроэнергии всегда включена.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "1 - Разрешено любое отключение, включение только ручное"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение, включение только ручное. После удаленного отключения ручное включение "
+         "невозможно без удаленного разрешения. Удаленное включение не включает реле, а дает разрешение на "
+         "ручное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "2 - Разрешено любое отключение, включение удаленное либо ручное"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение, включение удаленное либо ручное.  После удаленного отключения возможно "
+         "только удаленное включение.  После ручного либо локального отключения возможно ручное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "3 - Разрешено любое (кроме ручного) отключение, включение только ручное"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое (кроме ручного) отключение, включение только ручное. После удаленного отключения "
+         "ручное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а "
+         "дает "
+         "разрешение на ручное включение. После локального отключения возможно ручное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "4 - Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое (кроме ручного) отключение, включение удаленное, либо ручное.  После удаленного "
+         "отключения возможно только удаленное включение. После локального отключения возможно ручное "
+         "включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "5 - Разрешено любое отключение, включение ручное либо локальное."),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение, включение ручное, либо локальное. После удаленного отключения ручное и "
+         "локальное включение невозможно без удаленного разрешения. Удаленное включение не включает реле, а "
+         "дает разрешение на ручное, либо локальное включение. После ручного, либо локального отключения "
+         "возможно ручное, либо локальное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power",
+                       "6 - Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое (кроме ручного) отключение, включение ручное, либо локальное. После удаленного "
+         "отключения ручное и локальное включение невозможно без удаленного разрешения. Удаленное включение "
+         "не включает реле, а дает разрешение на ручное, либо локальное включение. После локального "
+         "отключения возможно ручное, либо локальное включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "7 - Разрешено любое отключение и любое включение"),
+     QT_TRANSLATE_NOOP(
+         "Widget_Control_Power",
+         "Разрешено любое отключение и любое включение. После удаленного отключения возможно только "
+         "удаленное включение.  После ручного, либо локального отключения возможно ручное, либо локальное "
+         "включение.")},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "129 - Полное отключение реле"), full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "130 - Полное отключение реле"), full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "131 - Полное отключение реле"), full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "132 - Полное отключение реле"), full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "133 - Полное отключение реле"), full_disconnect},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "134 - Полное отключение реле"), full_disconnect},
 };
 
 // Buttons 8 to 13 stand for the meter's modes 129 to 134.
@@ -111,11 +154,16 @@ struct LimiterFrame
 };
 
 const LimiterFrame limiter_frames[5] = {
-    {"Ток для отключения", "Активный порог (А)", 100},
-    {"Напряжения для отключения", "Активный порог (В)", 400},
-    {"Воздействия магнитного поля для отключения", "Активный порог (мТл)", 200},
-    {"Разбаланс токов для отключения", "Активный порог (мА)", 5000},
-    {"Превышение температуры для отключения", "Активный порог (С)", 120},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "Ток для отключения"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Активный порог (А)"), 100},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "Напряжения для отключения"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Активный порог (В)"), 400},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "Воздействия магнитного поля для отключения"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Активный порог (мТл)"), 200},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "Разбаланс токов для отключения"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Активный порог (мА)"), 5000},
+    {QT_TRANSLATE_NOOP("Widget_Control_Power", "Превышение температуры для отключения"),
+     QT_TRANSLATE_NOOP("Widget_Control_Power", "Активный порог (С)"), 120},
 };
 
 const char *const limiter_names[] = {
@@ -157,8 +205,8 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     auto *mode_column = new QVBoxLayout;
     for (int id = 0; id < 14; ++id) {
         // Before a version is known, buttons 8 to 13 already say which mode they stand for.
-        auto *button = new QRadioButton(
-            QString::fromUtf8(id < 8 ? legacy_modes[id].label : spodes_modes[id].label), mode_group);
+        auto *button
+            = new QRadioButton(tr(id < 8 ? legacy_modes[id].label : spodes_modes[id].label), mode_group);
         button->setObjectName(QStringLiteral("mode_%1").arg(id));
         mode_buttons[size_t(id)] = button;
         modes->addButton(button, id);
@@ -190,9 +238,11 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
         const char *hint;
         const char *name;
     } power_rows[3] = {
-        {"Максимальная мощность, Ватт:", 65535, "(максимум 65535 Ватт)", "max_power"},
-        {"Период измерения потребляемой мощности, секунд:", 3600, "(максимум 3600 секунд)", "period_calc_power"},
-        {"Время до включения, секунд:", 3600, "(максимум 3600 секунд)", "time_for_enable"},
+        {QT_TR_NOOP("Максимальная мощность, Ватт:"), 65535, QT_TR_NOOP("(максимум 65535 Ватт)"), "max_power"},
+        {QT_TR_NOOP("Период измерения потребляемой мощности, секунд:"), 3600,
+         QT_TR_NOOP("(максимум 3600 секунд)"), "period_calc_power"},
+        {QT_TR_NOOP("Время до включения, секунд:"), 3600, QT_TR_NOOP("(максимум 3600 секунд)"),
+         "time_for_enable"},
     };
     void (Widget_Control_Power::*power_slots[3])() = {&Widget_Control_Power::btnWriteMaxPowerClicked,
                                                       &Widget_Control_Power::btnWritePeriodCalcPowerClicked,
@@ -338,9 +388,9 @@ void Widget_Control_Power::set_version_communication_soft(Version_Communication_
     const bool extended = extended_mode_gate();
     for (int id = 0; id < 14; ++id) {
         if (permission && (id < 8 || extended))
-            mode_buttons[size_t(id)]->setText(QString::fromUtf8(spodes_modes[id].label));
+            mode_buttons[size_t(id)]->setText(tr(spodes_modes[id].label));
         else if (!permission && id < 8)
-            mode_buttons[size_t(id)]->setText(QString::fromUtf8(legacy_modes[id].label));
+            mode_buttons[size_t(id)]->setText(tr(legacy_modes[id].label));
     }
     const bool has_counter = v.is_at_least(6, 9);
     counter_label->setVisible(has_counter);
@@ -386,17 +436,16 @@ void Widget_Control_Power::set_relay_state(int state)
     static const QString red = QStringLiteral("QLabel { background-color : #ffa2a4; }");
     switch (state) {
     case 1:
-        relay_state_label->setText(QStringLiteral("Реле ВКЛЮЧЕНО"));
+        relay_state_label->setText(tr("Реле ВКЛЮЧЕНО"));
         relay_state_label->setStyleSheet(QStringLiteral("QLabel { background-color : #55ff7f; }"));
         break;
     case 0:
-        relay_state_label->setText(QStringLiteral("Реле ОТКЛЮЧЕНО"));
+        relay_state_label->setText(tr("Реле ОТКЛЮЧЕНО"));
         relay_state_label->setStyleSheet(red);
         break;
     case 2:
-        relay_state_label->setText(relay_permission_gate()
-                                       ? QStringLiteral("Реле ОТКЛЮЧЕНО (разрешено ручное включение)")
-                                       : QStringLiteral("Реле ОТКЛЮЧЕНО"));
+        relay_state_label->setText(relay_permission_gate() ? tr("Реле ОТКЛЮЧЕНО (разрешено ручное включение)")
+                                                           : tr("Реле ОТКЛЮЧЕНО"));
         relay_state_label->setStyleSheet(red);
         break;
     default:
@@ -421,18 +470,12 @@ void Widget_Control_Power::set_relay_work_mode(uint8_t code)
     switch (modes->checkedId()) {
     case 2:
     case 4:
-    case 7:
-        btn_enable_relay->setText(QStringLiteral("Включить"));
-        break;
+    case 7: btn_enable_relay->setText(tr("Включить")); break;
     case 1:
     case 3:
     case 5:
-    case 6:
-        btn_enable_relay->setText(QStringLiteral("Разрешить включение"));
-        break;
-    default:
-        btn_enable_relay->setText(QStringLiteral("Включить реле"));
-        break;
+    case 6: btn_enable_relay->setText(tr("Разрешить включение")); break;
+    default: btn_enable_relay->setText(tr("Включить реле")); break;
     }
 }
 
@@ -448,7 +491,7 @@ void Widget_Control_Power::rb_modes_clicked(int id)
         return;
     // The legacy table knows modes 0 to 7 only.
     const ModeText &text = relay_permission_gate() || id >= 8 ? spodes_modes[id] : legacy_modes[id];
-    mode_description->setPlainText(QString::fromUtf8(text.description));
+    mode_description->setPlainText(tr(text.description));
 }
 
 void Widget_Control_Power::set_max_power(int value) { power_spins[0]->setValue(value); }

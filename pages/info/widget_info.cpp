@@ -68,7 +68,8 @@ void widget_info::build_form()
     setObjectName(QStringLiteral("widget_info"));
     setWindowTitle(QStringLiteral("Form"));
     resize(1015, 900);
-    setMinimumHeight(900);
+    // At most 900 high; no minimum beyond its fields, so that the window fits a 1000-pixel
+    // screen (the spacer below the fields gives way first).
     setMaximumHeight(900);
 
     auto *outer = new QVBoxLayout(this);

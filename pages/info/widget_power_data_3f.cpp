@@ -24,13 +24,25 @@ QString no_data()
 const QChar phi_letter(0x03C6);
 constexpr float min_phase_voltage = 25.0f;
 
+// As wide as its text in the font it is shown with, so that no caption is cut (the font a
+// widget has before it is shown may be narrower).
+class CaptionField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLineEdit::minimumSizeHint();
+        size.setWidth(qMax(size.width(), fontMetrics().horizontalAdvance(text()) + 14));
+        return size;
+    }
+};
+
 QLineEdit *caption(const QString &text, const QString &name = QString())
 {
-    auto *e = new QLineEdit(text);
+    auto *e = new CaptionField(text);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // As wide as its text, so that no caption is cut.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(text) + 14);
     if (!name.isEmpty())
         e->setObjectName(name);
     return e;

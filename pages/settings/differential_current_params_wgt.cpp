@@ -35,11 +35,12 @@ DifferentialCurrentParamsWgt::DifferentialCurrentParamsWgt(QWidget *parent) : QW
                                this),
                     2, 0);
     grid->addWidget(line_percent_current, 2, 1);
-    // Not translated: the note stays in Russian.
-    grid->addWidget(new QLabel(QStringLiteral("Может принимать большие значения при малых "
-                                              "величинах фазного тока"),
-                               this),
-                    2, 2);
+    // Wrapped, so that the note does not make the page wider than the window.
+    auto *note = new QLabel(tr("Может принимать большие значения при малых "
+                               "величинах фазного тока"),
+                            this);
+    note->setWordWrap(true);
+    grid->addWidget(note, 2, 2);
     grid->addWidget(new QLabel(tr("Дифференциальный ток, % от величины наибольшего тока. "
                                   "Пороговое значение (%)"),
                                this),

@@ -13,7 +13,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("widget_meter_settings", text);
+    return QCoreApplication::translate("module_payloads", text);
 }
 
 CheckFailure empty_field(const char *text)
@@ -41,19 +41,20 @@ std::optional<CheckFailure> lan_checks(const ExternalModuleSettings &s, int modu
 {
     const bool wifi = module == MODULE_WIFI;
     if (!s.dhcp && (s.mask.isEmpty() || s.gateway.isEmpty() || s.local_ip.isEmpty()))
-        return write_error("Введите маску, шлюз и локальный IP.");
+        return write_error(QT_TRANSLATE_NOOP("module_payloads", "Введите маску, шлюз и локальный IP."));
     const int mode = wifi ? s.wifi_exchange_mode : s.ethernet_exchange_mode;
     const bool server = mode == (wifi ? 0x10 : 1);
     const bool client = wifi ? (mode == 0x20 || mode == 0x40 || mode == 0x80) : (mode == 2 || mode == 4 || mode == 8);
     if (server && s.local_port == 0)
-        return write_error("Введите номер локального порта модуля.");
+        return write_error(QT_TRANSLATE_NOOP("module_payloads", "Введите номер локального порта модуля."));
     if (client && (s.server_port == 0 || s.server_address.isEmpty()))
-        return write_error("Введите адрес сервера и порт сервера.");
+        return write_error(QT_TRANSLATE_NOOP("module_payloads", "Введите адрес сервера и порт сервера."));
     if (!s.heartbeat_period)
-        return write_error(wifi ? "Введите значение периода отправки хартбита."
-                                : "Введите значение периода отправки хартбита");
+        return write_error(
+            wifi ? QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита.")
+                 : QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита"));
     if (wifi && s.ssid.isEmpty())
-        return write_error("Введите SSID сети.");
+        return write_error(QT_TRANSLATE_NOOP("module_payloads", "Введите SSID сети."));
     return std::nullopt;
 }
 
@@ -62,47 +63,58 @@ std::optional<CheckFailure> field_checks(const ExternalModuleSettings &s, int mo
     switch (module) {
     case MODULE_2G:
         if (s.apn.isEmpty())
-            return empty_field("APN не должен быть пустым");
+            return empty_field(QT_TRANSLATE_NOOP("module_payloads", "APN не должен быть пустым"));
         break;
     case MODULE_2G_LUMO:
         if (s.apn.isEmpty())
-            return empty_field("APN не должен быть пустым");
+            return empty_field(QT_TRANSLATE_NOOP("module_payloads", "APN не должен быть пустым"));
         if (!host_and_port(s))
-            return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
+            return empty_field(QT_TRANSLATE_NOOP(
+                "module_payloads", "Адрес и порт не должны быть пустыми, порт не может быть нулевым"));
         break;
     case MODULE_NB_IOT_LUMO:
         if (!host_and_port(s))
-            return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
+            return empty_field(QT_TRANSLATE_NOOP(
+                "module_payloads", "Адрес и порт не должны быть пустыми, порт не может быть нулевым"));
         break;
     case MODULE_4G_2G:
         if (s.connection_type == 1 && v.is_at_least(6, 9)) {
             if (!host_and_port(s))
-                return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
+                return empty_field(QT_TRANSLATE_NOOP(
+                    "module_payloads", "Адрес и порт не должны быть пустыми, порт не может быть нулевым"));
             if (!s.heartbeat_period)
-                return write_error("Введите значение периода отправки хартбита");
+                return write_error(
+                    QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита"));
         }
         break;
     case MODULE_4G_2G_LUMO:
         if (!host_and_port(s))
-            return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым.");
+            return empty_field(QT_TRANSLATE_NOOP(
+                "module_payloads", "Адрес и порт не должны быть пустыми, порт не может быть нулевым."));
         if (v.is_at_least(6, 9) && !s.heartbeat_period)
-            return write_error("Введите значение периода отправки хартбита.", false);
+            return write_error(
+                QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита."), false);
         break;
     case MODULE_2G_NB_IOT:
         if (s.exchange_mode != 0 && !host_and_port(s))
-            return empty_field("Адрес и порт не должны быть пустыми, порт не может быть нулевым");
+            return empty_field(QT_TRANSLATE_NOOP(
+                "module_payloads", "Адрес и порт не должны быть пустыми, порт не может быть нулевым"));
         if (!s.heartbeat_period)
-            return write_error("Введите значение периода отправки хартбита");
+            return write_error(
+                QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита"));
         break;
     case MODULE_ETHERNET:
     case MODULE_WIFI:
         return lan_checks(s, module);
     case MODULE_TALMIR_KEV_2G4G:
         if (s.connection_type == 1 && (!host_and_port(s) || s.local_port == 0))
-            return empty_field("Адрес, порт, локальный порт не должны быть пустыми, порт и локальный порт не могут "
-                               "быть нулевым.");
+            return empty_field(QT_TRANSLATE_NOOP(
+                "module_payloads",
+                "Адрес, порт, локальный порт не должны быть пустыми, порт и локальный порт не могут "
+                "быть нулевым."));
         if (!s.heartbeat_period)
-            return write_error("Введите значение периода отправки хартбита.", false);
+            return write_error(
+                QT_TRANSLATE_NOOP("module_payloads", "Введите значение периода отправки хартбита."), false);
         break;
     default:
         break;

@@ -33,7 +33,7 @@ PasswordChangeDialog::~PasswordChangeDialog()
 
 QString PasswordChangeDialog::text(const char *source) const
 {
-    return QCoreApplication::translate(metaObject()->className(), source);
+    return QCoreApplication::translate("PasswordChangeDialog", source);
 }
 
 void PasswordChangeDialog::build_form(const Form &form)
@@ -45,8 +45,9 @@ void PasswordChangeDialog::build_form(const Form &form)
     font.setPointSize(10);
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
-    const QString captions[] = {form.new_caption, form.repeat_caption, form.confirm_caption,
-                                text("Максимальная длина - 16 символов.")};
+    const QString captions[]
+        = {form.new_caption, form.repeat_caption, form.confirm_caption,
+           text(QT_TRANSLATE_NOOP("PasswordChangeDialog", "Максимальная длина - 16 символов."))};
     for (int row = 0; row < 4; ++row) {
         auto *label = new QLabel(captions[row], this);
         label->setObjectName(QStringLiteral("label_%1").arg(row + 2));
@@ -85,17 +86,20 @@ QString PasswordChangeDialog::failed_condition() const
 {
     const QString new_password = line_new->text();
     if (new_password != line_repeat->text())
-        return text("Ошибка! Введены разные значения в поля ввода нового пароля!");
+        return text(QT_TRANSLATE_NOOP("PasswordChangeDialog",
+                                      "Ошибка! Введены разные значения в поля ввода нового пароля!"));
     bool representable = false;
     const QByteArray typed = to_cp1251(line_confirm->text(), &representable);
     if (!representable || !constant_time_equal(typed, up_to_zero(current_high_password)))
-        return text("Ошибка! Введен неверный пароль Высокого уровня безопасности!");
+        return text(QT_TRANSLATE_NOOP("PasswordChangeDialog",
+                                      "Ошибка! Введен неверный пароль Высокого уровня безопасности!"));
     if (new_password.isEmpty())
-        return text("Ошибка! Пароль не должен быть пустым!");
+        return text(QT_TRANSLATE_NOOP("PasswordChangeDialog", "Ошибка! Пароль не должен быть пустым!"));
     to_cp1251(new_password, &representable);
     // The meter would store '?' for such a character.
     if (!representable)
-        return text("Ошибка! Пароль содержит недопустимые символы!");
+        return text(
+            QT_TRANSLATE_NOOP("PasswordChangeDialog", "Ошибка! Пароль содержит недопустимые символы!"));
     return QString();
 }
 

@@ -20,7 +20,7 @@ SendEventsFilterWgt::SendEventsFilterWgt(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout;
     grid->addWidget(make_title_label(tr("Настройка отправки событий"), this), 0, 0, 1, 2);
     for (int bit = 0; bit < JOURNAL_COUNT; ++bit) {
-        boxes[bit] = new QCheckBox(journal_titles.at(bit), this);
+        boxes[bit] = new QCheckBox(journal_title(bit), this);
         boxes[bit]->setObjectName(QStringLiteral("chk_journal_%1").arg(bit));
         grid->addWidget(boxes[bit], bit % 5 + 1, bit / 5);
     }

@@ -79,8 +79,8 @@ private slots:
             QVERIFY(box->isChecked());
             int row = -1, column = -1, rows = 0, columns = 0;
             grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
-            QCOMPARE(row, i / 10);
-            QCOMPARE(column, i % 10);
+            QCOMPARE(row, i / 6);
+            QCOMPARE(column, i % 6);
             QCOMPARE(rows, 1);
             QCOMPARE(columns, 1);
         }

@@ -73,7 +73,7 @@ void TestWidgetInfo::starts_empty()
     QVERIFY(hidden(w, "leChecksumNonMetrologicalVPO"));
     for (const char *name : radio_fields)
         QVERIFY2(!field(w, name)->isEnabled(), name);
-    QCOMPARE(w.minimumHeight(), 900);
+    QCOMPARE(w.minimumHeight(), 0);
     QCOMPARE(w.maximumHeight(), 900);
 }
 
