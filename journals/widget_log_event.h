@@ -7,7 +7,7 @@
 // the previous one.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 #include "journals/logs.h"
 

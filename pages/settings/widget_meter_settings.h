@@ -7,7 +7,7 @@
 // _payloads.cpp (the writes of the settings groups).
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 #include "modules/external_modules.h"
 #include "pages/settings/meter_settings_items.h"
