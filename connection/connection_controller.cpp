@@ -1,6 +1,7 @@
 #include "connection/connection_controller.h"
 
 #include "common/cp1251.h"
+#include "common/wait_events.h"
 #include "connection/device_connector.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/display_scanner.h"
@@ -15,7 +16,6 @@
 #include "connection/log.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QScopedValueRollback>
 #include <QSerialPort>
@@ -393,16 +393,9 @@ void ConnectionController::btnConnectToDeviceClicked(bool checked)
     }
     if (panel->connection_type() == CONNECTION_LUMOV5 && display_work_mode != DISPLAY_MODE_AT_COMMAND) {
         emit signal_disconnecting_on_lumov5();
-        wait(lumov5_transparent_wait_ms);
+        wait_events(lumov5_transparent_wait_ms);
     }
     disconnect_();
-}
-
-void ConnectionController::wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void ConnectionController::attempt_failed()
@@ -453,7 +446,7 @@ void ConnectionController::disconnect_()
         c->disconnect_from_device();
         if (!keep) {
             if (type == CONNECTION_LUMOV5)
-                wait(lumov5_close_wait_ms);
+                wait_events(lumov5_close_wait_ms);
             if (meter_connector == c)
                 release(meter_connector);
             else if (c)

@@ -370,7 +370,6 @@ private:
     bool module_checks_pass(const ExternalModuleSettings &s, int module);
     QString checked_lan_text(int module, bool positional);
     void write_display_list(Info_Requesting_Data list, const QByteArray &payload);
-    void wait_ms(int ms);
     // The page's own decoder of one request kind; false when the kind has none.
     bool decode_answer(int kind, const QVariant &data);
     bool decode_dlms_answer(int kind, const QVariant &data);
