@@ -3,6 +3,7 @@
 // A-XDR). A value takes 16 bytes: scalars, strings up to 12 bytes and date-times live
 // inside it. A decoded array or structure holds its whole tree (items and long strings) in
 // one block, allocated once and released at once; built values own their item lists.
+// Defined in date_time.cpp (DateTime), value.cpp (Value and its items) and axdr.cpp (the codec).
 #include <array>
 #include <cstddef>
 #include <cstdint>
