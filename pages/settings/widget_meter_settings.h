@@ -4,7 +4,9 @@
 // queue and both write routes to the meter. Files by concern: widget_meter_settings.cpp
 // (construction, meter context, page list, enabling), _reads.cpp (read queue, failures),
 // _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers),
-// _payloads.cpp (the writes of the settings groups).
+// _decoders.cpp (the page's own decoders of those answers), _payloads.cpp (the writes of the
+// settings groups), _control.cpp (load control and IEC 104 writes), _modules.cpp (plug-in
+// module and display list writes), _radio.cpp (the radio link page's writes and answers).
 
 #include "common/types.h"
 #include "dlms/link_types.h"
