@@ -2,7 +2,6 @@
 #include "cosem/axdr.h"
 
 #include <cstring>
-#include <ctime>
 
 namespace cosem {
 namespace {
@@ -114,22 +113,6 @@ bool DateTime::IsCalendarComplete() const {
 bool DateTime::ToUnixUtc(int64_t& out) const {
   if (!IsCalendarComplete()) return false;
   out = DaysFromCivil(Year(), Month(), Day()) * 86400 + Hour() * 3600 + Minute() * 60 + Second();
-  return true;
-}
-
-bool DateTime::ToUnixLocal(int64_t& out) const {
-  if (!IsCalendarComplete()) return false;
-  std::tm tm{};
-  tm.tm_year = Year() - 1900;
-  tm.tm_mon = Month() - 1;
-  tm.tm_mday = Day();
-  tm.tm_hour = Hour();
-  tm.tm_min = Minute();
-  tm.tm_sec = Second();
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  if (t == std::time_t(-1)) return false;
-  out = int64_t(t);
   return true;
 }
 
