@@ -261,9 +261,9 @@ void ConnectionController::connect_to_meter()
             qCDebug(lc_connection) << "radio_FASTDL_HDLC. Connecting to meter:" << panel->modem_id();
         if (type == CONNECTION_LUMOV5 && meter_connector) {
             // The modem is still transparent from the last connector: no AT dialogue.
-            if (display_work_mode == DISPLAY_MODE_TRANSPARENT)
-                if (auto *v5 = qobject_cast<Lumov5_Serial_Connector *>(meter_connector))
-                    v5->preset_work_mode(DISPLAY_MODE_TRANSPARENT);
+            auto *v5 = qobject_cast<Lumov5_Serial_Connector *>(meter_connector);
+            if (display_work_mode == DISPLAY_MODE_TRANSPARENT && v5)
+                v5->preset_work_mode(DISPLAY_MODE_TRANSPARENT);
         }
     }
 
