@@ -1,3 +1,5 @@
+// The program's start: the application object and its names, the translation, the main window.
+
 #include "app/main_window.h"
 #include "app/meta_types.h"
 #include "app/translation.h"

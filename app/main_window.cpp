@@ -16,6 +16,7 @@
 #include "common/cp1251.h"
 #include "common/dialog_runner.h"
 #include "common/prompt.h"
+#include "common/wait_events.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "connection/device_connector_wgt.h"
@@ -41,7 +42,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -310,15 +310,6 @@ void MainWindow::create_data_info_controller()
 {
     data_info_controller = new DataInfoController(this);
     wire("I1", "I87");
-}
-
-void MainWindow::wait_events(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // --- connect and read road ---

@@ -261,7 +261,6 @@ private:
     void reset_after_disconnect();
     void lock_unless_locked(int tab);
     int serial_retry_interval() const;
-    void wait_events(int ms);
     void close_update_box();
 
     // Firmware offer: 0 updates at once, 1 offers.

@@ -1,6 +1,7 @@
 #include "connection/connection_controller.h"
 
 #include "common/cp1251.h"
+#include "common/wait_events.h"
 #include "connection/device_connector.h"
 #include "connection/device_connector_wgt.h"
 #include "connection/display_scanner.h"
@@ -15,7 +16,6 @@
 #include "connection/log.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QScopedValueRollback>
 #include <QSerialPort>
@@ -23,12 +23,18 @@
 
 namespace {
 
-// Connects a signal that only some connector classes declare, when this one has it.
-void connect_by_name(QObject *sender, const char *signal, QObject *receiver, const char *method)
+template <typename Member> struct MemberClass;
+template <typename Class, typename... Args> struct MemberClass<void (Class::*)(Args...)>
 {
-    const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
-    if (sender->metaObject()->indexOfSignal(normalized.constData()) >= 0)
-        QObject::connect(sender, signal, receiver, method);
+    using type = Class;
+};
+
+// Connects a signal that only one connector class declares, when `c` is of that class.
+template <typename Signal, typename Receiver, typename Slot>
+void connect_when_declared(DeviceConnector *c, Signal signal, Receiver *receiver, Slot slot)
+{
+    if (auto *declaring = qobject_cast<typename MemberClass<Signal>::type *>(c))
+        QObject::connect(declaring, signal, receiver, slot);
 }
 
 } // namespace
@@ -255,8 +261,9 @@ void ConnectionController::connect_to_meter()
             qCDebug(lc_connection) << "radio_FASTDL_HDLC. Connecting to meter:" << panel->modem_id();
         if (type == CONNECTION_LUMOV5 && meter_connector) {
             // The modem is still transparent from the last connector: no AT dialogue.
-            if (display_work_mode == DISPLAY_MODE_TRANSPARENT)
-                QMetaObject::invokeMethod(meter_connector, "preset_work_mode", Q_ARG(int, DISPLAY_MODE_TRANSPARENT));
+            auto *v5 = qobject_cast<Lumov5_Serial_Connector *>(meter_connector);
+            if (display_work_mode == DISPLAY_MODE_TRANSPARENT && v5)
+                v5->preset_work_mode(DISPLAY_MODE_TRANSPARENT);
         }
     }
 
@@ -289,7 +296,9 @@ void ConnectionController::open_meter_connector(uint32_t client)
     c->set_modem_id(meter_number_for_connect());
     c->connect_to_device();
     if (display_work_mode == DISPLAY_MODE_TRANSPARENT && c) {
-        if (!QMetaObject::invokeMethod(c, "set_work_mode", Q_ARG(int, DISPLAY_MODE_TRANSPARENT)))
+        if (auto *v5 = qobject_cast<Lumov5_Serial_Connector *>(c))
+            v5->set_work_mode(DISPLAY_MODE_TRANSPARENT);
+        else
             qCDebug(lc_connection) << "Can't dynamic cast!";
     }
 }
@@ -312,8 +321,8 @@ void ConnectionController::wire_meter(DeviceConnector *c)
     connect(c, &DeviceConnector::error_occured, this, [this] { emit error_occured(); });
     connect(c, &DeviceConnector::signal_connect_failed, this, &ConnectionController::attempt_failed);
     // The v5 modem's link mode, remembered for the next connector.
-    connect_by_name(c, SIGNAL(connector_mode_changed(DisplayConnectorMode)), this,
-                    SLOT(set_display_work_mode(DisplayConnectorMode)));
+    connect_when_declared(c, &Lumov5_Serial_Connector::connector_mode_changed, this,
+                          &ConnectionController::set_display_work_mode);
 }
 
 void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
@@ -323,17 +332,19 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
     connect(c, &DeviceConnector::signal_connect_failed, this, &ConnectionController::attempt_failed);
     switch (slot) {
     case SLOT_DISPLAY:
-        connect_by_name(c, SIGNAL(data_from_display_recieved(QByteArray)), this,
-                        SIGNAL(data_from_display_recieved(QByteArray)));
-        connect_by_name(c, SIGNAL(display_connected()), this, SIGNAL(display_connected()));
+        connect_when_declared(c, &DisplaySerialConnector::data_from_display_recieved, this,
+                              &ConnectionController::data_from_display_recieved);
+        connect_when_declared(c, &DisplaySerialConnector::display_connected, this,
+                              &ConnectionController::display_connected);
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::display_disconnected);
         connect(c, &DeviceConnector::signal_timeout_disconnect_start, this,
                 [this] { emit display_no_answer(); });
         break;
     case SLOT_KM470_SERIAL:
-        connect_by_name(c, SIGNAL(data_from_km470_recieved(QByteArray)), this,
-                        SIGNAL(data_from_display_recieved(QByteArray)));
-        connect_by_name(c, SIGNAL(display_connected()), this, SIGNAL(km470_connected()));
+        connect_when_declared(c, &KM470SerialConnector::data_from_km470_recieved, this,
+                              &ConnectionController::data_from_display_recieved);
+        connect_when_declared(c, &KM470SerialConnector::display_connected, this,
+                              &ConnectionController::km470_connected);
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::km470_disconnected);
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::link_lost);
         connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
@@ -342,15 +353,18 @@ void ConnectionController::wire_auxiliary(Slot slot, DeviceConnector *c)
     case SLOT_KM470_TCP:
         connect(c, &DeviceConnector::signal_read_data, this,
                 &ConnectionController::data_from_display_recieved);
-        connect_by_name(c, SIGNAL(km470_connected()), this, SIGNAL(km470_connected()));
+        connect_when_declared(c, &TCP_KM470_connector::km470_connected, this,
+                              &ConnectionController::km470_connected);
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::km470_disconnected);
         connect(c, &DeviceConnector::signal_disconnect, this, &ConnectionController::link_lost);
         connect(c, &DeviceConnector::error_occured, panel, &DeviceConnectorWgt::connector_errors_occured);
         connect(c, &DeviceConnector::error_occured, this, &ConnectionController::error_on_connect);
         break;
     case SLOT_LUMO_MODULE:
-        connect_by_name(c, SIGNAL(module_connected()), this, SIGNAL(lumo_module_connected()));
-        connect_by_name(c, SIGNAL(module_no_answer()), this, SIGNAL(lumo_module_no_answer()));
+        connect_when_declared(c, &LumoModuleConnector::module_connected, this,
+                              &ConnectionController::lumo_module_connected);
+        connect_when_declared(c, &LumoModuleConnector::module_no_answer, this,
+                              &ConnectionController::lumo_module_no_answer);
         connect(c, &DeviceConnector::signal_disconnect, this,
                 &ConnectionController::lumo_module_disconnected);
         connect(c, &DeviceConnector::signal_HDLC_from_device, this,
@@ -393,16 +407,9 @@ void ConnectionController::btnConnectToDeviceClicked(bool checked)
     }
     if (panel->connection_type() == CONNECTION_LUMOV5 && display_work_mode != DISPLAY_MODE_AT_COMMAND) {
         emit signal_disconnecting_on_lumov5();
-        wait(lumov5_transparent_wait_ms);
+        wait_events(lumov5_transparent_wait_ms);
     }
     disconnect_();
-}
-
-void ConnectionController::wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void ConnectionController::attempt_failed()
@@ -453,7 +460,7 @@ void ConnectionController::disconnect_()
         c->disconnect_from_device();
         if (!keep) {
             if (type == CONNECTION_LUMOV5)
-                wait(lumov5_close_wait_ms);
+                wait_events(lumov5_close_wait_ms);
             if (meter_connector == c)
                 release(meter_connector);
             else if (c)

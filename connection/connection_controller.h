@@ -142,7 +142,6 @@ private:
     void open_meter_connector(uint32_t client);
     void mark_alive();
     uint32_t meter_number_for_connect() const;
-    void wait(int ms);
 
     DeviceConnectorWgt *panel;
     bool connected = false;

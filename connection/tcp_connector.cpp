@@ -4,7 +4,7 @@
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QNetworkProxyFactory>
+#include <QNetworkProxy>
 #include <QTimer>
 
 namespace {
@@ -28,9 +28,9 @@ int TCP_HDLC_Connector::wait_ms()
 TCP_HDLC_Connector::TCP_HDLC_Connector(const QString &host_text, uint16_t port, QObject *parent)
     : DeviceConnector(parent), socket(nullptr), host(host_text), tcp_port(port), connect_timer(new QTimer(this))
 {
-    // The meter is reached directly, never through the system's proxy.
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
     socket = new QTcpSocket(this);
+    // The meter is reached directly, never through a proxy; the cloud's requests keep theirs.
+    socket->setProxy(QNetworkProxy::NoProxy);
     connect_timer->setSingleShot(true);
     connect(connect_timer, &QTimer::timeout, this,
             [this] { connect_failed(QStringLiteral("Connection timed out")); });

@@ -3,6 +3,7 @@
 // A-XDR). A value takes 16 bytes: scalars, strings up to 12 bytes and date-times live
 // inside it. A decoded array or structure holds its whole tree (items and long strings) in
 // one block, allocated once and released at once; built values own their item lists.
+// Defined in date_time.cpp (DateTime), value.cpp (Value and its items) and axdr.cpp (the codec).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -95,9 +96,6 @@ class DateTime {
   // Seconds since 1970 UTC, reading the calendar fields as UTC and ignoring the
   // deviation; false when a calendar field is not specified or out of range.
   bool ToUnixUtc(int64_t& out) const;
-  // The same fields read as local time of the running system (the only call here
-  // that consults the time zone).
-  bool ToUnixLocal(int64_t& out) const;
 
   const std::array<uint8_t, kSize>& Bytes() const { return b_; }
   const uint8_t* Data() const { return b_.data(); }

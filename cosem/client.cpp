@@ -54,10 +54,6 @@ Client::Client(bool useLogicalNameReferencing, int clientAddress, int serverAddr
 
 Client::~Client() = default;
 
-int Client::SetUseLogicalNameReferencing(bool value) {
-  return value ? DLMS_ERROR_CODE_OK : DLMS_ERROR_CODE_INVALID_PARAMETER;
-}
-
 int Client::SetSecurity(DLMS_SECURITY value) {
   return value == DLMS_SECURITY_NONE ? DLMS_ERROR_CODE_OK : DLMS_ERROR_CODE_INVALID_PARAMETER;
 }

@@ -83,9 +83,6 @@ class Client {
   Client& operator=(const Client&) = delete;
 
   // --- settings ------------------------------------------------------------------------
-  bool GetUseLogicalNameReferencing() const { return true; }
-  // Only logical-name referencing is built; false is refused with INVALID_PARAMETER.
-  int SetUseLogicalNameReferencing(bool value);
   DLMS_AUTHENTICATION GetAuthentication() const { return authentication_; }
   void SetAuthentication(DLMS_AUTHENTICATION value) { authentication_ = value; }
   int GetClientAddress() const { return clientAddress_; }

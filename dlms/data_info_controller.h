@@ -5,7 +5,7 @@
 // time through the DLMS link, and publishes every answer as a typed signal.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>

@@ -6,6 +6,7 @@
 
 #include "common/types.h"
 #include "cosem/client.h"
+#include "dlms/link_types.h"
 #include "dlms/meter_dlms_client.h"
 #include "dlms/request_catalogue.h"
 
@@ -18,14 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-using DLMS_ERROR_CODE = cosem::DLMS_ERROR_CODE;
-Q_DECLARE_METATYPE(DLMS_ERROR_CODE)
-
-// error_request code of a request the link could not send: its value could not be converted,
-// its frames could not be built, or a profile read came without a row range. Outside the
-// library's codes. A kind without catalogue row or object ends with the undefined-object code.
-constexpr DLMS_ERROR_CODE request_not_sent_error = DLMS_ERROR_CODE(0x2000);
 
 class GuruxController : public QObject
 {

@@ -5,7 +5,7 @@
 // chosen by the exchange-optimisation setting and the communication firmware version.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>

@@ -95,7 +95,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
                     new TModel_prog(this),   new TModel_ext(this),     new TModel_com(this),
                     new TModel_access(this), new TModel_diagnos(this), new TModel_tg_pow(this),
                     new TModel_Quality(this)};
-    for (int j = 1; j <= 10; ++j)
+    for (int j = 1; j <= maker_journal_count; ++j)
         spodes_models[size_t(j - 1)] = new SpodesEventLogModel(j, this);
     model_time_correction = new TModel_TimeCorrection(LOGS_TIME_CORRECTION, this);
     model_blocking_relay = new TModel_BlockingRelay(LOGS_BLOCKING_RELAY, this);
@@ -115,7 +115,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     save_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(save_button, &QToolButton::clicked, this, &widget_log_event::slot_click_btn_SaveXls);
 
-    for (int j = 1; j <= 10; ++j)
+    for (int j = 1; j <= maker_journal_count; ++j)
         views[size_t(j - 1)] = make_view(maker_models[size_t(j - 1)]);
     views[10] = make_view(model_time_correction);
     views[11] = make_view(model_blocking_relay);
@@ -230,7 +230,7 @@ void widget_log_event::show_all_journals()
 void widget_log_event::set_meter_detected(bool is_orvenn)
 {
     is_orvenn_meter = is_orvenn;
-    for (int j = 0; j < 10; ++j)
+    for (int j = 0; j < maker_journal_count; ++j)
         views[size_t(j)]->setModel(is_orvenn ? static_cast<CommonTableModel *>(maker_models[size_t(j)])
                                              : static_cast<CommonTableModel *>(spodes_models[size_t(j)]));
 }

@@ -7,7 +7,7 @@
 // the previous one.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 #include "journals/logs.h"
 
@@ -43,12 +43,14 @@ class widget_log_event : public QWidget
 public:
     static constexpr int tab_index = 6;
     static constexpr int journal_count = 13;
+    static constexpr int maker_journal_count = 10; // journals 1 to 10 have a model of each protocol
 
     explicit widget_log_event(QWidget *parent = nullptr);
 
     bool is_reading() const { return reading; }
 
-    // The tables, for the views, the export and the tests. `journal` is 1 to 13.
+    // The tables, for the views, the export and the tests. `journal` is 1 to
+    // maker_journal_count for the models of either protocol, 1 to journal_count for the views.
     MakerJournalModel *maker_model(int journal) const { return maker_models.at(size_t(journal - 1)); }
     SpodesEventLogModel *spodes_model(int journal) const { return spodes_models.at(size_t(journal - 1)); }
     TModel_TimeCorrection *time_correction_model() const { return model_time_correction; }
@@ -139,8 +141,8 @@ private:
     QTableView *view_total = nullptr;
     ColumnHiderAllEventTable *column_hider = nullptr;
 
-    std::array<MakerJournalModel *, 10> maker_models{};
-    std::array<SpodesEventLogModel *, 10> spodes_models{};
+    std::array<MakerJournalModel *, maker_journal_count> maker_models{};
+    std::array<SpodesEventLogModel *, maker_journal_count> spodes_models{};
     TModel_TimeCorrection *model_time_correction = nullptr;
     TModel_BlockingRelay *model_blocking_relay = nullptr;
     TModel_QualityForPeriod *model_quality_for_period = nullptr;

@@ -250,8 +250,6 @@ void KM470FieldsWgt::set_heartbeat_enabled(bool enabled)
     heartbeat->setEnabled(enabled && !heartbeat_default->isChecked());
 }
 
-void KM470FieldsWgt::set_used_sim_enabled(bool enabled) { used_sim->setEnabled(enabled); }
-
 void KM470FieldsWgt::set_local_port_visible(bool visible)
 {
     local_port_label->setVisible(visible);

@@ -92,7 +92,6 @@ public:
     void set_gate_freq_range(FrequencyRangeCountry range);
 
     void set_heartbeat_enabled(bool enabled);
-    void set_used_sim_enabled(bool enabled);
     void set_local_port_visible(bool visible);
     void set_rs485_visible(bool visible);
 

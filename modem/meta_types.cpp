@@ -1,3 +1,5 @@
+// Registers the modem board types that queued signals carry.
+
 #include "modem/meta_types.h"
 
 #include "modem/km470_types.h"

@@ -1,3 +1,5 @@
+// Registers the plug-in module types that queued signals carry.
+
 #include "modules/meta_types.h"
 
 #include "modules/external_modules.h"

@@ -40,24 +40,6 @@ public:
     void clear_fields();
     void clear_host_port();
 
-    void show_login_rows();
-    void hide_login_rows();
-    void show_host_port();
-    void hide_host_port();
-    void show_host_port_exchange();
-    void hide_host_port_exchange();
-    void show_antenna();
-    void hide_antenna();
-    void show_auth_type();
-    void hide_auth_type();
-    void show_connection_type();
-    void hide_connection_type();
-    void show_heartbeat();
-    void hide_heartbeat();
-    void show_network();
-    void hide_network();
-    void hide_exchange_mode();
-
     int served_module_type() const { return module_type; }
 
     QLineEdit *apn = nullptr;

@@ -8,7 +8,7 @@
 
 #include "common/log_types.h"
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>

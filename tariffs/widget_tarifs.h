@@ -6,7 +6,7 @@
 // a time; the next one is sent from the answer slot of the previous one.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>

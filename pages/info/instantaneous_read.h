@@ -6,7 +6,7 @@
 // The pages show the buffer and the reference voltage their own way.
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 
 #include <QByteArray>

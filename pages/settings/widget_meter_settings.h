@@ -4,10 +4,12 @@
 // queue and both write routes to the meter. Files by concern: widget_meter_settings.cpp
 // (construction, meter context, page list, enabling), _reads.cpp (read queue, failures),
 // _writes.cpp (write routes, reboot), _answers.cpp (dispatch of the link's answers),
-// _payloads.cpp (the writes of the settings groups).
+// _decoders.cpp (the page's own decoders of those answers), _payloads.cpp (the writes of the
+// settings groups), _control.cpp (load control and IEC 104 writes), _modules.cpp (plug-in
+// module and display list writes), _radio.cpp (the radio link page's writes and answers).
 
 #include "common/types.h"
-#include "dlms/gurux_controller.h"
+#include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 #include "modules/external_modules.h"
 #include "pages/settings/meter_settings_items.h"
@@ -370,7 +372,6 @@ private:
     bool module_checks_pass(const ExternalModuleSettings &s, int module);
     QString checked_lan_text(int module, bool positional);
     void write_display_list(Info_Requesting_Data list, const QByteArray &payload);
-    void wait_ms(int ms);
     // The page's own decoder of one request kind; false when the kind has none.
     bool decode_answer(int kind, const QVariant &data);
     bool decode_dlms_answer(int kind, const QVariant &data);

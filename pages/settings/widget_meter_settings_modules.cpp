@@ -5,6 +5,7 @@
 
 #include "common/cp1251.h"
 #include "common/prompt.h"
+#include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/display_payloads.h"
@@ -177,7 +178,7 @@ void widget_meter_settings::read_module_state_after_write()
 {
     const quint64 before = interruptions;
     requesting = true;
-    wait_ms(module_write_wait_ms);
+    wait_events(module_write_wait_ms);
     if (interruptions != before) {
         // The exchange is over: the answer's dispatch must not go on with it either.
         ++read_queue_moves;

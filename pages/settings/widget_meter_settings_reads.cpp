@@ -4,6 +4,7 @@
 #include "pages/settings/widget_meter_settings.h"
 
 #include "common/prompt.h"
+#include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -20,7 +21,6 @@
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "pages/settings/widget_time_correction.h"
 
-#include <QEventLoop>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTimer>
@@ -329,13 +329,6 @@ void widget_meter_settings::no_answer_from_meter()
     }
 }
 
-void widget_meter_settings::wait_ms(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void widget_meter_settings::slot_empty_arr()
 {
     if (!requesting)
@@ -343,7 +336,7 @@ void widget_meter_settings::slot_empty_arr()
     qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
     no_answer_count = 0;
     const quint64 before = interruptions;
-    wait_ms(empty_answer_wait_ms);
+    wait_events(empty_answer_wait_ms);
     // A stop or a disconnect during the wait ends the exchange: nothing may follow it.
     if (interruptions != before)
         return;

@@ -4,6 +4,7 @@
 #include "pages/settings/widget_meter_settings.h"
 
 #include "common/prompt.h"
+#include "common/wait_events.h"
 #include "modem/shared_command_codes.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
@@ -223,7 +224,7 @@ void widget_meter_settings::reboot_meter()
     meter_rebooting = true;
     const QByteArray command = QByteArray::fromHex(shared_command_codes.at(3).toLatin1());
     emit signal_write_data_via_tavro4(request_tavro4, QVariant(command));
-    wait_ms(reboot_wait_ms);
+    wait_events(reboot_wait_ms);
     emit signal_disconnect();
 }
 

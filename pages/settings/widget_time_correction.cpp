@@ -49,11 +49,6 @@ void Widget_Time_Correction::set_correction(qint64 milliseconds_per_day)
     show_read_value(spin_correction, milliseconds_per_day);
 }
 
-void Widget_Time_Correction::set_not_read()
-{
-    show_not_read(spin_correction);
-}
-
 bool Widget_Time_Correction::has_correction() const
 {
     return holds_value(spin_correction);

@@ -18,7 +18,6 @@ public:
     int correction() const;
     // False before a read and after one outside the range, until the user enters a value.
     bool has_correction() const;
-    void set_not_read();
     void set_editable(bool editable);
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);

@@ -2,6 +2,7 @@
 // page's read: the meter closes its connection or stops answering. Every way ends with the panel
 // idle, no tab locked, the page idle, one message, and a new connection that reads again.
 
+#include "dlms/gurux_controller.h"
 #include "tests/app/link_road.h"
 
 #include <QtTest>

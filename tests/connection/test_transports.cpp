@@ -15,6 +15,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -136,6 +139,7 @@ private slots:
     void tcp_lost_peer();
     void tcp_connect_does_not_block();
     void tcp_connect_when_connected();
+    void tcp_connects_past_proxy();
 };
 
 void TestTransports::pseudo_hdlc_frames_data()
@@ -634,6 +638,41 @@ void TestTransports::tcp_connect_when_connected()
     QTRY_VERIFY(server.hasPendingConnections());
     server.nextPendingConnection();
     QVERIFY(!server.waitForNewConnection(100)); // no second connection
+}
+
+// The meter socket goes straight to the meter whatever proxy the program has, and making a
+// connector leaves the program's proxy settings, which the cloud's requests use, as they were.
+void TestTransports::tcp_connects_past_proxy()
+{
+    const bool saved_system = QNetworkProxyFactory::usesSystemConfiguration();
+    const QNetworkProxy saved_proxy = QNetworkProxy::applicationProxy();
+    const auto restore = qScopeGuard([&] {
+        QNetworkProxy::setApplicationProxy(saved_proxy);
+        QNetworkProxyFactory::setUseSystemConfiguration(saved_system);
+    });
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    {
+        TCP_HDLC_Connector c("127.0.0.1", 1);
+        TCP_KM470_connector board("127.0.0.1", 1);
+    }
+    QVERIFY(QNetworkProxyFactory::usesSystemConfiguration());
+
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::Socks5Proxy, "127.0.0.1", proxy.serverPort()));
+    QTcpServer meter;
+    QVERIFY(meter.listen(QHostAddress::LocalHost));
+    for (bool modem_board : {false, true}) {
+        std::unique_ptr<TCP_HDLC_Connector> c(modem_board
+                                                  ? new TCP_KM470_connector("127.0.0.1", meter.serverPort())
+                                                  : new TCP_HDLC_Connector("127.0.0.1", meter.serverPort()));
+        c->connect_to_device();
+        QTRY_VERIFY(c->is_connected());
+        QTRY_VERIFY(meter.hasPendingConnections());
+        delete meter.nextPendingConnection();
+    }
+    QVERIFY(!proxy.hasPendingConnections());
 }
 
 QTEST_MAIN(TestTransports)
