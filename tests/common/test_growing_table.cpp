@@ -153,6 +153,24 @@ private slots:
         verify_fitted(view);
     }
 
+    // The last section stretched over the free width stays so through appends and a refit.
+    void the_stretched_last_section_fills_the_view()
+    {
+        TextTable table({"n", "text"});
+        GrowingTableWgt view;
+        view.horizontalHeader()->setStretchLastSection(true);
+        view.setModel(&table);
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int r = 0; r < 50; ++r)
+            table.append({QString::number(r), wide(r % 5)});
+        table.remove(10);
+        QTest::qWait(20);
+        QCOMPARE(view.columnWidth(0) + view.columnWidth(1), view.viewport()->width());
+        QVERIFY(view.columnWidth(1) > view.content_width(1));
+    }
+
     // A row appended is measured alone, however many rows the table holds already (the view
     // is not shown, so that nothing is painted in between).
     void a_row_costs_the_same_however_many_are_held()
