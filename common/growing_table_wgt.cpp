@@ -1,13 +1,21 @@
 #include "common/growing_table_wgt.h"
 
 #include <QHeaderView>
-#include <QTimer>
 
 #include <algorithm>
 
 GrowingTableWgt::GrowingTableWgt(QWidget *parent) : QTableView(parent)
 {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    refit_timer.setSingleShot(true);
+    refit_timer.setInterval(0);
+    connect(&refit_timer, &QTimer::timeout, this, [this] {
+        if (refit_pending)
+            fit_columns();
+    });
+    scroll_bar_timer.setSingleShot(true);
+    scroll_bar_timer.setInterval(50);
+    connect(&scroll_bar_timer, &QTimer::timeout, this, &GrowingTableWgt::updateGeometries);
 }
 
 void GrowingTableWgt::setModel(QAbstractItemModel *model)
@@ -54,15 +62,18 @@ void GrowingTableWgt::setModel(QAbstractItemModel *model)
 
 void GrowingTableWgt::doItemsLayout()
 {
-    // The rows in sight are the same: only the scroll bar has to follow the new rows.
+    // The rows in sight are the same: only the scroll bar has to follow the new rows, and a
+    // slider redrawn for each row costs more than the row.
     const bool unseen
         = !other_change && first_appended >= 0 && rowViewportPosition(first_appended) >= viewport()->height();
     other_change = false;
     first_appended = -1;
     if (unseen) {
-        updateGeometries();
+        if (!scroll_bar_timer.isActive())
+            scroll_bar_timer.start();
         return;
     }
+    scroll_bar_timer.stop();
     QTableView::doItemsLayout();
 }
 
@@ -161,10 +172,7 @@ void GrowingTableWgt::refit_later()
     if (refit_pending)
         return;
     refit_pending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (refit_pending)
-            fit_columns();
-    });
+    refit_timer.start();
 }
 
 void GrowingTableWgt::apply_width(int column)
@@ -176,6 +184,10 @@ void GrowingTableWgt::apply_width(int column)
 
 int GrowingTableWgt::cell_width(const QModelIndex &index) const
 {
+    // An empty cell needs its margins alone, less than any title: the merged journal's rows
+    // leave most of their cells empty, and a size hint costs far more than this look.
+    if (!index.data(Qt::DisplayRole).isValid() && !index.data(Qt::DecorationRole).isValid())
+        return 0;
     // As QTableView::sizeHintForColumn measures a cell, the grid line included.
     return sizeHintForIndex(index).width() + (showGrid() ? 1 : 0);
 }

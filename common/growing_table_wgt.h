@@ -7,12 +7,14 @@
 // While rows are appended a column only widens. Rows removed, a reset, columns added or
 // removed and changes of many cells measure the whole table once more, when the event loop
 // next runs (at once when the table is empty); sorting keeps the widths. Rows appended below
-// the rows in sight leave the picture as it was: the view then updates its scroll bar alone
-// instead of painting every cell in sight again for each row.
+// the rows in sight leave the picture as it was: the view then updates its scroll bar alone,
+// at most twenty times a second, instead of painting every cell in sight and the scroll bar
+// again for each row.
 
 #include <QList>
 #include <QMetaObject>
 #include <QTableView>
+#include <QTimer>
 #include <QVector>
 
 class GrowingTableWgt : public QTableView
@@ -42,6 +44,8 @@ private:
     QVector<int> widths; // what each column's contents need
     QList<QMetaObject::Connection> model_connections;
     bool refit_pending = false;
+    QTimer refit_timer;
+    QTimer scroll_bar_timer;
     // Since the last layout: the first row appended (-1 none), and whether anything else changed.
     int first_appended = -1;
     bool other_change = true;

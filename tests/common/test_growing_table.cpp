@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -185,8 +186,9 @@ private slots:
             QCoreApplication::processEvents();
             asked << table.texts_asked;
         }
-        QCOMPARE(asked.first(), 3);
-        QCOMPARE(*std::max_element(asked.begin(), asked.end()), 3);
+        // Its three texts, each looked at and measured.
+        QCOMPARE(asked.first(), 6);
+        QCOMPARE(*std::max_element(asked.begin(), asked.end()), 6);
     }
 
     // Rows appended below those in sight paint no cell again; one appended in sight, or any
@@ -210,7 +212,13 @@ private slots:
         for (int r = 0; r < 40; ++r)
             table.append({QString::number(r)});
         QCoreApplication::processEvents();
-        QCOMPARE(texts_painted([&] { table.append({"7"}); }), 1); // measured, not painted
+        QCOMPARE(texts_painted([&] { table.append({"7"}); }), 2); // measured, not painted
+        // The scroll bar follows the rows out of sight soon after.
+        QTest::qWait(100);
+        const int followed = view.verticalScrollBar()->maximum();
+        QVERIFY(followed > 0);
+        view.doItemsLayout(); // nothing appended since: the whole layout
+        QCOMPARE(view.verticalScrollBar()->maximum(), followed);
         QVERIFY(texts_painted([&] { table.set_text(0, 0, "changed"); }) > 1);
         QVERIFY(texts_painted([&] { table.remove(0); }) > 1);
         view.scrollToBottom();
