@@ -36,11 +36,11 @@ void GrowingTableWgt::setModel(QAbstractItemModel *model)
                           << connect(model, &QAbstractItemModel::modelReset, this, anything_else)
                           << connect(model, &QAbstractItemModel::layoutChanged, this, anything_else);
         // Only rows and columns at the top level belong to a table.
-        auto now_or_later = [this](const QModelIndex &parent) { rows_removed(parent); };
+        auto now_or_later = [this](const QModelIndex &parent) { refit_now_or_later(parent); };
         model_connections
             << connect(model, &QAbstractItemModel::rowsInserted, this, &GrowingTableWgt::rows_inserted)
             << connect(model, &QAbstractItemModel::rowsRemoved, this, now_or_later)
-            << connect(model, &QAbstractItemModel::modelReset, this, [this] { rows_removed({}); })
+            << connect(model, &QAbstractItemModel::modelReset, this, [this] { refit_now_or_later({}); })
             << connect(model, &QAbstractItemModel::columnsInserted, this, now_or_later)
             << connect(model, &QAbstractItemModel::columnsRemoved, this, now_or_later)
             << connect(model, &QAbstractItemModel::columnsMoved, this, now_or_later)
@@ -48,7 +48,7 @@ void GrowingTableWgt::setModel(QAbstractItemModel *model)
             << connect(model, &QAbstractItemModel::headerDataChanged, this,
                        [this](Qt::Orientation orientation) {
                            if (orientation == Qt::Horizontal)
-                               rows_removed({});
+                               refit_now_or_later({});
                        })
             << connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
                    // A sort moves rows, not cells of other widths; columns changed this way
@@ -115,7 +115,7 @@ void GrowingTableWgt::rows_inserted(const QModelIndex &parent, int first, int la
     measure_rows(first, last, 0, columns - 1);
 }
 
-void GrowingTableWgt::rows_removed(const QModelIndex &parent)
+void GrowingTableWgt::refit_now_or_later(const QModelIndex &parent)
 {
     if (parent.isValid())
         return;

@@ -33,7 +33,8 @@ public:
 
 private:
     void rows_inserted(const QModelIndex &parent, int first, int last);
-    void rows_removed(const QModelIndex &parent);
+    // At once when the table is empty, else once when the event loop next runs.
+    void refit_now_or_later(const QModelIndex &parent);
     void cells_changed(const QModelIndex &top_left, const QModelIndex &bottom_right,
                        const QVector<int> &roles);
     void measure_rows(int first, int last, int first_column, int last_column);
