@@ -9,3 +9,7 @@ target_link_libraries(profiles_archive_bench PRIVATE profiles dlms connection Qt
 target_compile_definitions(profiles_archive_bench PRIVATE METER_SIM_EXE="$<TARGET_FILE:meter-sim>"
   METER_SIM_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/support/meter_sim/fixtures")
 add_dependencies(profiles_archive_bench meter-sim)
+# The profile page with its table shown, reading 20,000 load-profile entries one by one: the
+# rows per second and how much slower the last rows come than the first.
+configurator_add_bench(profiles_shown_table_bench ${CMAKE_CURRENT_SOURCE_DIR}/profiles/bench_shown_table.cpp)
+target_link_libraries(profiles_shown_table_bench PRIVATE profiles dlms Qt5::Widgets)

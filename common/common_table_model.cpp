@@ -38,7 +38,8 @@ void CommonTableModel::set_data_enabled(bool enabled)
     data_enabled = enabled;
     const int columns = columnCount();
     if (!rows.isEmpty() && columns > 0)
-        emit dataChanged(index(0, 0), index(rows.size() - 1, columns - 1));
+        // Only the colour changes: views need not measure the texts again.
+        emit dataChanged(index(0, 0), index(rows.size() - 1, columns - 1), {Qt::ForegroundRole});
 }
 
 QVariant CommonTableModel::cell_value(const QModelIndex &index) const

@@ -74,12 +74,12 @@ QString all_together_text()
     return widget_log_event::tr("Все журналы событий (отображать вместе)");
 }
 
-QTableView *make_view(QAbstractItemModel *model)
+// The columns keep fitting their contents at a constant cost per record shown.
+GrowingTableWgt *make_view(QAbstractItemModel *model)
 {
-    auto *view = new QTableView;
+    auto *view = new GrowingTableWgt;
     view->setModel(model);
     view->setSortingEnabled(true);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->hide();
     view->setMinimumHeight(650);
@@ -207,13 +207,11 @@ void widget_log_event::slotCombo(int)
         show_all_journals();
     } else if (current_log == LOGS_ALL_TOGETHER) {
         multi_mode = true;
-        view_total->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         view_total->show();
         column_hider->show();
     } else if (current_log >= LOGS_U && current_log <= LOGS_QUALITY_FOR_PERIOD) {
         labels[size_t(current_log - 1)]->show();
         QTableView *view = views[size_t(current_log - 1)];
-        view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         view->show();
     }
 }
@@ -222,7 +220,6 @@ void widget_log_event::show_all_journals()
 {
     for (int j = 0; j < journal_count; ++j) {
         labels[size_t(j)]->show();
-        views[size_t(j)]->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         views[size_t(j)]->show();
     }
 }
@@ -607,7 +604,7 @@ void widget_log_event::add_record(const QVariantMap &row, bool has_data)
         read_next_journal();
     } else {
         if (current_log >= LOGS_U && current_log <= LOGS_QUALITY)
-            views[size_t(current_log - 1)]->resizeColumnsToContents();
+            views[size_t(current_log - 1)]->fit_columns();
         finish_reading();
     }
     set_progress(100);
@@ -629,15 +626,9 @@ void widget_log_event::add_record_to_models(const QVariantMap &row)
         case LOGS_TG_POW: model_total->insert_events_tg_pow(row); break;
         default: model_total->insert_events_quality(row); break;
         }
-        QHeaderView *header = views[size_t(current_log - 1)]->horizontalHeader();
-        const int sections = current_log == LOGS_U ? 4 : 2;
-        for (int s = 0; s < sections && s < header->count(); ++s)
-            header->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     } else if (current_log != LOGS_TIME_CORRECTION && current_log != LOGS_QUALITY_FOR_PERIOD) {
         qCDebug(lc_journals) << "Unknown type_data_in_combobox:" << current_log;
     }
-    view_total->resizeColumnsToContents();
-    view_total->horizontalHeader()->setStretchLastSection(true);
 }
 
 void widget_log_event::read_next_journal()
@@ -734,11 +725,9 @@ void widget_log_event::handle_dlms_answer(int id, const QVariant &data)
         } else if (journal == LOGS_TIME_CORRECTION) {
             model_time_correction->add_entry(list);
             model_total->insert_events_time_correction(list, model_time_correction->row_count());
-            views[10]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         } else if (journal == LOGS_BLOCKING_RELAY) {
             if (!list.isEmpty()) {
                 model_blocking_relay->add_entry(list);
-                views[11]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
                 model_total->insert_events_blocking_relay(list, model_blocking_relay->row_count());
             }
         } else {

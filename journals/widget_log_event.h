@@ -6,6 +6,7 @@
 // over DLMS only. One request is in flight at a time; the next leaves from the answer slot of
 // the previous one.
 
+#include "common/growing_table_wgt.h"
 #include "common/types.h"
 #include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
@@ -137,8 +138,8 @@ private:
     QComboBox *combo = nullptr;
     QToolButton *save_button = nullptr;
     std::array<QLabel *, journal_count> labels{};
-    std::array<QTableView *, journal_count> views{};
-    QTableView *view_total = nullptr;
+    std::array<GrowingTableWgt *, journal_count> views{};
+    GrowingTableWgt *view_total = nullptr;
     ColumnHiderAllEventTable *column_hider = nullptr;
 
     std::array<MakerJournalModel *, maker_journal_count> maker_models{};

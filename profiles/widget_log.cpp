@@ -138,9 +138,9 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     row->addWidget(save_group);
     row->addStretch();
 
-    view = new QTableView(this);
+    // Its columns keep fitting their contents at a constant cost per entry shown.
+    view = new GrowingTableWgt(this);
     view->setObjectName(QStringLiteral("table_view"));
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->verticalHeader()->hide();
     view->setSortingEnabled(true);
     view->setModel(model_pdu);
@@ -284,7 +284,7 @@ void widget_log::update_progress()
 
 void widget_log::resize_columns()
 {
-    view->resizeColumnsToContents();
+    view->fit_columns();
 }
 
 void widget_log::slot_read_log()
@@ -490,7 +490,6 @@ void widget_log::show_last_entry()
     if (records.isEmpty())
         return;
     model_pdu->add_row(records.last().toList(), records.size() - 1);
-    resize_columns();
 }
 
 void widget_log::show_all_entries(const QVariantList &entries)

@@ -6,6 +6,7 @@
 // profile merged with the daily archive. Requests leave by signal, one at a time; the next
 // one goes out from the answer slot of the previous one.
 
+#include "common/growing_table_wgt.h"
 #include "common/log_types.h"
 #include "common/types.h"
 #include "dlms/link_types.h"
@@ -125,7 +126,7 @@ private:
     void show_archive_result(const QVariantMap &result);
     void unexpected_answer();
 
-    QTableView *view = nullptr;
+    GrowingTableWgt *view = nullptr;
     TModel_log *model_log = nullptr;
     TModel_PDU_Recieve *model_pdu = nullptr;
     QComboBox *combo = nullptr;

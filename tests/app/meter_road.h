@@ -11,6 +11,7 @@
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 inline constexpr int read_timeout_ms = 20000;
 
@@ -99,6 +101,32 @@ template <typename Page, typename Start> Page *wait_read(Page *page, Start start
         return nullptr;
     QTest::qWait(50); // the window handles the end of the read
     return page;
+}
+
+// As wait_read for a long read: the event loop runs freely until the page gives the tabs
+// back, without the polling pause between exchanges that would set the pace of the read.
+template <typename Page, typename Start> Page *run_read(Page *page, Start start, int timeout_ms)
+{
+    if (!page)
+        return nullptr;
+    QEventLoop loop;
+    bool ended = false;
+    const QMetaObject::Connection end
+        = QObject::connect(page, &Page::signal_disable_tab_kn, &loop, [&](bool disable, int) {
+              if (!disable && !page->is_reading()) {
+                  ended = true;
+                  loop.quit();
+              }
+          });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(timeout_ms);
+    start();
+    if (!ended)
+        loop.exec();
+    QObject::disconnect(end);
+    return ended ? page : nullptr;
 }
 
 // Connects and identifies, then, with the page's tab current and `choose` run on the page,

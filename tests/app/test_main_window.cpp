@@ -48,7 +48,9 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::MetaCall && o->metaObject()->className()[0] != 'Q')
+        // Qt's own classes, and the calls Qt's item views post to themselves, are not receivers.
+        if (e->type() == QEvent::MetaCall && o->metaObject()->className()[0] != 'Q'
+            && !o->inherits("QAbstractItemView"))
             receivers << QString::fromLatin1(o->metaObject()->className());
         return false;
     }

@@ -13,12 +13,14 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -155,6 +157,47 @@ private slots:
                  QStringLiteral("01.01.2024 01:00:00"));
         QVERIFY(cells.contains("E4"));
         QVERIFY(!cells.contains("A5"));
+    }
+
+    // The whole load profile (4,800 entries, one per request as this meter is read) over
+    // unpaced TCP ends well within a generous limit: a row shown costs the same however many
+    // are shown. The columns then fit the widest cell and title they hold, as the view itself
+    // measures them over every row.
+    void long_load_profile_keeps_up_and_fits_its_columns()
+    {
+        TcpMeter meter("maker-7.6.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        widget_log *page = connected_page<widget_log>(rig);
+        QVERIFY2(page, qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        w.meter_tabs().setCurrentWidget(page);
+        auto *combo = page->findChild<QComboBox *>("combo_profile_type");
+        combo->setCurrentIndex(combo->findData(15u));
+        page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+        QVERIFY2(run_read(
+                     page, [&] { w.slot_action_read_data(); }, 120000),
+                 "the read did not end within two minutes");
+        QTest::qWait(50); // the window handles the end of the read
+        QVERIFY2(rig.prompts.shown.isEmpty(), qPrintable(rig.prompts.messages().join(" / ")));
+        const TModel_PDU_Recieve *model = page->pdu_model();
+        QCOMPARE(model->rowCount(), 4800);
+        QCOMPARE(model->index(4799, 3).data().toString(), QStringLiteral("01.01.2024 00:00:00"));
+
+        QAbstractItemView *view = page->table_view();
+        QHeaderView *header = page->table_view()->horizontalHeader();
+        header->setResizeContentsPrecision(-1); // the view's own measure over every row
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int widest = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+            const int width = page->table_view()->columnWidth(c);
+            QVERIFY2(
+                std::abs(width - widest) <= 2,
+                qPrintable(
+                    QStringLiteral("column %1: %2 px for %3 px of contents").arg(c).arg(width).arg(widest)));
+        }
+        QCOMPARE(w.progress(), 100);
+        QVERIFY(!w.is_tabs_locked());
     }
 
     void maker_archives_merged()
