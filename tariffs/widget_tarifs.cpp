@@ -91,6 +91,37 @@ QByteArray answer_bytes(const QVariant &data)
     return data.toByteArray();
 }
 
+// The calendar a table belongs to: 0 the active one, 1 the passive one, -1 neither (the
+// activation date).
+int calendar_of(Info_Requesting_Data id)
+{
+    switch (id) {
+    case request_active_tariffs_from_meter:
+    case request_active_day_profile:
+    case request_active_week_profile:
+    case request_active_season_profile:
+    case request_spec_days: return 0;
+    case request_passive_tariffs_from_meter:
+    case request_passive_day_profile:
+    case request_passive_week_profile:
+    case request_passive_season_profile:
+    case request_spec_days_passive: return 1;
+    default: return -1;
+    }
+}
+
+// The editor's schedule in file form. A schedule the file form cannot hold (a week table
+// without all its days) gives the same text whatever it holds.
+QByteArray shown_form(const TariffViewerWgt &editor)
+{
+    try {
+        return QJsonDocument(QJsonObject::fromVariantMap(editor.to_file_map()))
+            .toJson(QJsonDocument::Compact);
+    } catch (const std::exception &) {
+        return QByteArrayLiteral("-");
+    }
+}
+
 QLabel *icon_label(const QString &path)
 {
     auto *label = new QLabel;
@@ -395,6 +426,12 @@ void widget_tarifs::slot_read_tarifs()
     emit_progress();
     set_activation_controls_enabled(false);
     build_read_queue();
+    // Every table stays "not read" until its answer is shown.
+    not_read.clear();
+    for (const ReadRequest &r : read_queue)
+        if (calendar_of(r.id) >= 0)
+            not_read << r.id;
+    note_shown_schedules();
     if (!read_queue.empty())
         send_read_request(read_queue.front().id, read_queue.front().via_tavro4);
 }
@@ -454,9 +491,15 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
         next_read_request();
         return;
     }
+    bool shown = true; // the answer is on the page
     switch (id) {
     case request_active_tariffs_from_meter:
-    case request_passive_tariffs_from_meter: load_tariff_packet(answer_bytes(data)); break;
+    case request_passive_tariffs_from_meter: {
+        const QByteArray bytes = answer_bytes(data);
+        const char kind = id == request_active_tariffs_from_meter ? k_active_packet : k_passive_packet;
+        shown = load_tariff_packet(bytes) && (bytes.isEmpty() || bytes.at(0) == kind);
+        break;
+    }
     case request_active_season_profile:
     case request_passive_season_profile:
     case request_active_week_profile:
@@ -481,6 +524,7 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
             error = editor->special_days_from_dlms(tree);
         if (!error.isEmpty())
             qCDebug(lc_tariffs) << "Schedule part" << request_name(id) << "refused:" << error;
+        shown = error.isEmpty();
         break;
     }
     case request_date_activity_passive_calendar: {
@@ -504,6 +548,11 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
     }
     default: break;
     }
+    if (!read_queue.empty()) {
+        if (shown)
+            not_read.removeAll(id);
+        note_shown_schedules();
+    }
     if (!tavro4_write_queue.empty())
         next_tavro4_write();
     else
@@ -526,21 +575,28 @@ void widget_tarifs::next_read_request()
     tell_missing_special_days();
 }
 
-void widget_tarifs::load_tariff_packet(const QByteArray &bytes)
+bool widget_tarifs::load_tariff_packet(const QByteArray &bytes)
 {
     busy = false;
     if (bytes.isEmpty()) {
         qCDebug(lc_tariffs) << "No data in recieved tariff!";
-        return;
+        return true;
     }
     TariffViewerWgt *editor = bytes.at(0) == k_active_packet    ? active
                               : bytes.at(0) == k_passive_packet ? passive
                                                                 : nullptr;
     if (!editor)
-        return;
+        return false;
     const QString error = editor->load_calendar_map(parse_tariff_packet(bytes));
     if (!error.isEmpty())
         qCDebug(lc_tariffs) << "Tariff packet refused:" << error;
+    return error.isEmpty();
+}
+
+void widget_tarifs::note_shown_schedules()
+{
+    active_shown = shown_form(*active);
+    passive_shown = shown_form(*passive);
 }
 
 // --- failures ----------------------------------------------------------------------------
@@ -581,11 +637,17 @@ void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE erro
         return;
     const int code = int(error_code);
     if (!read_queue.empty()) {
-        if (skip_missing_special_days(read_queue.front().id, code)) {
+        const Info_Requesting_Data id = read_queue.front().id;
+        qCDebug(lc_tariffs).noquote() << "Read error:" << QString::fromStdString(error_string);
+        if (skip_missing_special_days(id, code)) {
+            // The meter has no such table: nothing of it is left unseen.
+            not_read.removeAll(id);
             busy = false;
             next_read_request();
             return;
         }
+        refuse_read(id, obis, code);
+        return;
     } else if (tavro4_write_queue.empty() && !dlms_write_queue.empty()) {
         if (skip_missing_special_days(dlms_write_queue.front().id, code)) {
             next_dlms_write();
@@ -625,6 +687,73 @@ void widget_tarifs::tell_missing_special_days()
     prompt().information(nullptr, tr("Информация"), text);
 }
 
+QString widget_tarifs::part_name(Info_Requesting_Data id)
+{
+    switch (id) {
+    case request_date_activity_passive_calendar: return tr("дата активации пассивного календаря");
+    case request_active_day_profile:
+    case request_passive_day_profile: return tr("суточные профили");
+    case request_active_week_profile:
+    case request_passive_week_profile: return tr("недельные профили");
+    case request_active_season_profile:
+    case request_passive_season_profile: return tr("сезонные профили");
+    default: return tr("особые даты");
+    }
+}
+
+QString widget_tarifs::read_name(Info_Requesting_Data id)
+{
+    switch (id) {
+    case request_active_tariffs_from_meter: return tr("активное ТР");
+    case request_passive_tariffs_from_meter: return tr("пассивное ТР");
+    case request_date_activity_passive_calendar: return part_name(id);
+    default:
+        return part_name(id) + QStringLiteral(" (")
+               + (calendar_of(id) == 0 ? tr("активное ТР") : tr("пассивное ТР")) + QLatin1Char(')');
+    }
+}
+
+void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis, int code)
+{
+    // The read has ended: the bar does not stand half-way.
+    progress = 100;
+    emit_progress();
+    stop();
+    const QString text = tr("Не удалось считать из ПУ: %1.").arg(read_name(id)) + QLatin1Char('\n')
+                         + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
+                         + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
+    qCDebug(lc_tariffs).noquote() << text;
+    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+}
+
+QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
+{
+    QStringList calendars;
+    for (int calendar : {0, 1}) {
+        if (!(calendar == 0 ? active_part : passive_part))
+            continue;
+        // A schedule the user has changed since is the user's own.
+        if (shown_form(calendar == 0 ? *active : *passive) != (calendar == 0 ? active_shown : passive_shown))
+            continue;
+        bool whole = false;
+        QStringList parts;
+        for (Info_Requesting_Data id : not_read) {
+            if (calendar_of(id) != calendar)
+                continue;
+            if (id == request_active_tariffs_from_meter || id == request_passive_tariffs_from_meter)
+                whole = true;
+            else
+                parts << part_name(id);
+        }
+        const QString name = calendar == 0 ? tr("активное ТР") : tr("пассивное ТР");
+        if (whole)
+            calendars << name;
+        else if (!parts.isEmpty())
+            calendars << name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return calendars.join(QStringLiteral("; "));
+}
+
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
 {
     const QString message = QStringLiteral("Error: ") + QString::fromStdString(text) + QLatin1Char('\n')
@@ -642,6 +771,8 @@ void widget_tarifs::stop()
     dlms_write_queue.clear();
     // An answer is only taken for the request in flight.
     read_queue.clear();
+    // The exchange ends with its own message.
+    missing_special_days.clear();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
 }
@@ -668,20 +799,9 @@ void widget_tarifs::write_done()
 void widget_tarifs::refuse_write(const std::string &obis, int code)
 {
     const DlmsWrite &head = dlms_write_queue.front();
-    QString part;
-    switch (head.id) {
-    case request_date_activity_passive_calendar: part = tr("дата активации пассивного календаря"); break;
-    case request_active_day_profile:
-    case request_passive_day_profile: part = tr("суточные профили"); break;
-    case request_active_week_profile:
-    case request_passive_week_profile: part = tr("недельные профили"); break;
-    case request_active_season_profile:
-    case request_passive_season_profile: part = tr("сезонные профили"); break;
-    default: part = tr("особые даты"); break;
-    }
     const QString what = head.type == REQUEST_METHOD
                              ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
-                             : tr("ПУ не принял запись: %1.").arg(part);
+                             : tr("ПУ не принял запись: %1.").arg(part_name(head.id));
     refuse(what + QLatin1Char('\n') + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
            + QStringLiteral("OBIS: ") + QString::fromStdString(obis));
 }
@@ -705,6 +825,7 @@ void widget_tarifs::slot_disconnect()
     // Nothing of this meter stays for the next one.
     show_activation_not_read();
     missing_special_days.clear();
+    not_read.clear();
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -753,6 +874,19 @@ void widget_tarifs::write_to_meter()
     const DlmsWrite activation_date{0, activation_date_time(), REQUEST_WRITE,
                                     request_date_activity_passive_calendar};
     const bool via_tavro4 = maker_route();
+    // The calendars this route writes, whatever they hold.
+    const bool active_part = via_tavro4 ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
+    const bool passive_part = (via_tavro4 || active_part) ? from_7_2 : true;
+    // A calendar the last read showed only in part is not written over what the user never saw.
+    const QString unread = unread_tables(active_part, passive_part);
+    if (!unread.isEmpty()) {
+        qCDebug(lc_tariffs).noquote() << "Not written, tables not read:" << unread;
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его "
+                                "из файла или измените его.")
+                                 .arg(unread));
+        return;
+    }
     if (via_tavro4) {
         const auto packet = [&](const QVariantMap &map, bool is_passive, Info_Requesting_Data id) {
             int code = 0;
@@ -774,12 +908,11 @@ void widget_tarifs::write_to_meter()
             writes.push_back(activation_date);
         }
     } else {
-        if (below_7_9 && !optimize_exchange && maker_meter) {
+        if (active_part) {
             for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
                                             request_active_season_profile, request_spec_days})
                 writes.push_back(make_dlms_write(active_map, id));
         }
-        const bool passive_part = (below_7_9 && !optimize_exchange && maker_meter) ? from_7_2 : true;
         if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
             && has_array(passive_map, k_seasons_section)) {
             // The date first: a table the meter refuses later must not leave it behind.

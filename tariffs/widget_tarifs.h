@@ -120,7 +120,8 @@ private:
     void build_read_queue();
     void send_read_request(Info_Requesting_Data id, bool via_tavro4);
     void next_read_request();
-    void load_tariff_packet(const QByteArray &bytes);
+    // False when the answer is a packet the page cannot show.
+    bool load_tariff_packet(const QByteArray &bytes);
     void next_tavro4_write();
     void next_dlms_write();
     void send_dlms_head();
@@ -135,6 +136,15 @@ private:
     bool skip_missing_special_days(Info_Requesting_Data id, int code);
     void tell_missing_special_days();
     void show_request_error(const std::string &obis, int code, const std::string &text);
+    // The meter answered a read with an error: the read ends, naming what was not read.
+    void refuse_read(Info_Requesting_Data id, const std::string &obis, int code);
+    // What the editors show once the read is over, to tell the user's edits from it.
+    void note_shown_schedules();
+    // The tables of the calendars a write covers that the last read did not show, and that the
+    // user has not since replaced by editing; empty when the write may go.
+    QString unread_tables(bool active_part, bool passive_part) const;
+    static QString part_name(Info_Requesting_Data id);
+    static QString read_name(Info_Requesting_Data id);
     void emit_progress();
     // The editors give the calendar-map form, not DLMS trees, only on the maker's route.
     void hand_route_to_editors();
@@ -161,6 +171,10 @@ private:
     bool activation_held = false;
     bool setting_activation = false; // the page, not the user, changes the activation controls
     QStringList missing_special_days;
+    // Tables of the last read that it did not show (refused, unanswered or not understood), in
+    // the read's order; emptied by a disconnect and by a tariff file.
+    QList<Info_Requesting_Data> not_read;
+    QByteArray active_shown, passive_shown; // the editors' file form when the read ended
     std::deque<ReadRequest> read_queue;
     std::deque<Tavro4Write> tavro4_write_queue;
     std::deque<DlmsWrite> dlms_write_queue;

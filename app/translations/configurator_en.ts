@@ -7949,6 +7949,14 @@ of a special day profile</translation>
         <source>Дата активации пассивного календаря не прочитана. Укажите её или отметьте «Не активировать».</source>
         <translation>The activation date of the passive calendar was not read. Enter it or tick “Do not activate”.</translation>
     </message>
+    <message>
+        <source>Не удалось считать из ПУ: %1.</source>
+        <translation>Could not read from the meter: %1.</translation>
+    </message>
+    <message>
+        <source>Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его из файла или измените его.</source>
+        <translation>Not read from the meter: %1. Read the tariff schedule again, open it from a file or change it.</translation>
+    </message>
 </context>
 <context>
     <name>widget_update_fw</name>

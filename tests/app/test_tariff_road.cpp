@@ -1,7 +1,8 @@
 // The tariff tab of the program against meter-sim over loopback TCP at the high-security
 // client: DLMS at a 7.9 meter (read, open a file into the passive schedule, write, activate,
 // read back) and the maker's packets through the tunnel at a 7.6 meter; another maker's meter
-// without special-day tables (the standard fixture) read, written and read back over DLMS.
+// without special-day tables (the standard fixture) read, written and read back over DLMS, and
+// its reads refused partway.
 
 #include "connection/connection_choosers.h"
 #include "tariffs/tariff_models.h"
@@ -371,6 +372,64 @@ private slots:
         QCOMPARE(after.value("passive"), shown.value("passive"));
         QCOMPARE(after.value("date_activity_passive"), shown.value("date_activity_passive"));
         QCOMPARE(page.activation_edit()->dateTime(), QDateTime(QDate(2027, 3, 1), QTime(0, 0)));
+    }
+
+    // A read the meter refuses partway ends with one box in Russian naming what it could not
+    // read, the bar at its end, the page idle; "Записать" then sends nothing and says why.
+    void refused_read_names_it_and_holds_the_write_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("read_box");
+        QTest::addColumn<QString>("write_box");
+        const QString not_read = "Из ПУ не считаны: пассивное ТР (%1). Считайте тарифное расписание снова, "
+                                 "откройте его из файла или измените его.";
+        QTest::newRow("active day profiles")
+            << "get:0.0.13.0.0.255:5:3"
+            << "Не удалось считать из ПУ: суточные профили (активное ТР)."
+            << not_read.arg("суточные профили, недельные профили, сезонные профили, особые даты");
+        QTest::newRow("passive week profiles")
+            << "get:0.0.13.0.0.255:8:3"
+            << "Не удалось считать из ПУ: недельные профили (пассивное ТР)."
+            << not_read.arg("недельные профили, сезонные профили, особые даты");
+        QTest::newRow("activation date")
+            << "get:0.0.13.0.0.255:10:3"
+            << "Не удалось считать из ПУ: дата активации пассивного календаря."
+            << "Дата активации пассивного календаря не прочитана. Укажите её или отметьте «Не активировать».";
+    }
+    void refused_read_names_it_and_holds_the_write()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, read_box);
+        QFETCH(QString, write_box);
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("trace.txt");
+        TcpMeter meter("standard.fixture", {"--trace", trace, "--error", error});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        rig.prompts.clear();
+        QVERIFY(tab.show());
+        // The window's serial-number notice aside, the read says one thing.
+        QStringList boxes = rig.prompts.messages();
+        boxes.removeAll("Счётчик не передаёт серийный номер, проверка серийного номера не выполняется.");
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(read_box + "\nКод ошибки: 3\n") && !boxes.first().contains("Error"),
+                 qPrintable(boxes.first()));
+        for (const ScriptedPrompt::Shown &box : rig.prompts.shown)
+            if (box.text == boxes.first())
+                QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
+        QCOMPARE(rig.window->progress(), 100);
+        QVERIFY(!tab.page->is_reading());
+        QVERIFY(!rig.window->is_tabs_locked());
+
+        rig.prompts.clear();
+        const int from = trace_size(trace);
+        tab.page->write_button()->click();
+        QCOMPARE(rig.prompts.messages(), QStringList{write_box});
+        QVERIFY(!tab.page->is_reading());
+        QVERIFY(!rig.window->is_tabs_locked());
+        QCOMPARE(traced_sets(trace, from).join('\n'), QString());
     }
 
     // A meter whose passive calendar is empty: "Записать" says there is nothing to write and

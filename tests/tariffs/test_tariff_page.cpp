@@ -49,6 +49,9 @@ QVariantMap broken_week()
     return map;
 }
 
+// How a read ends before it has shown everything.
+enum class Cut { Refused, Lost, Stopped, NotUnderstood };
+
 struct Rig
 {
     Rig(bool maker, bool optimize, Version_Communication_Soft version, uint32_t client = 48) : spies(page)
@@ -258,6 +261,164 @@ private slots:
         QCOMPARE(rig.requests(), (Requests{157, 156, 155, 163}));
         QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::Message), 1);
         QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка запроса к ПУ"));
+    }
+
+    // A read cut short ends with one box in Russian naming what was not read (none for a lost
+    // answer, which reconnects, or for the user's stop), the page idle; a write then
+    // sends nothing over the calendar the user saw only in part, and says what was not read,
+    // even with an activation date entered.
+    void partial_read_holds_the_write_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<bool>("optimize");
+        QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::addColumn<int>("failing"); // request id, tunnel ones negative
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<Requests>("requests");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("not_read");
+        const Requests active{157, 156, 155, 163};
+        QTest::newRow("passive week profiles refused")
+            << false << false << ver(0, 0) << 160 << int(Cut::Refused) << (active + Requests{161, 160})
+            << "Не удалось считать из ПУ: недельные профили (пассивное ТР).\nКод ошибки: 3\nOBIS: "
+               "0.0.13.0.0.255"
+            << "пассивное ТР (недельные профили, сезонные профили, особые даты)";
+        // Everything but the special days was shown: without the rule the write would go.
+        QTest::newRow("passive special days refused")
+            << false << false << ver(0, 0) << 164 << int(Cut::Refused)
+            << (active + Requests{161, 160, 159, 164})
+            << "Не удалось считать из ПУ: особые даты (пассивное ТР).\nКод ошибки: 3\nOBIS: 0.0.11.0.1.255"
+            << "пассивное ТР (особые даты)";
+        QTest::newRow("maker's meter over DLMS: active season profiles refused")
+            << true << false << ver(7, 5) << 155 << int(Cut::Refused) << Requests{157, 156, 155}
+            << "Не удалось считать из ПУ: сезонные профили (активное ТР).\nКод ошибки: 3\nOBIS: "
+               "0.0.13.0.0.255"
+            << "активное ТР (сезонные профили, особые даты); пассивное ТР (суточные профили, недельные "
+               "профили, сезонные профили, особые даты)";
+        // The page waits for the reconnection's read, which may never come.
+        QTest::newRow("passive day profiles lost")
+            << false << false << ver(7, 5) << 161 << int(Cut::Lost) << (active + Requests{161}) << QString()
+            << "пассивное ТР (суточные профили, недельные профили, сезонные профили, особые даты)";
+        QTest::newRow("stopped at the passive season profiles")
+            << false << false << ver(7, 5) << 159 << int(Cut::Stopped) << (active + Requests{161, 160, 159})
+            << QString() << "пассивное ТР (сезонные профили, особые даты)";
+        QTest::newRow("maker's packets: passive packet refused")
+            << true << true << ver(7, 5) << -153 << int(Cut::Refused) << Requests{-152, -153}
+            << "Не удалось считать из ПУ: пассивное ТР.\nКод ошибки: 3\nOBIS: 0.0.96.1.254.255"
+            << "пассивное ТР";
+        QTest::newRow("maker's packets: active packet of another kind")
+            << true << true << ver(7, 5) << -152 << int(Cut::NotUnderstood) << Requests{-152, -153, 162}
+            << QString() << "активное ТР";
+    }
+    void partial_read_holds_the_write()
+    {
+        QFETCH(bool, maker);
+        QFETCH(bool, optimize);
+        QFETCH(Version_Communication_Soft, version);
+        QFETCH(int, failing);
+        QFETCH(int, cut);
+        QFETCH(Requests, requests);
+        QFETCH(QString, box);
+        QFETCH(QString, not_read);
+        Rig rig(maker, optimize, version);
+        rig.script_meter(small_schedule(), larger_schedule());
+        const ScriptedLink::Answer answer
+            = cut == int(Cut::Refused) ? ScriptedLink::Answer::error(cosem::DLMS_ERROR_CODE_READ_WRITE_DENIED)
+              : cut == int(Cut::Lost)  ? ScriptedLink::Answer::no_answer()
+              : cut == int(Cut::Stopped) ? ScriptedLink::Answer::silence()
+                                         : ScriptedLink::Answer::value(QByteArray::fromHex("5350"));
+        if (failing < 0)
+            rig.link.answer_tunnel(QByteArray(1, char(failing == -152 ? 0x51 : 0x52)), answer);
+        else
+            rig.link.answer(Info_Requesting_Data(failing), REQUEST_READ, answer);
+        rig.page.slot_read_tarifs();
+        if (cut == int(Cut::Lost)) {
+            QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+        } else {
+            if (cut == int(Cut::Stopped)) {
+                QTRY_COMPARE(rig.requests().value(requests.size() - 1), failing);
+                rig.page.slot_stop_reading();
+            }
+            QVERIFY(rig.finished());
+        }
+        QCOMPARE(rig.requests(), requests);
+        QVERIFY(!rig.page.is_reading());
+        if (box.isEmpty()) {
+            QCOMPARE(rig.prompt.messages(), QStringList());
+        } else {
+            QCOMPARE(rig.prompt.messages(), QStringList{box});
+            QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка запроса к ПУ"));
+            QCOMPARE(rig.spies.progress_values().last(), 100);
+        }
+
+        rig.prompt.clear();
+        rig.link.clear_requests();
+        rig.page.not_activate_box()->setChecked(true);
+        rig.page.write_to_meter();
+        QVERIFY(rig.link.requests().isEmpty());
+        QVERIFY(!rig.page.is_reading());
+        QCOMPARE(
+            rig.prompt.messages(),
+            QStringList{"Из ПУ не считаны: " + not_read
+                        + ". Считайте тарифное расписание снова, откройте его из файла или измените его."});
+    }
+
+    // What frees the write of a calendar read in part: a full read, a tariff file, or the
+    // user's own change of that calendar; a change of the other calendar does not.
+    void partly_read_calendar_is_freed_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("a full read") << "read" << true;
+        QTest::newRow("a tariff file") << "file" << true;
+        QTest::newRow("a change of the passive schedule") << "passive" << true;
+        QTest::newRow("a change of the active schedule") << "active" << false;
+    }
+    void partly_read_calendar_is_freed()
+    {
+        QFETCH(QString, by);
+        QFETCH(bool, freed);
+        Rig rig(false, false, ver(0, 0));
+        rig.script_meter(small_schedule(), larger_schedule());
+        rig.link.answer(request_spec_days_passive, REQUEST_READ,
+                        ScriptedLink::Answer::error(cosem::DLMS_ERROR_CODE_READ_WRITE_DENIED));
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        rig.page.not_activate_box()->setChecked(true);
+        QTemporaryDir dir;
+        if (by == "read") {
+            rig.script_meter(small_schedule(), larger_schedule());
+            rig.page.slot_read_tarifs();
+            QVERIFY(rig.finished());
+        } else if (by == "file") {
+            const QString path = dir.filePath("passive.json");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonObject::fromVariantMap(
+                                         {{"active", QVariantMap()}, {"passive", larger_schedule()}}))
+                           .toJson());
+            file.close();
+            rig.prompt.answer_file_name(path);
+            rig.page.slot_open();
+            rig.page.not_activate_box()->setChecked(true);
+        } else {
+            TModel *days
+                = (by == "passive" ? rig.page.passive_editor() : rig.page.active_editor())->day_model();
+            days->slot_click_cell(days->index(0, 1 + 7));
+        }
+        rig.prompt.clear();
+        rig.link.clear_requests();
+        rig.page.write_to_meter();
+        if (!freed) {
+            QVERIFY(rig.link.requests().isEmpty());
+            QCOMPARE(rig.prompt.messages().size(), 1);
+            QVERIFY(
+                rig.prompt.messages().first().startsWith("Из ПУ не считаны: пассивное ТР (особые даты)."));
+            return;
+        }
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
+        QCOMPARE(rig.prompt.messages(), QStringList());
     }
 
     // A table the meter refuses ends the write with a box in Russian naming it, and the bar at
