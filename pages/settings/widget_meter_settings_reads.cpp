@@ -9,6 +9,7 @@
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/calculation_date_time_wgt.h"
+#include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/log.h"
@@ -16,7 +17,9 @@
 #include "pages/settings/meter_rebooter_wgt.h"
 #include "pages/settings/passport_data_wgt.h"
 #include "pages/settings/power_profile_settings_wgt.h"
+#include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/read_lists.h"
+#include "pages/settings/security_setup_settings_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/tavro4_commands.h"
 #include "pages/settings/widget_change_passwords.h"
@@ -135,6 +138,11 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_BILLING_DAY: billing_day->clear_read_values(); break;
     case PAGE_SPODES_PARAMS: spodes_params->clear_read_values(); break;
     case PAGE_PASSPORT: passport->clear_read_values(); break;
+    case PAGE_DATE_TIME: date_time->clear_read_values(); break;
+    case PAGE_DIFFERENTIAL_CURRENT: differential_current->clear_read_values(); break;
+    case PAGE_TAMPER_COUNTERS: tamper_counters->clear_read_values(); break;
+    case PAGE_PUSH: push->clear_read_values(); break;
+    case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
     default: break;
     }
 }
