@@ -227,7 +227,7 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
 }
 
 // The maker's 7.6 meter answers the power limiter's tunnel commands empty: after the one
-// reconnect the group shows one box, sends none of its other commands and ends.
+// reconnect the group shows one box and sends none of its other tunnel commands.
 void TestSettingsGroupsRoad::group_answered_empty_shows_one_box()
 {
     Session s("maker-7.6.fixture", 48);
@@ -241,6 +241,12 @@ void TestSettingsGroupsRoad::group_answered_empty_shows_one_box()
     const QStringList boxes = s.rig.prompts.messages().filter(QStringLiteral("не ответил на команду группы"));
     QCOMPARE(boxes,
              QStringList{QStringLiteral("Счётчик не ответил на команду группы \"Управление нагрузкой\".")});
+    // The first command before and after the reconnect, then none of the group's others; its
+    // DLMS reads went on.
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel ED 91 00 03")).size(), 2);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel ED 91 00 06")), QStringList());
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel EF 51")), QStringList());
+    QCOMPARE(s.page().control_power_page()->relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
     QVERIFY(progress.highest() <= 100);
     QVERIFY(!s.window().is_tabs_locked());
 }
