@@ -20,6 +20,7 @@
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/read_lists.h"
 #include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/tavro4_commands.h"
 #include "pages/settings/widget_change_passwords.h"
@@ -143,6 +144,7 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_TAMPER_COUNTERS: tamper_counters->clear_read_values(); break;
     case PAGE_PUSH: push->clear_read_values(); break;
     case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
+    case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
     default: break;
     }
 }

@@ -8,11 +8,13 @@
 #include "pages/settings/passport_data_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "tests/pages/settings/settings_page_rig.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,14 +55,15 @@ void TestUnreadValues::failed_group_read_data()
     QTest::addColumn<QStringList>("lines"); // empty
     QTest::addColumn<QStringList>("combos"); // nothing chosen
     QTest::addColumn<QStringList>("off"); // write buttons that stay off
+    QTest::addColumn<QStringList>("checks"); // half-checked
 
+    const QStringList none;
     QTest::newRow("date and time") << int(widget_meter_settings::PAGE_DATE_TIME) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.date_time_page()->set_time_zone(-180);
                                       })
-                                   << QStringList{"edit_date_time"} << QStringList{}
-                                   << QStringList{"cmb_time_zone"}
-                                   << QStringList{"btn_write_date_time", "btn_write_time_zone"};
+                                   << QStringList{"edit_date_time"} << none << QStringList{"cmb_time_zone"}
+                                   << QStringList{"btn_write_date_time", "btn_write_time_zone"} << none;
     QTest::newRow("passport") << int(widget_meter_settings::PAGE_PASSPORT) << ver(6, 7)
                               << Fill([](widget_meter_settings &p) {
                                      p.passport_page()->set_nominal_current(5);
@@ -68,8 +71,8 @@ void TestUnreadValues::failed_group_read_data()
                                      p.passport_page()->set_coeff_transform_i(40);
                                  })
                               << QStringList{"spin_max_current", "spin_coeff_i", "spin_coeff_u"}
-                              << QStringList{"line_nominal_current"} << QStringList{}
-                              << QStringList{"btn_write_max_current", "btn_write_coeffs"};
+                              << QStringList{"line_nominal_current"} << none
+                              << QStringList{"btn_write_max_current", "btn_write_coeffs"} << none;
     QTest::newRow("differential current")
         << int(widget_meter_settings::PAGE_DIFFERENTIAL_CURRENT) << ver(6, 7)
         << Fill([](widget_meter_settings &p) {
@@ -77,26 +80,30 @@ void TestUnreadValues::failed_group_read_data()
                p.differential_current_page()->set_percent_threshold(30);
            })
         << QStringList{"spin_percent_threshold", "spin_percent_threshold_by_time"}
-        << QStringList{"line_current", "line_percent_current"} << QStringList{} << QStringList{"btn_write"};
+        << QStringList{"line_current", "line_percent_current"} << none << QStringList{"btn_write"} << none;
     QTest::newRow("tamper counters") << int(widget_meter_settings::PAGE_TAMPER_COUNTERS) << ver(6, 7)
                                      << Fill([](widget_meter_settings &p) {
                                             p.tamper_counters_page()->set_terminal_block_cover_event_count(3);
                                         })
-                                     << QStringList{} << QStringList{"terminal_block_cover_count"}
-                                     << QStringList{} << QStringList{};
+                                     << none << QStringList{"terminal_block_cover_count"} << none << none
+                                     << none;
     QTest::newRow("push") << int(widget_meter_settings::PAGE_PUSH) << ver(8, 0)
                           << Fill([](widget_meter_settings &p) {
                                  p.push_page()->set_server_ip(QStringLiteral("10.0.0.1"));
                                  p.push_page()->set_server_port(4059);
                              })
-                          << QStringList{"spin_port"} << QStringList{} << QStringList{}
-                          << QStringList{"btn_write"};
+                          << QStringList{"spin_port"} << none << none << QStringList{"btn_write"} << none;
     QTest::newRow("encryption") << int(widget_meter_settings::PAGE_ENCRYPTION) << ver(8, 0)
                                 << Fill([](widget_meter_settings &p) {
                                        p.encryption_page()->set_server_name(QByteArray("4F524E00"));
                                    })
-                                << QStringList{} << QStringList{"line_server_name"} << QStringList{}
-                                << QStringList{};
+                                << none << QStringList{"line_server_name"} << none << none << none;
+    QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.send_events_page()->set_send_events_filter(0x3FF);
+                                      })
+                                   << none << none << none << QStringList{"btn_write"}
+                                   << QStringList{"chk_journal_0", "chk_journal_9"};
 }
 
 void TestUnreadValues::failed_group_read()
@@ -108,6 +115,7 @@ void TestUnreadValues::failed_group_read()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, combos);
     QFETCH(QStringList, off);
+    QFETCH(QStringList, checks);
     ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, true);
@@ -115,6 +123,8 @@ void TestUnreadValues::failed_group_read()
     earlier(rig.page);
     for (int kind = 0; kind < request_tavro4; ++kind)
         rig.link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
+    rig.link.answer_tunnel(
+        QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
     rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
     QTRY_VERIFY(rig.finished());
@@ -130,6 +140,15 @@ void TestUnreadValues::failed_group_read()
         QCOMPARE(named<QComboBox>(group, combo)->currentIndex(), -1);
     for (const QString &button : off)
         QVERIFY2(!named<QPushButton>(group, button)->isEnabled(), qPrintable(button));
+    for (const QString &check : checks)
+        QCOMPARE(named<QCheckBox>(group, check)->checkState(), Qt::PartiallyChecked);
+    if (!checks.isEmpty()) {
+        // Each box the user sets is one to write; the write waits for all of them.
+        const QList<QCheckBox *> all = group->findChildren<QCheckBox *>();
+        for (QCheckBox *box : all)
+            box->click();
+        QVERIFY(named<QPushButton>(group, off.first())->isEnabled());
+    }
     // One box for the failed reads of the group.
     QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
 }
