@@ -241,9 +241,11 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     terminal_block->addItem(tr("По вскрытию только корпуса"), 2);
     terminal_block->addItem(tr("По вскрытию корпуса или клеммной колодки"), 3);
     terminal_block->addItem(tr("По вскрытию корпуса и клеммной колодки"), 4);
-    auto *btn_terminal = new QPushButton(tr("Записать"), terminal_group);
+    btn_terminal = new QPushButton(tr("Записать"), terminal_group);
     btn_terminal->setObjectName(QStringLiteral("write_terminal_block"));
     connect(btn_terminal, &QPushButton::clicked, this, &Widget_Control_Power::WriteTerminalBlockparams);
+    connect(terminal_block, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_Control_Power::update_write_buttons);
     auto *terminal_grid = new QGridLayout(terminal_group);
     terminal_grid->addWidget(terminal_block, 0, 0);
     terminal_grid->addWidget(btn_terminal, 0, 1);
@@ -267,6 +269,8 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     btn_write_chain = new QPushButton(tr("Записать"), this);
     btn_write_chain->setObjectName(QStringLiteral("write_chain"));
     connect(btn_write_chain, &QPushButton::clicked, this, &Widget_Control_Power::sgn_write_chain_relay_control);
+    connect(chain, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_Control_Power::update_write_buttons);
     auto *chain_row = new QHBoxLayout;
     chain_row->addWidget(chain_label);
     chain_row->addWidget(chain);
@@ -378,8 +382,8 @@ void Widget_Control_Power::set_version_spodes(Version_Communication_Soft v)
 void Widget_Control_Power::set_inputs_enabled(bool on)
 {
     inputs_enabled_ = on;
-    for (QWidget *w : std::initializer_list<QWidget *>{mode_group, power_group, limiter_group, terminal_group,
-                                                       chain, btn_write_chain})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{mode_group, power_group, limiter_group, terminal_group, chain})
         w->setEnabled(on);
     for (QSpinBox *spin : power_spins)
         spin->setEnabled(on);
@@ -389,6 +393,8 @@ void Widget_Control_Power::set_inputs_enabled(bool on)
 
 void Widget_Control_Power::update_write_buttons()
 {
+    if (!btn_write_chain)
+        return; // still being built
     const bool on = inputs_enabled_;
     btn_enable_relay->setEnabled(on && state_read_);
     btn_disable_relay->setEnabled(on && state_read_);
@@ -397,6 +403,8 @@ void Widget_Control_Power::update_write_buttons()
         power_buttons[i]->setEnabled(on && holds_value(power_spins[i]));
     for (size_t i = 0; i < limiter_spins.size(); ++i)
         limiter_buttons[i]->setEnabled(holds_value(limiter_spins[i]));
+    btn_terminal->setEnabled(terminal_block->currentIndex() >= 0);
+    btn_write_chain->setEnabled(on && chain->currentIndex() >= 0);
 }
 
 void Widget_Control_Power::clear_read_values()
@@ -416,6 +424,7 @@ void Widget_Control_Power::clear_read_values()
     for (QSpinBox *spin : limiter_spins)
         show_not_read(spin);
     terminal_block->setCurrentIndex(-1);
+    chain->setCurrentIndex(-1);
     counter->clear();
     counter->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
     update_write_buttons();

@@ -157,6 +157,7 @@ private:
     std::array<QPushButton *, LIMITER_COUNT> limiter_buttons{};
     QGroupBox *terminal_group = nullptr;
     QComboBox *terminal_block = nullptr;
+    QPushButton *btn_terminal = nullptr;
     QLabel *counter_label = nullptr;
     QLineEdit *counter = nullptr;
     QLabel *chain_label = nullptr;
