@@ -134,6 +134,10 @@ void widget_meter_settings::clear_group_values(int page)
     // What the group shows comes from this read or says it was not read: a failed read leaves
     // no default, and nothing of the last meter, behind.
     switch (page) {
+    case PAGE_PULSE_OUTPUTS:
+        pulse_outputs->clear_first_value();
+        pulse_outputs->clear_second_value();
+        break;
     case PAGE_CONTROL_POWER: control_power->clear_read_values(); break;
     case PAGE_POWER_PROFILE: power_profile->clear_read_values(); break;
     case PAGE_BILLING_DAY: billing_day->clear_read_values(); break;

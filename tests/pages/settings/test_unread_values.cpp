@@ -5,6 +5,7 @@
 #include "common/scripted_prompt.h"
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/passport_data_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
@@ -98,6 +99,13 @@ void TestUnreadValues::failed_group_read_data()
                                        p.encryption_page()->set_server_name(QByteArray("4F524E00"));
                                    })
                                 << none << QStringList{"line_server_name"} << none << none << none;
+    QTest::newRow("pulse outputs") << int(widget_meter_settings::PAGE_PULSE_OUTPUTS) << ver(7, 0)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.pulse_outputs_page()
+                                              ->findChild<QLineEdit *>(QStringLiteral("line_led"))
+                                              ->setText(QStringLiteral("5"));
+                                      })
+                                   << none << QStringList{"line_led", "line_opto"} << none << none << none;
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
