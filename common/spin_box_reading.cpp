@@ -53,6 +53,11 @@ QString not_read_text()
 }
 } // namespace
 
+void track_read_value(QSpinBox *spin)
+{
+    watch_edits<QSpinBox, int>(spin);
+}
+
 void show_not_read(QSpinBox *spin)
 {
     show_text<QSpinBox, int>(spin, not_read_text());
@@ -66,6 +71,11 @@ void show_not_read(QDoubleSpinBox *spin)
 bool show_read_value(QSpinBox *spin, qint64 value)
 {
     return show_value<QSpinBox, int>(spin, value);
+}
+
+void show_clamped_value(QSpinBox *spin, qint64 value)
+{
+    show_value<QSpinBox, int>(spin, qBound<qint64>(spin->minimum(), value, spin->maximum()));
 }
 
 bool show_read_value(QDoubleSpinBox *spin, double value)

@@ -11,10 +11,15 @@ class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QSpinBox;
 
+// Follows the user's entries from now on; a box whose value changes is shown to hold it before
+// any later slot of valueChanged runs.
+void track_read_value(QSpinBox *spin);
 void show_not_read(QSpinBox *spin);
 void show_not_read(QDoubleSpinBox *spin);
 // The value when it lies in the range (true); else the out-of-range text (false).
 bool show_read_value(QSpinBox *spin, qint64 value);
 bool show_read_value(QDoubleSpinBox *spin, double value);
+// The value, clamped into the range, held as read (for boxes whose values are clamped).
+void show_clamped_value(QSpinBox *spin, qint64 value);
 // False while the box shows one of those texts.
 bool holds_value(const QAbstractSpinBox *spin);

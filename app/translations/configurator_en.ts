@@ -6588,6 +6588,10 @@ Number of overvoltages in the period</translation>
         <source>Разрешить включение</source>
         <translation>Allow switching on</translation>
     </message>
+    <message>
+        <source>Состояние реле не прочитано</source>
+        <translation>Relay state not read</translation>
+    </message>
 </context>
 <context>
     <name>Widget_LUMO_Settings_before_v64</name>
@@ -7555,6 +7559,26 @@ Number of overvoltages in the period</translation>
     <message>
         <source>ПУ не принял запись.</source>
         <translation>The meter did not accept the write.</translation>
+    </message>
+    <message>
+        <source>Только для счётчиков изготовителя</source>
+        <translation>For the manufacturer's meters only</translation>
+    </message>
+    <message>
+        <source>атрибут %1</source>
+        <translation>attribute %1</translation>
+    </message>
+    <message>
+        <source>атрибуты %1</source>
+        <translation>attributes %1</translation>
+    </message>
+    <message>
+        <source>Считать</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Эта группа есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
+        <translation>This group exists only in the manufacturer's meters: nothing was sent to the meter.</translation>
     </message>
 </context>
 <context>

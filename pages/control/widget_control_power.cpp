@@ -1,12 +1,14 @@
 #include "pages/control/widget_control_power.h"
 
 #include "common/page_title.h"
+#include "common/spin_box_reading.h"
 #include "pages/control/control_power_commands.h"
 #include "pages/control/plain_text_box.h"
 #include "pages/control/schedulers_wgt.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -214,6 +216,11 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     }
     connect(modes, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
             &Widget_Control_Power::rb_modes_clicked);
+    // A mode the user chose is one to write, read or not.
+    connect(modes, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this] {
+        mode_known_ = true;
+        update_write_buttons();
+    });
     btn_write_mode = new QPushButton(tr("Записать режим работы"), mode_group);
     btn_write_mode->setObjectName(QStringLiteral("write_mode"));
     connect(btn_write_mode, &QPushButton::clicked, this, &Widget_Control_Power::signal_write_relay_work_mode);
@@ -256,6 +263,9 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
         button->setObjectName(QStringLiteral("write_%1").arg(QString::fromLatin1(power_rows[row].name)));
         power_buttons[size_t(row)] = button;
         connect(button, &QPushButton::clicked, this, power_slots[row]);
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                &Widget_Control_Power::update_write_buttons);
         power_grid->addWidget(new QLabel(tr(power_rows[row].label), power_group), row, 0);
         power_grid->addWidget(spin, row, 1);
         power_grid->addWidget(button, row, 2);
@@ -281,9 +291,11 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     terminal_block->addItem(tr("По вскрытию только корпуса"), 2);
     terminal_block->addItem(tr("По вскрытию корпуса или клеммной колодки"), 3);
     terminal_block->addItem(tr("По вскрытию корпуса и клеммной колодки"), 4);
-    auto *btn_terminal = new QPushButton(tr("Записать"), terminal_group);
+    btn_terminal = new QPushButton(tr("Записать"), terminal_group);
     btn_terminal->setObjectName(QStringLiteral("write_terminal_block"));
     connect(btn_terminal, &QPushButton::clicked, this, &Widget_Control_Power::WriteTerminalBlockparams);
+    connect(terminal_block, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_Control_Power::update_write_buttons);
     auto *terminal_grid = new QGridLayout(terminal_group);
     terminal_grid->addWidget(terminal_block, 0, 0);
     terminal_grid->addWidget(btn_terminal, 0, 1);
@@ -307,6 +319,8 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     btn_write_chain = new QPushButton(tr("Записать"), this);
     btn_write_chain->setObjectName(QStringLiteral("write_chain"));
     connect(btn_write_chain, &QPushButton::clicked, this, &Widget_Control_Power::sgn_write_chain_relay_control);
+    connect(chain, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_Control_Power::update_write_buttons);
     auto *chain_row = new QHBoxLayout;
     chain_row->addWidget(chain_label);
     chain_row->addWidget(chain);
@@ -356,7 +370,11 @@ QGroupBox *Widget_Control_Power::build_limiter_group()
             limiter_spins[size_t(k)] = spin;
             auto *button = new QPushButton(tr("Записать"), frame);
             button->setObjectName(QStringLiteral("write_%1").arg(QString::fromLatin1(limiter_names[k])));
+            limiter_buttons[size_t(k)] = button;
             connect(button, &QPushButton::clicked, this, signals_[k]);
+            track_read_value(spin);
+            connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                    &Widget_Control_Power::update_write_buttons);
             frame_grid->addWidget(new QLabel(labels[r], frame), r + 1, 0);
             frame_grid->addWidget(spin, r + 1, 1);
             frame_grid->addWidget(button, r + 1, 2);
@@ -414,26 +432,67 @@ void Widget_Control_Power::set_version_spodes(Version_Communication_Soft v)
 void Widget_Control_Power::set_inputs_enabled(bool on)
 {
     inputs_enabled_ = on;
-    for (QWidget *w : std::initializer_list<QWidget *>{btn_enable_relay, btn_disable_relay, btn_write_mode,
-                                                        mode_group, power_group, limiter_group, terminal_group,
-                                                        chain, btn_write_chain})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{mode_group, power_group, limiter_group, terminal_group, chain})
         w->setEnabled(on);
-    for (size_t i = 0; i < power_spins.size(); ++i) {
-        power_spins[i]->setEnabled(on);
-        power_buttons[i]->setEnabled(on);
-    }
+    for (QSpinBox *spin : power_spins)
+        spin->setEnabled(on);
     timers->setEnabled(on && version_.is_at_least(7, 3));
+    update_write_buttons();
+}
+
+void Widget_Control_Power::update_write_buttons()
+{
+    if (!btn_write_chain)
+        return; // still being built
+    const bool on = inputs_enabled_;
+    btn_enable_relay->setEnabled(on && state_read_);
+    btn_disable_relay->setEnabled(on && state_read_);
+    btn_write_mode->setEnabled(on && mode_known_);
+    for (size_t i = 0; i < power_spins.size(); ++i)
+        power_buttons[i]->setEnabled(on && holds_value(power_spins[i]));
+    for (size_t i = 0; i < limiter_spins.size(); ++i)
+        limiter_buttons[i]->setEnabled(holds_value(limiter_spins[i]));
+    btn_terminal->setEnabled(terminal_block->currentIndex() >= 0);
+    btn_write_chain->setEnabled(on && chain->currentIndex() >= 0);
+}
+
+void Widget_Control_Power::clear_read_values()
+{
+    state_read_ = false;
+    relay_state_label->setText(tr("Состояние реле не прочитано"));
+    relay_state_label->setStyleSheet(QString());
+    mode_known_ = false;
+    // Exclusive groups keep one button checked: no mode is shown only with the group open.
+    modes->setExclusive(false);
+    for (QRadioButton *button : mode_buttons)
+        button->setChecked(false);
+    modes->setExclusive(true);
+    mode_description->clear();
+    for (QSpinBox *spin : power_spins)
+        show_not_read(spin);
+    for (QSpinBox *spin : limiter_spins)
+        show_not_read(spin);
+    terminal_block->setCurrentIndex(-1);
+    chain->setCurrentIndex(-1);
+    counter->clear();
+    counter->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    update_write_buttons();
 }
 
 void Widget_Control_Power::update_disable_relay_button()
 {
     if (relay_permission_gate())
-        btn_disable_relay->setEnabled(!mode_buttons[0]->isChecked());
+        btn_disable_relay->setEnabled(inputs_enabled_ && state_read_ && !mode_buttons[0]->isChecked());
 }
 
 void Widget_Control_Power::set_relay_state(int state)
 {
     static const QString red = QStringLiteral("QLabel { background-color : #ffa2a4; }");
+    if (state >= 0 && state <= 2 && !state_read_) {
+        state_read_ = true;
+        update_write_buttons();
+    }
     switch (state) {
     case 1:
         relay_state_label->setText(tr("Реле ВКЛЮЧЕНО"));
@@ -464,6 +523,10 @@ void Widget_Control_Power::set_relay_work_mode(uint8_t code)
     if (id >= 0) {
         mode_buttons[size_t(id)]->setChecked(true);
         rb_modes_clicked(id);
+        if (!mode_known_) {
+            mode_known_ = true;
+            update_write_buttons();
+        }
     }
     if (!relay_permission_gate())
         return;
@@ -494,16 +557,35 @@ void Widget_Control_Power::rb_modes_clicked(int id)
     mode_description->setPlainText(tr(text.description));
 }
 
-void Widget_Control_Power::set_max_power(int value) { power_spins[0]->setValue(value); }
+void Widget_Control_Power::set_max_power(int value)
+{
+    show_clamped_value(power_spins[0], value);
+    update_write_buttons();
+}
 int Widget_Control_Power::max_power() const { return power_spins[0]->value(); }
-void Widget_Control_Power::set_period_calc_power(int value) { power_spins[1]->setValue(value); }
+void Widget_Control_Power::set_period_calc_power(int value)
+{
+    show_clamped_value(power_spins[1], value);
+    update_write_buttons();
+}
 int Widget_Control_Power::period_calc_power() const { return power_spins[1]->value(); }
-void Widget_Control_Power::set_time_for_enable(int value) { power_spins[2]->setValue(value); }
+void Widget_Control_Power::set_time_for_enable(int value)
+{
+    show_clamped_value(power_spins[2], value);
+    update_write_buttons();
+}
 int Widget_Control_Power::time_for_enable() const { return power_spins[2]->value(); }
 
 #define CONTROL_POWER_DEFINE(name, signal_name) \
-    void Widget_Control_Power::set_##name(int value) { limiter_spins[LIMITER_##name]->setValue(value); } \
-    int Widget_Control_Power::name() const { return limiter_spins[LIMITER_##name]->value(); }
+    void Widget_Control_Power::set_##name(int value) \
+    { \
+        show_clamped_value(limiter_spins[LIMITER_##name], value); \
+        update_write_buttons(); \
+    } \
+    int Widget_Control_Power::name() const \
+    { \
+        return limiter_spins[LIMITER_##name]->value(); \
+    }
 CONTROL_POWER_LIMITERS(CONTROL_POWER_DEFINE)
 #undef CONTROL_POWER_DEFINE
 

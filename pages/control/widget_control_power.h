@@ -62,6 +62,10 @@ public:
     Version_Communication_Soft version_spodes() const { return version_spodes_; }
     void set_inputs_enabled(bool on);
     bool inputs_enabled() const { return inputs_enabled_; }
+    // Before a read of the group: every value the read may fill says it was not read, and the
+    // buttons that would act on an unread state or mode stay off until it comes.
+    void clear_read_values();
+    bool relay_state_read() const { return state_read_; }
     void update_disable_relay_button();
 
     // 1 on, 0 off, 2 off with manual switch-on allowed; other values change nothing.
@@ -124,6 +128,8 @@ private:
     bool relay_permission_gate() const;
     bool extended_mode_gate() const;
     QGroupBox *build_limiter_group();
+    // The write buttons follow the enabled state and whether their values were read or entered.
+    void update_write_buttons();
 
     Version_Communication_Soft version_;
     Version_Communication_Soft lower_permission_version_{5, 8};
@@ -132,6 +138,8 @@ private:
     CONNECTION_TYPE connection_type_ = CONNECTION_NONE;
     bool meter_detected_ = false;
     bool inputs_enabled_ = true;
+    bool state_read_ = true;
+    bool mode_known_ = true;
 
     QLabel *relay_state_label = nullptr;
     QPushButton *btn_disable_relay = nullptr;
@@ -146,8 +154,10 @@ private:
     std::array<QPushButton *, 3> power_buttons{};
     QGroupBox *limiter_group = nullptr;
     std::array<QSpinBox *, LIMITER_COUNT> limiter_spins{};
+    std::array<QPushButton *, LIMITER_COUNT> limiter_buttons{};
     QGroupBox *terminal_group = nullptr;
     QComboBox *terminal_block = nullptr;
+    QPushButton *btn_terminal = nullptr;
     QLabel *counter_label = nullptr;
     QLineEdit *counter = nullptr;
     QLabel *chain_label = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/settings/calculation_date_time_wgt.h"
 
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
 #include <QGroupBox>
@@ -70,9 +71,9 @@ void CalculationDateTimeWgt::set_billing_offset(uint32_t offset)
     }
     rb_chosen_day->setChecked(true);
     // The boxes wrap, so a value beyond their range is held here instead.
-    spin_day->setValue(int(qMin(offset / SECONDS_PER_DAY + 1, uint32_t(spin_day->maximum()))));
+    show_read_value(spin_day, int(qMin(offset / SECONDS_PER_DAY + 1, uint32_t(spin_day->maximum()))));
     spDate_changed(spin_day->value());
-    spin_hour->setValue(qMax(int(offset % SECONDS_PER_DAY / SECONDS_PER_HOUR), spin_hour->minimum()));
+    show_read_value(spin_hour, qMax(int(offset % SECONDS_PER_DAY / SECONDS_PER_HOUR), spin_hour->minimum()));
 }
 
 int CalculationDateTimeWgt::billing_offset() const
@@ -82,9 +83,23 @@ int CalculationDateTimeWgt::billing_offset() const
     return (spin_day->value() - 1) * int(SECONDS_PER_DAY) + spin_hour->value() * int(SECONDS_PER_HOUR);
 }
 
+void CalculationDateTimeWgt::clear_read_values()
+{
+    for (QRadioButton *rb : {rb_end_of_month, rb_chosen_day})
+        rb->setAutoExclusive(false);
+    rb_end_of_month->setChecked(false);
+    rb_chosen_day->setChecked(false);
+    for (QRadioButton *rb : {rb_end_of_month, rb_chosen_day})
+        rb->setAutoExclusive(true);
+    show_not_read(spin_day);
+    show_not_read(spin_hour);
+    radiobuttons_changed();
+}
+
 void CalculationDateTimeWgt::set_controls_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    controls_enabled = enabled;
+    btn_write->setEnabled(enabled && (rb_end_of_month->isChecked() || rb_chosen_day->isChecked()));
     group->setEnabled(enabled);
     spin_day->setEnabled(enabled);
     spin_hour->setEnabled(enabled);
@@ -102,6 +117,7 @@ void CalculationDateTimeWgt::radiobuttons_changed()
     const bool chosen = rb_chosen_day->isChecked();
     spin_day->setEnabled(chosen);
     spin_hour->setEnabled(chosen);
+    btn_write->setEnabled(controls_enabled && (chosen || rb_end_of_month->isChecked()));
 }
 
 void CalculationDateTimeWgt::spDate_changed(int value)

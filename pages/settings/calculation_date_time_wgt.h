@@ -22,6 +22,8 @@ public:
     int billing_offset() const;
     void set_controls_enabled(bool enabled);
     void set_read_enabled(bool enabled);
+    // Before a read: no choice is shown and the write waits until one is read or made.
+    void clear_read_values();
 
 public slots:
     void radiobuttons_changed();
@@ -40,4 +42,5 @@ private:
     QRadioButton *rb_end_of_month;
     QRadioButton *rb_chosen_day;
     QGroupBox *group;
+    bool controls_enabled = true;
 };

@@ -1,7 +1,9 @@
 #include "pages/settings/differential_current_params_wgt.h"
 
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,11 @@ DifferentialCurrentParamsWgt::DifferentialCurrentParamsWgt(QWidget *parent) : QW
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_write, &QPushButton::clicked, this, &DifferentialCurrentParamsWgt::write_diff_current_params);
+    for (QSpinBox *spin : {spin_percent_threshold, spin_percent_threshold_by_time}) {
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                &DifferentialCurrentParamsWgt::update_write_button);
+    }
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(make_title_label(tr("Дифференциальный ток"), this), 0, 0, 1, 3);
@@ -68,12 +75,14 @@ void DifferentialCurrentParamsWgt::set_percent_current_value(int percent)
 
 void DifferentialCurrentParamsWgt::set_percent_threshold(int percent)
 {
-    spin_percent_threshold->setValue(percent);
+    show_clamped_value(spin_percent_threshold, percent);
+    update_write_button();
 }
 
 void DifferentialCurrentParamsWgt::set_percent_threshold_by_time(int seconds)
 {
-    spin_percent_threshold_by_time->setValue(seconds);
+    show_clamped_value(spin_percent_threshold_by_time, seconds);
+    update_write_button();
 }
 
 int DifferentialCurrentParamsWgt::percent_threshold() const
@@ -86,9 +95,27 @@ int DifferentialCurrentParamsWgt::percent_threshold_by_time() const
     return spin_percent_threshold_by_time->value();
 }
 
+void DifferentialCurrentParamsWgt::clear_read_values()
+{
+    for (QLineEdit *line : {line_current, line_percent_current}) {
+        line->clear();
+        line->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    }
+    show_not_read(spin_percent_threshold);
+    show_not_read(spin_percent_threshold_by_time);
+    update_write_button();
+}
+
+void DifferentialCurrentParamsWgt::update_write_button()
+{
+    btn_write->setEnabled(write_enabled && holds_value(spin_percent_threshold)
+                          && holds_value(spin_percent_threshold_by_time));
+}
+
 void DifferentialCurrentParamsWgt::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_enabled = enabled;
+    update_write_button();
     spin_percent_threshold->setReadOnly(!enabled);
     spin_percent_threshold_by_time->setReadOnly(!enabled);
 }

@@ -22,6 +22,8 @@ public:
     int percent_threshold() const;
     int percent_threshold_by_time() const;
     void set_write_enabled(bool enabled);
+    // Before a read: every field says it was not read; the write waits for both thresholds.
+    void clear_read_values();
 
 signals:
     void write_diff_current_params();
@@ -32,4 +34,6 @@ private:
     QSpinBox *spin_percent_threshold;
     QSpinBox *spin_percent_threshold_by_time;
     QPushButton *btn_write;
+    void update_write_button();
+    bool write_enabled = true;
 };

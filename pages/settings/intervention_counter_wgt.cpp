@@ -170,6 +170,17 @@ INTERVENTION_GROUP_SETTERS(mag_fields, MAG_FIELDS)
 INTERVENTION_GROUP_SETTERS(radio_freq_fields, RADIO_FREQ_FIELDS)
 #undef INTERVENTION_GROUP_SETTERS
 
+void InterventionCounterWgt::clear_read_values()
+{
+    const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");
+    for (const Group &g : groups) {
+        for (QLineEdit *line : {g.count, g.last_duration, g.total_duration, g.last_time}) {
+            line->clear();
+            line->setPlaceholderText(not_read);
+        }
+    }
+}
+
 void InterventionCounterWgt::set_reset_enabled(bool enabled)
 {
     for (const Group &g : groups)

@@ -49,6 +49,8 @@ public:
     void clear_radio_freq_fields_time_last_event();
 
     void set_reset_enabled(bool enabled);
+    // Before a read: every counter field says it was not read.
+    void clear_read_values();
 
 public slots:
     // "a.b.c.d": c.d is the version; fewer parts leave it as it was.

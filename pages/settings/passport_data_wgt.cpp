@@ -1,6 +1,9 @@
 #include "pages/settings/passport_data_wgt.h"
 
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
+
+#include <QCoreApplication>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -32,6 +35,10 @@ PassportDataWgt::PassportDataWgt(QWidget *parent) : QWidget(parent)
     btn_write_coeffs->setObjectName(QStringLiteral("btn_write_coeffs"));
     connect(btn_write_max_current, &QPushButton::clicked, this, &PassportDataWgt::write_max_current);
     connect(btn_write_coeffs, &QPushButton::clicked, this, &PassportDataWgt::write_coeff_transform);
+    for (QSpinBox *spin : {spin_max_current, spin_coeff_i, spin_coeff_u}) {
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &PassportDataWgt::update_write_buttons);
+    }
 
     QLabel *currents_heading = make_title_label(tr("Токи"), this);
     auto *nominal_caption = new QLabel(tr("Номинальный ток (А)"), this);
@@ -64,7 +71,8 @@ void PassportDataWgt::set_nominal_current(uint16_t amperes)
 
 void PassportDataWgt::set_max_current(int amperes)
 {
-    spin_max_current->setValue(amperes);
+    show_clamped_value(spin_max_current, amperes);
+    update_write_buttons();
 }
 
 int PassportDataWgt::max_current_value() const
@@ -74,12 +82,14 @@ int PassportDataWgt::max_current_value() const
 
 void PassportDataWgt::set_coeff_transform_i(uint16_t ratio)
 {
-    spin_coeff_i->setValue(ratio);
+    show_clamped_value(spin_coeff_i, ratio);
+    update_write_buttons();
 }
 
 void PassportDataWgt::set_coeff_transform_u(uint16_t ratio)
 {
-    spin_coeff_u->setValue(ratio);
+    show_clamped_value(spin_coeff_u, ratio);
+    update_write_buttons();
 }
 
 int PassportDataWgt::coeff_transform_i_value() const
@@ -99,13 +109,30 @@ void PassportDataWgt::set_currents_visible(bool visible)
 
 void PassportDataWgt::set_max_current_enabled(bool enabled)
 {
+    max_current_enabled = enabled;
     spin_max_current->setReadOnly(!enabled);
-    btn_write_max_current->setEnabled(enabled);
+    update_write_buttons();
 }
 
 void PassportDataWgt::set_coeffs_enabled(bool enabled)
 {
+    coeffs_enabled = enabled;
     spin_coeff_i->setEnabled(enabled);
     spin_coeff_u->setEnabled(enabled);
-    btn_write_coeffs->setEnabled(enabled);
+    update_write_buttons();
+}
+
+void PassportDataWgt::clear_read_values()
+{
+    line_nominal_current->clear();
+    line_nominal_current->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    for (QSpinBox *spin : {spin_max_current, spin_coeff_i, spin_coeff_u})
+        show_not_read(spin);
+    update_write_buttons();
+}
+
+void PassportDataWgt::update_write_buttons()
+{
+    btn_write_max_current->setEnabled(max_current_enabled && holds_value(spin_max_current));
+    btn_write_coeffs->setEnabled(coeffs_enabled && holds_value(spin_coeff_i) && holds_value(spin_coeff_u));
 }

@@ -27,6 +27,8 @@ public:
     void set_currents_visible(bool visible);
     void set_max_current_enabled(bool enabled);
     void set_coeffs_enabled(bool enabled);
+    // Before a read: every field says it was not read; a write waits for its values.
+    void clear_read_values();
 
 signals:
     void write_max_current();
@@ -40,4 +42,7 @@ private:
     QSpinBox *spin_coeff_u;
     QPushButton *btn_write_coeffs;
     QList<QWidget *> currents_block;
+    void update_write_buttons();
+    bool max_current_enabled = true;
+    bool coeffs_enabled = true;
 };

@@ -1,5 +1,6 @@
 #include "pages/settings/power_profile_settings_wgt.h"
 
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 #include "pages/settings/list_send_data_tavro4_grb.h"
 #include "pages/settings/period_send_profile_grb.h"
@@ -19,6 +20,7 @@ PowerProfileSettingsWgt::PowerProfileSettingsWgt(QWidget *parent) : QWidget(pare
     spin_interval->setMinimumWidth(100);
     spin_interval->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     spin_interval->setObjectName(QStringLiteral("spin_interval"));
+    track_read_value(spin_interval);
     btn_write_interval = new QPushButton(tr("Записать"), this);
     btn_write_interval->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     btn_write_interval->setObjectName(QStringLiteral("btn_write_interval"));
@@ -29,6 +31,8 @@ PowerProfileSettingsWgt::PowerProfileSettingsWgt(QWidget *parent) : QWidget(pare
     list_group = new ListSendDataTavro4Grb(this);
     list_group->setObjectName(QStringLiteral("list_group"));
 
+    connect(spin_interval, qOverload<int>(&QSpinBox::valueChanged), this,
+            &PowerProfileSettingsWgt::update_write_button);
     connect(btn_write_interval, &QPushButton::clicked, this,
             &PowerProfileSettingsWgt::sgn_write_power_profile);
     connect(btn_write_send_interval, &QPushButton::clicked, this,
@@ -59,7 +63,8 @@ PowerProfileSettingsWgt::PowerProfileSettingsWgt(QWidget *parent) : QWidget(pare
 
 void PowerProfileSettingsWgt::set_power_profile_interval(int minutes)
 {
-    spin_interval->setValue(minutes);
+    show_clamped_value(spin_interval, minutes);
+    update_write_button();
 }
 
 int PowerProfileSettingsWgt::power_profile_interval() const
@@ -94,9 +99,21 @@ void PowerProfileSettingsWgt::set_version_communication_soft(Version_Communicati
     list_group->setVisible(shown);
 }
 
+void PowerProfileSettingsWgt::clear_read_values()
+{
+    show_not_read(spin_interval);
+    update_write_button();
+}
+
+void PowerProfileSettingsWgt::update_write_button()
+{
+    btn_write_interval->setEnabled(write_enabled && holds_value(spin_interval));
+}
+
 void PowerProfileSettingsWgt::set_write_enabled(bool enabled)
 {
-    btn_write_interval->setEnabled(enabled);
+    write_enabled = enabled;
+    update_write_button();
     btn_write_send_interval->setEnabled(enabled);
     list_group->setEnabled(enabled);
     spin_interval->setReadOnly(!enabled);

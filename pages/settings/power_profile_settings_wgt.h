@@ -28,6 +28,8 @@ public:
     void set_version_communication_soft(Version_Communication_Soft version);
     void set_write_enabled(bool enabled);
     void set_send_interval_enabled(bool enabled);
+    // Before a read: the interval says it was not read and its write waits for a value.
+    void clear_read_values();
 
 signals:
     void sgn_write_power_profile();
@@ -36,6 +38,8 @@ signals:
 
 private:
     Version_Communication_Soft version;
+    bool write_enabled = true;
+    void update_write_button();
     QSpinBox *spin_interval;
     QPushButton *btn_write_interval;
     QPushButton *btn_write_send_interval;

@@ -1,6 +1,9 @@
 #include "pages/settings/push_settings_wgt.h"
 
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
+
+#include <QCoreApplication>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,6 +23,12 @@ PushSettingsWgt::PushSettingsWgt(QWidget *parent) : QWidget(parent)
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_write, &QPushButton::clicked, this, &PushSettingsWgt::write_push_settings);
+    track_read_value(spin_port);
+    connect(spin_port, qOverload<int>(&QSpinBox::valueChanged), this, &PushSettingsWgt::update_write_button);
+    connect(line_ip, &QLineEdit::textEdited, this, [this] {
+        ip_read = true;
+        update_write_button();
+    });
     auto *btn_push1 = new QPushButton(tr("Послать Push1"), this);
     btn_push1->setObjectName(QStringLiteral("btn_send_push1"));
     btn_push1->setProperty("type", 1);
@@ -43,11 +52,14 @@ PushSettingsWgt::PushSettingsWgt(QWidget *parent) : QWidget(parent)
 void PushSettingsWgt::set_server_ip(const QString &ip)
 {
     line_ip->setText(ip);
+    ip_read = true;
+    update_write_button();
 }
 
 void PushSettingsWgt::set_server_port(uint16_t port)
 {
-    spin_port->setValue(port);
+    show_clamped_value(spin_port, port);
+    update_write_button();
 }
 
 QString PushSettingsWgt::server_ip() const
@@ -62,9 +74,24 @@ int PushSettingsWgt::server_port() const
 
 void PushSettingsWgt::set_write_enabled(bool enabled)
 {
+    write_enabled = enabled;
     line_ip->setEnabled(enabled);
     spin_port->setEnabled(enabled);
-    btn_write->setEnabled(enabled);
+    update_write_button();
+}
+
+void PushSettingsWgt::clear_read_values()
+{
+    line_ip->clear();
+    ip_read = false;
+    line_ip->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    show_not_read(spin_port);
+    update_write_button();
+}
+
+void PushSettingsWgt::update_write_button()
+{
+    btn_write->setEnabled(write_enabled && ip_read && holds_value(spin_port));
 }
 
 void PushSettingsWgt::btn_send_push_clicked()

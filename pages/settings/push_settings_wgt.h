@@ -21,6 +21,8 @@ public:
     QString server_ip() const;
     int server_port() const;
     void set_write_enabled(bool enabled);
+    // Before a read: the destination says it was not read; the write waits for one.
+    void clear_read_values();
 
 public slots:
     // Sends the push whose number the clicked button carries in its "type" property.
@@ -32,6 +34,9 @@ signals:
 
 private:
     QLineEdit *line_ip;
+    bool write_enabled = true;
+    bool ip_read = true;
+    void update_write_button();
     QSpinBox *spin_port;
     QPushButton *btn_write;
 };

@@ -33,8 +33,8 @@ struct ReadRow
     Extra extra = Extra::none;
 };
 
-// Groups whose list is built only for the maker's meters.
-constexpr int makers_groups[] = {0, 1, 3, 6, 7, 8, 10, 17};
+// Groups whose list is built only for the maker's meters (the event filter is a tunnel command).
+constexpr int makers_groups[] = {0, 1, 3, 6, 7, 8, 9, 10, 17};
 
 const ReadRow read_rows[] = {
     {0, impulse_outputs_LED_opto, T},
@@ -201,6 +201,9 @@ std::vector<meter_settings::RequestItem> read_list(int page, const ReadListConte
         if (context.version.is_at_least(row.below.major, row.below.minor))
             continue;
         if (!extra_holds(row.extra, context))
+            continue;
+        // Another maker's meter has no tunnel: its commands would only come back refused.
+        if (row.tavro4 && !context.meter_detected)
             continue;
         items.push_back({row.info, row.tavro4});
     }

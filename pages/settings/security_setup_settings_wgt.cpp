@@ -4,6 +4,7 @@
 #include "common/prompt.h"
 #include "pages/settings/form_style.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QJsonDocument>
@@ -107,6 +108,12 @@ QByteArray SecuritySetupSettingsWgt::new_kek() const
 QByteArray SecuritySetupSettingsWgt::kek_for_encrypt() const
 {
     return key_text(line_kek_for_encrypt);
+}
+
+void SecuritySetupSettingsWgt::clear_read_values()
+{
+    line_server_name->clear();
+    line_server_name->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
 void SecuritySetupSettingsWgt::set_keys_enabled(bool enabled)

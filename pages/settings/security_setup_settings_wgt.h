@@ -19,6 +19,8 @@ public:
     QByteArray new_kek() const;
     QByteArray kek_for_encrypt() const;
     void set_keys_enabled(bool enabled);
+    // Before a read: the server's name says it was not read.
+    void clear_read_values();
     // Hexadecimal text; the bytes up to the first zero are shown as ASCII.
     void set_server_name(const QByteArray &hex);
 

@@ -23,6 +23,11 @@ SendEventsFilterWgt::SendEventsFilterWgt(QWidget *parent) : QWidget(parent)
         boxes[bit] = new QCheckBox(journal_title(bit), this);
         boxes[bit]->setObjectName(QStringLiteral("chk_journal_%1").arg(bit));
         grid->addWidget(boxes[bit], bit % 5 + 1, bit / 5);
+        QCheckBox *box = boxes[bit];
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            box->setTristate(false);
+            update_write_button();
+        });
     }
     grid->setColumnStretch(2, 1);
     btn_write = new QPushButton(tr("Записать"), this);
@@ -39,8 +44,28 @@ SendEventsFilterWgt::SendEventsFilterWgt(QWidget *parent) : QWidget(parent)
 
 void SendEventsFilterWgt::set_send_events_filter(int mask)
 {
-    for (int bit = 0; bit < JOURNAL_COUNT; ++bit)
+    for (int bit = 0; bit < JOURNAL_COUNT; ++bit) {
+        boxes[bit]->setTristate(false);
         boxes[bit]->setChecked(mask & (1 << bit));
+    }
+    update_write_button();
+}
+
+void SendEventsFilterWgt::clear_read_values()
+{
+    for (QCheckBox *box : boxes) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+    update_write_button();
+}
+
+void SendEventsFilterWgt::update_write_button()
+{
+    bool all_known = true;
+    for (const QCheckBox *box : boxes)
+        all_known = all_known && box->checkState() != Qt::PartiallyChecked;
+    btn_write->setEnabled(write_enabled && all_known);
 }
 
 int SendEventsFilterWgt::send_events_filter() const
@@ -54,5 +79,6 @@ int SendEventsFilterWgt::send_events_filter() const
 
 void SendEventsFilterWgt::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_enabled = enabled;
+    update_write_button();
 }

@@ -20,6 +20,9 @@ public:
     // Bits 0 to 9 from the boxes, bit 10 always set.
     int send_events_filter() const;
     void set_write_enabled(bool enabled);
+    // Before a read: every box is half-checked (not read); the write waits until each box was
+    // read or set by the user, so that no bit goes out that nobody saw.
+    void clear_read_values();
 
 signals:
     void sgn_write_send_events_filter();
@@ -27,4 +30,6 @@ signals:
 private:
     QCheckBox *boxes[JOURNAL_COUNT];
     QPushButton *btn_write;
+    bool write_enabled = true;
+    void update_write_button();
 };

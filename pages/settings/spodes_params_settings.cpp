@@ -1,13 +1,16 @@
 #include "pages/settings/spodes_params_settings.h"
 
 #include "common/address.h"
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
@@ -43,6 +46,14 @@ SPODES_Params_Settings::SPODES_Params_Settings(QWidget *parent) : QWidget(parent
     connect(btn_write, &QPushButton::clicked, this, &SPODES_Params_Settings::write_SPODES_params);
     connect(chk_auto_address, &QCheckBox::stateChanged, this,
             &SPODES_Params_Settings::chkAutoAddress_SPODES_changed);
+    for (QSpinBox *spin : {spin_address, spin_attempts, spin_lock_duration, spin_answer_delay}) {
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                &SPODES_Params_Settings::update_write_button);
+    }
+    connect(cmb_speed, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &SPODES_Params_Settings::update_write_button);
+    connect(chk_auto_address, &QCheckBox::stateChanged, this, &SPODES_Params_Settings::update_write_button);
 
     auto *attempts_caption = new QLabel(tr("Количество неверных попыток ввода пароля:"), this);
     auto *lock_caption = new QLabel(tr("Длительность блокировки (сек):"), this);
@@ -95,11 +106,13 @@ void SPODES_Params_Settings::set_address(int address)
     const uint16_t value = uint16_t(address);
     if (value > AUTOMATIC_ADDRESS_CODE) {
         chk_auto_address->setChecked(false);
-        spin_address->setValue(value);
+        show_clamped_value(spin_address, value);
+        update_write_button();
         return;
     }
     chk_auto_address->setChecked(true);
-    spin_address->setValue(automatic_address()); // also when the box was checked already
+    show_clamped_value(spin_address, automatic_address()); // also when the box was checked already
+    update_write_button();
 }
 
 int SPODES_Params_Settings::address() const
@@ -109,7 +122,8 @@ int SPODES_Params_Settings::address() const
 
 void SPODES_Params_Settings::set_wrong_password_attempts(int attempts)
 {
-    spin_attempts->setValue(uint16_t(attempts));
+    show_clamped_value(spin_attempts, uint16_t(attempts));
+    update_write_button();
 }
 
 int SPODES_Params_Settings::wrong_password_attempts() const
@@ -119,7 +133,8 @@ int SPODES_Params_Settings::wrong_password_attempts() const
 
 void SPODES_Params_Settings::set_lock_duration(int seconds)
 {
-    spin_lock_duration->setValue(seconds);
+    show_clamped_value(spin_lock_duration, seconds);
+    update_write_button();
 }
 
 int SPODES_Params_Settings::lock_duration() const
@@ -129,7 +144,8 @@ int SPODES_Params_Settings::lock_duration() const
 
 void SPODES_Params_Settings::set_answer_delay(int milliseconds)
 {
-    spin_answer_delay->setValue(uint8_t(milliseconds));
+    show_clamped_value(spin_answer_delay, uint8_t(milliseconds));
+    update_write_button();
 }
 
 int SPODES_Params_Settings::answer_delay() const
@@ -139,23 +155,53 @@ int SPODES_Params_Settings::answer_delay() const
 
 void SPODES_Params_Settings::set_params_enabled(bool enabled)
 {
+    params_enabled = enabled;
     for (QWidget *w : std::initializer_list<QWidget *>{chk_auto_address, cmb_speed, spin_attempts,
-                                                       spin_lock_duration, spin_answer_delay, btn_write})
+                                                       spin_lock_duration, spin_answer_delay})
         w->setEnabled(enabled);
     if (enabled)
         chkAutoAddress_SPODES_changed(chk_auto_address->checkState());
     else
         spin_address->setEnabled(false);
+    update_write_button();
+}
+
+void SPODES_Params_Settings::clear_read_values()
+{
+    cmb_speed->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    cmb_speed->setCurrentIndex(-1);
+    {
+        const QSignalBlocker quiet(chk_auto_address);
+        chk_auto_address->setChecked(false);
+    }
+    spin_address->setEnabled(params_enabled);
+    for (QSpinBox *spin : {spin_address, spin_attempts, spin_lock_duration, spin_answer_delay})
+        show_not_read(spin);
+    update_write_button();
+}
+
+// The write sends the speed and the address, and the lock fields where they are shown.
+void SPODES_Params_Settings::update_write_button()
+{
+    bool held
+        = cmb_speed->currentIndex() >= 0 && (chk_auto_address->isChecked() || holds_value(spin_address));
+    if (!spin_attempts->isHidden())
+        held = held && holds_value(spin_attempts) && holds_value(spin_lock_duration);
+    if (!spin_answer_delay->isHidden())
+        held = held && holds_value(spin_answer_delay);
+    btn_write->setEnabled(params_enabled && held);
 }
 
 void SPODES_Params_Settings::set_password_lock_visible(bool visible)
 {
     set_widgets_visible(password_lock_rows, visible);
+    update_write_button();
 }
 
 void SPODES_Params_Settings::set_answer_delay_visible(bool visible)
 {
     set_widgets_visible(answer_delay_row, visible);
+    update_write_button();
 }
 
 void SPODES_Params_Settings::chkAutoAddress_SPODES_changed(int state)

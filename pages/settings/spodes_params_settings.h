@@ -33,6 +33,8 @@ public:
     void set_answer_delay(int milliseconds);
     int answer_delay() const;
     void set_params_enabled(bool enabled);
+    // Before a read: every field says it was not read; the write waits for values.
+    void clear_read_values();
     void set_password_lock_visible(bool visible);
     void set_answer_delay_visible(bool visible);
 
@@ -44,6 +46,8 @@ signals:
 
 private:
     int automatic_address() const;
+    void update_write_button();
+    bool params_enabled = true;
 
     uint32_t meter_number = 0;
     QSpinBox *spin_address;

@@ -26,6 +26,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -288,6 +290,25 @@ void widget_meter_settings::set_meter_detected(bool is_orvenn_meter)
 {
     meter_detected = is_orvenn_meter;
     control_power->set_meter_detected(is_orvenn_meter);
+    mark_makers_groups();
+}
+
+void widget_meter_settings::mark_makers_groups()
+{
+    // Their reads and writes go through the maker's tunnel, which no other meter has.
+    static const int makers_only[]
+        = {PAGE_PULSE_OUTPUTS, PAGE_LUMO,    PAGE_PASSWORDS,     PAGE_TIME_CORRECTION,
+           PAGE_DISPLAY,       PAGE_MODULES, PAGE_POWER_PROFILE, PAGE_SEND_EVENTS,
+           PAGE_BILLING_DAY,   PAGE_REBOOT,  PAGE_IEC104};
+    for (int row = 0; row < page_list->count(); ++row) {
+        QListWidgetItem *item = page_list->item(row);
+        const int page = item->data(Qt::UserRole).toInt();
+        if (std::find(std::begin(makers_only), std::end(makers_only), page) == std::end(makers_only))
+            continue;
+        const Qt::ItemFlags flags = item->flags();
+        item->setFlags(meter_detected ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled);
+        item->setToolTip(meter_detected ? QString() : tr("Только для счётчиков изготовителя"));
+    }
 }
 
 void widget_meter_settings::set_freq_range_hw_type(FrequencyRangeCountry freq_range, QString)
@@ -352,6 +373,7 @@ void widget_meter_settings::update_page_list()
         remove_page(PAGE_PUSH);
         remove_page(PAGE_ENCRYPTION);
     }
+    mark_makers_groups();
 }
 
 int widget_meter_settings::current_page() const

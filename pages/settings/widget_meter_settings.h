@@ -367,6 +367,11 @@ private:
     void send_spodes_head();
     void button_read(bool makers_only, int start_progress_value, int page);
     void queue_reads_for_page(int page);
+    void clear_group_values(int page);
+    // On another maker's meter a read of the maker's group sends nothing and says why: true.
+    bool refuse_makers_read();
+    // The maker's groups are marked, and cannot be chosen, while the meter is another maker's.
+    void mark_makers_groups();
     void display_list_read(Info_Requesting_Data list);
     void write_module(int module);
     bool module_checks_pass(const ExternalModuleSettings &s, int module);

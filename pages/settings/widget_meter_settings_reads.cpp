@@ -9,12 +9,19 @@
 #include "modules/external_modules_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
+#include "pages/settings/calculation_date_time_wgt.h"
+#include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/log.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/meter_rebooter_wgt.h"
+#include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/power_profile_settings_wgt.h"
+#include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/read_lists.h"
+#include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/tavro4_commands.h"
 #include "pages/settings/widget_change_passwords.h"
@@ -22,10 +29,59 @@
 #include "pages/settings/widget_time_correction.h"
 
 #include <QListWidget>
+#include <QMap>
 #include <QStackedWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
+// One line per object and failure: "OBIS: 0.0.96.3.10.255, атрибуты 3, 4, Код ошибки: ...".
+QString failed_reads_text(const QStringList &records)
+{
+    QStringList keys;
+    QMap<QString, QStringList> attributes;
+    for (const QString &record : records) {
+        const QStringList f = record.split(QLatin1Char('\t'));
+        if (f.size() != 4)
+            continue;
+        const QString key = f[0] + QLatin1Char('\t') + f[2] + QLatin1Char('\t') + f[3];
+        if (!keys.contains(key))
+            keys << key;
+        if (!f[1].isEmpty() && !attributes[key].contains(f[1]))
+            attributes[key] << f[1];
+    }
+    QStringList lines;
+    for (const QString &key : keys) {
+        const QStringList f = key.split(QLatin1Char('\t'));
+        const QStringList &a = attributes[key];
+        QString line = QStringLiteral("OBIS: ") + f[0] + QStringLiteral(", ");
+        if (!a.isEmpty())
+            line += (a.size() == 1 ? widget_meter_settings::tr("атрибут %1")
+                                   : widget_meter_settings::tr("атрибуты %1"))
+                        .arg(a.join(QStringLiteral(", ")))
+                    + QStringLiteral(", ");
+        line += widget_meter_settings::tr("Код ошибки: ") + f[1] + QStringLiteral(" (") + f[2]
+                + QLatin1Char(')');
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The log name of a read: the catalogue's, or for the kinds without one the value they read.
+QString read_name(Info_Requesting_Data kind)
+{
+    const QString name = request_name(kind);
+    if (!name.isEmpty())
+        return name;
+    switch (int(kind)) {
+    case 8: return QStringLiteral("daylight_savings_enabled");
+    case 112: return QStringLiteral("list_send_data_tavro4");
+    case 265: return QStringLiteral("push_destination");
+    case 266: return QStringLiteral("server_system_title");
+    default: return QStringLiteral("request %1").arg(int(kind));
+    }
+}
+
 // 100 / n, halves rounded up.
 uint16_t step_for(size_t n)
 {
@@ -59,6 +115,7 @@ void widget_meter_settings::queue_reads_for_page(int page)
 {
     const ReadListMode mode = read_list_mode(page, meter_detected);
     if (mode != ReadListMode::untouched) {
+        clear_group_values(page);
         if (mode == ReadListMode::replace)
             queue_requests.clear();
         ReadListContext context;
@@ -72,15 +129,39 @@ void widget_meter_settings::queue_reads_for_page(int page)
     update_read_progress_step();
 }
 
+void widget_meter_settings::clear_group_values(int page)
+{
+    // What the group shows comes from this read or says it was not read: a failed read leaves
+    // no default, and nothing of the last meter, behind.
+    switch (page) {
+    case PAGE_PULSE_OUTPUTS:
+        pulse_outputs->clear_first_value();
+        pulse_outputs->clear_second_value();
+        break;
+    case PAGE_CONTROL_POWER: control_power->clear_read_values(); break;
+    case PAGE_POWER_PROFILE: power_profile->clear_read_values(); break;
+    case PAGE_BILLING_DAY: billing_day->clear_read_values(); break;
+    case PAGE_SPODES_PARAMS: spodes_params->clear_read_values(); break;
+    case PAGE_PASSPORT: passport->clear_read_values(); break;
+    case PAGE_DATE_TIME: date_time->clear_read_values(); break;
+    case PAGE_DIFFERENTIAL_CURRENT: differential_current->clear_read_values(); break;
+    case PAGE_TAMPER_COUNTERS: tamper_counters->clear_read_values(); break;
+    case PAGE_PUSH: push->clear_read_values(); break;
+    case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
+    case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
+    default: break;
+    }
+}
+
 void widget_meter_settings::send_request(const RequestItem &item)
 {
     // no_answer_count is left as it is: only an answer resets it, or a mute meter would be
     // reconnected and read again for ever.
     requesting = true;
     last_route = Route::read;
-    count_bar += progress_step;
+    count_bar = qMin(100, count_bar + int(progress_step));
     emit signal_progress_bar_value_changed(count_bar);
-    qCDebug(lc_pages_settings) << "Requesting" << request_name(item.info) << "count_bar=" << count_bar;
+    qCDebug(lc_pages_settings) << "Requesting" << read_name(item.info) << "count_bar=" << count_bar;
     if (item.through_tavro4) {
         const QByteArray command = tavro4_command(item.info);
         if (command.isEmpty())
@@ -166,9 +247,19 @@ void widget_meter_settings::current_setting_changed(int row)
     send_next_request();
 }
 
+bool widget_meter_settings::refuse_makers_read()
+{
+    if (meter_detected)
+        return false;
+    prompt().information(
+        nullptr, tr("Считать"),
+        tr("Эта группа есть только в счётчиках изготовителя: счётчику ничего не отправлено."));
+    return true;
+}
+
 void widget_meter_settings::button_read(bool makers_only, int start_progress_value, int page)
 {
-    if (makers_only && !meter_detected)
+    if (makers_only && refuse_makers_read())
         return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
@@ -195,6 +286,8 @@ void widget_meter_settings::read_date_time_params()
 
 void widget_meter_settings::read_calculate_date_time()
 {
+    if (refuse_makers_read())
+        return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
     queue_reads_for_current_page();
@@ -205,6 +298,8 @@ void widget_meter_settings::read_calculate_date_time()
 
 void widget_meter_settings::read_external_module_settings()
 {
+    if (refuse_makers_read())
+        return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
     if (meter_detected)
@@ -216,7 +311,7 @@ void widget_meter_settings::read_external_module_settings()
 
 void widget_meter_settings::display_list_read(Info_Requesting_Data list)
 {
-    if (!meter_detected)
+    if (refuse_makers_read())
         return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
@@ -300,7 +395,7 @@ void widget_meter_settings::finish_exchange()
     if (accepted)
         emit signal_write_status(tr("Запись выполнена"));
     if (!failed_reads.isEmpty()) {
-        const QString text = failed_reads.join(QLatin1Char('\n'));
+        const QString text = failed_reads_text(failed_reads);
         failed_reads.clear();
         prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     }
@@ -376,12 +471,22 @@ void widget_meter_settings::slot_empty_arr()
         qCDebug(lc_pages_settings) << "IGNORING ANSWER FOR REQUEST ACTIVE SIM BECAUSE EMPTY ARR SLOT";
         drop_head_and_continue();
     } else if (empty_answer_reconnected_page == current_page()) {
-        // Empty again after its reconnect: the command is not known to this meter. The group
-        // says so once and the read goes on without it.
+        // Empty again after its reconnect: the tunnel does not serve this group. It says so once;
+        // none of its other commands is sent, and its DLMS reads go on.
         qCDebug(lc_pages_settings) << "EMPTY ANSWER AGAIN AFTER RECONNECT: GROUP ENDS";
+        if (!queue_requests.empty())
+            queue_requests.pop_front();
+        queue_requests.erase(std::remove_if(queue_requests.begin(), queue_requests.end(),
+                                            [](const RequestItem &r) { return r.through_tavro4; }),
+                             queue_requests.end());
+        const quint64 before_box = interruptions;
         prompt().warning(nullptr, tr("Ошибка"),
                          tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
-        drop_head_and_continue();
+        if (interruptions != before_box)
+            return;
+        if (queue_requests.empty())
+            page_exchange_running = false;
+        send_next_request();
     } else {
         qCDebug(lc_pages_settings) << "RECONNECT BECAUSE EMPTY ARR SLOT";
         empty_answer_reconnected_page = current_page();

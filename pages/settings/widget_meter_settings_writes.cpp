@@ -191,12 +191,18 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         // A failing read is asked once more, then dropped; the group's failures are told in
         // one box when the exchange ends.
         if (!queue_requests.empty() && request_error_count <= 1) {
+            // The repeat is the same request: the bar does not move for it.
+            count_bar = qMax(0, count_bar - int(progress_step));
             send_next_request();
             return;
         }
-        failed_reads << QStringLiteral("OBIS: ") + QString::fromStdString(obis) + QStringLiteral(", ")
-                            + tr("Код ошибки: ") + QString::number(int(error_code)) + QStringLiteral(" (")
-                            + QString::fromStdString(error_string) + QLatin1Char(')');
+        const RequestCatalogueEntry *entry
+            = queue_requests.empty() ? nullptr : request_catalogue_entry(queue_requests.front().info);
+        // Object, attribute, code, reason: the box at the end lists each object once.
+        failed_reads << QStringList{QString::fromStdString(obis),
+                                    entry ? QString::number(entry->attribute_index) : QString(),
+                                    QString::number(int(error_code)), QString::fromStdString(error_string)}
+                            .join(QLatin1Char('\t'));
         request_error_count = 0;
         drop_head_and_continue();
         return;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +50,10 @@ Widget_Setting_Meter_DateTime::Widget_Setting_Meter_DateTime(QWidget *parent) : 
             &Widget_Setting_Meter_DateTime::signal_write_time_zone);
     connect(btn_write_summer_time, &QPushButton::clicked, this,
             &Widget_Setting_Meter_DateTime::signal_write_enable_summer_time);
+    connect(edit_date_time, &QDateTimeEdit::dateTimeChanged, this,
+            &Widget_Setting_Meter_DateTime::update_write_buttons);
+    connect(cmb_time_zone, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_Setting_Meter_DateTime::update_write_buttons);
 
     auto *grid = new QGridLayout;
     grid->addWidget(btn_read, 0, 0);
@@ -108,10 +113,29 @@ void Widget_Setting_Meter_DateTime::set_version_communication_soft(Version_Commu
 
 void Widget_Setting_Meter_DateTime::set_write_controls_enabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{btn_write_date_time, btn_write_system_date_time,
-                                                       btn_write_time_zone, cmb_time_zone, chk_summer_time,
-                                                       btn_write_summer_time})
+    write_controls_enabled = enabled;
+    for (QWidget *w : std::initializer_list<QWidget *>{btn_write_system_date_time, cmb_time_zone,
+                                                       chk_summer_time, btn_write_summer_time})
         w->setEnabled(enabled);
+    update_write_buttons();
+}
+
+void Widget_Setting_Meter_DateTime::clear_read_values()
+{
+    const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");
+    edit_date_time->setSpecialValueText(not_read);
+    edit_date_time->setDateTime(edit_date_time->minimumDateTime());
+    cmb_time_zone->setPlaceholderText(not_read);
+    cmb_time_zone->setCurrentIndex(-1);
+    update_write_buttons();
+}
+
+void Widget_Setting_Meter_DateTime::update_write_buttons()
+{
+    // The edit shows its special text at its minimum only: any other value was read or entered.
+    const bool date_time_held = edit_date_time->dateTime() != edit_date_time->minimumDateTime();
+    btn_write_date_time->setEnabled(write_controls_enabled && date_time_held);
+    btn_write_time_zone->setEnabled(write_controls_enabled && cmb_time_zone->currentIndex() >= 0);
 }
 
 void Widget_Setting_Meter_DateTime::set_date_time_enabled(bool enabled)

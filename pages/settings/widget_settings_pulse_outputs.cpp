@@ -7,6 +7,7 @@
 #include "pages/settings/pulse_output_bytes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,11 +106,13 @@ void Widget_Settings_Pulse_Outputs::set_modes_enabled(bool enabled)
 void Widget_Settings_Pulse_Outputs::clear_first_value()
 {
     line_led->clear();
+    line_led->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
 void Widget_Settings_Pulse_Outputs::clear_second_value()
 {
     line_opto->clear();
+    line_opto->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
 void Widget_Settings_Pulse_Outputs::set_write_enabled(bool enabled)

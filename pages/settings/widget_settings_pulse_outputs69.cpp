@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,7 @@ void Widget_Settings_Pulse_Outputs69::set_modes_and_inversion_enabled(bool enabl
 void Widget_Settings_Pulse_Outputs69::clear_first_value()
 {
     line_frequency->clear();
+    line_frequency->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
 void Widget_Settings_Pulse_Outputs69::set_write_enabled(bool enabled)

@@ -47,6 +47,7 @@ private slots:
     void spodes_version_groups();
     void inputs_enabled_follows_timers_gate();
     void limiter_buttons_emit_their_signals();
+    void cleared_values_wait_for_a_read();
     void terminal_block_pairs_data();
     void terminal_block_pairs();
     void scheduler_box_round_trip();
@@ -284,6 +285,46 @@ void TestControlPowerPage::inputs_enabled_follows_timers_gate()
     p.set_version_communication_soft({7, 3});
     p.set_inputs_enabled(true);
     QVERIFY(child<SchedulersWgt>(&p, "schedulers")->isEnabled());
+}
+
+// Before a read every value says it was not read and the buttons acting on it are off; a
+// value read, or chosen by the user, brings its button back.
+void TestControlPowerPage::cleared_values_wait_for_a_read()
+{
+    Widget_Control_Power p;
+    p.set_version_communication_soft({7, 8});
+    p.set_version_spodes({1, 0});
+    p.set_inputs_enabled(true);
+    p.clear_read_values();
+    QVERIFY(!p.relay_state_read());
+    QCOMPARE(p.relay_work_mode(), -1);
+    QCOMPARE(child<QComboBox>(&p, "chain")->currentIndex(), -1);
+    QCOMPARE(p.terminal_block_mode(), -1);
+    const QStringList off = {"disable_relay",
+                             "enable_relay",
+                             "write_mode",
+                             "write_max_power",
+                             "write_current_active_threshold",
+                             "write_terminal_block",
+                             "write_chain"};
+    for (const QString &name : off)
+        QVERIFY2(!child<QPushButton>(&p, qPrintable(name))->isEnabled(), qPrintable(name));
+
+    p.set_relay_state(1);
+    p.set_relay_work_mode(7);
+    p.set_max_power(100);
+    p.set_current_active_threshold(10);
+    p.set_terminal_block_mode(0);
+    p.set_chain_relay_control(1);
+    for (const QString &name : off)
+        QVERIFY2(child<QPushButton>(&p, qPrintable(name))->isEnabled(), qPrintable(name));
+    QCOMPARE(p.relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
+
+    // A mode the user picks is one to write.
+    p.clear_read_values();
+    QTest::mouseClick(child<QRadioButton>(&p, "mode_3"), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(child<QPushButton>(&p, "write_mode")->isEnabled());
+    QVERIFY(!child<QPushButton>(&p, "enable_relay")->isEnabled());
 }
 
 void TestControlPowerPage::limiter_buttons_emit_their_signals()

@@ -268,8 +268,11 @@ void TestMeterSettingsPage::read_lists_data()
     row("date and time 7.5", 4, ver(7, 5), false, {"D 7", "D 64"});
     row("date and time 7.6", 4, ver(7, 6), false, {"D 7", "D 64", "D 8"});
     row("load control, foreign 6.8", 5, ver(6, 8), false, {"D 79", "D 80"});
-    row("load control, foreign 7.3", 5, ver(7, 3), false,
-        {"D 79", "D 80", "D 110", "T EF5100", "T EF5101", "T EF5102", "T EF5103"});
+    // Another maker's meter has no tunnel: none of the maker's commands goes to it.
+    row("load control, foreign 7.3", 5, ver(7, 3), false, {"D 79", "D 80", "D 110"});
+    row("load control, maker's 7.3", 5, ver(7, 3), true,
+        {"D 79", "D 80", "T ED910003", "T ED910006", "T ED910007", "D 110", "T EF5100", "T EF5101",
+         "T EF5102", "T EF5103"});
     QStringList full{"D 79", "D 80", "T ED910003", "T ED910006", "T ED910007"};
     for (int kind = 49; kind <= 63; ++kind)
         full << QStringLiteral("D %1").arg(kind);
@@ -284,11 +287,13 @@ void TestMeterSettingsPage::read_lists_data()
     row("load profile 6.11", 8, ver(6, 11), true, {"D 22", "T ED4800080902", "T ED4060501002"});
     row("load profile 7.0", 8, ver(7, 0), true, {"D 22", "T ED4800080902"});
     row("load profile 7.1", 8, ver(7, 1), true, {"D 22", "T ED4800080902", "T ED4060501002"});
-    row("event sending, foreign", 9, ver(7, 0), false, {"T EF12"});
+    row("event sending, foreign", 9, ver(7, 0), false, {});
+    row("event sending, maker's", 9, ver(7, 0), true, {"T EF12"});
     row("billing day, maker's", 10, ver(7, 0), true, {"T ED8F0004"});
     row("reboot", 11, ver(7, 0), true, {});
     row("SPODES parameters 7.5", 12, ver(7, 5), false, {"D 46", "D 47"});
-    row("SPODES parameters 7.8", 12, ver(7, 8), false, {"D 46", "D 47", "T EF53", "T EF50"});
+    row("SPODES parameters, foreign 7.8", 12, ver(7, 8), false, {"D 46", "D 47"});
+    row("SPODES parameters, maker's 7.8", 12, ver(7, 8), true, {"D 46", "D 47", "T EF53", "T EF50"});
     row("passport, foreign 6.6", 13, ver(6, 6), false, {"D 4", "D 5"});
     row("passport, maker's single-phase 6.7", 13, ver(6, 7), true, {"D 67", "D 68"}, single);
     row("passport, maker's three-phase build 2 6.7", 13, ver(6, 7), true, {"D 67", "D 68", "D 4", "D 5"});
@@ -374,7 +379,7 @@ void TestMeterSettingsPage::progress_steps()
 void TestMeterSettingsPage::progress_through_a_read()
 {
     SettingsPageRig rig;
-    rig.identify(ver(7, 8), false);
+    rig.identify(ver(7, 8), true);
     rig.choose_quietly(widget_meter_settings::PAGE_SPODES_PARAMS);
     rig.answer_everything();
     rig.progress.clear();
@@ -465,9 +470,11 @@ void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
     QCOMPARE(lines.size(), 2);
     const std::string obis_73 = request_catalogue_entry(Info_Requesting_Data(73))->logical_name;
     const std::string obis_109 = request_catalogue_entry(Info_Requesting_Data(109))->logical_name;
-    QVERIFY2(lines[0].startsWith(QStringLiteral("OBIS: %1, Код ошибки: 3").arg(QString::fromStdString(obis_73))),
+    QVERIFY2(lines[0].startsWith(
+                 QStringLiteral("OBIS: %1, атрибут 2, Код ошибки: 3").arg(QString::fromStdString(obis_73))),
              qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("OBIS: %1, Код ошибки: 4").arg(QString::fromStdString(obis_109))),
+    QVERIFY2(lines[1].startsWith(
+                 QStringLiteral("OBIS: %1, атрибут 2, Код ошибки: 4").arg(QString::fromStdString(obis_109))),
              qPrintable(lines[1]));
     QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
 

@@ -1,0 +1,291 @@
+// The settings groups against meters that lack what the maker's meters hold, through the main
+// window over loopback TCP: what a failed read leaves on the page, which buttons stay off, what
+// goes to a meter without the maker's tunnel, the boxes an unanswered group shows and the
+// progress of every read.
+
+#include "app/main_window.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h"
+#include "pages/control/widget_control_power.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "tests/app/meter_road.h"
+#include "tests/support/log_capture.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString not_read = QStringLiteral("не прочитано");
+
+template <class T> T *named(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("no child %s", qPrintable(name));
+    return found;
+}
+
+// Every value the page's progress bar was given.
+struct ProgressLog
+{
+    QList<int> values;
+    QMetaObject::Connection link;
+    explicit ProgressLog(widget_meter_settings &page)
+    {
+        link = QObject::connect(&page, &widget_meter_settings::signal_progress_bar_value_changed, &page,
+                                [this](int v) { values << v; });
+    }
+    ~ProgressLog() { QObject::disconnect(link); }
+    int highest() const { return values.isEmpty() ? -1 : *std::max_element(values.begin(), values.end()); }
+};
+
+// A traced meter-sim and the window connected to it, the identification read ended; unlike
+// Session it waits for no serial number, which the standard meter does not give.
+struct Road
+{
+    TracedMeter meter;
+    WindowRig rig;
+    bool ready = false;
+
+    explicit Road(const char *fixture_name, int client = 48) : meter(fixture_name)
+    {
+        if (meter.port() <= 0)
+            return;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
+                             client == 48 ? "1234567812345678" : "12345678");
+        MainWindow &w = rig.open();
+        w.resize(1400, 1000);
+        w.show();
+        MainWindowWaits waits = short_waits();
+        waits.serial_retry_ms = 5000;
+        w.set_waits(waits);
+        rig.connect_button().click();
+        ready = QTest::qWaitFor(
+            [&] {
+                return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                       && !w.is_tabs_locked() && w.progress() == 100 && w.connections()->is_connected();
+            },
+            read_timeout_ms);
+    }
+    MainWindow &window() { return *rig.window; }
+    widget_meter_settings &page() { return *rig.window->settings_page(); }
+};
+
+// The group chosen on a meter of another maker: the switch reads it at once.
+template <class S> bool read_foreign_group(S &s, int page_index)
+{
+    if (!settings_tab_read(s.window()))
+        return false;
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), page_index));
+    return exchange_ended(s.window());
+}
+
+} // namespace
+
+class TestSettingsGroupsRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void load_control_without_disconnect_control_data();
+    void load_control_without_disconnect_control();
+    void failed_reads_show_not_read_data();
+    void failed_reads_show_not_read();
+    void makers_groups_on_a_foreign_meter();
+    void group_answered_empty_shows_one_box();
+    void clock_read_asks_each_value_once();
+    void encryption_group_asks_its_title_once();
+};
+
+void TestSettingsGroupsRoad::load_control_without_disconnect_control_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::newRow("LOW") << 32;
+    QTest::newRow("HIGH") << 48;
+}
+
+// The standard meter has no 0.0.96.3.10.255: no state, no mode, no limits are shown, and at
+// HIGH the relay buttons and the mode write stay off.
+void TestSettingsGroupsRoad::load_control_without_disconnect_control()
+{
+    QFETCH(int, client);
+    Road s("standard.fixture", client);
+    QVERIFY(s.ready);
+    ProgressLog progress(s.page());
+    QVERIFY(read_foreign_group(s, widget_meter_settings::PAGE_CONTROL_POWER));
+    Widget_Control_Power &p = *s.page().control_power_page();
+    QVERIFY2(!p.relay_state_text().contains(QStringLiteral("ОТКЛЮЧЕНО"))
+                 && !p.relay_state_text().contains(QStringLiteral("ВКЛЮЧЕНО")),
+             qPrintable(p.relay_state_text()));
+    QCOMPARE(p.relay_work_mode(), -1);
+    for (const char *spin : {"max_power", "period_calc_power", "time_for_enable"})
+        QCOMPARE(named<QAbstractSpinBox>(&p, spin)->text(), not_read);
+    for (const char *button : {"disable_relay", "enable_relay", "write_mode", "write_max_power"})
+        QVERIFY2(!named<QPushButton>(&p, button)->isEnabled(), button);
+    QVERIFY(progress.highest() <= 100);
+    // One box for the group; the object is named once, with both attributes.
+    const QStringList boxes = s.rig.prompts.messages().filter(QStringLiteral("0.0.96.3.10.255"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].count(QStringLiteral("0.0.96.3.10.255")), 1);
+    QVERIFY2(boxes[0].contains(QStringLiteral("атрибуты 3, 4")), qPrintable(boxes[0]));
+}
+
+void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("spins");
+    QTest::addColumn<QStringList>("combos");
+    QTest::addColumn<QStringList>("buttons"); // stay off
+    QTest::newRow("SPODES parameters")
+        << int(widget_meter_settings::PAGE_SPODES_PARAMS) << QStringList{"spin_address"}
+        << QStringList{"cmb_speed"} << QStringList{"btn_write"};
+    QTest::newRow("passport ratios") << int(widget_meter_settings::PAGE_PASSPORT)
+                                     << QStringList{"spin_coeff_i", "spin_coeff_u"} << QStringList{}
+                                     << QStringList{"btn_write_coeffs"};
+    QTest::newRow("load control limits")
+        << int(widget_meter_settings::PAGE_CONTROL_POWER)
+        << QStringList{"max_power", "period_calc_power", "time_for_enable"} << QStringList{}
+        << QStringList{"write_max_power", "write_period_calc_power", "write_time_for_enable", "write_mode"};
+}
+
+// At HIGH, where every write would be on: a group whose objects the meter lacks says its values
+// were not read, and its writes stay off, whatever an earlier read of the group showed.
+void TestSettingsGroupsRoad::failed_reads_show_not_read()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, spins);
+    QFETCH(QStringList, combos);
+    QFETCH(QStringList, buttons);
+    Road s("standard.fixture", 48);
+    QVERIFY(s.ready);
+    ProgressLog progress(s.page());
+    QVERIFY(read_foreign_group(s, page));
+    QWidget *group = s.page().pages()->widget(page);
+    QCOMPARE(s.page().pages()->currentWidget(), group);
+    for (const QString &spin : spins)
+        QCOMPARE(named<QAbstractSpinBox>(group, spin)->text(), not_read);
+    for (const QString &combo : combos)
+        QCOMPARE(named<QComboBox>(group, combo)->currentIndex(), -1);
+    for (const QString &button : buttons)
+        QVERIFY2(!named<QPushButton>(group, button)->isEnabled(), qPrintable(button));
+    QVERIFY2(progress.highest() <= 100, qPrintable(QString::number(progress.highest())));
+    // A value the user enters is one to write.
+    if (!spins.isEmpty() && combos.isEmpty()) {
+        for (const QString &spin : spins) {
+            auto *box = named<QSpinBox>(group, spin);
+            box->setValue(box->minimum() + 1);
+        }
+        QVERIFY(named<QPushButton>(group, buttons.first())->isEnabled());
+    }
+}
+
+// Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the event
+// filter's read sends no tunnel command, and a "Считать" that sends nothing says why.
+void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
+{
+    Session s("foreign.fixture", 48);
+    QVERIFY(s.ready);
+    widget_meter_settings &page = s.page();
+    QVERIFY(settings_tab_read(s.window()));
+    for (int p : {widget_meter_settings::PAGE_PULSE_OUTPUTS, widget_meter_settings::PAGE_LUMO,
+                  widget_meter_settings::PAGE_DISPLAY, widget_meter_settings::PAGE_MODULES,
+                  widget_meter_settings::PAGE_REBOOT, widget_meter_settings::PAGE_SEND_EVENTS}) {
+        QListWidgetItem *item = page.pages_list()->item(row_of(page, p));
+        QVERIFY2(!(item->flags() & Qt::ItemIsEnabled), qPrintable(item->text()));
+        QVERIFY(!item->toolTip().isEmpty());
+    }
+    QVERIFY(page.pages_list()->item(row_of(page, widget_meter_settings::PAGE_DATE_TIME))->flags()
+            & Qt::ItemIsEnabled);
+
+    s.rig.prompts.clear();
+    const int from = s.meter.trace().size();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SEND_EVENTS));
+    QVERIFY(exchange_ended(s.window()));
+    s.window().slot_action_read_data();
+    QVERIFY(exchange_ended(s.window()));
+    QTest::qWait(200);
+    QCOMPARE(s.meter.trace().mid(from).filter(QStringLiteral("EF 12")), QStringList());
+    QCOMPARE(s.rig.prompts.messages(), QStringList());
+
+    // The pulse outputs' "Считать": nothing sent, one box that says why.
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_PULSE_OUTPUTS));
+    QVERIFY(exchange_ended(s.window()));
+    const int before = s.meter.trace().size();
+    page.read_LED_outputs_params();
+    QTest::qWait(200);
+    QCOMPARE(s.meter.trace().size(), before);
+    QCOMPARE(s.rig.prompts.messages().size(), 1);
+    QVERIFY2(s.rig.prompts.messages()[0].contains(QStringLiteral("изготовителя")),
+             qPrintable(s.rig.prompts.messages()[0]));
+    QVERIFY(!s.window().is_tabs_locked());
+}
+
+// The maker's 7.6 meter answers the power limiter's tunnel commands empty: after the one
+// reconnect the group shows one box and sends none of its other tunnel commands.
+void TestSettingsGroupsRoad::group_answered_empty_shows_one_box()
+{
+    Session s("maker-7.6.fixture", 48);
+    QVERIFY(s.ready);
+    s.page().set_empty_answer_wait_ms(20);
+    ProgressLog progress(s.page());
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), widget_meter_settings::PAGE_CONTROL_POWER));
+    QVERIFY(settings_tab_read(s.window()));
+    QTest::qWait(300);
+    QVERIFY(exchange_ended(s.window()));
+    const QStringList boxes = s.rig.prompts.messages().filter(QStringLiteral("не ответил на команду группы"));
+    QCOMPARE(boxes,
+             QStringList{QStringLiteral("Счётчик не ответил на команду группы \"Управление нагрузкой\".")});
+    // The first command before and after the reconnect, then none of the group's others; its
+    // DLMS reads went on.
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel ED 91 00 03")).size(), 2);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel ED 91 00 06")), QStringList());
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel EF 51")), QStringList());
+    QCOMPARE(s.page().control_power_page()->relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
+    QVERIFY(progress.highest() <= 100);
+    QVERIFY(!s.window().is_tabs_locked());
+}
+
+// One "Считать" of the clock group: the clock and the time zone are each asked once.
+void TestSettingsGroupsRoad::clock_read_asks_each_value_once()
+{
+    Road s("standard.fixture", 48);
+    QVERIFY(s.ready);
+    QVERIFY(read_foreign_group(s, widget_meter_settings::PAGE_DATE_TIME));
+    QTest::qWait(200);
+    const int from = s.meter.trace().size();
+    ProgressLog progress(s.page());
+    named<QPushButton>(s.page().date_time_page(), QStringLiteral("btn_read"))->click();
+    QVERIFY(exchange_ended(s.window()));
+    QTest::qWait(300);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("GET 8 0.0.1.0.0.255 2"), from).size(), 1);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("GET 8 0.0.1.0.0.255 3"), from).size(), 1);
+    QVERIFY(progress.highest() <= 100);
+}
+
+// The encryption group of the maker's 8.2 meter asks for the server's system title, once.
+void TestSettingsGroupsRoad::encryption_group_asks_its_title_once()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
+    LogCapture log;
+    Session s("modules_2g4g-8.2.fixture", 48);
+    QVERIFY(s.ready);
+    QVERIFY(row_of(s.page(), widget_meter_settings::PAGE_ENCRYPTION) >= 0);
+    const int from = s.meter.trace().size();
+    ProgressLog progress(s.page());
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), widget_meter_settings::PAGE_ENCRYPTION));
+    QVERIFY(settings_tab_read(s.window()));
+    QTest::qWait(300);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("GET 64 0.0.43.0.2.255 5"), from).size(), 1);
+    QCOMPARE(log.count(QStringLiteral("Requesting \"server_system_title\"")), 1);
+    QCOMPARE(log.count(QStringLiteral("Requesting \"\"")), 0);
+    QVERIFY(progress.highest() <= 100);
+}
+
+QTEST_MAIN(TestSettingsGroupsRoad)
+#include "test_settings_groups_road.moc"

@@ -1,0 +1,165 @@
+// What a settings group shows when its reads fail: each value the group reads says it was not
+// read, whatever an earlier meter left on the page, and the writes of those values stay off
+// until a value is read or entered.
+
+#include "common/scripted_prompt.h"
+#include "pages/settings/differential_current_params_wgt.h"
+#include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
+#include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/push_settings_wgt.h"
+#include "pages/settings/security_setup_settings_wgt.h"
+#include "pages/settings/send_events_filter_wgt.h"
+#include "pages/settings/widget_meter_settings.h"
+#include "pages/settings/widget_setting_meter_date_time.h"
+#include "tests/pages/settings/settings_page_rig.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+using Fill = std::function<void(widget_meter_settings &)>;
+
+template <class T> T *named(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("no child %s", qPrintable(name));
+    return found;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fill)
+
+class TestUnreadValues : public QObject
+{
+    Q_OBJECT
+private slots:
+    void failed_group_read_data();
+    void failed_group_read();
+};
+
+void TestUnreadValues::failed_group_read_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<Fill>("earlier"); // values an earlier meter left
+    QTest::addColumn<QStringList>("spins"); // say "не прочитано"
+    QTest::addColumn<QStringList>("lines"); // empty
+    QTest::addColumn<QStringList>("combos"); // nothing chosen
+    QTest::addColumn<QStringList>("off"); // write buttons that stay off
+    QTest::addColumn<QStringList>("checks"); // half-checked
+
+    const QStringList none;
+    QTest::newRow("date and time") << int(widget_meter_settings::PAGE_DATE_TIME) << ver(7, 0)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.date_time_page()->set_time_zone(-180);
+                                      })
+                                   << QStringList{"edit_date_time"} << none << QStringList{"cmb_time_zone"}
+                                   << QStringList{"btn_write_date_time", "btn_write_time_zone"} << none;
+    QTest::newRow("passport") << int(widget_meter_settings::PAGE_PASSPORT) << ver(6, 7)
+                              << Fill([](widget_meter_settings &p) {
+                                     p.passport_page()->set_nominal_current(5);
+                                     p.passport_page()->set_max_current(100);
+                                     p.passport_page()->set_coeff_transform_i(40);
+                                 })
+                              << QStringList{"spin_max_current", "spin_coeff_i", "spin_coeff_u"}
+                              << QStringList{"line_nominal_current"} << none
+                              << QStringList{"btn_write_max_current", "btn_write_coeffs"} << none;
+    QTest::newRow("differential current")
+        << int(widget_meter_settings::PAGE_DIFFERENTIAL_CURRENT) << ver(6, 7)
+        << Fill([](widget_meter_settings &p) {
+               p.differential_current_page()->set_current_value(12);
+               p.differential_current_page()->set_percent_threshold(30);
+           })
+        << QStringList{"spin_percent_threshold", "spin_percent_threshold_by_time"}
+        << QStringList{"line_current", "line_percent_current"} << none << QStringList{"btn_write"} << none;
+    QTest::newRow("tamper counters") << int(widget_meter_settings::PAGE_TAMPER_COUNTERS) << ver(6, 7)
+                                     << Fill([](widget_meter_settings &p) {
+                                            p.tamper_counters_page()->set_terminal_block_cover_event_count(3);
+                                        })
+                                     << none << QStringList{"terminal_block_cover_count"} << none << none
+                                     << none;
+    QTest::newRow("push") << int(widget_meter_settings::PAGE_PUSH) << ver(8, 0)
+                          << Fill([](widget_meter_settings &p) {
+                                 p.push_page()->set_server_ip(QStringLiteral("10.0.0.1"));
+                                 p.push_page()->set_server_port(4059);
+                             })
+                          << QStringList{"spin_port"} << none << none << QStringList{"btn_write"} << none;
+    QTest::newRow("encryption") << int(widget_meter_settings::PAGE_ENCRYPTION) << ver(8, 0)
+                                << Fill([](widget_meter_settings &p) {
+                                       p.encryption_page()->set_server_name(QByteArray("4F524E00"));
+                                   })
+                                << none << QStringList{"line_server_name"} << none << none << none;
+    QTest::newRow("pulse outputs") << int(widget_meter_settings::PAGE_PULSE_OUTPUTS) << ver(7, 0)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.pulse_outputs_page()
+                                              ->findChild<QLineEdit *>(QStringLiteral("line_led"))
+                                              ->setText(QStringLiteral("5"));
+                                      })
+                                   << none << QStringList{"line_led", "line_opto"} << none << none << none;
+    QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.send_events_page()->set_send_events_filter(0x3FF);
+                                      })
+                                   << none << none << none << QStringList{"btn_write"}
+                                   << QStringList{"chk_journal_0", "chk_journal_9"};
+}
+
+void TestUnreadValues::failed_group_read()
+{
+    QFETCH(int, page);
+    QFETCH(Version_Communication_Soft, version);
+    QFETCH(Fill, earlier);
+    QFETCH(QStringList, spins);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, combos);
+    QFETCH(QStringList, off);
+    QFETCH(QStringList, checks);
+    ScriptedPrompt prompts;
+    SettingsPageRig rig;
+    rig.identify(version, true);
+    rig.choose_quietly(page);
+    earlier(rig.page);
+    for (int kind = 0; kind < request_tavro4; ++kind)
+        rig.link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
+    rig.link.answer_tunnel(
+        QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QVERIFY(!rig.link.requests().isEmpty());
+    QWidget *group = rig.page.pages()->widget(page);
+    for (const QString &spin : spins)
+        QCOMPARE(named<QAbstractSpinBox>(group, spin)->text(), QStringLiteral("не прочитано"));
+    for (const QString &line : lines) {
+        QCOMPARE(named<QLineEdit>(group, line)->text(), QString());
+        QCOMPARE(named<QLineEdit>(group, line)->placeholderText(), QStringLiteral("не прочитано"));
+    }
+    for (const QString &combo : combos)
+        QCOMPARE(named<QComboBox>(group, combo)->currentIndex(), -1);
+    for (const QString &button : off)
+        QVERIFY2(!named<QPushButton>(group, button)->isEnabled(), qPrintable(button));
+    for (const QString &check : checks)
+        QCOMPARE(named<QCheckBox>(group, check)->checkState(), Qt::PartiallyChecked);
+    if (!checks.isEmpty()) {
+        // Each box the user sets is one to write; the write waits for all of them.
+        const QList<QCheckBox *> all = group->findChildren<QCheckBox *>();
+        for (QCheckBox *box : all)
+            box->click();
+        QVERIFY(named<QPushButton>(group, off.first())->isEnabled());
+    }
+    // One box for the failed reads of the group.
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
+}
+
+QTEST_MAIN(TestUnreadValues)
+#include "test_unread_values.moc"
