@@ -79,7 +79,7 @@ struct TariffTab
     {
         QSignalSpy tab(page, &widget_tarifs::signal_disable_tab_kn);
         operation();
-        return QTest::qWaitFor(
+        return wait_until(
             [&] {
                 return !tab.isEmpty() && !tab.last().at(0).toBool() && !page->is_reading()
                        && !w.is_tabs_locked();
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
         tab.open(dir.filePath("passive.json"));
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
-        QTRY_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         rig.prompts.answer_question(QMessageBox::Yes);
         QVERIFY(tab.click("Активировать пассивное ТР"));
         QVERIFY(tab.read());
@@ -190,10 +190,10 @@ private slots:
         QVERIFY(!choosers.isEmpty());
         for (RadioBtn_TCP *tcp : choosers)
             tcp->set_port(quint16(b.port));
-        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
+        WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
         QTest::qWait(100); // the panel hears of the disconnect queued
         rig.connect_button().click();
-        QVERIFY2(QTest::qWaitFor(
+        QVERIFY2(wait_until(
                      [&] {
                          return w.state_text() == QStringLiteral("Готов")
                                 && !w.identification_reader()->transmitt();
