@@ -7,34 +7,14 @@
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/device_connector.h"
 #include "connection/tcp_connector.h"
-#include "dlms/gurux_controller.h"
-#include "journals/widget_log_event.h"
-#include "pages/info/widget_power_data_1f.h"
-#include "pages/info/widget_power_data_3f.h"
-#include "profiles/widget_log.h"
-#include "tariffs/widget_tarifs.h"
 #include "tests/app/meter_road.h"
+#include "tests/app/read_start.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <memory>
-
-// The page of a tab is reading (or its exchange is under way).
-inline bool page_busy(MainWindow &w, int tab)
-{
-    switch (tab) {
-    case TAB_INFO: return w.identification_reader()->transmitt();
-    case TAB_SETTINGS: return w.settings_page()->is_requesting();
-    case TAB_VALUES_3F: return w.findChild<widget_power_data_3f *>()->is_reading();
-    case TAB_VALUES_1F: return w.findChild<widget_power_data_1f *>()->is_reading();
-    case TAB_TARIFFS: return w.findChild<widget_tarifs *>()->is_reading();
-    case TAB_PROFILES: return w.findChild<widget_log *>()->is_reading();
-    case TAB_JOURNALS: return w.findChild<widget_log_event *>()->is_reading();
-    default: return false;
-    }
-}
 
 inline int values_tab(MainWindow &w)
 {
@@ -141,26 +121,6 @@ inline QStringList boxes(WindowRig &rig)
 {
     return rig.prompts.messages() + rig.notices.shown;
 }
-
-// Whether a tab's read has sent a request. Made before the step that starts the read, it looks
-// at every frame the link sends: one that leaves while the tab's page is busy is the read's, so
-// a read that starts and ends between two looks is not missed.
-struct ReadStart
-{
-    bool sent = false;
-    QMetaObject::Connection frames;
-
-    ReadStart(MainWindow &w, int tab)
-    {
-        frames = QObject::connect(w.link(), &GuruxController::signal_HDLC_to_device, [this, &w, tab] {
-            if (page_busy(w, tab))
-                sent = true;
-        });
-    }
-    ~ReadStart() { QObject::disconnect(frames); }
-    ReadStart(const ReadStart &) = delete;
-    ReadStart &operator=(const ReadStart &) = delete;
-};
 
 // Resolves the values tab, forgets the boxes so far, starts the tab's read and returns, the tab,
 // once the read has sent its first request.

@@ -8,6 +8,7 @@
 #include "connection/qlumo_connector.h"
 #include "dlms/data_info_controller.h"
 #include "modules/lumo_module_wgt.h"
+#include "tests/app/read_start.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/log_capture.h"
@@ -274,8 +275,9 @@ private slots:
         rig.prompts.shown.clear();
         rig.notices.shown.clear();
         w.meter_tabs().setCurrentIndex(TAB_INFO);
+        ReadStart started(w, TAB_INFO);
         w.slot_action_read_data();
-        WAIT_VERIFY(w.identification_reader()->transmitt());
+        WAIT_VERIFY(started.sent);
 
         struct Restart
         {
