@@ -185,13 +185,19 @@ private slots:
         QCOMPARE(first.value("active").toObject().value("seasons").toObject().size(), 2);
 
         MainWindow &w = *rig.window;
+        QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
         w.slot_action_disconnect();
         const QList<RadioBtn_TCP *> choosers = rig.panel().findChildren<RadioBtn_TCP *>();
         QVERIFY(!choosers.isEmpty());
         for (RadioBtn_TCP *tcp : choosers)
             tcp->set_port(quint16(b.port));
-        WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
-        QTest::qWait(100); // the panel hears of the disconnect queued
+        // The connection controller sends the link's end back queued and the window passes it on
+        // once more; the controller's answer to that is the last hop. A connect before it would
+        // be closed by it.
+        WAIT_COMPARE(disconnects.count(), 2);
+        QCoreApplication::sendPostedEvents();
+        WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked()
+                    && !rig.connect_button().isChecked());
         rig.connect_button().click();
         QVERIFY2(wait_until(
                      [&] {
