@@ -322,6 +322,8 @@ private slots:
     // The real program file of the build, updated together with two data files.
     void update_of_the_real_program()
     {
+        // Each update moves the whole program file over TLS: the sanitizers' build is large and slow.
+        constexpr int update_limit_ms = 90000;
         CloudRig cloud;
         StartingLauncher launcher;
         QTemporaryDir program;
@@ -352,7 +354,7 @@ private slots:
         const auto update_and_fail = [&](const QString &why) {
             rig.prompts.clear();
             window_action(w, "Проверить обновления")->trigger();
-            WAIT_COMPARE_WITH_TIMEOUT(rig.prompts.messages().size(), 1, 20000);
+            WAIT_COMPARE_WITH_TIMEOUT(rig.prompts.messages().size(), 1, update_limit_ms);
             QVERIFY2(rig.prompts.messages().first().startsWith("Обновление не выполнено: " + why),
                      qPrintable(rig.prompts.messages().first()));
             QCOMPARE(installed(), before);
@@ -368,7 +370,7 @@ private slots:
 
         service.cut.clear();
         window_action(w, "Проверить обновления")->trigger();
-        WAIT_VERIFY_WITH_TIMEOUT(w.update_restart_box(), 20000);
+        WAIT_VERIFY_WITH_TIMEOUT(w.update_restart_box(), update_limit_ms);
         QCOMPARE(w.update_restart_box()->text(),
                  QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
         QCOMPARE(read_file(exe), new_build);

@@ -5,7 +5,6 @@
 // every hop; these wake on the next event instead. Wait for what cannot be missed: a signal
 // spied from before the step, a trace line, a state that stays once reached.
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTest>
@@ -14,18 +13,20 @@
 // The limit of a wait that is given none: generous, for a machine whose every core is busy.
 inline constexpr int default_wait_limit_ms = 10000;
 
-// Turns the event loop until done() holds or limit_ms passes; whether it holds.
+// Turns the event loop until done() holds or limit_ms passes; whether it holds. The loop runs
+// as the program's own does (an event loop of its own, deferred deletes included) and looks at
+// done() every few milliseconds.
 template <typename Done> bool wait_until(Done done, int limit_ms = default_wait_limit_ms)
 {
     if (done())
         return true;
     QDeadlineTimer deadline(limit_ms, Qt::PreciseTimer);
-    // Wakes the loop for what no event announces (a file another process writes).
+    QEventLoop loop;
     QTimer tick;
-    tick.start(5);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(2);
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        loop.exec();
         if (done())
             return true;
     } while (!deadline.hasExpired());
