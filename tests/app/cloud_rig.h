@@ -7,6 +7,7 @@
 #include "app/reachability_probe.h"
 #include "common/cloud_endpoints.h"
 #include "common/process_launcher.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/https_peer/https_server.h"
 
 #include <QCryptographicHash>

@@ -7,12 +7,8 @@
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/device_connector.h"
 #include "connection/tcp_connector.h"
-#include "journals/widget_log_event.h"
-#include "pages/info/widget_power_data_1f.h"
-#include "pages/info/widget_power_data_3f.h"
-#include "profiles/widget_log.h"
-#include "tariffs/widget_tarifs.h"
 #include "tests/app/meter_road.h"
+#include "tests/app/read_start.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,27 +16,13 @@
 #include <QTest>
 #include <memory>
 
-// The page of a tab is reading (or its exchange is under way).
-inline bool page_busy(MainWindow &w, int tab)
-{
-    switch (tab) {
-    case TAB_INFO: return w.identification_reader()->transmitt();
-    case TAB_SETTINGS: return w.settings_page()->is_requesting();
-    case TAB_VALUES_3F: return w.findChild<widget_power_data_3f *>()->is_reading();
-    case TAB_VALUES_1F: return w.findChild<widget_power_data_1f *>()->is_reading();
-    case TAB_TARIFFS: return w.findChild<widget_tarifs *>()->is_reading();
-    case TAB_PROFILES: return w.findChild<widget_log *>()->is_reading();
-    case TAB_JOURNALS: return w.findChild<widget_log_event *>()->is_reading();
-    default: return false;
-    }
-}
-
 inline int values_tab(MainWindow &w)
 {
     return w.meter_tabs().isTabEnabled(TAB_VALUES_3F) ? TAB_VALUES_3F : TAB_VALUES_1F;
 }
 
-// A meter-sim child on a new pseudo-terminal; ending it closes the line's far end.
+// A meter-sim child on a new pseudo-terminal, taking commands; ending it closes the line's far
+// end.
 struct PtyMeter
 {
     QProcess process;
@@ -51,12 +33,14 @@ struct PtyMeter
     explicit PtyMeter(const char *fixture_name)
     {
         const QString line = meter_sim::startMeter(
-            process, QStringList{"--pty", "--keep-state", "--delay", "40", "--fixture", fixture(fixture_name),
+            process, QStringList{"--pty", "--keep-state", "--control", "--fixture", fixture(fixture_name),
                                  "--trace", dir.filePath("trace.txt")});
         if (line.startsWith("pty "))
             path = line.mid(4);
     }
     ~PtyMeter() { meter_sim::stop(process); }
+    // A command of the control channel (see TcpMeter); true on "ok".
+    bool command(const QString &text) { return meter_command(process, text); }
     QStringList trace() const
     {
         QFile f(dir.filePath("trace.txt"));
@@ -80,7 +64,7 @@ inline void type_port(WindowRig &rig, const QString &path)
 // The identification read after a connect has ended.
 inline bool identified(MainWindow &w)
 {
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
                    && !field(w, "le_meter_serial_number").isEmpty();
@@ -118,7 +102,7 @@ inline void start_read(MainWindow &w, int tab)
         return;
     }
     w.meter_tabs().setCurrentIndex(tab);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked(), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked(), read_timeout_ms);
     w.slot_action_read_data();
 }
 
@@ -138,7 +122,8 @@ inline QStringList boxes(WindowRig &rig)
     return rig.prompts.messages() + rig.notices.shown;
 }
 
-// Resolves the values tab, forgets the boxes so far and starts the tab's read; the tab.
+// Resolves the values tab, forgets the boxes so far, starts the tab's read and returns, the tab,
+// once the read has sent its first request.
 inline int begin_read(WindowRig &rig, int tab)
 {
     MainWindow &w = *rig.window;
@@ -147,8 +132,9 @@ inline int begin_read(WindowRig &rig, int tab)
         tab = values_tab(w);
     rig.prompts.shown.clear();
     rig.notices.shown.clear();
+    ReadStart started(w, tab);
     start_read(w, tab);
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, tab), read_timeout_ms); }();
+    [&] { WAIT_VERIFY_WITH_TIMEOUT(started.sent, read_timeout_ms); }();
     return tab;
 }
 
@@ -156,9 +142,9 @@ inline int begin_read(WindowRig &rig, int tab)
 inline void expect_disconnected(WindowRig &rig, int tab)
 {
     MainWindow &w = *rig.window;
-    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
-    QTRY_VERIFY(!rig.connect_button().isChecked());
-    QTRY_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+    WAIT_VERIFY(!rig.connect_button().isChecked());
+    WAIT_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
     QVERIFY(!w.is_tabs_locked());
     QVERIFY(!page_busy(w, tab));
     QTest::qWait(200); // nothing more comes
@@ -174,9 +160,10 @@ inline void expect_read_again(WindowRig &rig, int tab)
     rig.connect_button().click();
     QVERIFY(identified(w));
     QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_INFO));
+    ReadStart started(w, tab);
     start_read(w, tab);
-    QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, tab), read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(!page_busy(w, tab) && !w.is_tabs_locked()
+    WAIT_VERIFY_WITH_TIMEOUT(started.sent, read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!page_busy(w, tab) && !w.is_tabs_locked()
                                  && w.state_text() == QStringLiteral("Готов"),
                              read_timeout_ms);
 }

@@ -35,6 +35,16 @@ inline QString field(MainWindow &w, const char *name)
     return e ? e->text() : QStringLiteral("<none>");
 }
 
+// A command to a meter-sim child started with --control; true on "ok".
+inline bool meter_command(QProcess &process, const QString &text)
+{
+    process.write(text.toUtf8() + '\n');
+    QByteArray reply;
+    while (!reply.contains('\n') && process.waitForReadyRead(3000))
+        reply += process.readAllStandardOutput();
+    return reply.trimmed() == "meter-sim: ok";
+}
+
 // A meter-sim child on loopback TCP.
 struct TcpMeter
 {
@@ -50,14 +60,7 @@ struct TcpMeter
     }
     ~TcpMeter() { meter_sim::stop(process); }
     // A command of the control channel; true on "ok".
-    bool command(const QString &text)
-    {
-        process.write(text.toUtf8() + '\n');
-        QByteArray reply;
-        while (!reply.contains('\n') && process.waitForReadyRead(3000))
-            reply += process.readAllStandardOutput();
-        return reply.trimmed() == "meter-sim: ok";
-    }
+    bool command(const QString &text) { return meter_command(process, text); }
 };
 
 // Connects through the panel and waits for the first read to end.
@@ -67,7 +70,7 @@ inline bool connect_and_read(WindowRig &rig)
     w.resize(1400, 1000);
     w.show();
     rig.connect_button().click();
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
                    && !field(w, "le_meter_serial_number").isEmpty();
@@ -96,8 +99,8 @@ template <typename Page, typename Start> Page *wait_read(Page *page, Start start
         return nullptr;
     QSignalSpy done(page, &Page::signal_disable_tab_kn);
     start();
-    if (!QTest::qWaitFor([&] { return !done.isEmpty() && !done.last().at(0).toBool() && !page->is_reading(); },
-                         read_timeout_ms))
+    if (!wait_until([&] { return !done.isEmpty() && !done.last().at(0).toBool() && !page->is_reading(); },
+                    read_timeout_ms))
         return nullptr;
     QTest::qWait(50); // the window handles the end of the read
     return page;
@@ -233,7 +236,7 @@ inline int row_of(widget_meter_settings &page, int page_index)
 inline bool settings_tab_read(MainWindow &w)
 {
     w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return w.progress() == 100 && !w.settings_page()->is_requesting() && !w.is_tabs_locked()
                    && w.state_text() == QStringLiteral("Готов");
@@ -244,7 +247,7 @@ inline bool settings_tab_read(MainWindow &w)
 // The settings page's exchange started last has ended.
 inline bool exchange_ended(MainWindow &w)
 {
-    return QTest::qWaitFor(
+    return wait_until(
         [&] { return w.progress() == 100 && !w.settings_page()->is_requesting() && !w.is_tabs_locked(); },
         read_timeout_ms);
 }

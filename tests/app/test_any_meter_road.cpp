@@ -28,7 +28,7 @@ namespace {
 // The window is idle again: no reader busy, the tabs free.
 bool idle(MainWindow &w)
 {
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
                    && !w.is_tabs_locked() && !w.is_serial_check_pending() && w.progress() == 100;
@@ -95,11 +95,14 @@ private slots:
         for (int tab : {int(TAB_SETTINGS), int(TAB_TARIFFS)}) {
             QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
             w.meter_tabs().setCurrentIndex(tab);
-            QVERIFY2(QTest::qWaitFor([&] { return !reconnects.isEmpty(); }, 1000), "no reconnect");
+            QVERIFY2(wait_until([&] { return !reconnects.isEmpty(); }, 1000), "no reconnect");
             QTest::qWait(200);
-            QVERIFY2(QTest::qWaitFor([&] { return !w.is_tabs_locked() && !w.is_serial_check_pending()
-                                                  && w.state_text() == QStringLiteral("Готов"); },
-                                     read_timeout_ms),
+            QVERIFY2(wait_until(
+                         [&] {
+                             return !w.is_tabs_locked() && !w.is_serial_check_pending()
+                                    && w.state_text() == QStringLiteral("Готов");
+                         },
+                         read_timeout_ms),
                      qPrintable(w.state_text()));
             QTest::qWait(300);
             QVERIFY(!w.is_tabs_locked());
@@ -129,9 +132,12 @@ private slots:
         profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
         profiles->findChild<QSpinBox *>("spin_count")->setValue(3);
         w.slot_action_read_data();
-        QVERIFY2(QTest::qWaitFor([&] { return !profiles->is_reading() && !w.is_tabs_locked()
-                                              && profiles->pdu_model()->rowCount() == 3; },
-                                 read_timeout_ms),
+        QVERIFY2(wait_until(
+                     [&] {
+                         return !profiles->is_reading() && !w.is_tabs_locked()
+                                && profiles->pdu_model()->rowCount() == 3;
+                     },
+                     read_timeout_ms),
                  qPrintable(w.state_text()));
         const TModel_PDU_Recieve *model = profiles->pdu_model();
         // The newest three of 96 rows: energy (1000 + 7 i) x 10 Wh (scaled), power
@@ -170,7 +176,7 @@ private slots:
             journals->journal_combo()->findData(QVariant::fromValue(Logs(LOGS_ALL_SEPARATE))));
         w.slot_action_read_data();
         QTest::qWait(300);
-        QVERIFY2(QTest::qWaitFor([&] { return !journals->is_reading() && !w.is_tabs_locked(); }, read_timeout_ms),
+        QVERIFY2(wait_until([&] { return !journals->is_reading() && !w.is_tabs_locked(); }, read_timeout_ms),
                  qPrintable(w.state_text()));
         serial_requests += serial_requests_since(from);
         QCOMPARE(serial_requests, 4);

@@ -119,13 +119,13 @@ void TestAuxWidgets::spoiler_unfolds_and_folds()
 
     s.header().click();
     QCOMPARE(s.header().arrowType(), Qt::DownArrow);
-    QTRY_COMPARE(s.animation().state(), QAbstractAnimation::Stopped);
+    WAIT_COMPARE(s.animation().state(), QAbstractAnimation::Stopped);
     QCOMPARE(s.content().maximumHeight(), content->sizeHint().height());
 
     s.header().click();
     QCOMPARE(s.header().arrowType(), Qt::RightArrow);
     QCOMPARE(s.animation().direction(), QAbstractAnimation::Backward);
-    QTRY_COMPARE(s.animation().state(), QAbstractAnimation::Stopped);
+    WAIT_COMPARE(s.animation().state(), QAbstractAnimation::Stopped);
     QCOMPARE(s.content().maximumHeight(), 0);
 }
 

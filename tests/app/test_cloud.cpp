@@ -113,7 +113,7 @@ struct UpdaterRig : FileService
     void run(update_http &updater)
     {
         run_async(updater);
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTest::qWait(50); // anything that would come after the closing state
     }
     // Starts the pass; `ended` tells when it has reached its closing state.
@@ -237,7 +237,7 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_COMPARE(out.seen, signals_seen);
+        WAIT_COMPARE(out.seen, signals_seen);
         QCOMPARE(out.code, code);
         QCOMPARE(authorizer.is_authorized(), status == 200 && signals_seen.first() == "authorized");
         if (authorizer.is_authorized())
@@ -251,7 +251,7 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_COMPARE(out.seen, QStringList{"authorized"});
+        WAIT_COMPARE(out.seen, QStringList{"authorized"});
         QCOMPARE(rig.server.requests().size(), 1);
         const HttpRequest &r = rig.server.requests().first();
         QCOMPARE(r.method, QByteArray("POST"));
@@ -276,7 +276,7 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, host);
-        QTRY_COMPARE(out.seen, QStringList{"server_not_available"});
+        WAIT_COMPARE(out.seen, QStringList{"server_not_available"});
     }
 
     void untrusted_certificate_reports_ssl_once()
@@ -289,7 +289,7 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, untrusted.host_port());
-        QTRY_COMPARE(out.seen, QStringList{"ssl_error"});
+        WAIT_COMPARE(out.seen, QStringList{"ssl_error"});
         QTest::qWait(200);
         QCOMPARE(out.seen, QStringList{"ssl_error"});
         QVERIFY(out.code > 0);
@@ -310,7 +310,7 @@ private slots:
 
         rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_VERIFY(authorizer.is_authorized());
+        WAIT_VERIFY(authorizer.is_authorized());
         rig.answer_login(401, QByteArray());
         authorizer.logout();
         QVERIFY(!authorizer.is_authorized());
@@ -331,14 +331,14 @@ private slots:
         Authorizer authorizer(false);
         authorizer.set_use_https(true);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
-        QTRY_VERIFY(authorizer.is_authorized());
+        WAIT_VERIFY(authorizer.is_authorized());
         authorizer.logout();
         QCOMPARE(rig.server.requests().last().target, QByteArray("/?action=user-logout"));
         QCOMPARE(rig.server.requests().last().header("Cookie"), QByteArray("sid=s3ss10n"));
         QVERIFY(!authorizer.is_authorized());
         // The session's cookie is gone with the logout.
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.server.host_port());
-        QTRY_VERIFY(authorizer.is_authorized());
+        WAIT_VERIFY(authorizer.is_authorized());
         QVERIFY(rig.server.requests().last().header("Cookie").isEmpty());
     }
 
@@ -350,7 +350,7 @@ private slots:
         Outcomes out(authorizer);
         authorizer.http_client().set_watchdog_ms(200);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_COMPARE_WITH_TIMEOUT(out.seen, QStringList{"server_not_available"}, 5000);
+        WAIT_COMPARE_WITH_TIMEOUT(out.seen, QStringList{"server_not_available"}, 5000);
     }
 
     void logout_without_answer_returns_after_its_wait()
@@ -360,7 +360,7 @@ private slots:
         Outcomes out(authorizer);
         rig.answer_login(200, "{\"ORVENN_JWT\":\"t\"}");
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_VERIFY(authorizer.is_authorized());
+        WAIT_VERIFY(authorizer.is_authorized());
         rig.server.set_handler([](const HttpRequest &) { return HttpResponse{200, {}, {}, true}; });
         authorizer.http_client().set_logout_wait_ms(300);
         QElapsedTimer t;
@@ -409,33 +409,33 @@ private slots:
         const QString base = rig.server.base();
         QList<QPair<request, QVariant>> got;
         api.post_json(QUrl(base + "404"), "{}", [&](request r, QByteArray b) { got.append({r, b}); });
-        QTRY_COMPARE(got.size(), 1);
+        WAIT_COMPARE(got.size(), 1);
         QCOMPARE(got[0].first, request_failed);
         QCOMPARE(got[0].second.toByteArray(), QByteArray("missing http code: 404"));
         QCOMPARE(rig.server.requests().last().header("authorization"), QByteArray());
 
         api.get_json_object(QUrl(base + "text"), [&](request r, QJsonObject o) { got.append({r, o}); });
-        QTRY_COMPARE(got.size(), 2);
+        WAIT_COMPARE(got.size(), 2);
         QCOMPARE(got[1].first, request_ok);
         QCOMPARE(got[1].second.toJsonObject(), (QJsonObject{{"string", "plain"}}));
         QCOMPARE(rig.server.requests().last().header("authorization"), QByteArray("bearer the-token"));
 
         api.get_json_object(QUrl(base + "array"), [&](request r, QJsonObject o) { got.append({r, o}); });
-        QTRY_COMPARE(got.size(), 3);
+        WAIT_COMPARE(got.size(), 3);
         QCOMPARE(got[2].second.toJsonObject(), QJsonObject());
 
         api.get_json_array(QUrl(base + "500"), [&](request r, QJsonArray a) { got.append({r, a}); });
-        QTRY_COMPARE(got.size(), 4);
+        WAIT_COMPARE(got.size(), 4);
         QCOMPARE(got[3].first, request_failed);
         QCOMPARE(got[3].second.toJsonArray(), (QJsonArray{7, "http code", 500}));
 
         api.get_json_array(QUrl(base + "object"), [&](request r, QJsonArray a) { got.append({r, a}); });
-        QTRY_COMPARE(got.size(), 5);
+        WAIT_COMPARE(got.size(), 5);
         QCOMPARE(got[4].first, request_ok);
         QCOMPARE(got[4].second.toJsonArray(), (QJsonArray{QJsonObject{{"a", 1}}}));
 
         api.post_binary(QUrl(base + "object"), QByteArray(3, '\x01'), [&](request r, QJsonObject o) { got.append({r, o}); });
-        QTRY_COMPARE(got.size(), 6);
+        WAIT_COMPARE(got.size(), 6);
         QCOMPARE(rig.server.requests().last().header("Content-Type"), QByteArray("application/octet-stream"));
         QCOMPARE(rig.server.requests().last().body, QByteArray(3, '\x01'));
     }
@@ -449,7 +449,7 @@ private slots:
         QList<QPair<request, QVariant>> got;
         api.post_json(QUrl(rig.server.base() + "x"), "{}", [&](request r, QByteArray b) { got.append({r, b}); });
         api.get_json_object(QUrl(rig.server.base() + "y"), [&](request r, QJsonObject o) { got.append({r, o}); });
-        QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, 5000);
+        WAIT_COMPARE_WITH_TIMEOUT(got.size(), 2, 5000);
         QCOMPARE(got[0].first, request_failed);
         QCOMPARE(got[0].second.toByteArray(), QByteArray("http request timeout"));
         QCOMPARE(got[1].second.toJsonObject(),
@@ -665,7 +665,7 @@ private slots:
         QCOMPARE(second, QStringList{QString::number(update_http::install_failed)});
         QCOMPARE(reason, QStringLiteral("обновление уже выполняется"));
         QVERIFY(updater.is_running());
-        QTRY_VERIFY_WITH_TIMEOUT(up.ended, 5000);
+        WAIT_VERIFY_WITH_TIMEOUT(up.ended, 5000);
         QCOMPARE(up.states, QStringList{"update_error"});
         QVERIFY(!updater.is_running());
     }
@@ -701,7 +701,7 @@ private slots:
             second.states << QString::number(s);
             second.ended = true;
         });
-        QTRY_VERIFY(second.ended);
+        WAIT_VERIFY(second.ended);
         QCOMPARE(second.states, QStringList{QString::number(update_http::update_error)});
     }
 
@@ -794,13 +794,13 @@ private slots:
         Authorizer authorizer(false);
         Outcomes out(authorizer);
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_COMPARE(out.seen, QStringList{"authorized"});
+        WAIT_COMPARE(out.seen, QStringList{"authorized"});
         authorizer.logout();
         parse_jwt_rabbit_params(token, "srv");
         // The untrusted server and a wrong password as well.
         rig.answer_login(401, "denied " + secret_password.toUtf8());
         authorizer.Authorize(QStringLiteral("user"), secret_password, rig.endpoints.host);
-        QTRY_VERIFY(out.seen.contains("wrong_password"));
+        WAIT_VERIFY(out.seen.contains("wrong_password"));
         // An update pass with the token.
         UpdaterRig up(rig);
         write_file(up.path(program), "b");

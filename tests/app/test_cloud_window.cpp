@@ -115,7 +115,7 @@ private slots:
         MainWindow &w = rig.open();
         w.Authorize();
         if (logins)
-            QTRY_COMPARE_WITH_TIMEOUT(login_requests(cloud.server), logins, 10000);
+            WAIT_COMPARE_WITH_TIMEOUT(login_requests(cloud.server), logins, 10000);
         else
             QTest::qWait(300);
         QCOMPARE(login_requests(cloud.server), logins);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(rig.notices.shown.count("Login_Dialog"), show_window ? 1 : 0);
         QVERIFY(rig.prompts.messages().isEmpty());
         if (logins)
-            QTRY_VERIFY(w.is_cloud_authorized());
+            WAIT_VERIFY(w.is_cloud_authorized());
     }
 
     void dialog_login_hands_the_token_on()
@@ -144,7 +144,7 @@ private slots:
         });
         QVERIFY(window_action(w, "Авторизоваться на сервере (CTRL+W)"));
         window_action(w, "Авторизоваться на сервере (CTRL+W)")->trigger();
-        QTRY_VERIFY(w.is_cloud_authorized());
+        WAIT_VERIFY(w.is_cloud_authorized());
         QCOMPARE(w.user_text(), QStringLiteral("Пользователь user авторизован"));
         QCOMPARE(w.connections()->rabbit_conn_path(), "amqp://g:p@" + cloud.server.host_port().section(':', 0, 0) + "//");
         QCOMPARE(w.connections()->rabbit_api_key(), QStringLiteral("k1,k2"));
@@ -174,7 +174,7 @@ private slots:
         dialog.form().lineEdit_server->setText(cloud.server.host_port());
         dialog.set_login_params("typed", "pw");
         dialog.btn_auth_clicked();
-        QTRY_VERIFY(w.is_cloud_authorized());
+        WAIT_VERIFY(w.is_cloud_authorized());
         QCOMPARE(cloud.server.requests().last().target, QByteArray("/?action=user-login"));
         QVERIFY(w.settings()->login().isEmpty());
         QVERIFY(!w.settings()->is_auto_login());
@@ -198,7 +198,7 @@ private slots:
         store_login(rig, true, "user", "pw", false);
         MainWindow &w = rig.open();
         w.Authorize();
-        QTRY_COMPARE(rig.prompts.messages(), QStringList{text});
+        WAIT_COMPARE(rig.prompts.messages(), QStringList{text});
         QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Ошибка авторизации"));
         // A wrong password opens the dialog again.
         QCOMPARE(rig.notices.shown.count("Login_Dialog"), status == 401 ? 1 : 0);
@@ -215,7 +215,7 @@ private slots:
         store_login(rig, true, "user", "pw", false);
         MainWindow &w = rig.open();
         w.Authorize();
-        QTRY_COMPARE(rig.prompts.messages().size(), 1);
+        WAIT_COMPARE(rig.prompts.messages().size(), 1);
         QTest::qWait(200); // no second box for the same failure
         QCOMPARE(rig.prompts.messages().size(), 1);
         const QString text = rig.prompts.messages().first();
@@ -291,13 +291,13 @@ private slots:
             });
         QAction *login = window_action(w, "Авторизоваться на сервере (CTRL+W)");
         login->trigger();
-        QTRY_VERIFY(w.is_cloud_authorized());
+        WAIT_VERIFY(w.is_cloud_authorized());
         const QUrl api(cloud.server.base());
         QCOMPARE(w.self_updater().manager().cookieJar()->cookiesForUrl(api).size(), 1);
         // A new login logs the old one out first; it stays unanswered, so what is seen is the logout.
         logins_answered = false;
         login->trigger();
-        QTRY_COMPARE(cloud.server.requests().size(), 3);
+        WAIT_COMPARE(cloud.server.requests().size(), 3);
         QVERIFY(cloud.server.requests()[1].target.contains("user-logout"));
         QVERIFY(cloud.server.requests()[2].target.contains("user-login"));
         QVERIFY(w.self_updater().get_jwt_token().isEmpty());
@@ -313,7 +313,7 @@ private slots:
         store_login(rig, true, "user", "pw", false);
         MainWindow &w = rig.open();
         w.Authorize();
-        QTRY_VERIFY(w.is_cloud_authorized());
+        WAIT_VERIFY(w.is_cloud_authorized());
         w.close();
         QCOMPARE(cloud.server.requests().last().target, QByteArray("/?action=user-logout"));
         QCOMPARE(w.user_text(), QStringLiteral("Пользователь user авторизован"));
@@ -322,6 +322,8 @@ private slots:
     // The real program file of the build, updated together with two data files.
     void update_of_the_real_program()
     {
+        // Each update moves the whole program file over TLS: the sanitizers' build is large and slow.
+        constexpr int update_limit_ms = 90000;
         CloudRig cloud;
         StartingLauncher launcher;
         QTemporaryDir program;
@@ -352,12 +354,12 @@ private slots:
         const auto update_and_fail = [&](const QString &why) {
             rig.prompts.clear();
             window_action(w, "Проверить обновления")->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(rig.prompts.messages().size(), 1, 20000);
+            WAIT_COMPARE_WITH_TIMEOUT(rig.prompts.messages().size(), 1, update_limit_ms);
             QVERIFY2(rig.prompts.messages().first().startsWith("Обновление не выполнено: " + why),
                      qPrintable(rig.prompts.messages().first()));
             QCOMPARE(installed(), before);
             QVERIFY(!w.update_restart_box());
-            QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+            WAIT_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
         };
         service.md5s["configurator"] = md5_of("another build");
         update_and_fail("файл configurator не совпадает с контрольной суммой сервера");
@@ -368,7 +370,7 @@ private slots:
 
         service.cut.clear();
         window_action(w, "Проверить обновления")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(w.update_restart_box(), 20000);
+        WAIT_VERIFY_WITH_TIMEOUT(w.update_restart_box(), update_limit_ms);
         QCOMPARE(w.update_restart_box()->text(),
                  QStringLiteral("Обновление выполнено.\nПриложение будет перезапущено."));
         QCOMPARE(read_file(exe), new_build);
@@ -387,7 +389,7 @@ private slots:
         cloud.server.clear();
         rig.prompts.clear();
         window_action(next, "Проверить обновления")->trigger();
-        QTRY_VERIFY(next.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+        WAIT_VERIFY(next.findChildren<QMessageBox *>("update_progress_box").isEmpty());
         QTest::qWait(50);
         QVERIFY(!next.update_restart_box());
         QVERIFY(rig.prompts.messages().isEmpty());
@@ -420,7 +422,7 @@ private slots:
         w.show();
         w.self_updater().set_folder(program.path());
         window_action(w, "Проверить обновления")->trigger();
-        QTRY_VERIFY(w.update_restart_box());
+        WAIT_VERIFY(w.update_restart_box());
         w.update_restart_box()->button(QMessageBox::Ok)->click();
         QVERIFY(launcher.started.isEmpty());
         QCOMPARE(rig.prompts.messages().size(), 1);
@@ -438,9 +440,9 @@ private slots:
         QTemporaryDir program;
         w.self_updater().set_folder(program.path());
         window_action(w, "Проверить обновления")->trigger();
-        QTRY_COMPARE(rig.prompts.messages(),
+        WAIT_COMPARE(rig.prompts.messages(),
                      QStringList{"Пользователь не авторизован. Авторизируйтесь для возможности обновления"});
-        QTRY_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
+        WAIT_VERIFY(w.findChildren<QMessageBox *>("update_progress_box").isEmpty());
     }
 };
 

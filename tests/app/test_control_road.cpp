@@ -51,7 +51,7 @@ bool read_page(Session &s, int page_index, const char *shot)
 bool read_again(Session &s)
 {
     s.window().slot_action_read_data();
-    return QTest::qWaitFor([&] { return s.window().is_tabs_locked() || s.page().is_requesting(); }, 2000)
+    return wait_until([&] { return s.window().is_tabs_locked() || s.page().is_requesting(); }, 2000)
            && exchange_ended(s.window());
 }
 

@@ -88,9 +88,9 @@ private slots:
         QSignalSpy reconnects(page, &widget_update_fw::signal_reconnect);
 
         w.set_using_service_password_update_fw(true);
-        QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
         w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
         // The link's answer time, short for the test.
         w.link()->set_tmr_wait_answer_interval(300);
         auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
@@ -98,15 +98,15 @@ private slots:
         rig.prompts.answer_file_name(image);
         button->click();
         QVERIFY(page->is_firmwaring());
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
+        WAIT_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
         save_shot(w, "firmware-tab-during-update.png");
         if (lost_answer) {
             QVERIFY(meter.command("mute"));
-            QTRY_COMPARE_WITH_TIMEOUT(reconnects.size(), 1, update_timeout_ms);
+            WAIT_COMPARE_WITH_TIMEOUT(reconnects.size(), 1, update_timeout_ms);
             QVERIFY(meter.command("speak"));
         }
 
-        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+        WAIT_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
                                   update_timeout_ms);
         if (lost_answer)
             QVERIFY(log.contains("Повторная отправка блока данных с помощью Talmirfix."));
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
         QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
         // The page asks the controller to close the line and returns to idle.
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
         QVERIFY(!page->is_firmwaring());
         QVERIFY(!w.is_tabs_locked());
     }
@@ -148,22 +148,23 @@ private slots:
         connect(page, &widget_update_fw::signal_write_data_via_tavro4, this,
                 [&](Info_Requesting_Data, QVariant bytes) { sent.append(bytes.toByteArray()); });
         w.set_using_service_password_update_fw(true);
-        QTRY_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
         w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
         auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
         rig.prompts.answer_file_name(image);
         button->click();
         QVERIFY(page->is_firmwaring());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!page->is_firmwaring(), update_timeout_ms);
-        QTRY_COMPARE(rig.prompts.messages().value(0), box);
+        WAIT_VERIFY_WITH_TIMEOUT(!page->is_firmwaring(), update_timeout_ms);
+        WAIT_COMPARE(rig.prompts.messages().value(0), box);
         QVERIFY(log.contains(box));
         QVERIFY(!reconnect_box_shown(rig.prompts));
         QVERIFY(!log.contains("Применение прошивки, перезапуск устройства"));
         QVERIFY(!sent.contains(QByteArray::fromHex("DA16F9B2")));
-        QVERIFY(!w.is_tabs_locked());
-        QTRY_VERIFY(w.link()->keep_alive_active());
+        // The tabs come back on the hop after the box.
+        WAIT_VERIFY(!w.is_tabs_locked());
+        WAIT_VERIFY(w.link()->keep_alive_active());
         QTest::qWait(200);
         QVERIFY(w.state_text() != QStringLiteral("Отключено"));
         // A second update starts on the same line.
@@ -171,7 +172,7 @@ private slots:
         rig.prompts.answer_file_name(image);
         button->click();
         QVERIFY(page->is_firmwaring());
-        QTRY_VERIFY(sent.size() > before);
+        WAIT_VERIFY(sent.size() > before);
     }
 
     void database_offer_after_reading_runs_a_differential_update()
@@ -194,7 +195,7 @@ private slots:
         PageLog log(page);
 
         // The offer is asked after the read and the pair waits on the page.
-        QTRY_VERIFY_WITH_TIMEOUT(page->is_firmwaring(), read_timeout_ms);
+        WAIT_VERIFY_WITH_TIMEOUT(page->is_firmwaring(), read_timeout_ms);
         QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), 1);
         QCOMPARE(rig.prompts.shown.first().text,
                  QStringLiteral("Доступна новая прошивка ПУ версии 7.7. Текущая версия: 7.6. Обновить?"));
@@ -204,11 +205,11 @@ private slots:
 
         // The switch to the firmware tab reads again; the first answer of that reading sends the
         // first packet.
-        QTRY_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+        WAIT_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
                                   update_timeout_ms);
         QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
         QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
     }
 };
 

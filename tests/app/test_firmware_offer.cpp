@@ -160,7 +160,7 @@ private slots:
             QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_FIRMWARE));
             QVERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
             // The offer reaches the page, which waits for the next reading.
-            QTRY_VERIFY(w.firmware_page()->is_firmwaring());
+            WAIT_VERIFY(w.firmware_page()->is_firmwaring());
             QVERIFY(w.firmware_page()->offered_update());
             // The page says why it is updating; Stop ends it as any update.
             auto *page_log = w.firmware_page()->findChild<QTextBrowser *>("textBrowser_log");

@@ -5,6 +5,7 @@
 #include "dlms/gurux_controller.h"
 #include "tests/app/link_road.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestLinkLossRoad : public QObject
@@ -34,29 +35,33 @@ void TestLinkLossRoad::line_cut_during_a_read()
 {
     QFETCH(int, tab);
     QFETCH(QString, cut);
-    // Slow answers, so the cut lands inside the read.
-    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control", "--delay", "40"});
+    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
     QVERIFY(meter.port > 0);
     WindowRig rig;
     rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
     QVERIFY(connect_and_read(rig));
+    // Slow answers while the tab reads, so the cut lands inside the read.
+    QVERIFY(meter.command("delay 40"));
     tab = begin_read(rig, tab);
     if (QTest::currentTestFailed())
         return;
     const bool mute = cut == "mute";
     // Short answer and attempt times: the mute meter's missing answers come quickly.
-    const AttemptTime attempt(mute ? 1500 : TCP_HDLC_Connector::attempt_time_ms());
+    const AttemptTime attempt(mute ? 800 : TCP_HDLC_Connector::attempt_time_ms());
     if (mute)
-        rig.window->link()->set_tmr_wait_answer_interval(300);
+        rig.window->link()->set_tmr_wait_answer_interval(150);
     QVERIFY(meter.command(cut));
     expect_disconnected(rig, tab);
     if (QTest::currentTestFailed())
         return;
 
     if (mute) {
+        // The meter speaks again: full answer times, so that a slow answer is not repeated.
         TCP_HDLC_Connector::set_attempt_time_ms(attempt.saved);
+        rig.window->link()->set_tmr_wait_answer_interval(rig.window->answer_timeout());
         QVERIFY(meter.command("speak"));
     }
+    QVERIFY(meter.command("delay 0"));
     expect_read_again(rig, tab);
     if (QTest::currentTestFailed())
         return;
@@ -78,16 +83,30 @@ void TestLinkLossRoad::tab_change_during_the_reconnect()
     QVERIFY(connect_and_read(rig));
     MainWindow &w = *rig.window;
     patient_serial_check(w);
+    // The first frame after the tab change is its reconnect's; it lands two slow answers later.
+    QSignalSpy frames(w.link(), &GuruxController::signal_HDLC_to_device);
     w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    QTest::qWait(20); // the reconnect is under way
+    QVERIFY(wait_until([&] { return !frames.isEmpty(); }, read_timeout_ms));
+    // Seen as the tariffs read's first frame leaves: the lock is the reading tab's.
+    bool seen = false, locked = false, tariffs_enabled = false, settings_enabled = true;
+    ReadStart started(w, TAB_TARIFFS);
+    const QMetaObject::Connection look
+        = QObject::connect(w.link(), &GuruxController::signal_HDLC_to_device, [&] {
+              if (!started.sent || seen)
+                  return;
+              seen = true;
+              locked = w.is_tabs_locked();
+              tariffs_enabled = w.meter_tabs().isTabEnabled(TAB_TARIFFS);
+              settings_enabled = w.meter_tabs().isTabEnabled(TAB_SETTINGS);
+          });
     w.meter_tabs().setCurrentIndex(TAB_TARIFFS);
     QCOMPARE(w.meter_tabs().currentIndex(), int(TAB_TARIFFS));
-    QTRY_VERIFY_WITH_TIMEOUT(page_busy(w, TAB_TARIFFS), read_timeout_ms);
-    // The lock is the reading tab's.
-    QVERIFY(w.is_tabs_locked());
-    QVERIFY(w.meter_tabs().isTabEnabled(TAB_TARIFFS));
-    QVERIFY(!w.meter_tabs().isTabEnabled(TAB_SETTINGS));
-    QTRY_VERIFY_WITH_TIMEOUT(!page_busy(w, TAB_TARIFFS) && !w.is_tabs_locked()
+    WAIT_VERIFY_WITH_TIMEOUT(started.sent, read_timeout_ms);
+    QObject::disconnect(look);
+    QVERIFY(locked);
+    QVERIFY(tariffs_enabled);
+    QVERIFY(!settings_enabled);
+    WAIT_VERIFY_WITH_TIMEOUT(!page_busy(w, TAB_TARIFFS) && !w.is_tabs_locked()
                                  && w.state_text() == QStringLiteral("Готов"),
                              read_timeout_ms);
     QVERIFY(!page_busy(w, TAB_SETTINGS));

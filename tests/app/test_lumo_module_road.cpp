@@ -8,6 +8,7 @@
 #include "connection/qlumo_connector.h"
 #include "dlms/data_info_controller.h"
 #include "modules/lumo_module_wgt.h"
+#include "tests/app/read_start.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/log_capture.h"
@@ -118,11 +119,11 @@ private slots:
 
         // Connected: the page is shown and reads; the firmware tab waits for the read's end.
         auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
-        QTRY_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        WAIT_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
         auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
         QCOMPARE(tabs->tabText(0), lumo_module_caption);
-        QTRY_COMPARE(downlinks().value(0), QString("EF06"));
-        QTRY_VERIFY(!tabs->isTabEnabled(1));
+        WAIT_COMPARE(downlinks().value(0), QString("EF06"));
+        WAIT_VERIFY(!tabs->isTabEnabled(1));
         QVERIFY(tabs->isTabEnabled(0));
 
         QVERIFY(peer->command("module_answer normal"));
@@ -135,8 +136,8 @@ private slots:
         }
         QVERIFY(read_button && write_button);
         read_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
-        QTRY_VERIFY(tabs->isTabEnabled(1));
+        WAIT_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
+        WAIT_VERIFY(tabs->isTabEnabled(1));
         QCOMPARE(w.state_text(), QString("Готов"));
         QStringList labels;
         for (QLabel *l : page->findChildren<QLabel *>())
@@ -163,8 +164,8 @@ private slots:
         page->findChild<QCheckBox *>()->setChecked(true);
         forget_downlinks();
         write_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(downlinks().contains("DA16F9B2"), 15000);
-        QTRY_VERIFY(!page->is_busy());
+        WAIT_VERIFY_WITH_TIMEOUT(downlinks().contains("DA16F9B2"), 15000);
+        WAIT_VERIFY(!page->is_busy());
         QCOMPARE(downlinks(), (QStringList{"EF880102", "EF8A01", "DA16F9B2"}));
         QCOMPARE(rig.prompts.messages(), QStringList{"Запись настроек произведена успешно."});
         const QMap<QString, QString> store = module_store();
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(peer->command("module_echo off"));
         address->setValue(7);
         read_button->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
+        WAIT_VERIFY_WITH_TIMEOUT(!page->is_busy(), 15000);
         QCOMPARE(address->value(), 258);
         QVERIFY(peer->command("module_first -"));
         QVERIFY(peer->command("module_echo on"));
@@ -206,8 +207,8 @@ private slots:
         tabs->setCurrentIndex(1);
         QSignalSpy module_gone(w.connections(), &ConnectionController::lumo_module_disconnected);
         rig.connect_button().click();
-        QTRY_COMPARE(module_gone.count(), 1);
-        QTRY_COMPARE(tabs->currentIndex(), 0);
+        WAIT_COMPARE(module_gone.count(), 1);
+        WAIT_COMPARE(tabs->currentIndex(), 0);
         for (QLineEdit *e : page->findChildren<QLineEdit *>())
             QVERIFY(!e->text().contains(QString::fromLatin1(meter_password)));
         QVERIFY(!labels.isEmpty());
@@ -228,16 +229,16 @@ private slots:
         forget_downlinks();
         rig.connect_button().click();
         auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
-        QTRY_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        WAIT_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
         auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
-        QTRY_COMPARE(downlinks().value(0), QString("EF06"));
+        WAIT_COMPARE(downlinks().value(0), QString("EF06"));
         QVERIFY(page->is_busy());
         auto *module = qobject_cast<LumoModuleConnector *>(w.connections()->lumo_module());
         QVERIFY(module);
         QCOMPARE(module->answer_timeout_ms(), LumoModuleConnector::default_answer_timeout_ms);
         module->set_answer_timeout_ms(300); // the wait under way starts again with it
-        QTRY_VERIFY(!page->is_busy());
-        QTRY_VERIFY(tabs->isTabEnabled(1));
+        WAIT_VERIFY(!page->is_busy());
+        WAIT_VERIFY(tabs->isTabEnabled(1));
         QCOMPARE(rig.prompts.messages(), QStringList{"Модуль не ответил. Проверьте связь с модулем."});
         QVERIFY(rig.connect_button().isChecked()); // the link is kept
         QVERIFY(peer->command("module_answer normal"));
@@ -268,14 +269,15 @@ private slots:
         rig.connect_button().click();
         auto *serial = w.findChild<QLineEdit *>("le_meter_serial_number");
         QVERIFY(serial);
-        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                                     && !serial->text().isEmpty(),
+        WAIT_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
+                                     && !w.identification_reader()->transmitt() && !serial->text().isEmpty(),
                                  30000);
         rig.prompts.shown.clear();
         rig.notices.shown.clear();
         w.meter_tabs().setCurrentIndex(TAB_INFO);
+        ReadStart started(w, TAB_INFO);
         w.slot_action_read_data();
-        QTRY_VERIFY(w.identification_reader()->transmitt());
+        WAIT_VERIFY(started.sent);
 
         struct Restart
         {
@@ -283,9 +285,9 @@ private slots:
             ~Restart() { b.ctl({"start_app"}); }
         } restart{broker};
         QCOMPARE(broker.ctl({"stop_app"}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 20000);
-        QTRY_VERIFY(!rig.connect_button().isChecked());
-        QTRY_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 20000);
+        WAIT_VERIFY(!rig.connect_button().isChecked());
+        WAIT_COMPARE(rig.connect_button().text(), QStringLiteral("Соединение"));
         QVERIFY(!w.is_tabs_locked());
         QVERIFY(!w.identification_reader()->transmitt());
         QTest::qWait(300); // nothing more comes

@@ -521,7 +521,7 @@ void TestMainWindow::serial_check_ends_after_its_tries()
     connect(&w, &MainWindow::signal_reconnect, &w, [&w] { w.state_meter_changed(DLMS_STATE_CONNECTED); },
             Qt::QueuedConnection);
     w.state_meter_changed(DLMS_STATE_CONNECTED);
-    QVERIFY(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 5000));
+    QVERIFY(wait_until([&] { return !cleared.isEmpty(); }, 5000));
     QTest::qWait(300);
     QVERIFY(!w.is_serial_check_pending());
     QCOMPARE(reconnects.count(), 2);
@@ -657,10 +657,10 @@ void TestMainWindow::second_close_while_closing_is_ignored()
     QCOMPARE(int(rig.panel().connection_type()), int(CONNECTION_LUMOV5));
     w.show();
     rig.connect_button().click();
-    QTRY_VERIFY(w.connections()->meter());
+    WAIT_VERIFY(w.connections()->meter());
     emit w.connections()->meter()->signal_HDLC_from_device(QByteArray::fromHex("7EA00A"));
-    QTRY_VERIFY(w.connections()->is_connected());
-    QTRY_COMPARE(w.answer_timeout(), 9000);
+    WAIT_VERIFY(w.connections()->is_connected());
+    WAIT_COMPARE(w.answer_timeout(), 9000);
     w.set_connection_type(CONNECTION_LUMOV5);
 
     // QWidget::close() guards itself; a close event sent to the window does not.
@@ -704,15 +704,15 @@ void TestMainWindow::port_lists_follow_the_ports()
     QSignalSpy removed(w.port_watcher(), &SerialPortWatcher::port_removed);
     QVERIFY(QFileInfo::exists(pty.ends[0]));
     rig.ports.ports = {FakeSerialPorts::port(pty.ends[0])};
-    QTRY_COMPARE(arrived.count(), 1);
+    WAIT_COMPARE(arrived.count(), 1);
     QVERIFY(serial->findData(pty.ends[0]) >= 0);
     QVERIFY(usb->findData(pty.ends[0]) >= 0);
 
     // socat ends, the pty vanishes, the list says so: the serial list drops it.
     pty.stop();
-    QTRY_VERIFY(!QFileInfo::exists(pty.ends[0]));
+    WAIT_VERIFY(!QFileInfo::exists(pty.ends[0]));
     rig.ports.ports.clear();
-    QTRY_COMPARE(removed.count(), 1);
+    WAIT_COMPARE(removed.count(), 1);
     QCOMPARE(serial->findData(pty.ends[0]), -1);
     QCOMPARE(arrived.count(), 1);
 }
@@ -731,7 +731,7 @@ void TestMainWindow::settings_page_interval_reaches_the_profile_page()
                 return true;
         return false;
     };
-    QTRY_VERIFY(shown());
+    WAIT_VERIFY(shown());
 }
 
 QTEST_MAIN(TestMainWindow)

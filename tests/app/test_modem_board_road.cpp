@@ -22,7 +22,7 @@ namespace {
 
 void check_filled(MainWindow &w, KM470Wgt *page)
 {
-    QTRY_COMPARE(page->serial_number_label()->text(), QString("470123"));
+    WAIT_COMPARE(page->serial_number_label()->text(), QString("470123"));
     QCOMPARE(page->version_label()->text(), QString("KM-470 ZUL F1.75"));
     QCOMPARE(page->frequency_range_label()->text(), QString("Ru"));
     const ExternalModuleSettings s = page->fields_wgt()->get_settings();
@@ -71,7 +71,7 @@ void TestModemBoardRoad::over_serial()
     w.show();
     save_shot(w, "modem_board_serial.png");
     w.connections()->btnConnectToDeviceClicked(false);
-    QTRY_VERIFY(page->version_label()->text().isEmpty());
+    WAIT_VERIFY(page->version_label()->text().isEmpty());
     QCOMPARE(w.pages()->currentIndex(), 0);
 }
 
@@ -95,7 +95,7 @@ void TestModemBoardRoad::over_tcp()
     }
     QCOMPARE(int(r.panel().connection_type()), int(CONNECTION_KM470_TCP));
     // The window tells the page its link when the panel's choice changes.
-    QTRY_VERIFY(page->is_tcp_mode());
+    WAIT_VERIFY(page->is_tcp_mode());
     QVERIFY(!page->reset_button()->isEnabled());
     w.connections()->btnConnectToDeviceClicked(true);
     check_filled(w, page);
@@ -105,7 +105,7 @@ void TestModemBoardRoad::over_tcp()
     w.show();
     save_shot(w, "modem_board_tcp.png");
     w.connections()->btnConnectToDeviceClicked(false);
-    QTRY_VERIFY(page->version_label()->text().isEmpty());
+    WAIT_VERIFY(page->version_label()->text().isEmpty());
 }
 
 QTEST_MAIN(TestModemBoardRoad)

@@ -104,7 +104,7 @@ struct FirmwareRoad
     void connect_board()
     {
         // The window tells the page its link when the panel's choice changes.
-        QTest::qWaitFor([this] { return page->is_tcp_mode() == tcp; }, 2000);
+        wait_until([this] { return page->is_tcp_mode() == tcp; }, 2000);
         w->connections()->btnConnectToDeviceClicked(true);
     }
     // The highest value the status bar's progress bar showed.
@@ -175,7 +175,7 @@ private slots:
         });
 
         road.connect_board();
-        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        WAIT_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
         QCOMPARE(road.prompts.shown[0].kind, ScriptedPrompt::Kind::Question);
         QCOMPARE(road.prompts.shown[0].text,
                  QStringLiteral("Доступна новая прошивка ЗУЛ версии 1.76. Текущая версия: 1.75. Обновить?"));
@@ -190,14 +190,14 @@ private slots:
         QVERIFY(road.log_seen.contains(QStringLiteral("Проверка CRC после прошивки.")));
         QCOMPARE(road.board().firmware.received_image().left(image.size() - 1), image.left(image.size() - 1));
         QCOMPARE(road.board().firmware.installed_version(), new_version);
-        QTRY_VERIFY(!road.page->is_connected());
+        WAIT_VERIFY(!road.page->is_connected());
         QCOMPARE(road.w->modem_board_tabs()->currentIndex(), 0);
         QVERIFY(road.w->modem_board_tabs()->isTabEnabled(0));
         QVERIFY(road.w->modem_firmware_page()->update_button()->isEnabled());
         QVERIFY(!QFileInfo::exists(app_file_path(QStringLiteral("zul_updates"))));
 
         road.connect_board();
-        QTRY_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), new_version, 10000);
+        WAIT_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), new_version, 10000);
         QTest::qWait(200);
         QCOMPARE(road.prompts.count(ScriptedPrompt::Kind::Question), 1);
         QCOMPARE(road.prompts.count(ScriptedPrompt::Kind::Message), 1);
@@ -232,17 +232,17 @@ private slots:
             QSKIP("socat is not available");
         road.board().firmware.set_check_status(check_status);
         road.connect_board();
-        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         QVERIFY(road.w->modem_board_tabs()->isTabEnabled(1));
         const QString path = road.write_file(QStringLiteral("board.bin"), image);
         road.prompts.answer_file_name(path);
         QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        WAIT_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
         QCOMPARE(road.prompts.messages(), QStringList{result});
         QVERIFY(road.log_seen.contains(QStringLiteral("Выбран файл: ") + path));
-        QTRY_VERIFY(!road.page->is_connected());
+        WAIT_VERIFY(!road.page->is_connected());
         road.connect_board();
-        QTRY_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), version_after, 10000);
+        WAIT_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), version_after, 10000);
     }
 
     void reboot_drops_the_link_data()
@@ -282,10 +282,10 @@ private slots:
                 });
         QSignalSpy closes(road.page, &KM470Wgt::disconnect_from_km470);
         road.connect_board();
-        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         road.prompts.answer_file_name(road.write_file(QStringLiteral("board.bin"), image));
         QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
+        WAIT_COMPARE_WITH_TIMEOUT(road.prompts.count(ScriptedPrompt::Kind::Message), 1, 20000);
         QVERIFY(dropped);
         QCOMPARE(road.prompts.messages(),
                  QStringList{QStringLiteral("Прошивка произведена успешно. Переподключите устройство.")});
@@ -308,17 +308,17 @@ private slots:
         Firmware_KM470_Updater *updater = road.page->serial_firmware_updater();
         updater->set_command_timeout(30);
         road.connect_board();
-        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         const QString path = road.write_file(QStringLiteral("board.bin"), image);
         road.prompts.answer_file_name(path);
         const auto firmware_lines
             = [&] { return road.board().commands.filter(QStringLiteral("AT+USER.10=")).size(); };
         QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(firmware_lines() >= 5, 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(firmware_lines() >= 5, 10000);
         road.board().firmware.go_silent(true);
         QTest::qWait(100); // a repeat or two of the unanswered command
         road.w->connections()->btnConnectToDeviceClicked(false);
-        QTRY_VERIFY(!road.page->is_connected());
+        WAIT_VERIFY(!road.page->is_connected());
         QVERIFY(!updater->is_active());
         QSignalSpy sent(updater, &Firmware_KM470_Updater::signal_write_data_to_tavro4);
         QTest::qWait(150);
@@ -327,7 +327,7 @@ private slots:
         road.board().firmware.go_silent(false);
         const int before = firmware_lines();
         road.connect_board();
-        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         QTest::qWait(150);
         QCOMPARE(firmware_lines(), before);
         QCOMPARE(road.page->version_label()->text(), old_version);
@@ -352,27 +352,27 @@ private slots:
         QPushButton &button = road.r.connect_button();
         road.connect_board();
         if (during_update) {
-            QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+            WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
             const QString path = road.write_file(QStringLiteral("board.bin"), image);
             road.prompts.answer_file_name(path);
             QSignalSpy started(road.page, &KM470Wgt::ZUL_firmwaring_start_stop);
             QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty() && started.first().first().toBool(), 10000);
+            WAIT_VERIFY_WITH_TIMEOUT(!started.isEmpty() && started.first().first().toBool(), 10000);
             QVERIFY(!road.w->modem_firmware_page()->update_button()->isEnabled());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(road.page->is_connected(), 10000);
+            WAIT_VERIFY_WITH_TIMEOUT(road.page->is_connected(), 10000);
         }
         road.board().drop_tcp_client();
 
-        QTRY_VERIFY_WITH_TIMEOUT(!road.page->is_connected(), 5000);
-        QTRY_VERIFY(!road.w->connections()->km470_tcp());
+        WAIT_VERIFY_WITH_TIMEOUT(!road.page->is_connected(), 5000);
+        WAIT_VERIFY(!road.w->connections()->km470_tcp());
         QVERIFY(!button.isChecked());
         QCOMPARE(button.text(), QStringLiteral("Соединение"));
         QVERIFY(road.w->modem_board_tabs()->isTabEnabled(0));
         QVERIFY(road.w->modem_firmware_page()->update_button()->isEnabled());
 
         road.connect_board();
-        QTRY_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
         QCOMPARE(road.page->version_label()->text(), old_version);
     }
 };

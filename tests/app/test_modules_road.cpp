@@ -42,7 +42,7 @@ const QString settings_write = QStringLiteral("tunnel EF 46 **");
 bool exchange_over(MainWindow &w)
 {
     return exchange_ended(w)
-           && QTest::qWaitFor([&] { return !w.settings_page()->is_modem_module_writing(); }, read_timeout_ms);
+           && wait_until([&] { return !w.settings_page()->is_modem_module_writing(); }, read_timeout_ms);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void TestModulesRoad::read_write_read()
     const int writes_before = meter.lines_with(settings_write).size();
     const int state_reads_before = meter.lines_with("tunnel EF 47").size();
     modules->write_button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(meter.lines_with(settings_write).size() > writes_before, read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(meter.lines_with(settings_write).size() > writes_before, read_timeout_ms);
     QVERIFY(exchange_over(w));
     // A cellular module's write ends with a read of its state after the wait.
     const bool lan = modules->module_type() == MODULE_ETHERNET || modules->module_type() == MODULE_WIFI;

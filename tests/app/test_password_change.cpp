@@ -31,14 +31,18 @@ MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
     MainWindow &w = rig.open();
     w.show();
     rig.connect_button().click();
-    if (!QTest::qWaitFor(
-            [&] { return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt(); }, wait_ms))
+    if (!wait_until(
+            [&] {
+                return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt();
+            },
+            wait_ms))
         qWarning("first read not over");
     QSignalSpy connected(w.link(), &GuruxController::state_changed);
     w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    QTest::qWaitFor([&] { return connected.count() > 0; }, wait_ms);
-    QTest::qWaitFor([&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); },
-                    wait_ms);
+    wait_until([&] { return connected.count() > 0; }, wait_ms);
+    wait_until(
+        [&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); },
+        wait_ms);
     return w;
 }
 
@@ -109,7 +113,7 @@ void TestPasswordChange::change()
         w.slot_dialog_high_pass();
     else
         w.slot_dialog_low_pass();
-    QVERIFY(QTest::qWaitFor([&] { return !rig->prompts.messages().isEmpty(); }, wait_ms));
+    QVERIFY(wait_until([&] { return !rig->prompts.messages().isEmpty(); }, wait_ms));
 
     QCOMPARE(rig->notices.shown, QStringList({dialog}));
     QVERIFY(locked_in_dialog);
@@ -164,7 +168,7 @@ void TestPasswordChange::password_from_the_meter_opens_the_kind_asked_for()
     // The settings page's button, queued to the window.
     emit w.settings_page()->signal_dialog_high_pass();
     QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
-    QTRY_COMPARE(w.state_text(), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
+    WAIT_COMPARE(w.state_text(), QStringLiteral("Изменение пароля высокого уровня. Подождите..."));
     QVERIFY(rig.notices.shown.isEmpty()); // waiting for the meter's answer
     w.meter_password_recieved("Hi-Secret", PASSWORD_LOW);
     QCOMPARE(rig.notices.shown, QStringList({"Dialog_change_high_pass"}));
@@ -220,7 +224,7 @@ void TestPasswordChange::empty_answer_to_the_password_read_ends_it()
     const int traced = meter.trace().size();
     rig.prompts.clear();
     w.slot_dialog_low_pass();
-    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
+    QVERIFY(wait_until([&] { return !rig.prompts.messages().isEmpty(); }, wait_ms));
     QCOMPARE(rig.prompts.messages(),
              QStringList{"Пароль не изменен. Причина: Счётчик не ответил на команду пароля."});
     // The message is the password command's own empty answer, not one left over from the
@@ -229,7 +233,7 @@ void TestPasswordChange::empty_answer_to_the_password_read_ends_it()
              QStringList{"SET 1 0.0.96.1.254.255 2 tunnel EF 23 answer empty -> 0"});
     QVERIFY(rig.notices.shown.isEmpty()); // no change dialog without the current password
     QVERIFY(!w.is_tabs_locked());
-    QTRY_VERIFY(w.link()->keep_alive_active());
+    WAIT_VERIFY(w.link()->keep_alive_active());
     for (int tab : {TAB_INFO, TAB_SETTINGS})
         QVERIFY(w.meter_tabs().isTabEnabled(tab));
     QCOMPARE(w.state_text(), QStringLiteral("Готов"));

@@ -188,12 +188,12 @@ void TestRadioRoad::standard_mode_write()
     const int from = s.meter.trace().size();
     named<QPushButton>(form, "btn_write_mode")->click();
     const QStringList expected = standard_chain + after_chain;
-    QTRY_COMPARE_WITH_TIMEOUT(radio_requests(s.meter, from), expected, read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(radio_requests(s.meter, from), expected, read_timeout_ms);
     if (reboot) {
-        QTRY_VERIFY_WITH_TIMEOUT(s.rig.panel().isVisible(), read_timeout_ms);
+        WAIT_VERIFY_WITH_TIMEOUT(s.rig.panel().isVisible(), read_timeout_ms);
         QVERIFY(s.page().is_meter_rebooting());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!s.page().is_requesting() && !s.window().is_tabs_locked(), read_timeout_ms);
+        WAIT_VERIFY_WITH_TIMEOUT(!s.page().is_requesting() && !s.window().is_tabs_locked(), read_timeout_ms);
         QCOMPARE(s.lumo().current_mode_v64(), 10);
         QCOMPARE(s.lumo().connection_mode_commands_left(), 0);
     }
@@ -217,7 +217,7 @@ void TestRadioRoad::reconnect_requests()
     QSignalSpy reconnects(&s.page(), &widget_meter_settings::signal_reconnect);
     const int from = s.meter.trace().size();
     named<QPushButton>(s.lumo().form_sinse_v64(), "btn_reset_lumo")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!reconnects.isEmpty(), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!reconnects.isEmpty(), read_timeout_ms);
     QCOMPARE(reconnects.first().at(0).toBool(), true);
     QCOMPARE(radio_requests(s.meter, from).value(0), QString("EF 44 80 FF FF FF FF FF FF"));
 }

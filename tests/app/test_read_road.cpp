@@ -215,10 +215,10 @@ void TestReadRoad::later_read_checks_the_serial_number()
         w.meter_tabs().setCurrentIndex(tab);
         QCOMPARE(reconnects.count(), 1);
         if (!changed) {
-            QTRY_VERIFY_WITH_TIMEOUT(!associated.isEmpty()
+            WAIT_VERIFY_WITH_TIMEOUT(!associated.isEmpty()
                                          && associated.last().at(0).toInt() == DLMS_STATE_CONNECTED,
                                      read_timeout_ms);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов")
+            WAIT_VERIFY_WITH_TIMEOUT(!w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов")
                                          && !w.is_serial_check_pending() && w.link()->keep_alive_active(),
                                      read_timeout_ms);
             QCOMPARE(w.meter_tabs().currentIndex(), tab);
@@ -230,8 +230,8 @@ void TestReadRoad::later_read_checks_the_serial_number()
     }
 
     if (!changed) {
-        QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
-        QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
+        WAIT_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
+        WAIT_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
                                      && !w.identification_reader()->transmitt(),
                                  read_timeout_ms);
         QCOMPARE(field(w, "le_meter_serial_number"), serial);
@@ -240,9 +240,9 @@ void TestReadRoad::later_read_checks_the_serial_number()
         QVERIFY(w.meter_tabs().isEnabled());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_error_sn"}, read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_error_sn"}, read_timeout_ms);
     QCOMPARE(rig.notices.titles, QStringList{"Внимание"});
-    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
     QCOMPARE(cleared.count(), 0); // nothing of the other meter is read
     QVERIFY(!w.meter_tabs().isEnabled());
     QVERIFY(w.serial_number().isEmpty());
@@ -258,12 +258,13 @@ void TestReadRoad::late_serial_answer_is_not_a_pages_answer()
 {
     QTemporaryDir dir;
     const QString trace = dir.filePath("trace.txt");
-    TcpMeter meter("maker-7.6.fixture", {"--trace", trace, "--delay", "400"});
+    TcpMeter meter("maker-7.6.fixture", {"--trace", trace, "--control"});
     QVERIFY(meter.port > 0);
     WindowRig rig;
     rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
     QVERIFY(connect_and_read(rig));
     MainWindow &w = *rig.window;
+    QVERIFY(meter.command("fault delay@1:400")); // the check's request is the next frame
     MainWindowWaits waits = w.waits();
     waits.serial_retry_ms = 200; // the answer comes between the second expiry and the reconnect
     w.set_waits(waits);
@@ -276,8 +277,9 @@ void TestReadRoad::late_serial_answer_is_not_a_pages_answer()
     QSignalSpy reconnects(&w, &MainWindow::signal_reconnect);
     QSignalSpy cleared(w.identification_reader(), &DataInfoController::clear_info);
     window_action(w, QStringLiteral("Считать данные со счетчика (CTRL+R)"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt(),
+    WAIT_COMPARE_WITH_TIMEOUT(cleared.count(), 1, read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(w.state_text() == QStringLiteral("Готов")
+                                 && !w.identification_reader()->transmitt(),
                              read_timeout_ms);
     QCOMPARE(reconnects.count(), 0);
     QCOMPARE(serial_gets() - before, 2); // the check's one request, then the identification's
@@ -297,17 +299,17 @@ void TestReadRoad::disconnect_on_request_and_close()
     MainWindow &w = *rig.window;
     QVERIFY(rig.connect_button().isChecked());
     rig.connect_button().click(); // the panel's toggle, now "disconnect"
-    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 5000);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), 5000);
     QVERIFY(!w.meter_tabs().isEnabled());
     QCOMPARE(w.pages()->currentIndex(), 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
     QVERIFY(!w.link()->keep_alive_active());
-    QTRY_COMPARE(field(w, "le_meter_serial_number"), ""); // the page hears it queued
+    WAIT_COMPARE(field(w, "le_meter_serial_number"), ""); // the page hears it queued
     QVERIFY(rig.notices.shown.isEmpty());
 
     // Connected again, then the window closes: the connection goes with it.
     rig.connect_button().click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.connections()->is_connected() && w.state_text() == QStringLiteral("Готов"),
+    WAIT_VERIFY_WITH_TIMEOUT(w.connections()->is_connected() && w.state_text() == QStringLiteral("Готов"),
                              read_timeout_ms);
     QVERIFY(w.close());
     QVERIFY(!w.connections()->is_connected());
@@ -324,8 +326,8 @@ void TestReadRoad::wrong_low_password()
     w.show();
     rig.panel().hide();
     rig.connect_button().click();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_error_pass"}, read_timeout_ms);
-    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_error_pass"}, read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
     QVERIFY(rig.panel().isVisible());
     QVERIFY(!w.meter_tabs().isEnabled());
     QVERIFY(!w.connections()->is_connected() || !rig.connect_button().isChecked());
@@ -342,15 +344,15 @@ void TestReadRoad::inactivity_time_out()
     MainWindow &w = rig.open();
     w.show();
     rig.connect_button().click();
-    QTRY_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Авторизация..."), 5000);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Авторизация..."), 5000);
     rig.panel().hide();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_disconnect"}, 5000);
+    WAIT_COMPARE_WITH_TIMEOUT(rig.notices.shown, QStringList{"Dialog_disconnect"}, 5000);
     TCP_HDLC_Connector::set_attempt_time_ms(saved);
     QCOMPARE(rig.notices.titles, QStringList{"Нет связи"});
     QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
     QVERIFY(rig.panel().isVisible()); // shown again before the notice
     QVERIFY(!w.is_tabs_locked());
-    QTRY_VERIFY(!w.meter_tabs().isEnabled());
+    WAIT_VERIFY(!w.meter_tabs().isEnabled());
 }
 
 // Both values pages read the instantaneous values profile of their meter: the fields are

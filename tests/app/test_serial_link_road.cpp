@@ -49,7 +49,7 @@ void TestSerialLinkRoad::settings_read_over_serial_then_disconnect()
     rig.prompts.shown.clear();
     const int before = meter.trace().size();
     rig.connect_button().click();
-    QTRY_COMPARE(w.state_text(), QStringLiteral("Отключено"));
+    WAIT_COMPARE(w.state_text(), QStringLiteral("Отключено"));
     QTest::qWait(1500);
     const QStringList after = meter.trace().mid(before);
     QVERIFY2(after.filter("AARQ").isEmpty(), qPrintable(after.join('\n')));
@@ -76,6 +76,8 @@ void TestSerialLinkRoad::pty_closed_during_a_read()
     QVERIFY(!meter->path.isEmpty());
     WindowRig rig;
     QVERIFY(connect_over_pty(rig, meter->path));
+    // Slow answers while the tab reads, so the line goes away inside the read.
+    QVERIFY(meter->command("delay 40"));
     tab = begin_read(rig, tab);
     if (QTest::currentTestFailed())
         return;

@@ -82,7 +82,7 @@ void TestSettingsRoad::spodes_parameters_of_a_foreign_meter()
 
     const int before = meter.trace().size();
     page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SPODES_PARAMS));
-    QTRY_VERIFY_WITH_TIMEOUT(w.progress() == 100 && !page.is_requesting() && !w.is_tabs_locked(),
+    WAIT_VERIFY_WITH_TIMEOUT(w.progress() == 100 && !page.is_requesting() && !w.is_tabs_locked(),
                              read_timeout_ms);
     const QStringList gets = meter.lines_with("GET 23 0.1.22.0.0.255", before);
     QCOMPARE(gets.size(), 2);
@@ -113,7 +113,7 @@ void TestSettingsRoad::clock_correction_through_the_tunnel()
     QTest::qWait(50);
     QVERIFY(meter.lines_with("tunnel", before).isEmpty());
     QVERIFY(settings_tab_read(w));
-    QTRY_VERIFY(!meter.lines_with("tunnel EF 0C", before).isEmpty());
+    WAIT_VERIFY(!meter.lines_with("tunnel EF 0C", before).isEmpty());
     const QStringList tunnel = meter.lines_with("tunnel EF 0C", before);
     QCOMPARE(tunnel.size(), 1);
     QVERIFY2(tunnel[0].contains("answer EF 0C 00 00 00 64"), qPrintable(tunnel[0]));
@@ -135,8 +135,8 @@ void TestSettingsRoad::reboot_reopens_the_connection_panel()
     QVERIFY(rig.panel().isHidden());
     rig.prompts.answer_question(QMessageBox::Ok);
     page.reboot_page()->btnRebootClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!meter.lines_with("tunnel DA 16 F9 B2").isEmpty(), read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.panel().isVisible(), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!meter.lines_with("tunnel DA 16 F9 B2").isEmpty(), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(rig.panel().isVisible(), read_timeout_ms);
     QVERIFY(page.is_meter_rebooting());
 }
 
@@ -171,11 +171,11 @@ void TestSettingsRoad::display_lists()
 
     // The fixture's lists tick the editors; the manual list's group markers tick nothing.
     automatic->read_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
     manual->read_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(manual->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(manual->checked_in_group(-1).size(), size_t(2), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!page.is_requesting(), read_timeout_ms);
     QCOMPARE(obis_to_string(manual->checked_in_group(0).at(0)), QStringLiteral("0.0.96.1.0.255"));
     QCOMPARE(obis_to_string(manual->checked_in_group(1).at(0)), QStringLiteral("1.0.1.8.0.255"));
 
@@ -196,8 +196,8 @@ void TestSettingsRoad::display_lists()
     // Both payloads are built; only the answers can tick the editors again.
     automatic->clear_checks();
     manual->clear_checks();
-    QTRY_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1C", before).size(), 1, read_timeout_ms);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.is_requesting() && !page.is_display_writing(), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(session.meter.lines_with("tunnel EF 1C", before).size(), 1, read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!page.is_requesting() && !page.is_display_writing(), read_timeout_ms);
     const QStringList auto_lines = session.meter.lines_with("tunnel EF 1B", before);
     QCOMPARE(auto_lines.size(), 1);
     QVERIFY2(auto_lines[0].contains("tunnel EF 1B 10 E0 88 81 91 80 answer EF 1B 10 E0 88 81 91 80"),
@@ -208,12 +208,12 @@ void TestSettingsRoad::display_lists()
     // The answers re-ticked the editors; the preset equal to them is bold after the exchange.
     QCOMPARE(automatic->checked_in_group(-1).size(), size_t(3));
     QCOMPARE(manual->checked_in_group(-1).size(), size_t(3));
-    QTRY_COMPARE(presets->item(0)->font().weight(), 75);
+    WAIT_COMPARE(presets->item(0)->font().weight(), 75);
 
     // A later read gives the lists last written.
     automatic->clear_checks();
     automatic->read_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(3), read_timeout_ms);
+    WAIT_COMPARE_WITH_TIMEOUT(automatic->checked_in_group(-1).size(), size_t(3), read_timeout_ms);
 }
 
 void TestSettingsRoad::date_and_time_group_data()
@@ -278,7 +278,7 @@ void TestSettingsRoad::rs485_group_written_then_reboot()
     auto *write = params->findChild<QPushButton *>("btn_write");
     QVERIFY(write->isEnabled());
     write->click();
-    QTRY_VERIFY_WITH_TIMEOUT(session.rig.panel().isVisible(), read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(session.rig.panel().isVisible(), read_timeout_ms);
     QVERIFY(page.is_meter_rebooting());
     QStringList written;
     const QStringList lines = meter.trace().mid(before);
@@ -397,9 +397,9 @@ void TestSettingsRoad::group_chosen_during_a_read_waits()
               page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_DATE_TIME));
           });
     w.slot_action_read_data();
-    QTRY_VERIFY(switched);
+    WAIT_VERIFY(switched);
     QObject::disconnect(on_request);
-    QTRY_VERIFY(session.meter.lines_with("GET 8 0.0.1.0.0.255 2", before).size() == 1);
+    WAIT_VERIFY(session.meter.lines_with("GET 8 0.0.1.0.0.255 2", before).size() == 1);
     QVERIFY(exchange_ended(w));
     const QStringList trace = session.meter.trace().mid(before);
     int last_quality = -1;
@@ -436,7 +436,7 @@ void TestSettingsRoad::system_clock_written_to_the_second()
     QCOMPARE(sets.size(), 1);
     QVERIFY2(sets[0].contains("value 09 0C 07 E9 06 01 FF 08 1E 2D FF 80 00 00 -> 0"), qPrintable(sets[0]));
     QCOMPARE(status.size(), 1);
-    QTRY_COMPARE(session.window().state_text(), QStringLiteral("Запись выполнена"));
+    WAIT_COMPARE(session.window().state_text(), QStringLiteral("Запись выполнена"));
 }
 
 QTEST_MAIN(TestSettingsRoad)

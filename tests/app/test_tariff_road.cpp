@@ -134,7 +134,7 @@ struct TariffTab
     {
         QSignalSpy tab(page, &widget_tarifs::signal_disable_tab_kn);
         operation();
-        return QTest::qWaitFor(
+        return wait_until(
             [&] {
                 return !tab.isEmpty() && !tab.last().at(0).toBool() && !page->is_reading()
                        && !w.is_tabs_locked();
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(write_file(dir.filePath("passive.json"), passive_file));
         tab.open(dir.filePath("passive.json"));
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
-        QTRY_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         rig.prompts.answer_question(QMessageBox::Yes);
         QVERIFY(tab.click("Активировать пассивное ТР"));
         QVERIFY(tab.read());
@@ -240,15 +240,21 @@ private slots:
         QCOMPARE(first.value("active").toObject().value("seasons").toObject().size(), 2);
 
         MainWindow &w = *rig.window;
+        QSignalSpy disconnects(&w, &MainWindow::signal_disconnect);
         w.slot_action_disconnect();
         const QList<RadioBtn_TCP *> choosers = rig.panel().findChildren<RadioBtn_TCP *>();
         QVERIFY(!choosers.isEmpty());
         for (RadioBtn_TCP *tcp : choosers)
             tcp->set_port(quint16(b.port));
-        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
-        QTest::qWait(100); // the panel hears of the disconnect queued
+        // The connection controller sends the link's end back queued and the window passes it on
+        // once more; the controller's answer to that is the last hop. A connect before it would
+        // be closed by it.
+        WAIT_COMPARE(disconnects.count(), 2);
+        QCoreApplication::sendPostedEvents();
+        WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked()
+                    && !rig.connect_button().isChecked());
         rig.connect_button().click();
-        QVERIFY2(QTest::qWaitFor(
+        QVERIFY2(wait_until(
                      [&] {
                          return w.state_text() == QStringLiteral("Готов")
                                 && !w.identification_reader()->transmitt();

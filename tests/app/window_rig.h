@@ -9,7 +9,9 @@
 #include "common/scripted_prompt.h"
 #include "common/user_login_params_coder.h"
 #include "connection/device_connector_wgt.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "tests/app/settings_store.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/fake_serial_ports.h"
 
 #include <QAction>
@@ -70,6 +72,8 @@ struct WindowRig
     MainWindow &open(const std::string &exe = "configurator")
     {
         window = std::make_unique<MainWindow>(exe, nullptr, short_waits());
+        // A settings group that the meter answers empty is read again after a short pause.
+        window->settings_page()->set_empty_answer_wait_ms(50);
         return *window;
     }
 

@@ -233,7 +233,7 @@ void TestProcess::traceFile() {
 }
 
 // The serial number changes between two reads, a value is set, the meter goes mute and
-// speaks again, and the line drops.
+// speaks again, answers later than the client waits and then at once, and the line drops.
 void TestProcess::control() {
   QProcess meter;
   const quint16 port =
@@ -262,6 +262,10 @@ void TestProcess::control() {
   QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:xyz"),
            QString("meter-sim: error bad secret"));
   QCOMPARE(command(meter, "set 15 0.0.40.0.2.255 7 oct:414243"), QString("meter-sim: ok"));
+  QCOMPARE(command(meter, "delay 5000"), QString("meter-sim: ok"));
+  QCOMPARE(c.d->read(*reg, 2, v), int(SimDriver::kNoAnswer));
+  QCOMPARE(command(meter, "delay x"), QString("meter-sim: error expected: delay MS"));
+  QCOMPARE(command(meter, "delay 0"), QString("meter-sim: ok"));
   QCOMPARE(command(meter, "drop"), QString("meter-sim: ok"));
   QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState ||
           c.socket.waitForDisconnected(kWaitMs));

@@ -52,7 +52,8 @@ const char* const kDescription =
     "--trace FILE writes one line per request the meter took and its result, secrets as \"**\".\n"
     "--control reads commands from stdin, one per line, each answered \"meter-sim: ok\" or\n"
     "\"meter-sim: error REASON\": set CLASS LN INDEX VALUE (fixture notation), serial TEXT,\n"
-    "mute, speak, drop (the line goes down: TCP connections are closed), fault SPEC, error SPEC.\n"
+    "mute, speak, delay MS (the wait before every reply from now on), drop (the line goes down:\n"
+    "TCP connections are closed), fault SPEC, error SPEC.\n"
     "--firmware hosts the scripted firmware device behind the tunnel (update and restart\n"
     "commands); --firmware-image FILE is the image it runs, the base of a differential update.\n"
     "--firmware-check CODE answers every check with CODE; --firmware-refuse SEQ:STATUS refuses\n"
@@ -552,6 +553,14 @@ class Control : public QObject {
     if (verb == "mute" || verb == "speak") {
       options_.line.mute = verb == "mute";
       eachLine_([&](Line& l) { l.meter().faults().mute = options_.line.mute; });
+      return {};
+    }
+    if (verb == "delay") {
+      bool ok = false;
+      const int ms = QString::fromStdString(rest).toInt(&ok);
+      if (!ok || ms < 0 || ms > 600000) return "expected: delay MS";
+      options_.line.delayMs = ms;
+      eachLine_([&](Line& l) { l.meter().faults().delayMs = ms; });
       return {};
     }
     if (verb == "drop") {
