@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -392,6 +393,10 @@ void MainWindow::slot_on_password_correct()
 
 void MainWindow::begin_reading_after_auth()
 {
+    // A connect pressed before the last disconnect's handling came: that handling emptied
+    // the page the panel had chosen for this connection.
+    if (stacked_pages->currentIndex() == 0)
+        main_tab_connector_connection_tab_changed(panel_page);
     QWidget *page = stacked_pages->currentWidget();
     if (page == group_meters_wgt) {
         action_read_data->setEnabled(true);
@@ -617,6 +622,10 @@ void MainWindow::tabMeterChanged(int index)
         suppress_tab_change = false;
         return;
     }
+    // Only the user's choice of a tab reads it: not a move the lock makes when it disables the
+    // current tab, and nothing while no meter is connected.
+    if (locking_tabs || !tabMeter.isEnabled())
+        return;
     if (device_connector_wgt->connection_type() == CONNECTION_NETWORK_SERVER)
         return;
     if (index == TAB_PROFILES || index == TAB_JOURNALS)
@@ -711,6 +720,7 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
         tabs_locked = true;
         for (int i = 0; i < METER_TAB_COUNT; ++i)
             saved_tab_enabled[size_t(i)] = tabMeter.isTabEnabled(i);
+        const QScopedValueRollback<bool> locking(locking_tabs, true);
         for (int i = 0; i < METER_TAB_COUNT; ++i)
             if (i != act_tab)
                 tabMeter.setTabEnabled(i, false);
@@ -857,6 +867,7 @@ void MainWindow::slot_progress_bar_value_changed(int data)
 
 void MainWindow::main_tab_connector_connection_tab_changed(int index_tab)
 {
+    panel_page = index_tab;
     switch (index_tab) {
     case 0: stacked_pages->setCurrentWidget(&tabMeter); break;
     case 3: stacked_pages->setCurrentWidget(group_meters_wgt); break;

@@ -369,6 +369,10 @@ private:
     bool serial_check_reconnecting = false;
     // The meter has no serial-number object; said once per connection.
     bool no_serial_notice_shown = false;
+    // The lock is disabling tabs: a move of the current tab it causes is not the user's.
+    bool locking_tabs = false;
+    // The page the connection panel chose for its connection last.
+    int panel_page = -1;
     void end_serial_check();
     void explain_disabled_tabs();
     void carry_on_after_serial_check();

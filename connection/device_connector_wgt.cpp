@@ -472,7 +472,10 @@ void DeviceConnectorWgt::slot_disconnect()
 
 void DeviceConnectorWgt::btnConnectToDeviceClicked(bool checked)
 {
-    status_bar->clearMessage();
+    // The reason a refused attempt left stays until the next attempt: the refusal itself
+    // gives the button back.
+    if (checked)
+        status_bar->clearMessage();
 
     int page = PAGE_METER;
     switch (connection_type()) {
