@@ -364,7 +364,7 @@ void MainWindow::slot_action_read_data()
 void MainWindow::slot_begin_auth_to_meter()
 {
     slot_disable_tabMeter_kn(true, tabMeter.currentIndex());
-    state_label->setText(tr("Авторизация..."));
+    state_label->setText(reconnect_after_no_answer ? no_answer_reconnect_text() : tr("Авторизация..."));
     action_authorize->setEnabled(false);
     if (device_connector_wgt->connection_type() == CONNECTION_NETWORK_SERVER && !info_box_shown) {
         info_box_shown = true;
@@ -379,6 +379,7 @@ void MainWindow::slot_begin_auth_to_meter()
 void MainWindow::state_meter_changed(DLMSControllerStates state)
 {
     if (state == DLMS_STATE_CONNECTED) {
+        reconnect_after_no_answer = false;
         emit signal_timer_disconnect_stop();
         begin_reading_after_auth();
     } else if (state == DLMS_STATE_FAILED) {
@@ -668,6 +669,27 @@ void MainWindow::slot_no_keep_alive()
     state_label->setText(tr("Отключено"));
 }
 
+QString MainWindow::no_answer_reconnect_text()
+{
+    return tr("Счётчик не отвечает, повторное подключение...");
+}
+
+// The readers count a request's missing answer themselves (the first reconnects, the second
+// ends the read); the reconnect's association going unanswered is that second one, and it ends
+// the connection at once rather than after the connection-attempt time.
+void MainWindow::slot_no_answer_from_meter()
+{
+    const DLMSControllerStates state = gurux_controller->state();
+    if (state == DLMS_STATE_CONNECTED && tabs_locked) {
+        reconnect_after_no_answer = true;
+        state_label->setText(no_answer_reconnect_text());
+    } else if (state == DLMS_STATE_CONNECTING && reconnect_after_no_answer) {
+        reconnect_after_no_answer = false;
+        state_label->setText(tr("Счётчик не отвечает"));
+        emit signal_timer_disconnect_start(100);
+    }
+}
+
 void MainWindow::enable_tabs_by_phase_type()
 {
     if (meter_phase_type == METER_TYPE_1PH)
@@ -793,6 +815,7 @@ void MainWindow::slot_action_disconnect()
     serial_check_pending = false;
     serial_check_reconnecting = false;
     no_serial_notice_shown = false;
+    reconnect_after_no_answer = false;
     tab_reconnect_pending = false;
     ++serial_check_ticket;
     tool_bar_hint_label->clear();

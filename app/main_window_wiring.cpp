@@ -2128,6 +2128,13 @@ struct MainWindowWiring
                  return QObject::connect(w.connection_controller, &ConnectionController::lumo_module_no_answer,
                                          w.wgt_update_fw_module, &widget_update_fw::no_answer_from_module, t);
              }},
+            // A missing answer: the window says so, and a reconnect it caused that is not
+            // answered either ends the connection.
+            {"W221", Qt::DirectConnection, "gurux_controller.no_answer_from_meter > main_window.slot_no_answer_from_meter",
+             [](MainWindow &w, Qt::ConnectionType t) {
+                 return QObject::connect(w.gurux_controller, &GuruxController::no_answer_from_meter, w.main_window,
+                                         &MainWindow::slot_no_answer_from_meter, t);
+             }},
         };
     }
 };
