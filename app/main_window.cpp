@@ -498,10 +498,11 @@ void MainWindow::slot_serial_number_answer(int request, QVariant value, int erro
         return; // the retry schedule goes on
     // No serial-number object: nothing to compare, the read goes on.
     qCDebug(lc_app) << "The meter has no serial number object";
+    const bool tell = !no_serial_notice_shown;
+    no_serial_notice_shown = true; // once per connection, whatever the read does meanwhile
     end_serial_check();
     carry_on_after_serial_check();
-    if (!no_serial_notice_shown) {
-        no_serial_notice_shown = true;
+    if (tell) {
         prompt().information(nullptr, tr("Информация"),
                              tr("Счётчик не передаёт серийный номер, проверка серийного номера "
                                 "не выполняется."));

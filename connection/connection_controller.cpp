@@ -388,6 +388,11 @@ void ConnectionController::save_connection_parameters()
 void ConnectionController::btnConnectToDeviceClicked(bool checked)
 {
     if (checked) {
+        // A reader's reconnect that comes after the user's disconnect sends nothing.
+        if (sender() && sender() != panel && !panel->is_connect_pressed()) {
+            qCDebug(lc_connection) << "Reconnect after the disconnect dropped";
+            return;
+        }
         connect_to_meter();
         return;
     }

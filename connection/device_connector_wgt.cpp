@@ -464,6 +464,11 @@ void DeviceConnectorWgt::set_connected(bool is_connected)
         hidden_once = false;
 }
 
+bool DeviceConnectorWgt::is_connect_pressed() const
+{
+    return connect_button->isChecked();
+}
+
 void DeviceConnectorWgt::slot_disconnect()
 {
     if (connect_button->isChecked())

@@ -131,6 +131,13 @@ void TestDisconnectRoad::disconnect_after_a_read()
     QVERIFY(!w.meter_tabs().isEnabled());
     QVERIFY(!w.connections()->is_connected());
     QVERIFY(!w.settings_page()->is_requesting());
+
+    // A reader's reconnect that comes late, after the press, sends nothing either.
+    emit w.signal_reconnect(true);
+    QTest::qWait(300);
+    QVERIFY(s.meter.trace().mid(before).filter("AARQ").isEmpty());
+    QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+    QVERIFY(!rig.connect_button().isChecked());
 }
 
 // Disconnect and connect in one breath: the new association runs the identification read.
