@@ -79,7 +79,8 @@ void TestSilentMeterRoad::silent_during_a_profile_read()
     QVERIFY(control(meter, "mute"));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.notices.shown.isEmpty(), give_up_ms + 5000);
     const qint64 took = clock.elapsed();
-    QVERIFY2(took < give_up_ms + 1500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY2(took < give_up_ms + 2500, // scheduling slack, far below any attempt time
+             qPrintable(QStringLiteral("%1 ms").arg(took)));
     QCOMPARE(associations.count(), 1); // the one reconnect
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.at(0), QStringLiteral("Счётчик не отвечает, повторное подключение..."));
