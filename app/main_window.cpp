@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -355,7 +356,7 @@ void MainWindow::slot_action_read_data()
 void MainWindow::slot_begin_auth_to_meter()
 {
     slot_disable_tabMeter_kn(true, tabMeter.currentIndex());
-    state_label->setText(tr("Авторизация..."));
+    state_label->setText(reconnect_after_no_answer ? no_answer_reconnect_text() : tr("Авторизация..."));
     action_authorize->setEnabled(false);
     if (device_connector_wgt->connection_type() == CONNECTION_NETWORK_SERVER && !info_box_shown) {
         info_box_shown = true;
@@ -370,6 +371,7 @@ void MainWindow::slot_begin_auth_to_meter()
 void MainWindow::state_meter_changed(DLMSControllerStates state)
 {
     if (state == DLMS_STATE_CONNECTED) {
+        reconnect_after_no_answer = false;
         emit signal_timer_disconnect_stop();
         begin_reading_after_auth();
     } else if (state == DLMS_STATE_FAILED) {
@@ -384,6 +386,10 @@ void MainWindow::slot_on_password_correct()
 
 void MainWindow::begin_reading_after_auth()
 {
+    // A connect pressed before the last disconnect's handling came: that handling emptied
+    // the page the panel had chosen for this connection.
+    if (stacked_pages->currentIndex() == 0)
+        main_tab_connector_connection_tab_changed(panel_page);
     QWidget *page = stacked_pages->currentWidget();
     if (page == group_meters_wgt) {
         action_read_data->setEnabled(true);
@@ -484,10 +490,11 @@ void MainWindow::slot_serial_number_answer(int request, QVariant value, int erro
         return; // the retry schedule goes on
     // No serial-number object: nothing to compare, the read goes on.
     qCDebug(lc_app) << "The meter has no serial number object";
+    const bool tell = !no_serial_notice_shown;
+    no_serial_notice_shown = true; // once per connection, whatever the read does meanwhile
     end_serial_check();
     carry_on_after_serial_check();
-    if (!no_serial_notice_shown) {
-        no_serial_notice_shown = true;
+    if (tell) {
         prompt().information(nullptr, tr("Информация"),
                              tr("Счётчик не передаёт серийный номер, проверка серийного номера "
                                 "не выполняется."));
@@ -609,6 +616,10 @@ void MainWindow::tabMeterChanged(int index)
         suppress_tab_change = false;
         return;
     }
+    // Only the user's choice of a tab reads it: not a move the lock makes when it disables the
+    // current tab, and nothing while no meter is connected.
+    if (locking_tabs || !tabMeter.isEnabled())
+        return;
     if (device_connector_wgt->connection_type() == CONNECTION_NETWORK_SERVER)
         return;
     if (index == TAB_PROFILES || index == TAB_JOURNALS)
@@ -644,6 +655,27 @@ void MainWindow::slot_logical_device_name_recieved(QByteArray name)
 void MainWindow::slot_no_keep_alive()
 {
     state_label->setText(tr("Отключено"));
+}
+
+QString MainWindow::no_answer_reconnect_text()
+{
+    return tr("Счётчик не отвечает, повторное подключение...");
+}
+
+// The readers count a request's missing answer themselves (the first reconnects, the second
+// ends the read); the reconnect's association going unanswered is that second one, and it ends
+// the connection at once rather than after the connection-attempt time.
+void MainWindow::slot_no_answer_from_meter()
+{
+    const DLMSControllerStates state = gurux_controller->state();
+    if (state == DLMS_STATE_CONNECTED && tabs_locked) {
+        reconnect_after_no_answer = true;
+        state_label->setText(no_answer_reconnect_text());
+    } else if (state == DLMS_STATE_CONNECTING && reconnect_after_no_answer) {
+        reconnect_after_no_answer = false;
+        state_label->setText(tr("Счётчик не отвечает"));
+        emit signal_timer_disconnect_start(100);
+    }
 }
 
 void MainWindow::enable_tabs_by_phase_type()
@@ -698,6 +730,7 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
         tabs_locked = true;
         for (int i = 0; i < METER_TAB_COUNT; ++i)
             saved_tab_enabled[size_t(i)] = tabMeter.isTabEnabled(i);
+        const QScopedValueRollback<bool> locking(locking_tabs, true);
         for (int i = 0; i < METER_TAB_COUNT; ++i)
             if (i != act_tab)
                 tabMeter.setTabEnabled(i, false);
@@ -770,6 +803,7 @@ void MainWindow::slot_action_disconnect()
     serial_check_pending = false;
     serial_check_reconnecting = false;
     no_serial_notice_shown = false;
+    reconnect_after_no_answer = false;
     tab_reconnect_pending = false;
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
@@ -844,6 +878,7 @@ void MainWindow::slot_progress_bar_value_changed(int data)
 
 void MainWindow::main_tab_connector_connection_tab_changed(int index_tab)
 {
+    panel_page = index_tab;
     switch (index_tab) {
     case 0: stacked_pages->setCurrentWidget(&tabMeter); break;
     case 3: stacked_pages->setCurrentWidget(group_meters_wgt); break;

@@ -168,6 +168,7 @@ public slots:
     void state_meter_changed(DLMSControllerStates state);
     void slot_on_password_correct();
     void slot_no_keep_alive();
+    void slot_no_answer_from_meter();
     void tmr_request_serial_number_timeout();
     void slot_control_serial_number(QVariant sn_data);
     void slot_serial_number_answer(int request, QVariant value, int error);
@@ -368,7 +369,15 @@ private:
     bool serial_check_reconnecting = false;
     // The meter has no serial-number object; said once per connection.
     bool no_serial_notice_shown = false;
+    // The lock is disabling tabs: a move of the current tab it causes is not the user's.
+    bool locking_tabs = false;
+    // A read's request went unanswered and its reader reconnects: an association that is
+    // not answered either ends the connection.
+    bool reconnect_after_no_answer = false;
+    // The page the connection panel chose for its connection last.
+    int panel_page = -1;
     void end_serial_check();
     void explain_disabled_tabs();
+    static QString no_answer_reconnect_text();
     void carry_on_after_serial_check();
 };

@@ -698,6 +698,10 @@ struct MainWindowWiring
             WIRE(W221, DirectConnection, data_info_controller, clear_info, wgt_log, clear_meter_name),
             WIRE(W222, QueuedConnection, data_info_controller, logical_device_name_recieved, wgt_log,
                  set_logical_device_name),
+            // A missing answer: the window says so, and a reconnect it caused that is not
+            // answered either ends the connection.
+            WIRE(W223, DirectConnection, gurux_controller, no_answer_from_meter, main_window,
+                 slot_no_answer_from_meter),
         };
     }
 };

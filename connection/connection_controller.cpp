@@ -402,6 +402,11 @@ void ConnectionController::save_connection_parameters()
 void ConnectionController::btnConnectToDeviceClicked(bool checked)
 {
     if (checked) {
+        // A reader's reconnect that comes after the user's disconnect sends nothing.
+        if (sender() && sender() != panel && !panel->is_connect_pressed()) {
+            qCDebug(lc_connection) << "Reconnect after the disconnect dropped";
+            return;
+        }
         connect_to_meter();
         return;
     }
@@ -431,8 +436,10 @@ void ConnectionController::link_lost()
 void ConnectionController::meter_link_ended()
 {
     meter_end_heard = true;
-    if (disconnecting)
+    if (disconnecting) {
+        ++reports_to_be_echoed; // passed on as this disconnect's report
         return;
+    }
     // Nothing is in use any more: the disconnect that follows has no link to end.
     connected = false;
     attempt_timer->stop();
@@ -471,8 +478,10 @@ void ConnectionController::disconnect_()
         panel->set_using_service_password_update_fw(false);
         display_work_mode = DISPLAY_MODE_AT_COMMAND;
         retry_pass_count = 0;
-        if (in_use && !meter_end_heard)
+        if (in_use && !meter_end_heard) {
+            ++reports_to_be_echoed;
             emit signal_disconnect();
+        }
     }
     // Closed while still wired, so that the display, modem board and radio module pages hear of it.
     for (QPointer<DeviceConnector> *slot :
@@ -488,6 +497,12 @@ void ConnectionController::disconnect_()
 
 void ConnectionController::slot_disconnect()
 {
+    // The window passes every closed connection on to its readers and back here: the echo of
+    // a disconnect made here is not made again (and does not close a connect begun since).
+    if (sender() && reports_to_be_echoed > 0) {
+        --reports_to_be_echoed;
+        return;
+    }
     disconnect_();
     panel->slot_disconnect();
 }

@@ -464,6 +464,11 @@ void DeviceConnectorWgt::set_connected(bool is_connected)
         hidden_once = false;
 }
 
+bool DeviceConnectorWgt::is_connect_pressed() const
+{
+    return connect_button->isChecked();
+}
+
 void DeviceConnectorWgt::slot_disconnect()
 {
     if (connect_button->isChecked())
@@ -472,7 +477,10 @@ void DeviceConnectorWgt::slot_disconnect()
 
 void DeviceConnectorWgt::btnConnectToDeviceClicked(bool checked)
 {
-    status_bar->clearMessage();
+    // The reason a refused attempt left stays until the next attempt: the refusal itself
+    // gives the button back.
+    if (checked)
+        status_bar->clearMessage();
 
     int page = PAGE_METER;
     switch (connection_type()) {

@@ -35,6 +35,8 @@ public:
     void set_service_passwords(const QStringList &passwords);
 
     int device_type() const;
+    // The user's connect is pressed (and not taken back by a disconnect).
+    bool is_connect_pressed() const;
     CONNECTION_TYPE connection_type() const;
     uint32_t modem_id() const;
     int client_address() const;

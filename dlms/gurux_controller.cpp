@@ -63,6 +63,9 @@ void GuruxController::slot_connect(uint32_t client, QByteArray passw)
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     keep_alive_unanswered_ = false;
+    // A keep-alive read of the previous association is never answered in this one: the next
+    // GET answer is the answer to this association's own request.
+    keep_alive_pending_ = false;
     held_request_ = nullptr;
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     repeat_count_ = 0;       // the SNRM gets its own two repeats

@@ -3184,6 +3184,14 @@ The program will restart.</translation>
         <source>Счётчик не сообщает число фаз (нет объекта 0.0.96.1.1.255)</source>
         <translation>The meter does not report its number of phases (no object 0.0.96.1.1.255)</translation>
     </message>
+    <message>
+        <source>Счётчик не отвечает, повторное подключение...</source>
+        <translation>The meter does not answer, connecting again...</translation>
+    </message>
+    <message>
+        <source>Счётчик не отвечает</source>
+        <translation>The meter does not answer</translation>
+    </message>
 </context>
 <context>
     <name>MakerJournalModel</name>

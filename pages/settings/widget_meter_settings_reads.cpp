@@ -30,6 +30,7 @@
 
 #include <QListWidget>
 #include <QMap>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
@@ -538,7 +539,13 @@ void widget_meter_settings::slot_disconnect()
     current_writing_data.clear();
     writing_queue_for_spodes1.clear();
     spodes_params->set_meter_number(0);
-    page_list->setCurrentRow(0);
+    {
+        // Back to the first group without reading it: the meter is going.
+        const QSignalBlocker quiet(page_list);
+        page_list->setCurrentRow(0);
+    }
+    if (const QListWidgetItem *first = page_list->item(0))
+        pages_stack->setCurrentIndex(first->data(Qt::UserRole).toInt());
     pulse_outputs->clear_first_value();
     pulse_outputs->clear_second_value();
     lumo->set_antenna_type(0);

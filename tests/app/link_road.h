@@ -30,11 +30,12 @@ struct PtyMeter
 
     QTemporaryDir dir;
 
-    explicit PtyMeter(const char *fixture_name)
+    explicit PtyMeter(const char *fixture_name, const QStringList &extra = {})
     {
         const QString line = meter_sim::startMeter(
             process, QStringList{"--pty", "--keep-state", "--control", "--fixture", fixture(fixture_name),
-                                 "--trace", dir.filePath("trace.txt")});
+                                 "--trace", dir.filePath("trace.txt")}
+                         + extra);
         if (line.startsWith("pty "))
             path = line.mid(4);
     }

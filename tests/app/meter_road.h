@@ -173,8 +173,8 @@ struct TracedMeter
     QTemporaryDir dir;
     TcpMeter meter;
 
-    explicit TracedMeter(const char *fixture_name)
-        : meter(fixture_name, QStringList{"--trace", dir.filePath("trace.txt")})
+    explicit TracedMeter(const char *fixture_name, const QStringList &extra = {})
+        : meter(fixture_name, QStringList{"--trace", dir.filePath("trace.txt")} + extra)
     {
     }
     int port() const { return meter.port; }
