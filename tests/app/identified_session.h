@@ -29,7 +29,7 @@ struct IdentifiedSession
         QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
         rig.connect_button().click();
         ready = ended.wait(read_timeout_ms)
-                && QTest::qWaitFor(
+                && wait_until(
                     [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
                     read_timeout_ms);
     }

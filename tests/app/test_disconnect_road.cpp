@@ -40,7 +40,7 @@ bool journals_read(MainWindow &w)
     w.meter_tabs().setCurrentWidget(journals);
     QSignalSpy lock(journals, &widget_log_event::signal_disable_tab_kn);
     w.slot_action_read_data();
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return !lock.isEmpty() && !lock.last().at(0).toBool() && !journals->is_reading()
                    && !w.is_tabs_locked();
@@ -96,7 +96,7 @@ void TestDisconnectRoad::disconnect_after_a_read()
             boxes = std::make_unique<RealBoxes>(200);
             QVERIFY(journals_read(w));
             // Every box the read showed is closed before the press.
-            QTRY_VERIFY(!QApplication::activeModalWidget());
+            WAIT_VERIFY(!QApplication::activeModalWidget());
         } else {
             QVERIFY(clock_read(s, makers));
         }
@@ -154,7 +154,7 @@ void TestDisconnectRoad::connect_right_after_a_disconnect()
     rig.connect_button().click();
     QVERIFY(rig.connect_button().isChecked());
     QVERIFY(identified_again.wait(read_timeout_ms));
-    QTRY_COMPARE(w.state_text(), QStringLiteral("Готов"));
+    WAIT_COMPARE(w.state_text(), QStringLiteral("Готов"));
     QCOMPARE(w.pages()->currentWidget(), &w.meter_tabs());
     QVERIFY(w.meter_tabs().isEnabled());
     QVERIFY(!w.is_tabs_locked());
@@ -197,7 +197,7 @@ void TestDisconnectRoad::refused_attempt_says_why()
     QCOMPARE(int(rig.panel().connection_type()), type);
     QSignalSpy toggled(&rig.connect_button(), &QPushButton::toggled);
     rig.connect_button().click();
-    QTRY_COMPARE(toggled.count(), 2); // pressed, then given back
+    WAIT_COMPARE(toggled.count(), 2); // pressed, then given back
     QVERIFY(!toggled.last().at(0).toBool());
     QTest::qWait(200); // nothing more comes
     QVERIFY(!rig.connect_button().isChecked());

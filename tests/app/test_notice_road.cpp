@@ -32,7 +32,7 @@ bool profile_read(MainWindow &w, int rows)
     profiles->findChild<QSpinBox *>("spin_count")->setValue(rows);
     QSignalSpy lock(profiles, &widget_log::signal_disable_tab_kn);
     w.slot_action_read_data();
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return !lock.isEmpty() && !lock.last().at(0).toBool() && !profiles->is_reading()
                    && !w.is_tabs_locked() && profiles->pdu_model()->rowCount() == rows;
@@ -73,7 +73,7 @@ void TestNoticeRoad::read_goes_on_behind_the_notice()
     for (int read = 1; read <= 2; ++read) {
         QVERIFY2(profile_read(w, rows),
                  qPrintable(QStringLiteral("read %1: %2").arg(read).arg(w.state_text())));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        WAIT_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(w.state_text(), QStringLiteral("Готов"));
         QVERIFY(w.meter_tabs().isTabEnabled(TAB_INFO));
         QVERIFY(w.meter_tabs().isTabEnabled(TAB_SETTINGS));
@@ -96,7 +96,7 @@ void TestNoticeRoad::read_after_the_notice_while_a_keep_alive_is_out()
     w.link()->set_keep_alive_interval(100);
     RealBoxes boxes(400);
     QVERIFY(profile_read(w, 3));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    WAIT_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(boxes.closed, QStringList{no_serial_notice});
     QVERIFY(w.link()->keep_alive_active());
 
@@ -109,7 +109,7 @@ void TestNoticeRoad::read_after_the_notice_while_a_keep_alive_is_out()
             disconnect(pressed);
             QTimer::singleShot(0, &w, [&] { w.slot_action_read_data(); });
         });
-        QVERIFY2(QTest::qWaitFor(
+        QVERIFY2(wait_until(
                      [&] {
                          return !lock.isEmpty() && !lock.last().at(0).toBool() && !profiles->is_reading()
                                 && !w.is_tabs_locked() && profiles->pdu_model()->rowCount() == 3;

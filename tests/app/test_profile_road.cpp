@@ -87,7 +87,7 @@ bool identify(WindowRig &rig)
     QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
     rig.connect_button().click();
     return ended.wait(read_timeout_ms)
-           && QTest::qWaitFor(
+           && wait_until(
                [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
                read_timeout_ms);
 }
@@ -370,7 +370,7 @@ private slots:
         bool delivered = false;
         QMetaObject::invokeMethod(
             &w, [&] { delivered = true; }, Qt::QueuedConnection);
-        QVERIFY(QTest::qWaitFor([&] { return delivered; }, 5000));
+        QVERIFY(wait_until([&] { return delivered; }, 5000));
         rig.panel().findChild<RadioBtn_TCP *>()->set_port(quint16(second.port));
         QVERIFY2(identify(rig), qPrintable(w.state_text()));
         const QString name = QStringLiteral("STD0000000000421");

@@ -67,7 +67,7 @@ struct Road
         waits.serial_retry_ms = 5000;
         w.set_waits(waits);
         rig.connect_button().click();
-        ready = QTest::qWaitFor(
+        ready = wait_until(
             [&] {
                 return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
                        && !w.is_tabs_locked() && w.progress() == 100 && w.connections()->is_connected();

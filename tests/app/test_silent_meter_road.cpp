@@ -77,7 +77,7 @@ void TestSilentMeterRoad::silent_during_a_profile_read()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(control(meter, "mute"));
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.notices.shown.isEmpty(), give_up_ms + 5000);
+    WAIT_VERIFY_WITH_TIMEOUT(!rig.notices.shown.isEmpty(), give_up_ms + 5000);
     const qint64 took = clock.elapsed();
     QVERIFY2(took < give_up_ms + 2500, // scheduling slack, far below any attempt time
              qPrintable(QStringLiteral("%1 ms").arg(took)));

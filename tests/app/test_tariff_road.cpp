@@ -76,7 +76,7 @@ int trace_size(const QString &path)
 // device name, and nothing is read or checked any more.
 bool identified(MainWindow &w, const QString &name)
 {
-    return QTest::qWaitFor(
+    return wait_until(
         [&] {
             return w.windowTitle().contains(name) && w.state_text() == QStringLiteral("Готов")
                    && !w.identification_reader()->transmitt() && !w.is_tabs_locked()
@@ -482,15 +482,15 @@ private slots:
         MainWindow &w = *rig.window;
         QSignalSpy cleared(&w, &MainWindow::signal_disconnect);
         w.slot_action_disconnect();
-        QVERIFY(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, read_timeout_ms));
-        QTRY_VERIFY(!page.holds_activation_date()); // the page hears of it queued
+        QVERIFY(wait_until([&] { return !cleared.isEmpty(); }, read_timeout_ms));
+        WAIT_VERIFY(!page.holds_activation_date()); // the page hears of it queued
         QCOMPARE(page.activation_edit()->text(), QStringLiteral("не прочитано"));
         save_shot(page, "tariffs-not-read.png");
         QCOMPARE(page.active_editor()->special_day_model()->rowCount(), 0);
 
         for (RadioBtn_TCP *tcp : rig.panel().findChildren<RadioBtn_TCP *>())
             tcp->set_port(quint16(b.port));
-        QTRY_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
+        WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
         QTest::qWait(100); // the panel hears of the disconnect queued
         rig.connect_button().click();
         QVERIFY2(identified(w, standard_name), qPrintable(w.state_text()));
