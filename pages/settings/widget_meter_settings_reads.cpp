@@ -533,8 +533,7 @@ void widget_meter_settings::slot_disconnect()
     reboot_after_writing = false;
     if (requesting)
         slot_stop_reading();
-    // Emptied before row 0 is made current, so that the switch it causes sends nothing on the
-    // closed link.
+    // Nothing queued may still go out on the closed link.
     queue_requests.clear();
     current_writing_data.clear();
     writing_queue_for_spodes1.clear();
