@@ -3,6 +3,7 @@
 // until a value is read or entered.
 
 #include "common/scripted_prompt.h"
+#include "pages/control/widget_control_power.h"
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
@@ -106,6 +107,14 @@ void TestUnreadValues::failed_group_read_data()
                                               ->setText(QStringLiteral("5"));
                                       })
                                    << none << QStringList{"line_led", "line_opto"} << none << none << none;
+    QTest::newRow("relay timers")
+        << int(widget_meter_settings::PAGE_CONTROL_POWER) << ver(7, 6)
+        << Fill([](widget_meter_settings &p) {
+               for (uint8_t i = 0; i < 4; ++i)
+                   p.control_power_page()->set_scheduler({i, 1, 1704067200u, 60, 3600});
+           })
+        << QStringList{"activation", "duration", "interval"} << none << QStringList{"action"}
+        << QStringList{"write_schedulers"} << none;
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
