@@ -8,6 +8,7 @@
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/power_profile_settings_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
 #include "pages/settings/send_events_filter_wgt.h"
@@ -115,6 +116,16 @@ void TestUnreadValues::failed_group_read_data()
            })
         << QStringList{"activation", "duration", "interval"} << none << QStringList{"action"}
         << QStringList{"write_schedulers"} << none;
+    QTest::newRow("load profile") << int(widget_meter_settings::PAGE_POWER_PROFILE) << ver(7, 6)
+                                  << Fill([](widget_meter_settings &p) {
+                                         p.power_profile_page()->set_power_profile_interval(15);
+                                         p.power_profile_page()->set_send_interval(300);
+                                         p.power_profile_page()->set_list_send_flags(0);
+                                     })
+                                  << QStringList{"spin_interval", "spin_period"} << none << none
+                                  << QStringList{"btn_write_list", "btn_write_interval",
+                                                 "btn_write_send_interval"}
+                                  << QStringList{"chk_bit_0", "chk_bit_6"};
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
