@@ -6,6 +6,7 @@
 #include "common/prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
+#include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/calculation_date_time_wgt.h"
@@ -149,6 +150,7 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_PUSH: push->clear_read_values(); break;
     case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
     case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
+    case PAGE_IEC104: iec104->clear_read_values(); break;
     default: break;
     }
 }

@@ -3,6 +3,8 @@
 // until a value is read or entered.
 
 #include "common/scripted_prompt.h"
+#include "pages/control/iec_parameters.h"
+#include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QtTest>
 #include <functional>
@@ -126,6 +129,13 @@ void TestUnreadValues::failed_group_read_data()
                                   << QStringList{"btn_write_list", "btn_write_interval",
                                                  "btn_write_send_interval"}
                                   << QStringList{"chk_bit_0", "chk_bit_6"};
+    QTest::newRow("IEC 104") << int(widget_meter_settings::PAGE_IEC104) << ver(7, 6)
+                             << Fill([](widget_meter_settings &p) {
+                                    p.iec104_page()->parameters()->set_current_ratio(40);
+                                    named<QSpinBox>(p.iec104_page(), "asdu")->setValue(12);
+                                })
+                             << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"} << none
+                             << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"} << none;
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
