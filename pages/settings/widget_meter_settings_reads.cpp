@@ -219,6 +219,11 @@ void widget_meter_settings::slot_start_requesting_meter_settings()
     } else {
         qCDebug(lc_pages_settings) << "Empty queue requests. End of read";
         finish_exchange();
+        // The tab opened on a maker's group of another maker's meter: said once, as "Считать" does.
+        if (!meter_detected && makers_only_page(current_page()) && !makers_group_notice_shown) {
+            makers_group_notice_shown = true;
+            refuse_makers_read();
+        }
     }
 }
 

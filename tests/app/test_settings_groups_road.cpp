@@ -214,7 +214,8 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
 }
 
 // Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the event
-// filter's read sends no tunnel command, and a "Считать" that sends nothing says why.
+// filter's read sends no tunnel command, and a read that sends nothing says why: "Считать" each
+// time, the tab's own read once.
 void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
 {
     Session s("foreign.fixture", 48);
@@ -231,6 +232,10 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
     QVERIFY(page.pages_list()->item(row_of(page, widget_meter_settings::PAGE_DATE_TIME))->flags()
             & Qt::ItemIsEnabled);
 
+    // The tab opened on the first group, the maker's pulse outputs: nothing sent, said once.
+    const QStringList said = s.rig.prompts.messages().filter(QStringLiteral("изготовителя"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(s.meter.trace().filter(QStringLiteral("tunnel")), QStringList());
     s.rig.prompts.clear();
     const int from = s.meter.trace().size();
     page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SEND_EVENTS));
