@@ -58,6 +58,11 @@ void track_read_value(QSpinBox *spin)
     watch_edits<QSpinBox, int>(spin);
 }
 
+void track_read_value(QDoubleSpinBox *spin)
+{
+    watch_edits<QDoubleSpinBox, double>(spin);
+}
+
 void show_not_read(QSpinBox *spin)
 {
     show_text<QSpinBox, int>(spin, not_read_text());

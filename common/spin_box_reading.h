@@ -14,6 +14,7 @@ class QSpinBox;
 // Follows the user's entries from now on; a box whose value changes is shown to hold it before
 // any later slot of valueChanged runs.
 void track_read_value(QSpinBox *spin);
+void track_read_value(QDoubleSpinBox *spin);
 void show_not_read(QSpinBox *spin);
 void show_not_read(QDoubleSpinBox *spin);
 // The value when it lies in the range (true); else the out-of-range text (false).

@@ -2,11 +2,13 @@
 
 #include "common/double_spin_box_delegate.h"
 #include "common/prompt.h"
+#include "common/spin_box_reading.h"
 #include "pages/control/custom_rect_item.h"
 #include "pages/control/parameters_filter_wgt.h"
 #include "pages/control/plain_text_box.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsScene>
@@ -38,6 +40,11 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("iec_parameters"));
     ct = make_ratio_box(this, "current_ratio");
     vt = make_ratio_box(this, "voltage_ratio");
+    for (QDoubleSpinBox *ratio : {ct, vt}) {
+        track_read_value(ratio);
+        connect(ratio, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &IEC_Parameters::sgn_values_held_changed);
+    }
 
     btn_check_all = new QPushButton(tr("Инвертировать все"), this);
     btn_check_all->setObjectName(QStringLiteral("invert_all"));
@@ -112,6 +119,10 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     title->setFont(bold);
     grid->addWidget(title, 0, 0);
+    not_read_mark = new QLabel(QCoreApplication::translate("SpinBoxReading", "не прочитано"), this);
+    not_read_mark->setObjectName(QStringLiteral("not_read_mark"));
+    not_read_mark->hide();
+    grid->addWidget(not_read_mark, 0, 1);
     grid->addWidget(new QLabel(tr("Коэффициент трансформации по току (ioa: 1042)"), this), 1, 0);
     grid->addWidget(ct, 1, 1);
     grid->addWidget(new QLabel(tr("Коэффициент трансформации по напряжению (ioa: 1043)"), this), 2, 0);
@@ -157,9 +168,15 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
 }
 
 float IEC_Parameters::current_ratio() const { return float(ct->value()); }
-void IEC_Parameters::set_current_ratio(float value) { ct->setValue(double(value)); }
+void IEC_Parameters::set_current_ratio(float value)
+{
+    show_read_value(ct, qBound(ct->minimum(), double(value), ct->maximum()));
+}
 float IEC_Parameters::voltage_ratio() const { return float(vt->value()); }
-void IEC_Parameters::set_voltage_ratio(float value) { vt->setValue(double(value)); }
+void IEC_Parameters::set_voltage_ratio(float value)
+{
+    show_read_value(vt, qBound(vt->minimum(), double(value), vt->maximum()));
+}
 
 uint8_t IEC_Parameters::units_byte() const
 {
@@ -223,6 +240,38 @@ void IEC_Parameters::set_version_communication_soft(Version_Communication_Soft v
     filter->setEnabled(v.is_at_least(7, 6));
 }
 
+void IEC_Parameters::clear_read_values()
+{
+    const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");
+    show_not_read(ct);
+    show_not_read(vt);
+    for (QComboBox *unit : {voltage_unit, power_unit}) {
+        unit->setPlaceholderText(not_read);
+        unit->setCurrentIndex(-1);
+    }
+    for (int row = 0; row < apertures->rowCount(); ++row)
+        for (int column = 1; column < 3; ++column)
+            apertures->item(row, column)->setText(QString());
+    set_ts_inversion_mask(0);
+    set_send_filter_mask(0);
+    // The inversion and the filter have no empty look: the mark says the whole group is unread.
+    not_read_mark->show();
+    values_held = false;
+    emit sgn_values_held_changed();
+}
+
+bool IEC_Parameters::holds_values() const
+{
+    return values_held && holds_value(ct) && holds_value(vt);
+}
+
+void IEC_Parameters::set_values_read()
+{
+    not_read_mark->hide();
+    values_held = true;
+    emit sgn_values_held_changed();
+}
+
 void IEC_Parameters::btn_check_all_clicked()
 {
     for (CustomRectItem *square : squares)
@@ -252,6 +301,7 @@ void IEC_Parameters::load_iec_from_file()
         if (values.apertures[size_t(row)])
             set_aperture(row, values.apertures[size_t(row)]->delta, values.apertures[size_t(row)]->percent);
     set_send_filter_mask(values.send_filter_mask);
+    set_values_read();
 }
 
 void IEC_Parameters::save_iec_to_file()

@@ -15,6 +15,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGraphicsScene;
 class QGraphicsView;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -39,6 +40,15 @@ public:
     uint64_t send_filter_mask() const;
     void set_send_filter_mask(uint64_t mask);
     void set_version_communication_soft(Version_Communication_Soft v);
+    // Before a read: the values say they were not read, and the group holds no record until
+    // the meter's is read or one is loaded from a file.
+    void clear_read_values();
+    void set_values_read();
+    // The record was read or loaded, and each ratio holds a value.
+    bool holds_values() const;
+
+signals:
+    void sgn_values_held_changed();
 
 public slots:
     void btn_check_all_clicked();
@@ -59,4 +69,6 @@ private:
     QPushButton *btn_check_all = nullptr;
     QPushButton *btn_uncheck_all = nullptr;
     ParametersFilterWgt *filter = nullptr;
+    QLabel *not_read_mark = nullptr;
+    bool values_held = true;
 };

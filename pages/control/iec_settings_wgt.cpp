@@ -1,6 +1,7 @@
 #include "pages/control/iec_settings_wgt.h"
 
 #include "common/page_title.h"
+#include "common/spin_box_reading.h"
 #include "pages/control/iec_commands.h"
 #include "pages/control/iec_parameters.h"
 #include "pages/control/log.h"
@@ -38,6 +39,16 @@ IEC_Settings_Wgt::IEC_Settings_Wgt(QWidget *parent) : QWidget(parent)
     polling = new QCheckBox(tr("Опрос каналов телесигнализации"), this);
     polling->setObjectName(QStringLiteral("ts_polling"));
     iec_parameters = new IEC_Parameters(this);
+    track_read_value(asdu);
+    track_read_value(channel);
+    connect(asdu, qOverload<int>(&QSpinBox::valueChanged), this, &IEC_Settings_Wgt::update_write_button);
+    connect(channel, qOverload<int>(&QSpinBox::valueChanged), this, &IEC_Settings_Wgt::update_write_button);
+    connect(polling, &QCheckBox::clicked, this, [this] {
+        polling->setTristate(false);
+        update_write_button();
+    });
+    connect(iec_parameters, &IEC_Parameters::sgn_values_held_changed, this,
+            &IEC_Settings_Wgt::update_write_button);
 
     auto *grid = new QGridLayout;
     grid->addWidget(title, 0, 0);
@@ -82,7 +93,35 @@ void IEC_Settings_Wgt::set_inputs_enabled(bool enabled)
 
 void IEC_Settings_Wgt::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_enabled_ = enabled;
+    update_write_button();
+}
+
+void IEC_Settings_Wgt::clear_read_values()
+{
+    cleared_ = true;
+    last_read_.clear();
+    show_not_read(asdu);
+    show_not_read(channel);
+    polling->setTristate(true);
+    polling->setCheckState(Qt::PartiallyChecked);
+    iec_parameters->clear_read_values();
+    update_write_button();
+}
+
+void IEC_Settings_Wgt::update_write_button()
+{
+    if (!btn_write)
+        return; // still being built
+    bool held = !cleared_;
+    if (cleared_) {
+        // The record goes out whole: below 7.3 as the meter sent it, from 7.3 as the group shows.
+        const bool record = version_.is_at_least(7, 3) ? iec_parameters->holds_values() : !last_read_.isEmpty();
+        held = record && holds_value(asdu);
+        if (has_filter())
+            held = held && polling->checkState() != Qt::PartiallyChecked && holds_value(channel);
+    }
+    btn_write->setEnabled(write_enabled_ && held);
 }
 
 QByteArray IEC_Settings_Wgt::pack_iec_params() const
@@ -116,9 +155,10 @@ void IEC_Settings_Wgt::set_iec_params(const QByteArray &payload)
         return;
     }
     const IecParamsRecord r = unpack_iec_record(payload, has_filter());
-    asdu->setValue(r.asdu);
+    show_clamped_value(asdu, r.asdu);
     if (!full) {
         last_read_ = payload;
+        update_write_button();
         return;
     }
     // A float that is no number leaves its widget as it is.
@@ -139,6 +179,8 @@ void IEC_Settings_Wgt::set_iec_params(const QByteArray &payload)
     iec_parameters->set_units_byte(r.units);
     if (has_filter())
         iec_parameters->set_send_filter_mask(r.send_filter_mask);
+    iec_parameters->set_values_read();
+    update_write_button();
 }
 
 QByteArray IEC_Settings_Wgt::pack_ts_channel_settings() const
@@ -151,6 +193,8 @@ void IEC_Settings_Wgt::set_ts_channel_settings(const QByteArray &payload)
     const std::optional<TsChannelSettings> s = unpack_ts_channel_record(payload);
     if (!s)
         return;
+    polling->setTristate(false);
     polling->setChecked(s->polling);
-    channel->setValue(s->channel);
+    show_clamped_value(channel, s->channel);
+    update_write_button();
 }

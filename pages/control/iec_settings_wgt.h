@@ -35,15 +35,21 @@ public:
     void set_ts_channel_settings(const QByteArray &payload);
 
     IEC_Parameters *parameters() const { return iec_parameters; }
+    // Before a read: every value says it was not read; the write waits for the meter's record
+    // (or one loaded from a file) and for the values it sends besides.
+    void clear_read_values();
 
 signals:
     void write_IEC_params();
 
 private:
     bool has_filter() const { return version_.is_at_least(7, 6); }
+    void update_write_button();
 
     Version_Communication_Soft version_;
     QByteArray last_read_;
+    bool write_enabled_ = true;
+    bool cleared_ = false;
     QSpinBox *asdu = nullptr;
     QCheckBox *polling = nullptr;
     QLabel *channel_label = nullptr;

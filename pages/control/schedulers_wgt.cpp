@@ -1,9 +1,11 @@
 #include "pages/control/schedulers_wgt.h"
 
 #include "common/clock.h"
+#include "common/spin_box_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +46,8 @@ SchedulerWgt::SchedulerWgt(uint8_t number, QWidget *parent) : QGroupBox(parent),
     interval = new QSpinBox(this);
     interval->setObjectName(QStringLiteral("interval"));
     interval->setRange(0, std::numeric_limits<int32_t>::max());
+    track_read_value(duration);
+    track_read_value(interval);
 
     auto *date_row = new QHBoxLayout;
     date_row->addWidget(activation);
@@ -75,6 +79,44 @@ void SchedulerWgt::watch_edits()
     connect(actions, QOverload<int>::of(&QComboBox::currentIndexChanged), this, edited(action_edited_));
     connect(duration, QOverload<int>::of(&QSpinBox::valueChanged), this, edited(duration_edited_));
     connect(interval, QOverload<int>::of(&QSpinBox::valueChanged), this, edited(interval_edited_));
+    connect(activation, &QDateTimeEdit::dateTimeChanged, this, &SchedulerWgt::sgn_edited);
+    connect(now, &QCheckBox::toggled, this, &SchedulerWgt::sgn_edited);
+    connect(this, &QGroupBox::toggled, this, &SchedulerWgt::sgn_edited);
+    connect(actions, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &SchedulerWgt::sgn_edited);
+    connect(duration, QOverload<int>::of(&QSpinBox::valueChanged), this, &SchedulerWgt::sgn_edited);
+    connect(interval, QOverload<int>::of(&QSpinBox::valueChanged), this, &SchedulerWgt::sgn_edited);
+}
+
+void SchedulerWgt::clear_read_values()
+{
+    const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");
+    loading_ = true;
+    read_.reset();
+    cleared_ = true;
+    time_edited_ = action_edited_ = duration_edited_ = interval_edited_ = false;
+    setChecked(true);
+    now->setChecked(false);
+    activation->setSpecialValueText(not_read);
+    activation->setDateTime(activation->minimumDateTime());
+    actions->setPlaceholderText(not_read);
+    actions->setCurrentIndex(-1);
+    show_not_read(duration);
+    show_not_read(interval);
+    loading_ = false;
+    emit sgn_edited();
+}
+
+bool SchedulerWgt::holds_record() const
+{
+    if (!cleared_)
+        return true;
+    // A used timer needs its action; an unused one was read so or unchecked by the user.
+    const bool action_held = isChecked() ? actions->currentIndex() >= 0 : read_ || action_edited_;
+    if (read_)
+        return action_held;
+    // The edit shows its text at its minimum only: any other time was entered.
+    const bool time_held = now->isChecked() || activation->dateTime() != activation->minimumDateTime();
+    return action_held && time_held && holds_value(duration) && holds_value(interval);
 }
 
 void SchedulerWgt::set_params(const SchedulerParams &p)
@@ -82,6 +124,7 @@ void SchedulerWgt::set_params(const SchedulerParams &p)
     loading_ = true;
     read_ = p;
     time_edited_ = action_edited_ = duration_edited_ = interval_edited_ = false;
+    activation->setSpecialValueText(QString());
     activation->setDateTime(from_meter_seconds(p.activation_time));
     // 3 and 4 are "off now" and "on now": the action of the list with "Сейчас" checked.
     const bool at_once = p.action == 3 || p.action == 4;
@@ -89,9 +132,10 @@ void SchedulerWgt::set_params(const SchedulerParams &p)
     if (p.action != 0)
         actions->setCurrentIndex(actions->findData(int(at_once ? p.action - 2 : p.action)));
     now->setChecked(at_once);
-    duration->setValue(p.duration);
-    interval->setValue(p.interval);
+    show_clamped_value(duration, p.duration);
+    show_clamped_value(interval, p.interval);
     loading_ = false;
+    emit sgn_edited();
 }
 
 SchedulerParams SchedulerWgt::shown_params() const
@@ -173,9 +217,11 @@ SchedulersWgt::SchedulersWgt(QWidget *parent) : QGroupBox(parent)
     setObjectName(QStringLiteral("schedulers"));
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = new SchedulerWgt(uint8_t(i + 1), this);
-    auto *write = new QPushButton(tr("Записать"), this);
+    write = new QPushButton(tr("Записать"), this);
     write->setObjectName(QStringLiteral("write_schedulers"));
     connect(write, &QPushButton::clicked, this, &SchedulersWgt::sgnWriteShedulers);
+    for (SchedulerWgt *box : boxes)
+        connect(box, &SchedulerWgt::sgn_edited, this, &SchedulersWgt::update_write_button);
 
     auto *form = new QFormLayout;
     form->addRow(boxes[0], boxes[1]);
@@ -198,6 +244,22 @@ void SchedulersWgt::set_version_communication_soft(Version_Communication_Soft v)
         box->set_version_communication_soft(v);
 }
 
+void SchedulersWgt::clear_read_values()
+{
+    for (SchedulerWgt *box : boxes)
+        box->clear_read_values();
+}
+
+void SchedulersWgt::update_write_button()
+{
+    if (!write)
+        return; // still being built
+    bool held = true;
+    for (const SchedulerWgt *box : boxes)
+        held = held && box->holds_record();
+    write->setEnabled(held);
+}
+
 std::vector<SchedulerParams> SchedulersWgt::schedulers() const
 {
     std::vector<SchedulerParams> all;
@@ -210,7 +272,7 @@ std::vector<SchedulerParams> SchedulersWgt::changed_schedulers() const
 {
     std::vector<SchedulerParams> changed;
     for (const SchedulerWgt *box : boxes)
-        if (box->is_changed())
+        if (box->is_changed() && box->holds_record())
             changed.push_back(box->params());
     return changed;
 }

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QPushButton;
 class QSpinBox;
 
 class SchedulerWgt : public QGroupBox
@@ -29,6 +30,14 @@ public:
     // True once the user has edited anything in the box since it was built or last read.
     bool is_changed() const;
     void set_version_communication_soft(Version_Communication_Soft v);
+    // Before a read: every field says it was not read, and the box holds no record until one
+    // is read or every field is entered.
+    void clear_read_values();
+    // A record read, or one whose every field the user entered.
+    bool holds_record() const;
+
+signals:
+    void sgn_edited();
 
 private slots:
     void cmb_actions_index_changed(int index);
@@ -46,6 +55,7 @@ private:
     bool action_edited_ = false;
     bool duration_edited_ = false;
     bool interval_edited_ = false;
+    bool cleared_ = false;
     QDateTimeEdit *activation = nullptr;
     QCheckBox *now = nullptr;
     QComboBox *actions = nullptr;
@@ -62,6 +72,7 @@ public:
 
     void set_scheduler(const SchedulerParams &p);
     void set_version_communication_soft(Version_Communication_Soft v);
+    void clear_read_values();
     std::vector<SchedulerParams> schedulers() const;
     // The records of the boxes the user changed, the ones "Записать" sends.
     std::vector<SchedulerParams> changed_schedulers() const;
@@ -70,5 +81,8 @@ signals:
     void sgnWriteShedulers();
 
 private:
+    // "Записать" waits until every box holds a record: none goes out with a field nobody saw.
+    void update_write_button();
     std::array<SchedulerWgt *, 4> boxes{};
+    QPushButton *write = nullptr;
 };

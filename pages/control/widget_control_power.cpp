@@ -477,6 +477,7 @@ void Widget_Control_Power::clear_read_values()
     chain->setCurrentIndex(-1);
     counter->clear();
     counter->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    timers->clear_read_values();
     update_write_buttons();
 }
 

@@ -20,12 +20,17 @@ ListSendDataTavro4Grb::ListSendDataTavro4Grb(QWidget *parent)
     for (int bit = 0; bit < ITEM_COUNT; ++bit) {
         boxes[bit] = new QCheckBox(captions[bit], this);
         boxes[bit]->setObjectName(QStringLiteral("chk_bit_%1").arg(bit));
+        QCheckBox *box = boxes[bit];
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            box->setTristate(false);
+            update_write_button();
+        });
         if (bit < 5)
             grid->addWidget(boxes[bit], bit, 0);
         else
             grid->addWidget(boxes[bit], bit - 5, 1);
     }
-    auto *button = new QPushButton(tr("Записать"), this);
+    button = new QPushButton(tr("Записать"), this);
     button->setObjectName(QStringLiteral("btn_write_list"));
     connect(button, &QPushButton::clicked, this, &ListSendDataTavro4Grb::write_list_send_data_tavro4);
     grid->addWidget(button, 5, 0);
@@ -33,8 +38,28 @@ ListSendDataTavro4Grb::ListSendDataTavro4Grb(QWidget *parent)
 
 void ListSendDataTavro4Grb::set_send_flags(int mask)
 {
-    for (int bit = 0; bit < ITEM_COUNT; ++bit)
+    for (int bit = 0; bit < ITEM_COUNT; ++bit) {
+        boxes[bit]->setTristate(false);
         boxes[bit]->setChecked(!(mask & (1 << bit)));
+    }
+    update_write_button();
+}
+
+void ListSendDataTavro4Grb::clear_read_values()
+{
+    for (QCheckBox *box : boxes) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+    update_write_button();
+}
+
+void ListSendDataTavro4Grb::update_write_button()
+{
+    bool all_known = true;
+    for (const QCheckBox *box : boxes)
+        all_known = all_known && box->checkState() != Qt::PartiallyChecked;
+    button->setEnabled(all_known);
 }
 
 int ListSendDataTavro4Grb::send_flags() const

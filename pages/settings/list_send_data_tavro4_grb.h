@@ -6,6 +6,7 @@
 #include <QGroupBox>
 
 class QCheckBox;
+class QPushButton;
 
 class ListSendDataTavro4Grb : public QGroupBox
 {
@@ -17,10 +18,15 @@ public:
 
     void set_send_flags(int mask);
     int send_flags() const;
+    // Before a read: every box is half-checked (not read); the write waits until each box was
+    // read or set by the user.
+    void clear_read_values();
 
 signals:
     void write_list_send_data_tavro4();
 
 private:
+    void update_write_button();
     QCheckBox *boxes[ITEM_COUNT];
+    QPushButton *button;
 };

@@ -1,5 +1,7 @@
 #include "pages/settings/period_send_profile_grb.h"
 
+#include "common/spin_box_reading.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -14,6 +16,9 @@ PeriodSendProfileGrb::PeriodSendProfileGrb(QWidget *parent)
     spin_period->setSingleStep(1);
     spin_period->setMinimumWidth(100);
     spin_period->setObjectName(QStringLiteral("spin_period"));
+    track_read_value(spin_period);
+    connect(spin_period, qOverload<int>(&QSpinBox::valueChanged), this,
+            &PeriodSendProfileGrb::sgn_period_changed);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(spin_period);
     connect(this, &QGroupBox::toggled, this, &PeriodSendProfileGrb::checked_group_box);
@@ -21,8 +26,23 @@ PeriodSendProfileGrb::PeriodSendProfileGrb(QWidget *parent)
 
 void PeriodSendProfileGrb::set_send_interval(int seconds)
 {
-    spin_period->setValue(seconds);
+    show_clamped_value(spin_period, seconds);
     set_send_enabled(seconds != 0);
+    state_held = true;
+    emit sgn_period_changed();
+}
+
+void PeriodSendProfileGrb::clear_read_values()
+{
+    show_not_read(spin_period);
+    set_send_enabled(true);
+    state_held = false;
+    emit sgn_period_changed();
+}
+
+bool PeriodSendProfileGrb::holds_period() const
+{
+    return isChecked() ? holds_value(spin_period) : state_held;
 }
 
 void PeriodSendProfileGrb::set_send_enabled(bool enabled)
@@ -49,10 +69,12 @@ void PeriodSendProfileGrb::set_read_only(bool read_only)
 
 void PeriodSendProfileGrb::checked_group_box(bool state)
 {
+    state_held = true;
     spin_period->setEnabled(state);
     if (state) {
         // The user is about to type a new period.
         spin_period->setFocus(Qt::OtherFocusReason);
         spin_period->clear();
     }
+    emit sgn_period_changed();
 }

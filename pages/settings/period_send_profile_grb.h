@@ -19,13 +19,19 @@ public:
     // 0 when unchecked; an emptied box counts as its minimum.
     int send_interval();
     void set_read_only(bool read_only);
+    // Before a read: the period says it was not read until one is read or entered.
+    void clear_read_values();
+    // The period was read, or entered (a period typed, or sending switched off) by the user.
+    bool holds_period() const;
 
 public slots:
     void checked_group_box(bool state);
 
 signals:
     void sgn_write_send_interval();
+    void sgn_period_changed();
 
 private:
     QSpinBox *spin_period;
+    bool state_held = true;
 };

@@ -37,8 +37,12 @@ PowerProfileSettingsWgt::PowerProfileSettingsWgt(QWidget *parent) : QWidget(pare
             &PowerProfileSettingsWgt::sgn_write_power_profile);
     connect(btn_write_send_interval, &QPushButton::clicked, this,
             &PowerProfileSettingsWgt::sgn_write_send_interval);
-    connect(period_group, &PeriodSendProfileGrb::sgn_write_send_interval, this,
-            &PowerProfileSettingsWgt::sgn_write_send_interval);
+    connect(period_group, &PeriodSendProfileGrb::sgn_write_send_interval, this, [this] {
+        if (period_group->holds_period())
+            emit sgn_write_send_interval();
+    });
+    connect(period_group, &PeriodSendProfileGrb::sgn_period_changed, this,
+            &PowerProfileSettingsWgt::update_write_button);
     connect(list_group, &ListSendDataTavro4Grb::write_list_send_data_tavro4, this,
             &PowerProfileSettingsWgt::sgn_write_list_data_tavro4);
 
@@ -102,19 +106,21 @@ void PowerProfileSettingsWgt::set_version_communication_soft(Version_Communicati
 void PowerProfileSettingsWgt::clear_read_values()
 {
     show_not_read(spin_interval);
+    period_group->clear_read_values();
+    list_group->clear_read_values();
     update_write_button();
 }
 
 void PowerProfileSettingsWgt::update_write_button()
 {
     btn_write_interval->setEnabled(write_enabled && holds_value(spin_interval));
+    btn_write_send_interval->setEnabled(write_enabled && period_group->holds_period());
 }
 
 void PowerProfileSettingsWgt::set_write_enabled(bool enabled)
 {
     write_enabled = enabled;
     update_write_button();
-    btn_write_send_interval->setEnabled(enabled);
     list_group->setEnabled(enabled);
     spin_interval->setReadOnly(!enabled);
     period_group->set_read_only(!enabled);

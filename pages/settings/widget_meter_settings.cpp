@@ -289,21 +289,26 @@ void widget_meter_settings::set_meter_number(QByteArray sn)
 void widget_meter_settings::set_meter_detected(bool is_orvenn_meter)
 {
     meter_detected = is_orvenn_meter;
+    makers_group_notice_shown = false;
     control_power->set_meter_detected(is_orvenn_meter);
     mark_makers_groups();
 }
 
-void widget_meter_settings::mark_makers_groups()
+bool widget_meter_settings::makers_only_page(int page)
 {
     // Their reads and writes go through the maker's tunnel, which no other meter has.
     static const int makers_only[]
         = {PAGE_PULSE_OUTPUTS, PAGE_LUMO,    PAGE_PASSWORDS,     PAGE_TIME_CORRECTION,
            PAGE_DISPLAY,       PAGE_MODULES, PAGE_POWER_PROFILE, PAGE_SEND_EVENTS,
            PAGE_BILLING_DAY,   PAGE_REBOOT,  PAGE_IEC104};
+    return std::find(std::begin(makers_only), std::end(makers_only), page) != std::end(makers_only);
+}
+
+void widget_meter_settings::mark_makers_groups()
+{
     for (int row = 0; row < page_list->count(); ++row) {
         QListWidgetItem *item = page_list->item(row);
-        const int page = item->data(Qt::UserRole).toInt();
-        if (std::find(std::begin(makers_only), std::end(makers_only), page) == std::end(makers_only))
+        if (!makers_only_page(item->data(Qt::UserRole).toInt()))
             continue;
         const Qt::ItemFlags flags = item->flags();
         item->setFlags(meter_detected ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled);

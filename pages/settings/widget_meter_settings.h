@@ -372,6 +372,8 @@ private:
     bool refuse_makers_read();
     // The maker's groups are marked, and cannot be chosen, while the meter is another maker's.
     void mark_makers_groups();
+    // Groups read and written only through the maker's tunnel.
+    static bool makers_only_page(int page);
     void display_list_read(Info_Requesting_Data list);
     void write_module(int module);
     bool module_checks_pass(const ExternalModuleSettings &s, int module);
@@ -463,6 +465,8 @@ private:
     bool radio_freq_fields_reset_pending = false;
     bool external_display_frequency_written = false;
     bool meter_detected = false;
+    // The automatic read of a maker's group on another maker's meter has said why it sent nothing.
+    bool makers_group_notice_shown = false;
     uint16_t request_error_count = 0;
     // Objects whose read failed during this exchange (OBIS, code, reason): one box at its end.
     QStringList failed_reads;

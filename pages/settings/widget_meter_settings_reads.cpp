@@ -7,6 +7,7 @@
 #include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
+#include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/calculation_date_time_wgt.h"
@@ -150,6 +151,7 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_PUSH: push->clear_read_values(); break;
     case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
     case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
+    case PAGE_IEC104: iec104->clear_read_values(); break;
     default: break;
     }
 }
@@ -218,6 +220,11 @@ void widget_meter_settings::slot_start_requesting_meter_settings()
     } else {
         qCDebug(lc_pages_settings) << "Empty queue requests. End of read";
         finish_exchange();
+        // The tab opened on a maker's group of another maker's meter: said once, as "Считать" does.
+        if (!meter_detected && makers_only_page(current_page()) && !makers_group_notice_shown) {
+            makers_group_notice_shown = true;
+            refuse_makers_read();
+        }
     }
 }
 

@@ -138,34 +138,62 @@ void TestSettingsGroupsRoad::load_control_without_disconnect_control()
 
 void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("spins");
     QTest::addColumn<QStringList>("combos");
     QTest::addColumn<QStringList>("buttons"); // stay off
+    const QString standard = QStringLiteral("standard.fixture");
+    // The maker's 7.6 meter answers these groups' tunnel commands empty.
+    const QString maker = QStringLiteral("maker-7.6.fixture");
     QTest::newRow("SPODES parameters")
-        << int(widget_meter_settings::PAGE_SPODES_PARAMS) << QStringList{"spin_address"}
+        << standard << int(widget_meter_settings::PAGE_SPODES_PARAMS) << QStringList{"spin_address"}
         << QStringList{"cmb_speed"} << QStringList{"btn_write"};
-    QTest::newRow("passport ratios") << int(widget_meter_settings::PAGE_PASSPORT)
+    QTest::newRow("passport ratios") << standard << int(widget_meter_settings::PAGE_PASSPORT)
                                      << QStringList{"spin_coeff_i", "spin_coeff_u"} << QStringList{}
                                      << QStringList{"btn_write_coeffs"};
     QTest::newRow("load control limits")
-        << int(widget_meter_settings::PAGE_CONTROL_POWER)
+        << standard << int(widget_meter_settings::PAGE_CONTROL_POWER)
         << QStringList{"max_power", "period_calc_power", "time_for_enable"} << QStringList{}
         << QStringList{"write_max_power", "write_period_calc_power", "write_time_for_enable", "write_mode"};
+    QTest::newRow("relay timers, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_CONTROL_POWER)
+        << QStringList{"activation", "duration", "interval"} << QStringList{"action"}
+        << QStringList{"write_schedulers"};
+    QTest::newRow("load-profile sending, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_POWER_PROFILE) << QStringList{"spin_period"}
+        << QStringList{} << QStringList{"btn_write_send_interval", "btn_write_list"};
+    QTest::newRow("IEC 104, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_IEC104)
+        << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"}
+        << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"};
 }
 
-// At HIGH, where every write would be on: a group whose objects the meter lacks says its values
-// were not read, and its writes stay off, whatever an earlier read of the group showed.
+// At HIGH, where every write would be on: a group whose objects the meter lacks, or whose tunnel
+// commands come back empty, says its values were not read, and its writes stay off, whatever an
+// earlier read of the group showed.
 void TestSettingsGroupsRoad::failed_reads_show_not_read()
 {
+    QFETCH(QString, fixture);
     QFETCH(int, page);
     QFETCH(QStringList, spins);
     QFETCH(QStringList, combos);
     QFETCH(QStringList, buttons);
-    Road s("standard.fixture", 48);
+    Road s(qPrintable(fixture), 48);
     QVERIFY(s.ready);
     ProgressLog progress(s.page());
-    QVERIFY(read_foreign_group(s, page));
+    if (fixture == QStringLiteral("standard.fixture")) {
+        QVERIFY(read_foreign_group(s, page));
+    } else {
+        // The group is read when the tab opens; it ends with its one box.
+        s.page().set_empty_answer_wait_ms(20);
+        s.page().pages_list()->setCurrentRow(row_of(s.page(), page));
+        QVERIFY(settings_tab_read(s.window()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+            read_timeout_ms));
+        QVERIFY(exchange_ended(s.window()));
+    }
     QWidget *group = s.page().pages()->widget(page);
     QCOMPARE(s.page().pages()->currentWidget(), group);
     for (const QString &spin : spins)
@@ -186,7 +214,8 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
 }
 
 // Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the event
-// filter's read sends no tunnel command, and a "Считать" that sends nothing says why.
+// filter's read sends no tunnel command, and a read that sends nothing says why: "Считать" each
+// time, the tab's own read once.
 void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
 {
     Session s("foreign.fixture", 48);
@@ -203,6 +232,10 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
     QVERIFY(page.pages_list()->item(row_of(page, widget_meter_settings::PAGE_DATE_TIME))->flags()
             & Qt::ItemIsEnabled);
 
+    // The tab opened on the first group, the maker's pulse outputs: nothing sent, said once.
+    const QStringList said = s.rig.prompts.messages().filter(QStringLiteral("изготовителя"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(s.meter.trace().filter(QStringLiteral("tunnel")), QStringList());
     s.rig.prompts.clear();
     const int from = s.meter.trace().size();
     page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SEND_EVENTS));

@@ -559,6 +559,23 @@ void TestControlPowerPage::scheduler_write_only_changed()
     // A new read starts over.
     box.set_scheduler({2, 2, 1704067200u, 60, 3600});
     QVERIFY(box.changed_schedulers().empty());
+
+    // Not read: the write waits until every box is read or each of its fields entered.
+    auto *write = child<QPushButton>(&box, "write_schedulers");
+    box.clear_read_values();
+    QVERIFY(!write->isEnabled());
+    for (uint8_t i = 0; i < 3; ++i)
+        box.set_scheduler({i, 2, 1704067200u, 60, 3600});
+    auto *last = child<SchedulerWgt>(&box, "scheduler_4");
+    child<QSpinBox>(last, "duration")->setValue(30);
+    child<QSpinBox>(last, "interval")->setValue(90);
+    child<QComboBox>(last, "action")->setCurrentIndex(1);
+    QVERIFY(!write->isEnabled());
+    QVERIFY(box.changed_schedulers().empty());
+    child<QDateTimeEdit>(last, "activation")->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    QVERIFY(write->isEnabled());
+    QCOMPARE(box.changed_schedulers().size(), size_t(1));
+    QCOMPARE(int(box.changed_schedulers()[0].action), 1);
 }
 
 void TestControlPowerPage::screenshot()

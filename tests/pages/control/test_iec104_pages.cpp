@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -43,6 +44,7 @@ private slots:
     void record_round_trip_59_and_67();
     void asdu_clamps_and_version_72_answer();
     void short_and_non_finite_answers_ignored();
+    void unread_group_waits_for_the_record();
     void channel_records_data();
     void channel_records();
     void channel_answers();
@@ -180,6 +182,40 @@ void TestIec104Pages::short_and_non_finite_answers_ignored()
     QCOMPARE(page.parameters()->voltage_ratio(), 20.0f);
     QCOMPARE(page.parameters()->aperture(1).delta, 2.5f);
     QCOMPARE(page.parameters()->aperture(1).percent, 7.0f);
+}
+
+// Before a read nothing is shown as a value and the write waits for the meter's record and
+// channel; a ratio the answer gives as no number stays unread.
+void TestIec104Pages::unread_group_waits_for_the_record()
+{
+    IEC_Settings_Wgt page;
+    page.set_version_communication_soft({7, 6});
+    auto *write = child<QPushButton>(&page, "write_iec");
+    auto *mark = child<QLabel>(&page, "not_read_mark");
+    page.clear_read_values();
+    QVERIFY(!write->isEnabled());
+    QVERIFY(!mark->isHidden());
+    QCOMPARE(child<QDoubleSpinBox>(&page, "current_ratio")->text(), QStringLiteral("не прочитано"));
+    QCOMPARE(child<QCheckBox>(&page, "ts_polling")->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(page.parameters()->aperture(0).delta, 0.0f);
+    QCOMPARE(child<QTableWidget>(&page, "apertures")->item(0, 1)->text(), QString());
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QByteArray answer = QByteArray::fromHex("0009") + be_float(nan) + be_float(20) + QByteArray(8, 0);
+    for (int row = 0; row < 5; ++row)
+        answer += be_float(1) + be_float(2);
+    answer += QByteArray(1, 0) + QByteArray(8, 0);
+    page.set_iec_params(answer);
+    QVERIFY(mark->isHidden());
+    QCOMPARE(child<QDoubleSpinBox>(&page, "current_ratio")->text(), QStringLiteral("не прочитано"));
+    QCOMPARE(child<QSpinBox>(&page, "asdu")->value(), 9);
+    QVERIFY(!write->isEnabled()); // the channel is sent too
+    page.set_ts_channel_settings(QByteArray::fromHex("000000"));
+    QVERIFY(!write->isEnabled()); // the current ratio is sent too
+    child<QDoubleSpinBox>(&page, "current_ratio")->setValue(50);
+    QVERIFY(write->isEnabled());
+    page.set_write_enabled(false);
+    QVERIFY(!write->isEnabled());
 }
 
 void TestIec104Pages::channel_records_data()

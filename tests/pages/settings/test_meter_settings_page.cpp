@@ -323,6 +323,7 @@ void TestMeterSettingsPage::read_lists()
     QFETCH(Meter_Phase_Build_Types, meter);
     QFETCH(int, spodes_major);
     QFETCH(QStringList, sent);
+    ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, makers, meter, spodes_major);
     rig.choose_quietly(page);
@@ -334,6 +335,8 @@ void TestMeterSettingsPage::read_lists()
     QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.sent(), sent);
     QVERIFY(!rig.page.is_requesting());
+    // A maker's group on another maker's meter sends nothing and says why.
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), !makers && sent.isEmpty() ? 1 : 0);
     // Every tunnel read goes to the link as the tunnel object.
     for (const ScriptedLink::Request &r : rig.link.requests())
         if (r.tunnel)
@@ -505,6 +508,7 @@ void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
 
 void TestMeterSettingsPage::write_with_reboot_after_writing()
 {
+    ScriptedPrompt prompts; // the read after it is of a maker's group: it says so
     SettingsPageRig rig;
     rig.identify(ver(7, 8), false);
     rig.link.answer(request_rs485_baudrate, REQUEST_WRITE, Answer::done());

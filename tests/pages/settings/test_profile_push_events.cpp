@@ -73,6 +73,17 @@ void TestProfilePushEvents::emptied_period_box_gives_1()
     QVERIFY(spin->cleanText().isEmpty());
     QCOMPARE(group.send_interval(), 1);
     QCOMPARE(spin->value(), 1);
+
+    // Not read: sending switched off, or a period typed, is the user's; a box checked again
+    // waits for its period.
+    group.clear_read_values();
+    QVERIFY(!group.holds_period());
+    group.setChecked(false);
+    QVERIFY(group.holds_period());
+    group.setChecked(true);
+    QVERIFY(!group.holds_period());
+    spin->setValue(60);
+    QVERIFY(group.holds_period());
 }
 
 void TestProfilePushEvents::answer_never_clears_the_box()

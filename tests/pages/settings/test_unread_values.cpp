@@ -3,10 +3,14 @@
 // until a value is read or entered.
 
 #include "common/scripted_prompt.h"
+#include "pages/control/iec_parameters.h"
+#include "pages/control/iec_settings_wgt.h"
+#include "pages/control/widget_control_power.h"
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/passport_data_wgt.h"
+#include "pages/settings/power_profile_settings_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
 #include "pages/settings/send_events_filter_wgt.h"
@@ -19,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QtTest>
 #include <functional>
@@ -106,6 +111,31 @@ void TestUnreadValues::failed_group_read_data()
                                               ->setText(QStringLiteral("5"));
                                       })
                                    << none << QStringList{"line_led", "line_opto"} << none << none << none;
+    QTest::newRow("relay timers")
+        << int(widget_meter_settings::PAGE_CONTROL_POWER) << ver(7, 6)
+        << Fill([](widget_meter_settings &p) {
+               for (uint8_t i = 0; i < 4; ++i)
+                   p.control_power_page()->set_scheduler({i, 1, 1704067200u, 60, 3600});
+           })
+        << QStringList{"activation", "duration", "interval"} << none << QStringList{"action"}
+        << QStringList{"write_schedulers"} << none;
+    QTest::newRow("load profile") << int(widget_meter_settings::PAGE_POWER_PROFILE) << ver(7, 6)
+                                  << Fill([](widget_meter_settings &p) {
+                                         p.power_profile_page()->set_power_profile_interval(15);
+                                         p.power_profile_page()->set_send_interval(300);
+                                         p.power_profile_page()->set_list_send_flags(0);
+                                     })
+                                  << QStringList{"spin_interval", "spin_period"} << none << none
+                                  << QStringList{"btn_write_list", "btn_write_interval",
+                                                 "btn_write_send_interval"}
+                                  << QStringList{"chk_bit_0", "chk_bit_6"};
+    QTest::newRow("IEC 104") << int(widget_meter_settings::PAGE_IEC104) << ver(7, 6)
+                             << Fill([](widget_meter_settings &p) {
+                                    p.iec104_page()->parameters()->set_current_ratio(40);
+                                    named<QSpinBox>(p.iec104_page(), "asdu")->setValue(12);
+                                })
+                             << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"} << none
+                             << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"} << none;
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
