@@ -189,7 +189,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         s.page().set_empty_answer_wait_ms(20);
         s.page().pages_list()->setCurrentRow(row_of(s.page(), page));
         QVERIFY(settings_tab_read(s.window()));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(wait_until(
             [&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
             read_timeout_ms));
         QVERIFY(exchange_ended(s.window()));
