@@ -1,7 +1,7 @@
 #pragma once
 
 // A traced meter-sim and the window connected to it over loopback TCP, the identification read
-// ended: for any fixture, with or without a serial number.
+// ended: for any fixture, with or without a serial number, at LOW (client 32) or HIGH (48).
 
 #include "tests/app/meter_road.h"
 
@@ -13,12 +13,13 @@ struct IdentifiedSession
     WindowRig rig;
     bool ready = false;
 
-    explicit IdentifiedSession(const char *fixture_name, const QStringList &extra = {})
+    explicit IdentifiedSession(const char *fixture_name, const QStringList &extra = {}, int client = 32)
         : meter(fixture_name, extra)
     {
         if (meter.port() <= 0)
             return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 32, "12345678");
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
+                             client == 48 ? "1234567812345678" : "12345678");
         MainWindow &w = rig.open();
         w.resize(1400, 1000);
         w.show();

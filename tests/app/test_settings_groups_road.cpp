@@ -9,6 +9,7 @@
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
+#include "tests/app/identified_session.h"
 #include "tests/app/meter_road.h"
 #include "tests/support/log_capture.h"
 
@@ -46,36 +47,10 @@ struct ProgressLog
     int highest() const { return values.isEmpty() ? -1 : *std::max_element(values.begin(), values.end()); }
 };
 
-// A traced meter-sim and the window connected to it, the identification read ended; unlike
-// Session it waits for no serial number, which the standard meter does not give.
-struct Road
+// The standard meter gives no serial number: the session waits for none.
+struct Road : IdentifiedSession
 {
-    TracedMeter meter;
-    WindowRig rig;
-    bool ready = false;
-
-    explicit Road(const char *fixture_name, int client = 48) : meter(fixture_name)
-    {
-        if (meter.port() <= 0)
-            return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
-                             client == 48 ? "1234567812345678" : "12345678");
-        MainWindow &w = rig.open();
-        w.resize(1400, 1000);
-        w.show();
-        MainWindowWaits waits = short_waits();
-        waits.serial_retry_ms = 5000;
-        w.set_waits(waits);
-        rig.connect_button().click();
-        ready = wait_until(
-            [&] {
-                return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                       && !w.is_tabs_locked() && w.progress() == 100 && w.connections()->is_connected();
-            },
-            read_timeout_ms);
-    }
-    MainWindow &window() { return *rig.window; }
-    widget_meter_settings &page() { return *rig.window->settings_page(); }
+    explicit Road(const char *fixture_name, int client = 48) : IdentifiedSession(fixture_name, {}, client) {}
 };
 
 // The group chosen on a meter of another maker: the switch reads it at once.
