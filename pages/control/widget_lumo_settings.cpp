@@ -2,11 +2,13 @@
 
 #include "common/cp1251.h"
 #include "common/page_title.h"
+#include "common/spin_box_reading.h"
 #include "pages/control/lumo_form_parts.h"
 #include "pages/control/widget_lumo_settings_before_v64.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -41,6 +43,12 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
         row->addWidget(new QLabel(tr("Внешняя антенна"), this));
         btn_write_antenna = make_write_button(this, "btn_write_antenna");
         row->addWidget(btn_write_antenna);
+        // The slider has no empty look: the mark says the antenna was not read.
+        lbl_antenna_not_read
+            = new QLabel(QCoreApplication::translate("SpinBoxReading", "не прочитано"), this);
+        lbl_antenna_not_read->setObjectName(QStringLiteral("lbl_antenna_not_read"));
+        lbl_antenna_not_read->hide();
+        row->addWidget(lbl_antenna_not_read);
         row->addStretch();
         layout->addLayout(row);
     }
@@ -133,8 +141,60 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
     connect(sinse_v64, &Widget_LUMO_Settings_sinse_v64::sgnWrite, this,
             &Widget_Lumo_Settings::write_connection_mode_param_v64);
 
+    track_read_value(spb_period);
+    connect(spb_period, qOverload<int>(&QSpinBox::valueChanged), this,
+            &Widget_Lumo_Settings::update_write_buttons);
+    connect(sld_antenna, &QSlider::actionTriggered, this, [this] {
+        antenna_held = true;
+        lbl_antenna_not_read->hide();
+        update_write_buttons();
+    });
+    for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number})
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            box->setTristate(false);
+            update_write_buttons();
+        });
+    connect(le_fix_number, &QLineEdit::textEdited, this, &Widget_Lumo_Settings::update_write_buttons);
+
     set_antenna_enabled(false);
     set_version_communication_soft(version);
+}
+
+void Widget_Lumo_Settings::show_check_read(QCheckBox *box, bool on)
+{
+    box->setTristate(false);
+    box->setChecked(on);
+}
+
+void Widget_Lumo_Settings::clear_read_values()
+{
+    antenna_held = false;
+    lbl_antenna_not_read->show();
+    show_not_read(spb_period);
+    for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number}) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+    le_fix_number->clear();
+    le_fix_number->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    update_write_buttons();
+}
+
+void Widget_Lumo_Settings::update_write_buttons()
+{
+    if (!btn_write_fix_number)
+        return; // still being built
+    btn_write_antenna->setEnabled(antenna_inputs_enabled && antenna_held);
+    // A prohibited switch sends no period; an allowed one sends the period shown.
+    const Qt::CheckState prohibit = chk_prohibit->checkState();
+    const bool period_held
+        = prohibit == Qt::Checked || (prohibit == Qt::Unchecked && holds_value(spb_period));
+    btn_write_period->setEnabled(period_inputs_enabled && period_held);
+    btn_write_rs485->setEnabled(rs485_inputs_enabled && chk_rs485->checkState() != Qt::PartiallyChecked);
+    const Qt::CheckState fixed = chk_fix_number->checkState();
+    const bool number_held
+        = fixed == Qt::Unchecked || (fixed == Qt::Checked && !le_fix_number->text().isEmpty());
+    btn_write_fix_number->setEnabled(fix_number_inputs_enabled && number_held);
 }
 
 void Widget_Lumo_Settings::set_version_communication_soft(Version_Communication_Soft v)
@@ -161,6 +221,9 @@ void Widget_Lumo_Settings::set_connection_type(CONNECTION_TYPE type)
 void Widget_Lumo_Settings::set_antenna_type(int type)
 {
     sld_antenna->setValue(type);
+    antenna_held = true;
+    lbl_antenna_not_read->hide();
+    update_write_buttons();
 }
 
 int Widget_Lumo_Settings::antenna_type() const
@@ -172,22 +235,25 @@ void Widget_Lumo_Settings::set_antenna_enabled(bool enabled)
 {
     sld_antenna->setEnabled(enabled);
     sld_antenna->setTracking(enabled);
-    btn_write_antenna->setEnabled(enabled);
+    antenna_inputs_enabled = enabled;
+    update_write_buttons();
 }
 
 bool Widget_Lumo_Settings::antenna_enabled() const
 {
-    return btn_write_antenna->isEnabled();
+    return antenna_inputs_enabled;
 }
 
 void Widget_Lumo_Settings::set_period_switch_near_connection(uint16_t seconds)
 {
     if (seconds == 0) {
-        chk_prohibit->setChecked(true);
+        show_check_read(chk_prohibit, true);
+        update_write_buttons();
         return;
     }
-    chk_prohibit->setChecked(false);
-    spb_period->setValue(seconds);
+    show_check_read(chk_prohibit, false);
+    show_read_value(spb_period, seconds);
+    update_write_buttons();
 }
 
 void Widget_Lumo_Settings::set_period_switch_near_connection_enabled(bool enabled)
@@ -198,7 +264,8 @@ void Widget_Lumo_Settings::set_period_switch_near_connection_enabled(bool enable
         spb_period->setEnabled(enabled);
     else if (!enabled)
         spb_period->setEnabled(false);
-    btn_write_period->setEnabled(enabled);
+    period_inputs_enabled = enabled;
+    update_write_buttons();
 }
 
 void Widget_Lumo_Settings::set_sending_data_to_lumo_state(bool state)
@@ -268,7 +335,8 @@ void Widget_Lumo_Settings::update_gate_checked_state()
 
 void Widget_Lumo_Settings::set_translation_packets_via_RS485(bool on)
 {
-    chk_rs485->setChecked(on);
+    show_check_read(chk_rs485, on);
+    update_write_buttons();
 }
 
 bool Widget_Lumo_Settings::translation_packets_via_RS485() const
@@ -280,8 +348,9 @@ void Widget_Lumo_Settings::set_fix_number_display(const QByteArray &number)
 {
     const int end = number.indexOf('\0');
     const QByteArray text = end < 0 ? number : number.left(end);
-    chk_fix_number->setChecked(text != "0");
+    show_check_read(chk_fix_number, text != "0");
     le_fix_number->setText(from_cp1251(text));
+    update_write_buttons();
 }
 
 QByteArray Widget_Lumo_Settings::fix_number_display() const
@@ -307,10 +376,11 @@ void Widget_Lumo_Settings::set_inputs_enabled(bool enabled)
     }
     const bool rs485 = enabled && version.is_at_least(7, 3);
     chk_rs485->setEnabled(rs485);
-    btn_write_rs485->setEnabled(rs485);
+    rs485_inputs_enabled = rs485;
     chk_fix_number->setEnabled(enabled);
-    btn_write_fix_number->setEnabled(enabled);
-    le_fix_number->setEnabled(enabled && chk_fix_number->isChecked());
+    fix_number_inputs_enabled = enabled;
+    le_fix_number->setEnabled(enabled && chk_fix_number->checkState() == Qt::Checked);
+    update_write_buttons();
 }
 
 void Widget_Lumo_Settings::request_sending_data_to_lumo_state()

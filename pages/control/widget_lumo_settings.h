@@ -69,6 +69,9 @@ public:
     QByteArray fix_number_display() const;
 
     void set_inputs_enabled(bool enabled);
+    // Before a read: the antenna, the period, the RS-485 translation and the fixed number say
+    // they were not read, and each write waits until its value is read or entered.
+    void clear_read_values();
 
     // Drops the command just answered; emits the next one and returns true when one is left.
     bool send_next_connection_mode_command();
@@ -104,14 +107,22 @@ public slots:
 private:
     // Replaces what is left of an earlier write and sends the head.
     void start_mode_write(const QList<ConnectionModeCommand> &commands);
+    void update_write_buttons();
+    static void show_check_read(QCheckBox *box, bool on);
 
     Version_Communication_Soft version;
     CONNECTION_TYPE conn_type = CONNECTION_NONE;
     std::deque<ConnectionModeCommand> connection_mode_commands;
     uint16_t lumo_flags_ = 0;
+    bool antenna_inputs_enabled = false;
+    bool period_inputs_enabled = true;
+    bool rs485_inputs_enabled = true;
+    bool fix_number_inputs_enabled = true;
+    bool antenna_held = true;
 
     QSlider *sld_antenna = nullptr;
     QPushButton *btn_write_antenna = nullptr;
+    QLabel *lbl_antenna_not_read = nullptr;
     QSpinBox *spb_period = nullptr;
     QCheckBox *chk_prohibit = nullptr;
     QPushButton *btn_write_period = nullptr;

@@ -140,6 +140,7 @@ void widget_meter_settings::clear_group_values(int page)
         pulse_outputs->clear_first_value();
         pulse_outputs->clear_second_value();
         break;
+    case PAGE_LUMO: lumo->clear_read_values(); break;
     case PAGE_CONTROL_POWER: control_power->clear_read_values(); break;
     case PAGE_POWER_PROFILE: power_profile->clear_read_values(); break;
     case PAGE_BILLING_DAY: billing_day->clear_read_values(); break;

@@ -6,6 +6,7 @@
 #include "pages/control/iec_parameters.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
+#include "pages/control/widget_lumo_settings.h"
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
@@ -70,6 +71,17 @@ void TestUnreadValues::failed_group_read_data()
                                       })
                                    << QStringList{"edit_date_time"} << none << QStringList{"cmb_time_zone"}
                                    << QStringList{"btn_write_date_time", "btn_write_time_zone"} << none;
+    QTest::newRow("radio link") << int(widget_meter_settings::PAGE_LUMO) << ver(7, 7)
+                                << Fill([](widget_meter_settings &p) {
+                                       p.lumo_page()->set_antenna_type(1);
+                                       p.lumo_page()->set_period_switch_near_connection(600);
+                                       p.lumo_page()->set_translation_packets_via_RS485(true);
+                                       p.lumo_page()->set_fix_number_display(QByteArray("5"));
+                                   })
+                                << QStringList{"spb_period"} << QStringList{"le_fix_number"} << none
+                                << QStringList{"btn_write_period", "btn_write_antenna", "btn_write_rs485",
+                                               "btn_write_fix_number"}
+                                << QStringList{"chk_prohibit", "chk_rs485", "chk_fix_number"};
     QTest::newRow("passport") << int(widget_meter_settings::PAGE_PASSPORT) << ver(6, 7)
                               << Fill([](widget_meter_settings &p) {
                                      p.passport_page()->set_nominal_current(5);
