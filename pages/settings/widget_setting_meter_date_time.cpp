@@ -54,6 +54,10 @@ Widget_Setting_Meter_DateTime::Widget_Setting_Meter_DateTime(QWidget *parent) : 
             &Widget_Setting_Meter_DateTime::update_write_buttons);
     connect(cmb_time_zone, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &Widget_Setting_Meter_DateTime::update_write_buttons);
+    connect(chk_summer_time, &QCheckBox::clicked, this, [this] {
+        chk_summer_time->setTristate(false);
+        update_write_buttons();
+    });
 
     auto *grid = new QGridLayout;
     grid->addWidget(btn_read, 0, 0);
@@ -96,7 +100,9 @@ int Widget_Setting_Meter_DateTime::time_zone_minutes() const
 
 void Widget_Setting_Meter_DateTime::set_summer_time_enabled(bool enabled)
 {
+    chk_summer_time->setTristate(false);
     chk_summer_time->setChecked(enabled);
+    update_write_buttons();
 }
 
 bool Widget_Setting_Meter_DateTime::is_summer_time_enabled() const
@@ -107,6 +113,7 @@ bool Widget_Setting_Meter_DateTime::is_summer_time_enabled() const
 void Widget_Setting_Meter_DateTime::set_version_communication_soft(Version_Communication_Soft v)
 {
     const bool shown = v.is_at_least(7, 6);
+    summer_time_shown = shown;
     chk_summer_time->setVisible(shown);
     btn_write_summer_time->setVisible(shown);
 }
@@ -114,8 +121,8 @@ void Widget_Setting_Meter_DateTime::set_version_communication_soft(Version_Commu
 void Widget_Setting_Meter_DateTime::set_write_controls_enabled(bool enabled)
 {
     write_controls_enabled = enabled;
-    for (QWidget *w : std::initializer_list<QWidget *>{btn_write_system_date_time, cmb_time_zone,
-                                                       chk_summer_time, btn_write_summer_time})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btn_write_system_date_time, cmb_time_zone, chk_summer_time})
         w->setEnabled(enabled);
     update_write_buttons();
 }
@@ -127,6 +134,12 @@ void Widget_Setting_Meter_DateTime::clear_read_values()
     edit_date_time->setDateTime(edit_date_time->minimumDateTime());
     cmb_time_zone->setPlaceholderText(not_read);
     cmb_time_zone->setCurrentIndex(-1);
+    // The permission, read only where the row shows, has no empty look of its own:
+    // half-checked until read or set.
+    if (summer_time_shown) {
+        chk_summer_time->setTristate(true);
+        chk_summer_time->setCheckState(Qt::PartiallyChecked);
+    }
     update_write_buttons();
 }
 
@@ -136,6 +149,8 @@ void Widget_Setting_Meter_DateTime::update_write_buttons()
     const bool date_time_held = edit_date_time->dateTime() != edit_date_time->minimumDateTime();
     btn_write_date_time->setEnabled(write_controls_enabled && date_time_held);
     btn_write_time_zone->setEnabled(write_controls_enabled && cmb_time_zone->currentIndex() >= 0);
+    btn_write_summer_time->setEnabled(write_controls_enabled
+                                      && chk_summer_time->checkState() != Qt::PartiallyChecked);
 }
 
 void Widget_Setting_Meter_DateTime::set_date_time_enabled(bool enabled)

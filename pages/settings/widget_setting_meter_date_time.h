@@ -42,13 +42,14 @@ signals:
     void signal_write_enable_summer_time();
 
 public:
-    // Before a read: the clock and the time zone say they were not read, and their writes wait
-    // for a value read or entered (the system time is always one).
+    // Before a read: the clock, the time zone and the summer-time permission say they were not
+    // read, and their writes wait for a value read or entered (the system time is always one).
     void clear_read_values();
 
 private:
     void update_write_buttons();
     bool write_controls_enabled = true;
+    bool summer_time_shown = false;
     QDateTimeEdit *edit_date_time;
     QComboBox *cmb_time_zone;
     QCheckBox *chk_summer_time;

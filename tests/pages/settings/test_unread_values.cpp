@@ -65,12 +65,15 @@ void TestUnreadValues::failed_group_read_data()
     QTest::addColumn<QStringList>("checks"); // half-checked
 
     const QStringList none;
-    QTest::newRow("date and time") << int(widget_meter_settings::PAGE_DATE_TIME) << ver(7, 0)
+    QTest::newRow("date and time") << int(widget_meter_settings::PAGE_DATE_TIME) << ver(7, 6)
                                    << Fill([](widget_meter_settings &p) {
                                           p.date_time_page()->set_time_zone(-180);
+                                          p.date_time_page()->set_summer_time_enabled(true);
                                       })
                                    << QStringList{"edit_date_time"} << none << QStringList{"cmb_time_zone"}
-                                   << QStringList{"btn_write_date_time", "btn_write_time_zone"} << none;
+                                   << QStringList{"btn_write_summer_time", "btn_write_date_time",
+                                                  "btn_write_time_zone"}
+                                   << QStringList{"chk_summer_time"};
     QTest::newRow("radio link") << int(widget_meter_settings::PAGE_LUMO) << ver(7, 7)
                                 << Fill([](widget_meter_settings &p) {
                                        p.lumo_page()->set_antenna_type(1);
