@@ -68,3 +68,22 @@ private:
     std::vector<qint64> times;
     QMetaObject::Connection connection;
 };
+
+// Each iteration fills `model` by `fill()`, which says whether the read completed, and reports
+// its pace; an iteration that ends short of `rows` rows is an error.
+template <typename Fill>
+void measure_fill(benchmark::State &state, const QAbstractItemModel *model, int rows, Fill fill)
+{
+    RowRate rate;
+    for (auto _ : state) {
+        rate.watch(model);
+        if (!fill() || model->rowCount() != rows) {
+            state.SkipWithError("the read did not complete");
+            break;
+        }
+        if (!rate.report(state)) {
+            state.SkipWithError("too few rows to compare");
+            break;
+        }
+    }
+}

@@ -42,20 +42,8 @@ void BM_WindowLoadProfileRead(benchmark::State &state)
     combo->setCurrentIndex(combo->findData(uint(LOG_TYPE_PROFILE_HOUR)));
     page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
 
-    RowRate rate;
-    for (auto _ : state) {
-        rate.watch(page->pdu_model());
-        if (!run_read(
-                page, [&] { w.slot_action_read_data(); }, 3600000)
-            || page->pdu_model()->rowCount() != entries) {
-            state.SkipWithError("the read did not complete");
-            break;
-        }
-        if (!rate.report(state)) {
-            state.SkipWithError("too few rows to compare");
-            break;
-        }
-    }
+    measure_fill(state, page->pdu_model(), entries,
+                 [&] { return run_read(page, [&] { w.slot_action_read_data(); }, 3600000); });
 }
 
 } // namespace

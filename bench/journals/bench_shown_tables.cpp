@@ -94,20 +94,11 @@ struct JournalRig
 
     void run(benchmark::State &state, const QAbstractItemModel *watched, int rows)
     {
-        RowRate rate;
-        for (auto _ : state) {
+        measure_fill(state, watched, rows, [&] {
             done = false;
-            rate.watch(watched);
             page.slot_read_log_event();
-            if (!run_until(loop, done, 3600000) || watched->rowCount() != rows) {
-                state.SkipWithError("the read did not complete");
-                break;
-            }
-            if (!rate.report(state)) {
-                state.SkipWithError("too few rows to compare");
-                break;
-            }
-        }
+            return run_until(loop, done, 3600000);
+        });
     }
 };
 

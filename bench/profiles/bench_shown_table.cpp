@@ -75,20 +75,11 @@ void BM_ProfileTableShown(benchmark::State &state)
             loop.quit();
         }
     });
-    RowRate rate;
-    for (auto _ : state) {
+    measure_fill(state, page.pdu_model(), entries, [&] {
         done = false;
-        rate.watch(page.pdu_model());
         page.slot_read_log();
-        if (!run_until(loop, done, 3600000) || page.pdu_model()->rowCount() != entries) {
-            state.SkipWithError("the read did not complete");
-            break;
-        }
-        if (!rate.report(state)) {
-            state.SkipWithError("too few rows to compare");
-            break;
-        }
-    }
+        return run_until(loop, done, 3600000);
+    });
 }
 
 } // namespace
