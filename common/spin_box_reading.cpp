@@ -1,5 +1,6 @@
 #include "common/spin_box_reading.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
@@ -92,4 +93,15 @@ bool holds_value(const QAbstractSpinBox *spin)
 {
     const QVariant held = spin->property(held_property);
     return !held.isValid() || held.toBool();
+}
+
+void show_not_read(QCheckBox *box)
+{
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+}
+
+bool holds_value(const QCheckBox *box)
+{
+    return box->checkState() != Qt::PartiallyChecked;
 }

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class QAbstractSpinBox;
+class QCheckBox;
 class QDoubleSpinBox;
 class QSpinBox;
 
@@ -24,3 +25,6 @@ bool show_read_value(QDoubleSpinBox *spin, double value);
 void show_clamped_value(QSpinBox *spin, qint64 value);
 // False while the box shows one of those texts.
 bool holds_value(const QAbstractSpinBox *spin);
+// A check box has no empty look: half-checked until the meter's answer or the user sets it.
+void show_not_read(QCheckBox *box);
+bool holds_value(const QCheckBox *box);

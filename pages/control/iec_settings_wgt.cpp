@@ -103,8 +103,7 @@ void IEC_Settings_Wgt::clear_read_values()
     last_read_.clear();
     show_not_read(asdu);
     show_not_read(channel);
-    polling->setTristate(true);
-    polling->setCheckState(Qt::PartiallyChecked);
+    show_not_read(polling);
     iec_parameters->clear_read_values();
     update_write_button();
 }

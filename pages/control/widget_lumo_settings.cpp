@@ -171,10 +171,8 @@ void Widget_Lumo_Settings::clear_read_values()
     antenna_held = false;
     lbl_antenna_not_read->show();
     show_not_read(spb_period);
-    for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number}) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
+    for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number})
+        show_not_read(box);
     le_fix_number->clear();
     le_fix_number->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
     update_write_buttons();

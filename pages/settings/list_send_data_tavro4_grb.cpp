@@ -1,8 +1,12 @@
 #include "pages/settings/list_send_data_tavro4_grb.h"
 
+#include "common/spin_box_reading.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 
 ListSendDataTavro4Grb::ListSendDataTavro4Grb(QWidget *parent)
     : QGroupBox(tr("Перечень отправляемых параметров в настроенный интервал профиля нагрузки"), parent)
@@ -47,18 +51,15 @@ void ListSendDataTavro4Grb::set_send_flags(int mask)
 
 void ListSendDataTavro4Grb::clear_read_values()
 {
-    for (QCheckBox *box : boxes) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
+    for (QCheckBox *box : boxes)
+        show_not_read(box);
     update_write_button();
 }
 
 void ListSendDataTavro4Grb::update_write_button()
 {
-    bool all_known = true;
-    for (const QCheckBox *box : boxes)
-        all_known = all_known && box->checkState() != Qt::PartiallyChecked;
+    const bool all_known =
+        std::all_of(std::begin(boxes), std::end(boxes), [](const QCheckBox *box) { return holds_value(box); });
     button->setEnabled(all_known);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/settings/send_events_filter_wgt.h"
 
 #include "common/constants.h"
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 // The meter always expects this bit set.
@@ -53,18 +56,15 @@ void SendEventsFilterWgt::set_send_events_filter(int mask)
 
 void SendEventsFilterWgt::clear_read_values()
 {
-    for (QCheckBox *box : boxes) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    }
+    for (QCheckBox *box : boxes)
+        show_not_read(box);
     update_write_button();
 }
 
 void SendEventsFilterWgt::update_write_button()
 {
-    bool all_known = true;
-    for (const QCheckBox *box : boxes)
-        all_known = all_known && box->checkState() != Qt::PartiallyChecked;
+    const bool all_known =
+        std::all_of(std::begin(boxes), std::end(boxes), [](const QCheckBox *box) { return holds_value(box); });
     btn_write->setEnabled(write_enabled && all_known);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/settings/widget_setting_meter_date_time.h"
 
 #include "common/clock.h"
+#include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
 #include <QCheckBox>
@@ -136,10 +137,8 @@ void Widget_Setting_Meter_DateTime::clear_read_values()
     cmb_time_zone->setCurrentIndex(-1);
     // The permission, read only where the row shows, has no empty look of its own:
     // half-checked until read or set.
-    if (summer_time_shown) {
-        chk_summer_time->setTristate(true);
-        chk_summer_time->setCheckState(Qt::PartiallyChecked);
-    }
+    if (summer_time_shown)
+        show_not_read(chk_summer_time);
     update_write_buttons();
 }
 
