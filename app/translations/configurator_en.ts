@@ -6702,6 +6702,10 @@ Number of overvoltages in the period</translation>
         <source>Не удалось записать режим связи. Повторите запись, сделав перед этим сброс настроек Lumo.</source>
         <translation>The connection mode was not written. Reset the Lumo settings, then write again.</translation>
     </message>
+    <message>
+        <source>Флаги Lumo не прочитаны: считайте настройки ещё раз.</source>
+        <translation>The Lumo flags were not read: read the settings again.</translation>
+    </message>
 </context>
 <context>
     <name>Widget_Lumo_Settings</name>
@@ -7570,7 +7574,7 @@ Number of overvoltages in the period</translation>
     </message>
     <message>
         <source>Только для счётчиков изготовителя</source>
-        <translation>For the manufacturer's meters only</translation>
+        <translation>For the manufacturer&apos;s meters only</translation>
     </message>
     <message>
         <source>атрибут %1</source>
@@ -7586,7 +7590,7 @@ Number of overvoltages in the period</translation>
     </message>
     <message>
         <source>Эта группа есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
-        <translation>This group exists only in the manufacturer's meters: nothing was sent to the meter.</translation>
+        <translation>This group exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
 </context>
 <context>

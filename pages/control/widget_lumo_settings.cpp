@@ -43,12 +43,8 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
         row->addWidget(new QLabel(tr("Внешняя антенна"), this));
         btn_write_antenna = make_write_button(this, "btn_write_antenna");
         row->addWidget(btn_write_antenna);
-        // The slider has no empty look: the mark says the antenna was not read.
-        lbl_antenna_not_read
-            = new QLabel(QCoreApplication::translate("SpinBoxReading", "не прочитано"), this);
-        lbl_antenna_not_read->setObjectName(QStringLiteral("lbl_antenna_not_read"));
-        lbl_antenna_not_read->hide();
-        row->addWidget(lbl_antenna_not_read);
+        antenna_mark = new SliderReadMark(sld_antenna, "lbl_antenna_not_read", this);
+        row->addWidget(antenna_mark);
         row->addStretch();
         layout->addLayout(row);
     }
@@ -144,11 +140,7 @@ Widget_Lumo_Settings::Widget_Lumo_Settings(QWidget *parent) : QWidget(parent)
     track_read_value(spb_period);
     connect(spb_period, qOverload<int>(&QSpinBox::valueChanged), this,
             &Widget_Lumo_Settings::update_write_buttons);
-    connect(sld_antenna, &QSlider::actionTriggered, this, [this] {
-        antenna_held = true;
-        lbl_antenna_not_read->hide();
-        update_write_buttons();
-    });
+    connect(antenna_mark, &SliderReadMark::entered, this, &Widget_Lumo_Settings::update_write_buttons);
     for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number})
         connect(box, &QCheckBox::clicked, this, [this, box] {
             box->setTristate(false);
@@ -168,8 +160,9 @@ void Widget_Lumo_Settings::show_check_read(QCheckBox *box, bool on)
 
 void Widget_Lumo_Settings::clear_read_values()
 {
-    antenna_held = false;
-    lbl_antenna_not_read->show();
+    antenna_mark->show_not_read();
+    before_v64->clear_read_values();
+    sinse_v64->clear_read_values();
     show_not_read(spb_period);
     for (QCheckBox *box : {chk_prohibit, chk_rs485, chk_fix_number})
         show_not_read(box);
@@ -182,7 +175,7 @@ void Widget_Lumo_Settings::update_write_buttons()
 {
     if (!btn_write_fix_number)
         return; // still being built
-    btn_write_antenna->setEnabled(antenna_inputs_enabled && antenna_held);
+    btn_write_antenna->setEnabled(antenna_inputs_enabled && antenna_mark->held());
     // A prohibited switch sends no period; an allowed one sends the period shown.
     const Qt::CheckState prohibit = chk_prohibit->checkState();
     const bool period_held
@@ -219,8 +212,7 @@ void Widget_Lumo_Settings::set_connection_type(CONNECTION_TYPE type)
 void Widget_Lumo_Settings::set_antenna_type(int type)
 {
     sld_antenna->setValue(type);
-    antenna_held = true;
-    lbl_antenna_not_read->hide();
+    antenna_mark->show_read();
     update_write_buttons();
 }
 
@@ -329,6 +321,12 @@ void Widget_Lumo_Settings::set_gate_freq_range(FrequencyRangeCountry range)
 void Widget_Lumo_Settings::update_gate_checked_state()
 {
     sinse_v64->update_checked_state();
+}
+
+void Widget_Lumo_Settings::set_lumo_flags(uint16_t flags)
+{
+    lumo_flags_ = flags;
+    sinse_v64->set_lumo_flags_held(true);
 }
 
 void Widget_Lumo_Settings::set_translation_packets_via_RS485(bool on)

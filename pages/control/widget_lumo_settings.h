@@ -21,6 +21,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QStackedWidget;
+class SliderReadMark;
 class Widget_LUMO_Settings_before_v64;
 class Widget_LUMO_Settings_sinse_v64;
 
@@ -59,7 +60,7 @@ public:
     void set_gate_freq_range(FrequencyRangeCountry range);
     void update_gate_checked_state();
 
-    void set_lumo_flags(uint16_t flags) { lumo_flags_ = flags; }
+    void set_lumo_flags(uint16_t flags);
     int lumo_flags() const { return lumo_flags_; }
 
     void set_translation_packets_via_RS485(bool on);
@@ -69,8 +70,9 @@ public:
     QByteArray fix_number_display() const;
 
     void set_inputs_enabled(bool enabled);
-    // Before a read: the antenna, the period, the RS-485 translation and the fixed number say
-    // they were not read, and each write waits until its value is read or entered.
+    // Before a read: the antenna, the period, the mode forms' values, the RS-485 translation and
+    // the fixed number say they were not read, and each write waits until its value is read or
+    // entered.
     void clear_read_values();
 
     // Drops the command just answered; emits the next one and returns true when one is left.
@@ -118,11 +120,10 @@ private:
     bool period_inputs_enabled = true;
     bool rs485_inputs_enabled = true;
     bool fix_number_inputs_enabled = true;
-    bool antenna_held = true;
 
     QSlider *sld_antenna = nullptr;
     QPushButton *btn_write_antenna = nullptr;
-    QLabel *lbl_antenna_not_read = nullptr;
+    SliderReadMark *antenna_mark = nullptr;
     QSpinBox *spb_period = nullptr;
     QCheckBox *chk_prohibit = nullptr;
     QPushButton *btn_write_period = nullptr;

@@ -24,6 +24,8 @@ Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent
         row->addWidget(new QLabel(tr("Выключена"), this));
         btn_write_sending = make_write_button(this, "btn_write_sending");
         row->addWidget(btn_write_sending);
+        sending_mark = new SliderReadMark(sld_sending, "lbl_sending_not_read", this);
+        row->addWidget(sending_mark);
         row->addStretch();
         layout->addLayout(row);
     }
@@ -36,6 +38,8 @@ Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent
         row->addWidget(new QLabel(tr("Ускоренный режим"), this));
         btn_write_speed = make_write_button(this, "btn_write_speed");
         row->addWidget(btn_write_speed);
+        speed_mark = new SliderReadMark(sld_speed, "lbl_speed_not_read", this);
+        row->addWidget(speed_mark);
         row->addStretch();
         layout->addLayout(row);
     }
@@ -64,9 +68,33 @@ Widget_LUMO_Settings_before_v64::Widget_LUMO_Settings_before_v64(QWidget *parent
     connect(btn_write_ext_display, &QPushButton::clicked, this,
             &Widget_LUMO_Settings_before_v64::sgnWriteFreqExtDisplay);
 
+    connect(sending_mark, &SliderReadMark::entered, this,
+            &Widget_LUMO_Settings_before_v64::update_write_buttons);
+    connect(speed_mark, &SliderReadMark::entered, this,
+            &Widget_LUMO_Settings_before_v64::update_write_buttons);
+    connect(cmb_ext_display, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_LUMO_Settings_before_v64::update_write_buttons);
+
     sld_speed->setEnabled(false);
-    btn_write_speed->setEnabled(false);
+    update_write_buttons();
     set_version_communication_soft(version);
+}
+
+void Widget_LUMO_Settings_before_v64::clear_read_values()
+{
+    sending_mark->show_not_read();
+    speed_mark->show_not_read();
+    cmb_ext_display->setCurrentIndex(-1);
+    update_write_buttons();
+}
+
+void Widget_LUMO_Settings_before_v64::update_write_buttons()
+{
+    btn_write_sending->setEnabled(sending_inputs_enabled && sending_mark->held());
+    btn_write_speed->setEnabled(speed_inputs_enabled && speed_mark->held());
+    // Nothing chosen would be sent as "Авто".
+    btn_write_ext_display->setEnabled(external_display_inputs_enabled
+                                      && cmb_ext_display->currentIndex() >= 0);
 }
 
 void Widget_LUMO_Settings_before_v64::set_version_communication_soft(Version_Communication_Soft v)
@@ -81,6 +109,8 @@ void Widget_LUMO_Settings_before_v64::set_version_communication_soft(Version_Com
 void Widget_LUMO_Settings_before_v64::set_sending_state(int state)
 {
     sld_sending->setValue(state);
+    sending_mark->show_read();
+    update_write_buttons();
 }
 
 int Widget_LUMO_Settings_before_v64::sending_state() const
@@ -90,10 +120,11 @@ int Widget_LUMO_Settings_before_v64::sending_state() const
 
 void Widget_LUMO_Settings_before_v64::set_speed_mode(uint8_t code)
 {
-    if (code == 2)
-        sld_speed->setValue(0);
-    else if (code == 10)
-        sld_speed->setValue(1);
+    if (code != 2 && code != 10)
+        return;
+    sld_speed->setValue(code == 10 ? 1 : 0);
+    speed_mark->show_read();
+    update_write_buttons();
 }
 
 int Widget_LUMO_Settings_before_v64::speed_mode() const
@@ -117,7 +148,8 @@ void Widget_LUMO_Settings_before_v64::set_sending_inputs_enabled(bool enabled)
 {
     sld_sending->setEnabled(enabled);
     sld_sending->setTracking(enabled);
-    btn_write_sending->setEnabled(enabled);
+    sending_inputs_enabled = enabled;
+    update_write_buttons();
 }
 
 void Widget_LUMO_Settings_before_v64::set_speed_inputs_enabled(bool enabled)
@@ -126,11 +158,13 @@ void Widget_LUMO_Settings_before_v64::set_speed_inputs_enabled(bool enabled)
         || version.is_at_least(6, 0))
         return;
     sld_speed->setEnabled(enabled);
-    btn_write_speed->setEnabled(enabled);
+    speed_inputs_enabled = enabled;
+    update_write_buttons();
 }
 
 void Widget_LUMO_Settings_before_v64::set_external_display_inputs_enabled(bool enabled)
 {
     cmb_ext_display->setEnabled(enabled);
-    btn_write_ext_display->setEnabled(enabled);
+    external_display_inputs_enabled = enabled;
+    update_write_buttons();
 }

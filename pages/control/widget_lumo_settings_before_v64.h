@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class SliderReadMark;
 
 class Widget_LUMO_Settings_before_v64 : public QWidget
 {
@@ -36,6 +37,9 @@ public:
     // Only from 5.9 and before 6.0; other versions keep the speed inputs as they are.
     void set_speed_inputs_enabled(bool enabled);
     void set_external_display_inputs_enabled(bool enabled);
+    // Before a read: each value says it was not read, and its write waits until it is read or
+    // chosen.
+    void clear_read_values();
 
 signals:
     void sgnWriteSendingDataToLumo();
@@ -43,15 +47,22 @@ signals:
     void sgnWriteFreqExtDisplay();
 
 private:
+    void update_write_buttons();
+
     Version_Communication_Soft version;
     const Version_Communication_Soft speed_window_from{5, 9};
 
     QSlider *sld_sending = nullptr;
     QPushButton *btn_write_sending = nullptr;
+    SliderReadMark *sending_mark = nullptr;
     QSlider *sld_speed = nullptr;
     QPushButton *btn_write_speed = nullptr;
+    SliderReadMark *speed_mark = nullptr;
     QLabel *lbl_ext_display_title = nullptr;
     QLabel *lbl_ext_display = nullptr;
     QComboBox *cmb_ext_display = nullptr;
     QPushButton *btn_write_ext_display = nullptr;
+    bool sending_inputs_enabled = true;
+    bool speed_inputs_enabled = false;
+    bool external_display_inputs_enabled = true;
 };

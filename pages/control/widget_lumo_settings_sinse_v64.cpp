@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -42,6 +43,7 @@ Widget_LUMO_Settings_sinse_v64::Widget_LUMO_Settings_sinse_v64(QWidget *parent)
     gate_settings->hide();
 
     sld_mode = make_switch_slider(this, "sld_mode");
+    mode_mark = new SliderReadMark(sld_mode, "lbl_mode_not_read", this);
 
     cmb_modes = new QComboBox(this);
     cmb_modes->setObjectName(QStringLiteral("cmb_modes"));
@@ -62,7 +64,11 @@ Widget_LUMO_Settings_sinse_v64::Widget_LUMO_Settings_sinse_v64(QWidget *parent)
     grid->addWidget(make_page_title(tr("Режим связи"), this), 0, 0);
     grid->addWidget(make_mode_label(tr("Стандартный"), this), 1, 0);
     grid->addWidget(sld_mode, 1, 1);
-    grid->addWidget(make_mode_label(tr("Специальный"), this), 1, 2);
+    auto *special = new QHBoxLayout;
+    special->addWidget(make_mode_label(tr("Специальный"), this));
+    special->addWidget(mode_mark);
+    special->addStretch();
+    grid->addLayout(special, 1, 2);
     auto *list_box = new QVBoxLayout;
     list_box->addWidget(cmb_modes);
     list_box->addStretch();
@@ -80,11 +86,60 @@ Widget_LUMO_Settings_sinse_v64::Widget_LUMO_Settings_sinse_v64(QWidget *parent)
     connect(gate_settings, &LumoGateSettingsWgt::unknown_data, this,
             &Widget_LUMO_Settings_sinse_v64::unknwn_data_recieved);
     connect(btn_write, &QPushButton::clicked, this, &Widget_LUMO_Settings_sinse_v64::sgnWrite);
+    connect(mode_mark, &SliderReadMark::entered, this, &Widget_LUMO_Settings_sinse_v64::update_write_button);
+    connect(sld_mode, &QSlider::valueChanged, this, &Widget_LUMO_Settings_sinse_v64::update_write_button);
+    // A mode the user chooses is held, as the one read.
+    connect(cmb_modes, qOverload<int>(&QComboBox::activated), mode_mark, &SliderReadMark::show_read);
+    connect(cmb_modes, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Widget_LUMO_Settings_sinse_v64::update_write_button);
+    for (QComboBox *list : {gate_settings->rate_list(), gate_settings->frequency_list()})
+        connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &Widget_LUMO_Settings_sinse_v64::update_write_button);
     connect(btn_reset, &QPushButton::clicked, this,
             &Widget_LUMO_Settings_sinse_v64::sgnResetLumoSettings);
 
     set_version_communication_soft(version);
     update_mode_items();
+}
+
+void Widget_LUMO_Settings_sinse_v64::clear_read_values()
+{
+    // The standard side, nothing chosen: nothing of an earlier meter stays.
+    mode_mark->show_not_read();
+    cmb_modes->setCurrentIndex(-1);
+    cmb_modes->setEnabled(false);
+    lbl_warning->clear();
+    gate_settings->rate_list()->setCurrentIndex(-1);
+    gate_settings->frequency_list()->setCurrentIndex(-1);
+    lumo_flags_held = false;
+    update_mode_items();
+    set_mode_inputs_enabled(mode_inputs_enabled);
+}
+
+void Widget_LUMO_Settings_sinse_v64::set_lumo_flags_held(bool held)
+{
+    lumo_flags_held = held;
+    update_write_button();
+}
+
+void Widget_LUMO_Settings_sinse_v64::update_write_button()
+{
+    // The write sends the mode shown; a special mode needs its item, and the gateway mode its
+    // rate, its frequency and the meter's flags as well.
+    bool held = mode_mark->held();
+    bool flags_missing = false;
+    if (held && sld_mode->value() == 1) {
+        held = cmb_modes->currentIndex() >= 0;
+        if (held && selected_code() == MODE_GATE) {
+            held = gate_settings->rate_list()->currentIndex() >= 0
+                   && gate_settings->frequency_list()->currentIndex() >= 0;
+            flags_missing = !lumo_flags_held;
+        }
+    }
+    btn_write->setEnabled(mode_inputs_enabled && held && !flags_missing);
+    // Nothing on the form shows the flags, so the button says what it waits for.
+    btn_write->setToolTip(flags_missing ? tr("Флаги Lumo не прочитаны: считайте настройки ещё раз.")
+                                        : QString());
 }
 
 void Widget_LUMO_Settings_sinse_v64::set_version_communication_soft(Version_Communication_Soft v)
@@ -106,6 +161,7 @@ int Widget_LUMO_Settings_sinse_v64::current_mode() const
 
 void Widget_LUMO_Settings_sinse_v64::set_current_mode(uint8_t code)
 {
+    mode_mark->show_read();
     const int index = cmb_modes->findData(int(code));
     if (index >= 0) {
         sld_mode->setValue(1);
@@ -122,6 +178,7 @@ void Widget_LUMO_Settings_sinse_v64::set_current_mode(uint8_t code)
         lbl_warning->clear();
     }
     update_mode_items();
+    update_write_button();
 }
 
 void Widget_LUMO_Settings_sinse_v64::set_item_selectable(int row, bool selectable)
@@ -152,7 +209,8 @@ void Widget_LUMO_Settings_sinse_v64::set_mode_inputs_enabled(bool enabled)
 {
     cmb_modes->setEnabled(enabled && sld_mode->value() == 1);
     sld_mode->setEnabled(enabled && selected_code() != MODE_VIA_MODULE);
-    btn_write->setEnabled(enabled);
+    mode_inputs_enabled = enabled;
+    update_write_button();
     btn_reset->setEnabled(enabled);
     set_gate_enabled(enabled);
 }
@@ -218,7 +276,11 @@ uint32_t Widget_LUMO_Settings_sinse_v64::ul_frequency() const
 
 void Widget_LUMO_Settings_sinse_v64::set_freq_range(FrequencyRangeCountry range)
 {
+    // The rebuilt list selects its first item; a frequency not read stays not read.
+    const bool frequency_held = gate_settings->frequency_list()->currentIndex() >= 0;
     gate_settings->set_freq_range(range);
+    if (!frequency_held)
+        gate_settings->frequency_list()->setCurrentIndex(-1);
 }
 
 void Widget_LUMO_Settings_sinse_v64::update_checked_state()

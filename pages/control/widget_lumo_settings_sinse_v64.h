@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class SliderReadMark;
 
 class Widget_LUMO_Settings_sinse_v64 : public QWidget
 {
@@ -34,6 +35,11 @@ public:
     // Shows a mode read from the meter; a code the list lacks shows as the standard mode.
     void set_current_mode(uint8_t code);
     void set_mode_inputs_enabled(bool enabled);
+    // Before a read: the mode and the gateway's rate and frequency say they were not read, and
+    // the write waits until what it sends is read or chosen.
+    void clear_read_values();
+    // The radio flags the gateway mode's write carries; false until the meter's arrive.
+    void set_lumo_flags_held(bool held);
 
     void set_rate(uint16_t code);
     uint16_t rate() const;
@@ -59,15 +65,19 @@ private:
     void set_item_selectable(int row, bool selectable);
     void set_gate_enabled(bool enabled);
     void show_gate(bool show);
+    void update_write_button();
 
     Version_Communication_Soft version;
     int remembered = MODE_HIGH_SPEED;
     const QString reset_warning;
 
     QSlider *sld_mode = nullptr;
+    SliderReadMark *mode_mark = nullptr;
     QComboBox *cmb_modes = nullptr;
     LumoGateSettingsWgt *gate_settings = nullptr;
     QPushButton *btn_write = nullptr;
     QPushButton *btn_reset = nullptr;
     QLabel *lbl_warning = nullptr;
+    bool mode_inputs_enabled = true;
+    bool lumo_flags_held = true;
 };

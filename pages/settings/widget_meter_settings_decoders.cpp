@@ -254,8 +254,11 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
         if (byte_at(a, 2) == 0x80) {
             lumo_state_change_pending = false;
             clear_current_writing_data();
-            lumo->set_sending_data_to_lumo_state(byte_at(a, 3) == 4);
-            lumo->set_speed_mode(uint8_t(a.back()));
+            // A short answer carries no state: the form keeps saying it was not read.
+            if (a.size() > 3) {
+                lumo->set_sending_data_to_lumo_state(byte_at(a, 3) == 4);
+                lumo->set_speed_mode(uint8_t(a.back()));
+            }
             lumo->send_next_connection_mode_command();
         }
         return true;

@@ -111,9 +111,12 @@ void widget_meter_settings::read_radio_answer(const QByteArray &a)
         clear_current_writing_data();
         const uint8_t last = uint8_t(a.back());
         if (!version_communication_soft.is_at_least(6, 4)) {
-            lumo->set_sending_data_to_lumo_state(holds(a, 3, 1) && uint8_t(a[3]) == 4);
-            // The speed codes (2 and 10) read the same signed or unsigned.
-            lumo->set_speed_mode(last);
+            // A short answer carries no state: the form keeps saying it was not read.
+            if (holds(a, 3, 1)) {
+                lumo->set_sending_data_to_lumo_state(uint8_t(a[3]) == 4);
+                // The speed codes (2 and 10) read the same signed or unsigned.
+                lumo->set_speed_mode(last);
+            }
         } else if (last == 0xFF) {
             factory_reset_pending = false;
             emit signal_reconnect(true);

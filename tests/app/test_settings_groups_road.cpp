@@ -9,6 +9,7 @@
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
+#include "tests/app/screenshot.h"
 #include "tests/app/identified_session.h"
 #include "tests/app/meter_road.h"
 #include "tests/support/log_capture.h"
@@ -142,6 +143,10 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
         << maker << int(widget_meter_settings::PAGE_IEC104)
         << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"}
         << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"};
+    QTest::newRow("radio link, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_LUMO) << QStringList{"spb_period"}
+        << QStringList{"cmb_modes", "rate_combo", "frequency_combo"}
+        << QStringList{"btn_write_mode", "btn_write_period", "btn_write_antenna"};
 }
 
 // At HIGH, where every write would be on: a group whose objects the meter lacks, or whose tunnel
@@ -171,6 +176,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
     }
     QWidget *group = s.page().pages()->widget(page);
     QCOMPARE(s.page().pages()->currentWidget(), group);
+    save_shot(s.window(), QStringLiteral("settings-group-%1-not-read.png").arg(page));
     for (const QString &spin : spins)
         QCOMPARE(named<QAbstractSpinBox>(group, spin)->text(), not_read);
     for (const QString &combo : combos)

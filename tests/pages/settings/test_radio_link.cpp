@@ -11,6 +11,10 @@
 #include "tests/pages/settings/settings_page_rig.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
 #include <functional>
@@ -24,6 +28,25 @@ using Probe = std::function<QVariant(SettingsPageRig &)>;
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
 QVariant no_probe(SettingsPageRig &) { return {}; }
+
+// What the user does with a list: picks its item.
+void choose(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// The radio group read with every request refused.
+void fail_radio_group_read(SettingsPageRig &rig)
+{
+    rig.choose_quietly(widget_meter_settings::PAGE_LUMO);
+    for (int kind = 0; kind < request_tavro4; ++kind)
+        rig.link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
+    rig.link.answer_tunnel(
+        QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+}
 
 } // namespace
 
@@ -43,6 +66,9 @@ private slots:
     void standard_mode_from_near_connection_reboots_once();
     void radio_answers_data();
     void radio_answers();
+    void mode_forms_after_a_failed_read_data();
+    void mode_forms_after_a_failed_read();
+    void gateway_mode_waits_for_its_flags();
 
 private:
     ScriptedPrompt prompt;
@@ -318,6 +344,117 @@ void TestRadioLink::radio_answers()
     QCOMPARE(probe(rig).toString(), expected.toString());
     QCOMPARE(rig.sent().mid(1), sent_after);
     QCOMPARE(prompt.shown.size(), 0);
+}
+
+// After a failed read of the group the mode forms show nothing of an earlier meter: each
+// slider says it was not read, each list has nothing chosen, and each write waits until its
+// value is read or chosen (a slider's position already shown counts once the user picks it).
+void TestRadioLink::mode_forms_after_a_failed_read_data()
+{
+    QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<Act>("earlier");
+    QTest::addColumn<QStringList>("marks"); // "не прочитано" beside a slider
+    QTest::addColumn<QStringList>("lists"); // nothing chosen
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<Act>("enter");
+    QTest::addColumn<QStringList>("on"); // after the user's entries
+    auto slider_key = [](Widget_Lumo_Settings &l, const char *name, Qt::Key key) {
+        QTest::keyClick(child<QSlider>(&l, name), key);
+    };
+    QTest::newRow("before 6.4") << ver(5, 11)
+                                << Act([](Widget_Lumo_Settings &l) {
+                                       l.set_sending_data_to_lumo_state(true);
+                                       l.set_speed_mode(10);
+                                       l.set_external_display_frequency(53086);
+                                   })
+                                << QStringList{"lbl_sending_not_read", "lbl_speed_not_read"}
+                                << QStringList{"cmb_ext_display"}
+                                << QStringList{"btn_write_sending", "btn_write_speed", "btn_write_ext_display"}
+                                << Act([slider_key](Widget_Lumo_Settings &l) {
+                                       slider_key(l, "sld_sending", Qt::Key_Home);
+                                       choose(child<QComboBox>(&l, "cmb_ext_display"), 0);
+                                   })
+                                << QStringList{"btn_write_sending", "btn_write_ext_display"};
+    QTest::newRow("from 6.4, the standard mode picked")
+        << ver(7, 7) << Act([](Widget_Lumo_Settings &l) { l.set_current_mode_v64(10); })
+        << QStringList{"lbl_mode_not_read"} << QStringList{"cmb_modes", "rate_combo", "frequency_combo"}
+        << QStringList{"btn_write_mode"}
+        << Act([slider_key](Widget_Lumo_Settings &l) { slider_key(l, "sld_mode", Qt::Key_Home); })
+        << QStringList{"btn_write_mode"};
+    QTest::newRow("from 6.4, a special mode needs its item")
+        << ver(7, 7) << Act([](Widget_Lumo_Settings &l) { l.set_current_mode_v64(2); })
+        << QStringList{"lbl_mode_not_read"} << QStringList{"cmb_modes"} << QStringList{"btn_write_mode"}
+        << Act([slider_key](Widget_Lumo_Settings &l) {
+               slider_key(l, "sld_mode", Qt::Key_End);
+               QVERIFY(!child<QPushButton>(&l, "btn_write_mode")->isEnabled());
+               QComboBox *modes = child<QComboBox>(&l, "cmb_modes");
+               choose(modes, modes->findData(int(Widget_LUMO_Settings_sinse_v64::MODE_HIGH_SPEED)));
+           })
+        << QStringList{"btn_write_mode"};
+}
+
+void TestRadioLink::mode_forms_after_a_failed_read()
+{
+    QFETCH(Version_Communication_Soft, version);
+    QFETCH(Act, earlier);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, lists);
+    QFETCH(QStringList, off);
+    QFETCH(Act, enter);
+    QFETCH(QStringList, on);
+    SettingsPageRig rig;
+    rig.identify(version, true);
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    earlier(lumo);
+    fail_radio_group_read(rig);
+    QTRY_VERIFY(rig.finished());
+    for (const QString &mark : marks) {
+        auto *label = child<QLabel>(&lumo, qPrintable(mark));
+        QVERIFY2(!label->isHidden(), qPrintable(mark));
+        QCOMPARE(label->text(), QStringLiteral("не прочитано"));
+    }
+    for (const QString &list : lists)
+        QCOMPARE(child<QComboBox>(&lumo, qPrintable(list))->currentIndex(), -1);
+    for (QSlider *slider : lumo.findChildren<QSlider *>())
+        QCOMPARE(slider->value(), 0);
+    for (const QString &button : off)
+        QVERIFY2(!child<QPushButton>(&lumo, qPrintable(button))->isEnabled(), qPrintable(button));
+    enter(lumo);
+    for (const QString &button : on)
+        QVERIFY2(child<QPushButton>(&lumo, qPrintable(button))->isEnabled(), qPrintable(button));
+    for (const QString &mark : marks)
+        if (!on.isEmpty() && mark != QLatin1String("lbl_speed_not_read"))
+            QVERIFY2(child<QLabel>(&lumo, qPrintable(mark))->isHidden(), qPrintable(mark));
+    // The meter's later answer is shown as read.
+    lumo.set_speed_mode(2);
+    lumo.set_current_mode_v64(130);
+    const char *mark = version.is_at_least(6, 4) ? "lbl_mode_not_read" : "lbl_speed_not_read";
+    QVERIFY(child<QLabel>(&lumo, mark)->isHidden());
+}
+
+// The gateway mode's write carries the meter's radio flags: chosen by the user after a failed
+// read, it waits for them and says so, and goes out once they are read.
+void TestRadioLink::gateway_mode_waits_for_its_flags()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 7), true);
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    lumo.set_lumo_flags(0x0008);
+    fail_radio_group_read(rig);
+    QTRY_VERIFY(rig.finished());
+    QTest::keyClick(child<QSlider>(&lumo, "sld_mode"), Qt::Key_End);
+    QComboBox *modes = child<QComboBox>(&lumo, "cmb_modes");
+    choose(modes, modes->findData(int(Widget_LUMO_Settings_sinse_v64::MODE_GATE)));
+    auto *write = child<QPushButton>(&lumo, "btn_write_mode");
+    QVERIFY(!write->isEnabled());
+    choose(child<QComboBox>(&lumo, "rate_combo"), 0);
+    QVERIFY(!write->isEnabled());
+    choose(child<QComboBox>(&lumo, "frequency_combo"), 0);
+    QVERIFY(!write->isEnabled());
+    QCOMPARE(write->toolTip(), QStringLiteral("Флаги Lumo не прочитаны: считайте настройки ещё раз."));
+    lumo.set_lumo_flags(0x0008);
+    QVERIFY(write->isEnabled());
+    QVERIFY(write->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestRadioLink)
