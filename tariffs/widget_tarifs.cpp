@@ -625,6 +625,9 @@ void widget_tarifs::no_answer_from_meter()
         emit signal_reconnect(true);
         return;
     }
+    // The exchange has ended: the bar does not stand half-way.
+    progress = 100;
+    emit_progress();
     emit signal_timer_disconnect_start(100);
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);

@@ -765,6 +765,7 @@ private slots:
         rig.page.slot_read_tarifs();
         QTRY_COMPARE(rig.spies.disconnect_timer.count(), 1);
         QCOMPARE(rig.spies.disconnect_timer.at(0).at(0).toInt(), 100);
+        QCOMPARE(rig.spies.progress_values().last(), 100);
         QVERIFY(!rig.spies.tab_locked());
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.requests(), (Requests{-152, -152}));
