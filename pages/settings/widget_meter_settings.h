@@ -142,6 +142,8 @@ public:
     void send_request(const RequestItem &item);
     void send_next_request();
     void drop_head_and_continue();
+    // After a radio write: whether the read-back just sent was answered empty as well.
+    bool read_back_given_up();
     void finish_exchange();
     void clear_queue_requests();
     void update_read_progress_step();
@@ -449,6 +451,8 @@ private:
     int count_bar = 0;
     uint16_t progress_step = 30;
     bool lumo_state_change_pending = false;
+    // A radio write's read-back is out and no answer with data has come since.
+    bool read_back_unanswered = false;
     bool near_connection_period_pending = false;
     bool connection_mode_change_pending = false;
     bool factory_reset_pending = false;

@@ -104,6 +104,7 @@ void widget_meter_settings::apply_terminal_block_mode(uint32_t condition)
 
 bool widget_meter_settings::decode_answer(int kind, const QVariant &data)
 {
+    read_back_unanswered = false;
     if (data.type() == QVariant::ByteArray && decode_tunnel_answer(kind, data.toByteArray()))
         return true;
     return decode_dlms_answer(kind, data);

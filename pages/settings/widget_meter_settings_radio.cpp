@@ -44,6 +44,7 @@ void widget_meter_settings::write_sendingDataToLumoState(Info_Requesting_Data in
 {
     // The only radio writer that keeps what is still queued: its head goes out first.
     lumo_state_change_pending = true;
+    read_back_unanswered = false;
     current_writing_data.push_back({data, REQUEST_WRITE, true, info});
     start_progress(30);
     const WritingDataItem &head = current_writing_data.front();
@@ -53,6 +54,7 @@ void widget_meter_settings::write_sendingDataToLumoState(Info_Requesting_Data in
 void widget_meter_settings::start_radio_write(Info_Requesting_Data info, const QByteArray &command, bool &pending)
 {
     pending = true;
+    read_back_unanswered = false;
     write_makers_command(info, command);
 }
 

@@ -379,6 +379,7 @@ void widget_meter_settings::drop_head_and_continue()
 void widget_meter_settings::finish_exchange()
 {
     empty_answer_reconnected_page = -1;
+    read_back_unanswered = false;
     // Nothing is under way once an exchange ends; leaving requesting set would make the main
     // window refuse every later read.
     requesting = false;
@@ -445,8 +446,12 @@ void widget_meter_settings::slot_empty_arr()
     if (interruptions != before)
         return;
     if (antenna_writing) {
+        if (read_back_given_up())
+            return;
         request_connected_antenna_type();
     } else if (lumo_state_change_pending) {
+        if (read_back_given_up())
+            return;
         lumo->request_sending_data_to_lumo_state();
     } else if (connection_mode_change_pending) {
         if (lumo->send_next_connection_mode_command())
@@ -462,6 +467,8 @@ void widget_meter_settings::slot_empty_arr()
             reboot_meter();
             return;
         }
+        if (read_back_given_up())
+            return;
         const Info_Requesting_Data mode = v64 ? request_current_mode_v64 : request_speed_params;
         start_progress(30);
         queue_requests.push_back({mode, true});
@@ -504,6 +511,30 @@ void widget_meter_settings::slot_empty_arr()
         requesting = false;
         emit signal_reconnect(true);
     }
+}
+
+// A radio write is read back while its answers come back empty; a read-back answered empty as
+// well ends the write with one box, as an empty group does, or it would be asked for ever.
+bool widget_meter_settings::read_back_given_up()
+{
+    if (!read_back_unanswered) {
+        read_back_unanswered = true;
+        return false;
+    }
+    qCDebug(lc_pages_settings) << "EMPTY ANSWER TO THE READ-BACK: THE WRITE ENDS";
+    read_back_unanswered = false;
+    lumo->clear_connection_mode_commands();
+    current_writing_data.clear();
+    queue_requests.clear();
+    requesting = false;
+    const quint64 before_box = interruptions;
+    prompt().warning(nullptr, tr("Ошибка"),
+                     tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+    if (interruptions != before_box)
+        return true;
+    page_exchange_running = false;
+    finish_exchange();
+    return true;
 }
 
 void widget_meter_settings::slot_stop_reading()

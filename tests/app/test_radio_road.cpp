@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,9 +22,12 @@
 
 namespace {
 
-template <class T> T *named(QObject *parent, const char *name)
+template <class T> T *named(QObject *parent, const QString &name)
 {
-    return parent->findChild<T *>(QString::fromLatin1(name));
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("no child %s", qPrintable(name));
+    return found;
 }
 
 // What the radio page shows, as far as the meter's version shows it.
@@ -117,6 +121,8 @@ private slots:
     void standard_mode_write();
     void reconnect_requests_data();
     void reconnect_requests();
+    void mode_not_read_waits_for_the_user_data();
+    void mode_not_read_waits_for_the_user();
 };
 
 void TestRadioRoad::read_page_data()
@@ -220,6 +226,73 @@ void TestRadioRoad::reconnect_requests()
     WAIT_VERIFY_WITH_TIMEOUT(!reconnects.isEmpty(), read_timeout_ms);
     QCOMPARE(reconnects.first().at(0).toBool(), true);
     QCOMPARE(radio_requests(s.meter, from).value(0), QString("EF 44 80 FF FF FF FF FF FF"));
+}
+
+// The mode forms of a meter whose radio answers come back empty: each slider says it was not
+// read, each list has nothing chosen and the writes stay off, while what was read (the antenna)
+// can be written. A position the user picks, even the one shown, is written as picked; its
+// read-back, answered empty too, ends the write with one box instead of asking for ever.
+void TestRadioRoad::mode_not_read_waits_for_the_user_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QStringList>("lists");
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("before 6.4") << "radio-5.11-unread.fixture"
+                                << QStringList{"lbl_sending_not_read", "lbl_speed_not_read"}
+                                << QStringList{"cmb_ext_display"}
+                                << QStringList{"btn_write_sending", "btn_write_speed", "btn_write_ext_display"}
+                                << "sld_sending" << "btn_write_sending"
+                                << QStringList{"EF 44 C0 02 FF FF FF FF FF"};
+    QTest::newRow("from 6.4") << "radio-6.9-unread.fixture" << QStringList{"lbl_mode_not_read"}
+                              << QStringList{"cmb_modes", "rate_combo", "frequency_combo"}
+                              << QStringList{"btn_write_mode"} << "sld_mode"
+                              << "btn_write_mode" << standard_chain;
+}
+
+void TestRadioRoad::mode_not_read_waits_for_the_user()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, lists);
+    QFETCH(QStringList, off);
+    QFETCH(QString, slider);
+    QFETCH(QString, write);
+    QFETCH(QStringList, sent);
+    const QByteArray name = fixture.toLatin1();
+    RadioSession s(name.constData());
+    QVERIFY(s.ready);
+    Widget_Lumo_Settings &lumo = s.lumo();
+    QCOMPARE(s.rig.prompts.messages().filter(QStringLiteral("не ответил")).size(), 1);
+    QCOMPARE(facts(lumo).mid(0, 2), (QStringList{"antenna 1", "period 300"}));
+    QVERIFY(named<QPushButton>(&lumo, "btn_write_antenna")->isEnabled());
+    for (const QString &mark : marks) {
+        QVERIFY2(!named<QLabel>(&lumo, mark)->isHidden(), qPrintable(mark));
+        QCOMPARE(named<QLabel>(&lumo, mark)->text(), QStringLiteral("не прочитано"));
+    }
+    for (const QString &list : lists)
+        QCOMPARE(named<QComboBox>(&lumo, list)->currentIndex(), -1);
+    for (const QString &button : off)
+        QVERIFY2(!named<QPushButton>(&lumo, button)->isEnabled(), qPrintable(button));
+    s.window().resize(1400, 900);
+    save_shot(s.window(), QString("radio-page-not-read-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+    // The slider stands at its left end; the user picks that end.
+    QTest::keyClick(named<QSlider>(&lumo, slider), Qt::Key_Home);
+    auto *button = named<QPushButton>(&lumo, write);
+    QVERIFY(button->isEnabled());
+    const int from = s.meter.trace().size();
+    button->click();
+    WAIT_VERIFY_WITH_TIMEOUT(radio_requests(s.meter, from).mid(0, sent.size()) == sent, read_timeout_ms);
+    // The meter answers the read-back empty as well: the write ends with its box, once.
+    WAIT_VERIFY_WITH_TIMEOUT(s.rig.prompts.messages().filter(QStringLiteral("не ответил")).size() == 2,
+                             read_timeout_ms);
+    QVERIFY(exchange_ended(s.window()));
+    const int sent_at_end = s.meter.trace().size();
+    turn_events(200);
+    QCOMPARE(radio_requests(s.meter, sent_at_end), QStringList());
 }
 
 QTEST_MAIN(TestRadioRoad)

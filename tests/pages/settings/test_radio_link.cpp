@@ -57,7 +57,11 @@ class TestRadioLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { widget_meter_settings::clear_answer_handlers(); }
+    void init()
+    {
+        widget_meter_settings::clear_answer_handlers();
+        prompt.clear();
+    }
     void writes_data();
     void writes();
     void answer_of_a_write_data();
@@ -173,6 +177,16 @@ void TestRadioLink::answer_of_a_write_data()
         << QStringList{"T EF44C5FF0101000000", "T EF4405FFFFFF000000"}
         << Probe([](SettingsPageRig &r) { return QVariant(r.page.lumo_page()->antenna_type()); }) << QVariant(0)
         << 0;
+    QTest::newRow("antenna: the read-back answered empty too ends the write with one box")
+        << ver(7, 6) << Act([](Widget_Lumo_Settings &l) {
+               l.set_antenna_type(1);
+               l.btnWriteAntennaTypeClicked();
+           })
+        << QList<QByteArray>{empty, empty} << QStringList{"T EF44C5FF0101000000", "T EF4405FFFFFF000000"}
+        << Probe([this](SettingsPageRig &) {
+               return QVariant(prompt.messages().filter(QStringLiteral("не ответил")).size());
+           })
+        << QVariant(1) << 0;
     QTest::newRow("period: the answer shows the meter's")
         << ver(7, 6) << Act([](Widget_Lumo_Settings &l) {
                l.set_period_switch_near_connection(600);
