@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,17 +118,27 @@ template <size_t N> constexpr int entries(const DisplayCodeEntry (&)[N])
 
 } // namespace
 
-DisplayListEditor::DisplayListEditor(const char *context, const char *title,
+DisplayListEditor::DisplayListEditor(const char *name, const char *context, const char *title,
                                      const DisplayCodeEntry *table, int count, bool manual,
                                      bool stretch_buttons, QWidget *parent)
     : QGroupBox(parent)
 {
+    const QString suffix = QString::fromLatin1(name);
+    setObjectName(suffix);
     setTitle(QCoreApplication::translate(context, title));
 
     btn_read = new QPushButton(tr("Считать"), this);
+    btn_read->setObjectName(QStringLiteral("btn_read_") + suffix);
     btn_write = new QPushButton(tr("Записать"), this);
+    btn_write->setObjectName(QStringLiteral("btn_write_") + suffix);
     connect(btn_read, &QPushButton::clicked, this, &DisplayListEditor::btnReadClicked);
     connect(btn_write, &QPushButton::clicked, this, &DisplayListEditor::btnWriteClicked);
+    not_read = new QLabel(QCoreApplication::translate("SpinBoxReading", "не прочитано"), this);
+    not_read->setObjectName(QStringLiteral("not_read_") + suffix);
+    // The buttons stay where they are when the mark goes.
+    QSizePolicy keep = not_read->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    not_read->setSizePolicy(keep);
 
     ch_select_all = new QCheckBox(tr("Выбрать все"), this);
     connect(ch_select_all, &QCheckBox::stateChanged, this,
@@ -145,6 +156,7 @@ DisplayListEditor::DisplayListEditor(const char *context, const char *title,
     font.setPointSize(10);
     btn_read->setFont(font);
     btn_write->setFont(font);
+    not_read->setFont(font);
     ch_select_all->setFont(font);
     for (QCheckBox *box : qAsConst(boxes))
         box->setFont(font);
@@ -153,6 +165,7 @@ DisplayListEditor::DisplayListEditor(const char *context, const char *title,
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btn_read);
     buttons->addWidget(btn_write);
+    buttons->addWidget(not_read);
     if (stretch_buttons)
         buttons->addStretch();
     layout->addLayout(buttons);
@@ -164,6 +177,7 @@ DisplayListEditor::DisplayListEditor(const char *context, const char *title,
         layout->addWidget(boxes[i]);
     }
     layout->addStretch(1);
+    set_held(false);
 }
 
 void DisplayListEditor::btnReadClicked()
@@ -189,6 +203,8 @@ void DisplayListEditor::check_box_state_changed(int state)
     auto *box = qobject_cast<QCheckBox *>(sender());
     if (!box || box == ch_select_all)
         return;
+    // The user's own choice is a list to write.
+    set_held(true);
     emit_check_box_changed();
     if (state == Qt::Unchecked) {
         // Only "select all" goes off; the other boxes keep their ticks.
@@ -216,6 +232,20 @@ void DisplayListEditor::set_checked_obises(const QVariantList &list)
     if (all)
         ch_select_all->setChecked(true);
     connect_check_boxes();
+    set_held(true);
+}
+
+void DisplayListEditor::show_not_read()
+{
+    clear_checks();
+    set_held(false);
+}
+
+void DisplayListEditor::set_held(bool holds)
+{
+    held = holds;
+    btn_write->setEnabled(write_allowed && held);
+    not_read->setVisible(!held);
 }
 
 void DisplayListEditor::clear_checks()
@@ -238,7 +268,8 @@ void DisplayListEditor::set_read_enabled(bool enabled)
 
 void DisplayListEditor::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_allowed = enabled;
+    btn_write->setEnabled(write_allowed && held);
     set_checks_enabled(enabled);
 }
 
@@ -272,34 +303,34 @@ std::vector<OBIS> DisplayListEditor::checked_in_group(int group) const
 }
 
 DisplayDataAutoWgt_1f::DisplayDataAutoWgt_1f(QWidget *parent)
-    : DisplayListEditor("DisplayDataAutoWgt_1f",
+    : DisplayListEditor("auto_1f", "DisplayDataAutoWgt_1f",
                         QT_TRANSLATE_NOOP("DisplayDataAutoWgt_1f", "Дисплей автопереключение"),
-                        DisplayDataAutoWgt_1f_table, entries(DisplayDataAutoWgt_1f_table), false,
-                        true, parent)
+                        DisplayDataAutoWgt_1f_table, entries(DisplayDataAutoWgt_1f_table), false, true,
+                        parent)
 {
 }
 
 DisplayDataAutoWgt_3f::DisplayDataAutoWgt_3f(QWidget *parent)
-    : DisplayListEditor("DisplayDataAutoWgt_3f",
+    : DisplayListEditor("auto_3f", "DisplayDataAutoWgt_3f",
                         QT_TRANSLATE_NOOP("DisplayDataAutoWgt_3f", "Дисплей автопереключение"),
-                        DisplayDataAutoWgt_3f_table, entries(DisplayDataAutoWgt_3f_table), false,
-                        false, parent)
+                        DisplayDataAutoWgt_3f_table, entries(DisplayDataAutoWgt_3f_table), false, false,
+                        parent)
 {
 }
 
 DisplayDataManualWgt_1f::DisplayDataManualWgt_1f(QWidget *parent)
-    : DisplayListEditor("DisplayDataManualWgt_1f",
+    : DisplayListEditor("manual_1f", "DisplayDataManualWgt_1f",
                         QT_TRANSLATE_NOOP("DisplayDataManualWgt_1f", "Дисплей вручную"),
-                        DisplayDataManualWgt_1f_table, entries(DisplayDataManualWgt_1f_table), true,
-                        true, parent)
+                        DisplayDataManualWgt_1f_table, entries(DisplayDataManualWgt_1f_table), true, true,
+                        parent)
 {
 }
 
 DisplayDataManualWgt_3f::DisplayDataManualWgt_3f(QWidget *parent)
-    : DisplayListEditor("DisplayDataManualWgt_3f",
+    : DisplayListEditor("manual_3f", "DisplayDataManualWgt_3f",
                         QT_TRANSLATE_NOOP("DisplayDataManualWgt_3f", "Дисплей вручную"),
-                        DisplayDataManualWgt_3f_table, entries(DisplayDataManualWgt_3f_table), true,
-                        false, parent)
+                        DisplayDataManualWgt_3f_table, entries(DisplayDataManualWgt_3f_table), true, false,
+                        parent)
 {
 }
 

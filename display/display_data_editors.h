@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 // One entry of an editor's code table; group counts from 0 in the manual tables.
@@ -23,6 +24,8 @@ struct DisplayCodeEntry
 };
 
 // The behaviour the four editors share; each editor supplies its table and its signals.
+// A list holds its ticks once they came from the meter or a preset, or the user set a box; until
+// then it says it was not read and its "Записать" stays off, whatever the access rights allow.
 class DisplayListEditor : public QGroupBox
 {
     Q_OBJECT
@@ -32,7 +35,11 @@ public:
     void clear_checks();
     void set_all_checked(bool checked);
     void set_read_enabled(bool enabled);
+    // Whether the access rights allow the write and the ticks to be changed.
     void set_write_enabled(bool enabled);
+    // Nothing ticked, and the list says it was not read.
+    void show_not_read();
+    bool holds_list() const { return held; }
 
     // The ticked codes in table order; group -1 takes every group.
     std::vector<OBIS> checked_in_group(int group) const;
@@ -40,6 +47,7 @@ public:
     QPushButton *read_button() const { return btn_read; }
     QPushButton *write_button() const { return btn_write; }
     QCheckBox *select_all_box() const { return ch_select_all; }
+    QLabel *not_read_label() const { return not_read; }
     const QList<QCheckBox *> &parameter_boxes() const { return boxes; }
 
 public slots:
@@ -49,7 +57,8 @@ public slots:
     void check_box_state_changed(int state);
 
 protected:
-    DisplayListEditor(const char *context, const char *title, const DisplayCodeEntry *table,
+    // name: the editor's object name, also the suffix of its children's ("btn_write_auto_3f").
+    DisplayListEditor(const char *name, const char *context, const char *title, const DisplayCodeEntry *table,
                       int count, bool manual, bool stretch_buttons, QWidget *parent);
     virtual void emit_read() = 0;
     virtual void emit_write() = 0;
@@ -59,10 +68,14 @@ private:
     void set_checks_enabled(bool enabled);
     void connect_check_boxes();
     void disconnect_check_boxes();
+    void set_held(bool holds);
 
     QPushButton *btn_read = nullptr;
     QPushButton *btn_write = nullptr;
+    QLabel *not_read = nullptr;
     QCheckBox *ch_select_all = nullptr;
+    bool write_allowed = true;
+    bool held = false;
     QList<QCheckBox *> boxes;
     std::vector<OBIS> codes;
     std::vector<QString> code_texts;

@@ -108,6 +108,38 @@ void MainWidgetDisplayDataWgt::apply_preset_data(QVariantMap data_for_checkboxes
     }
 }
 
+void MainWidgetDisplayDataWgt::show_not_read()
+{
+    show_not_read_auto();
+    show_not_read_manual();
+}
+
+void MainWidgetDisplayDataWgt::show_not_read_auto()
+{
+    data_1f->auto_editor()->show_not_read();
+    data_3f->auto_editor()->show_not_read();
+}
+
+void MainWidgetDisplayDataWgt::show_not_read_manual()
+{
+    data_1f->manual_editor()->show_not_read();
+    data_3f->manual_editor()->show_not_read();
+}
+
+bool MainWidgetDisplayDataWgt::list_held(Meter_type kind, bool manual) const
+{
+    if (kind == METER_TYPE_1PH)
+        return manual ? data_1f->manual_editor()->holds_list() : data_1f->auto_editor()->holds_list();
+    if (kind == METER_TYPE_3PH)
+        return manual ? data_3f->manual_editor()->holds_list() : data_3f->auto_editor()->holds_list();
+    return false;
+}
+
+bool MainWidgetDisplayDataWgt::lists_held(Meter_type kind) const
+{
+    return list_held(kind, false) && list_held(kind, true);
+}
+
 bool MainWidgetDisplayDataWgt::read_enabled_1f() const
 {
     return data_1f->auto_editor()->read_button()->isEnabled() && data_1f->manual_editor()->read_button()->isEnabled();

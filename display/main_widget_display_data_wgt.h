@@ -49,6 +49,15 @@ public:
     std::vector<OBIS> get_checked_obises_manual_3f_quality() const { return data_3f->get_checked_obises_manual_quality(); }
     std::vector<OBIS> get_checked_obises_manual_3f_billing() const { return data_3f->get_checked_obises_manual_billing(); }
 
+    // The lists say they were not read until the meter's answer, a preset or the user's ticks
+    // fill them: every list, or the automatic or the manual list of both kinds.
+    void show_not_read();
+    void show_not_read_auto();
+    void show_not_read_manual();
+    // Whether both lists of a meter kind are held (false for an unknown kind).
+    bool lists_held(Meter_type kind) const;
+    bool list_held(Meter_type kind, bool manual) const;
+
     void clear_checks_auto_1f() { data_1f->clear_checks_auto(); }
     void clear_checks_manual_1f() { data_1f->clear_checks_manual(); }
     void clear_checks_auto_3f() { data_3f->clear_checks_auto(); }

@@ -7592,6 +7592,14 @@ Number of overvoltages in the period</translation>
         <source>Эта группа есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
         <translation>This group exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Списки дисплея не прочитаны: считайте их или выберите пресет.</source>
+        <translation>The display lists were not read: read them or choose a preset.</translation>
+    </message>
 </context>
 <context>
     <name>widget_power_data_1f</name>

@@ -381,6 +381,7 @@ private:
     bool module_checks_pass(const ExternalModuleSettings &s, int module);
     QString checked_lan_text(int module, bool positional);
     void write_display_list(Info_Requesting_Data list, const QByteArray &payload);
+    bool display_list_unheld(Meter_type kind, bool manual) const;
     // The page's own decoder of one request kind; false when the kind has none.
     bool decode_answer(int kind, const QVariant &data);
     bool decode_dlms_answer(int kind, const QVariant &data);

@@ -352,18 +352,34 @@ void widget_meter_settings::write_display_list(Info_Requesting_Data list, const 
     send_data(list, REQUEST_WRITE, payload, true);
 }
 
+// A list that neither the meter, nor a preset, nor the user's ticks filled is not sent: its
+// "Записать" is off, and nothing else may send it.
+bool widget_meter_settings::display_list_unheld(Meter_type kind, bool manual) const
+{
+    if (display->list_held(kind, manual))
+        return false;
+    qCDebug(lc_pages_settings) << "Display list not read, not written:" << (manual ? "manual" : "auto");
+    return true;
+}
+
 void widget_meter_settings::write_display_auto_3f()
 {
+    if (display_list_unheld(METER_TYPE_3PH, false))
+        return;
     write_display_list(display_data_auto, configure_data_display_auto_3f());
 }
 
 void widget_meter_settings::write_display_auto_1f()
 {
+    if (display_list_unheld(METER_TYPE_1PH, false))
+        return;
     write_display_list(display_data_auto, configure_data_display_auto_1f());
 }
 
 void widget_meter_settings::write_display_manual_3f()
 {
+    if (display_list_unheld(METER_TYPE_3PH, true))
+        return;
     const QByteArray payload = configure_data_display_manual_3f();
     qCDebug(lc_pages_settings) << "MANUAL DISPLAY DATA 3f:" << payload.toHex() << "size:" << payload.size();
     write_display_list(display_data_manual, payload);
@@ -371,6 +387,8 @@ void widget_meter_settings::write_display_manual_3f()
 
 void widget_meter_settings::write_display_manual_1f()
 {
+    if (display_list_unheld(METER_TYPE_1PH, true))
+        return;
     write_display_list(display_data_manual, configure_data_display_manual_1f());
 }
 
@@ -378,6 +396,12 @@ void widget_meter_settings::write_display_all()
 {
     if (!meter_detected)
         return;
+    // Both lists go together: one the read did not fill would overwrite the meter's with nothing.
+    if ((meter_type == METER_TYPE_1PH || meter_type == METER_TYPE_3PH) && !display->lists_held(meter_type)) {
+        prompt().information(nullptr, tr("Информация"),
+                             tr("Списки дисплея не прочитаны: считайте их или выберите пресет."));
+        return;
+    }
     QByteArray automatic, manual;
     if (meter_type == METER_TYPE_1PH) {
         automatic = configure_data_display_auto_1f();

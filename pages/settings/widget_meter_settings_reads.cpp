@@ -153,6 +153,7 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_ENCRYPTION: encryption->clear_read_values(); break;
     case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
     case PAGE_IEC104: iec104->clear_read_values(); break;
+    case PAGE_DISPLAY: display->show_not_read(); break;
     default: break;
     }
 }
@@ -324,6 +325,11 @@ void widget_meter_settings::display_list_read(Info_Requesting_Data list)
         return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
+    // The list shows what this read gives, or that it was not read.
+    if (list == display_data_auto)
+        display->show_not_read_auto();
+    else
+        display->show_not_read_manual();
     queue_requests.clear();
     queue_requests.push_back({list, true});
     send_next_request();
@@ -602,11 +608,8 @@ void widget_meter_settings::slot_disconnect()
     control_power->set_period_calc_power(0);
     power_quality->clear_scalers();
     display->set_write_enabled_3f(false);
-    display->clear_checks_auto_3f();
-    display->clear_checks_manual_3f();
     display->set_write_enabled_1f(false);
-    display->clear_checks_auto_1f();
-    display->clear_checks_manual_1f();
+    display->show_not_read();
     modules->setEnabled(false);
     modules->set_widgets_enabled(false);
     modules->clear_all();

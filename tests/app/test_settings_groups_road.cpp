@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
+#include "display/main_widget_display_data_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
@@ -15,7 +16,9 @@
 #include "tests/support/log_capture.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -75,6 +78,7 @@ private slots:
     void failed_reads_show_not_read();
     void makers_groups_on_a_foreign_meter();
     void group_answered_empty_shows_one_box();
+    void display_lists_answered_empty();
     void clock_read_asks_each_value_once();
     void encryption_group_asks_its_title_once();
 };
@@ -263,6 +267,50 @@ void TestSettingsGroupsRoad::group_answered_empty_shows_one_box()
     QCOMPARE(s.page().control_power_page()->relay_state_text(), QStringLiteral("Реле ВКЛЮЧЕНО"));
     QVERIFY(progress.highest() <= 100);
     QVERIFY(!s.window().is_tabs_locked());
+}
+
+// The maker's 7.8 meter answers the display lists' commands empty. After the group's one box
+// both lists say they were not read, keep none of the ticks shown before, and are not written,
+// not by "Записать все" either, which says why; a box the user ticks makes its own list writable.
+void TestSettingsGroupsRoad::display_lists_answered_empty()
+{
+    Session s("maker-7.8.fixture", 48);
+    QVERIFY(s.ready);
+    s.page().set_empty_answer_wait_ms(20);
+    MainWidgetDisplayDataWgt &d = *s.page().display_page();
+    QCOMPARE(d.type_phase_meter(), METER_TYPE_3PH);
+    DisplayListEditor *lists[] = {d.container_3f()->auto_editor(), d.container_3f()->manual_editor()};
+    d.set_checked_obises_auto_3f({"1.0.1.8.0.255", "0.0.96.1.0.255"});
+    d.set_checked_obises_manual_3f({"1.0.1.8.0.255", "0.0.96.1.0.255"});
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), widget_meter_settings::PAGE_DISPLAY));
+    QVERIFY(settings_tab_read(s.window()));
+    QVERIFY(
+        wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+                   read_timeout_ms));
+    QVERIFY(exchange_ended(s.window()));
+    QCOMPARE(s.rig.prompts.messages().filter(QStringLiteral("не ответил")).size(), 1);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel EF 1C")), QStringList());
+    for (DisplayListEditor *list : lists) {
+        QVERIFY(list->not_read_label()->isVisible());
+        QCOMPARE(list->not_read_label()->text(), not_read);
+        QVERIFY(list->checked_in_group(-1).empty());
+        QVERIFY(!list->write_button()->isEnabled());
+        QVERIFY(list->select_all_box()->isEnabled());
+    }
+
+    s.rig.prompts.clear();
+    const int from = s.meter.trace().size();
+    d.presets_panel()->write_all_button()->click();
+    QCOMPARE(s.rig.prompts.messages(),
+             QStringList{QStringLiteral("Списки дисплея не прочитаны: считайте их или выберите пресет.")});
+    QVERIFY(s.page().makers_write_queue().empty());
+    QVERIFY(!s.window().is_tabs_locked());
+    QTest::qWait(200);
+    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel"), from), QStringList());
+
+    lists[1]->parameter_boxes()[0]->click();
+    QVERIFY(lists[1]->write_button()->isEnabled() && lists[1]->not_read_label()->isHidden());
+    QVERIFY(!lists[0]->write_button()->isEnabled());
 }
 
 // One "Считать" of the clock group: the clock and the time zone are each asked once.

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,11 +67,14 @@ private slots:
     void set_checked_obises_cases();
     void select_all_rules();
     void enabling();
+    void not_read_until_held_data();
+    void not_read_until_held();
     void group_getters();
     void containers_forward();
     void page_phase_type();
     void page_preset_data();
     void page_apply_preset();
+    void page_preset_holds_both_lists();
 
 private:
     QTemporaryDir dir;
@@ -206,9 +210,13 @@ void TestDisplayLists::select_all_rules()
 void TestDisplayLists::enabling()
 {
     DisplayDataManualWgt_1f e;
+    // A new editor holds no list: its boxes are open, its write waits for one.
+    QVERIFY(!e.holds_list() && !e.not_read_label()->isHidden());
+    QVERIFY(!e.write_button()->isEnabled() && e.select_all_box()->isEnabled());
     e.set_read_enabled(false);
     QVERIFY(!e.read_button()->isEnabled());
-    QVERIFY(e.write_button()->isEnabled() && e.select_all_box()->isEnabled());
+    e.parameter_boxes()[0]->click();
+    QVERIFY(e.write_button()->isEnabled() && e.not_read_label()->isHidden());
     e.set_read_enabled(true);
     e.set_write_enabled(false);
     QVERIFY(e.read_button()->isEnabled());
@@ -218,6 +226,57 @@ void TestDisplayLists::enabling()
     // Disabled boxes still take and give lists.
     e.set_checked_obises(texts({"0.0.0.9.1.255"}));
     QCOMPARE(dotted(e.get_checked_obises_datetime()), QStringList{"0.0.0.9.1.255"});
+    QVERIFY(!e.write_button()->isEnabled());
+    e.set_write_enabled(true);
+    QVERIFY(e.write_button()->isEnabled());
+}
+
+void TestDisplayLists::not_read_until_held_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("how");
+    // 0 a list read or a preset applied, 1 an empty list read, 2 a box ticked, 3 "Выбрать все".
+    QTest::newRow("auto 1f, list read") << 0 << 0;
+    QTest::newRow("auto 3f, empty list read") << 1 << 1;
+    QTest::newRow("manual 1f, box ticked") << 2 << 2;
+    QTest::newRow("manual 3f, select all") << 3 << 3;
+    QTest::newRow("auto 3f, box ticked") << 1 << 2;
+}
+
+// A list the meter has not given says so and cannot be written; what the meter, a preset or
+// the user gives it is held, and only then is it written.
+void TestDisplayLists::not_read_until_held()
+{
+    QFETCH(int, kind);
+    QFETCH(int, how);
+    std::unique_ptr<DisplayListEditor> e;
+    switch (kind) {
+    case 0: e.reset(new DisplayDataAutoWgt_1f); break;
+    case 1: e.reset(new DisplayDataAutoWgt_3f); break;
+    case 2: e.reset(new DisplayDataManualWgt_1f); break;
+    default: e.reset(new DisplayDataManualWgt_3f); break;
+    }
+    QLabel *mark = e->not_read_label();
+    QCOMPARE(mark->text(), QStringLiteral("не прочитано"));
+    // An earlier meter's list is gone, and no box is left ticked.
+    const QStringList table = table_of(*e);
+    e->set_checked_obises(texts(table));
+    QVERIFY(e->write_button()->isEnabled() && mark->isHidden());
+    e->show_not_read();
+    QCOMPARE(ticked(*e), 0);
+    QVERIFY(!e->select_all_box()->isChecked());
+    QVERIFY(!e->holds_list() && !mark->isHidden() && !e->write_button()->isEnabled());
+
+    switch (how) {
+    case 0: e->set_checked_obises(texts({table[0], table[1]})); break;
+    case 1: e->set_checked_obises({}); break;
+    case 2: e->parameter_boxes()[1]->click(); break;
+    default: e->select_all_box()->click(); break;
+    }
+    QVERIFY(e->holds_list());
+    QVERIFY(mark->isHidden());
+    QVERIFY(e->write_button()->isEnabled());
+    QCOMPARE(ticked(*e), how == 0 ? 2 : how == 1 ? 0 : how == 2 ? 1 : int(table.size()));
 }
 
 void TestDisplayLists::group_getters()
@@ -342,6 +401,36 @@ void TestDisplayLists::page_apply_preset()
     QCOMPARE(compare.count(), 0);
     page.clear_checks_auto_3f();
     QCOMPARE(compare.count(), 2);
+}
+
+// A preset the user clicks fills both lists of the shown kind: both are held and can be written.
+void TestDisplayLists::page_preset_holds_both_lists()
+{
+    const QString presets = dir.path() + "/meter_display_presets/";
+    QDir().mkpath(presets);
+    QVERIFY(display_presets::write_preset(presets + "3ph_p.xml", METER_TYPE_3PH,
+                                          {{"auto", texts({"1.0.32.7.0.255", "0.0.0.9.1.255"})},
+                                           {"manual", texts({"0.0.96.1.0.255", "1.0.1.8.0.255"})}}));
+    MainWidgetDisplayDataWgt page;
+    page.set_type_phase_meter(METER_TYPE_3PH);
+    page.set_checked_obises_auto_1f(texts({"1.0.12.7.0.255"}));
+    page.show_not_read();
+    QVERIFY(!page.lists_held(METER_TYPE_3PH) && !page.lists_held(METER_TYPE_1PH));
+    QVERIFY(page.get_checked_obises_auto_1f().empty());
+    for (DisplayListEditor *e : page.findChildren<DisplayListEditor *>())
+        QCOMPARE(e->not_read_label()->text(), QStringLiteral("не прочитано"));
+    QVERIFY(!page.write_enabled_3f());
+
+    DisplayPresetsWgt *panel = page.presets_panel();
+    QCOMPARE(panel->preset_list()->count(), 1);
+    panel->preset_list()->setCurrentRow(0);
+    panel->preset_item_clicked(panel->preset_list()->item(0));
+    QVERIFY(page.lists_held(METER_TYPE_3PH));
+    QVERIFY(page.write_enabled_3f());
+    QCOMPARE(page.get_checked_obises_manual_3f_energy().size(), size_t(1));
+    // The other kind's lists are not this preset's.
+    QVERIFY(!page.list_held(METER_TYPE_1PH, false) && !page.list_held(METER_TYPE_1PH, true));
+    QVERIFY(!page.lists_held(METER_TYPE_UNKNOWN));
 }
 
 QTEST_MAIN(TestDisplayLists)

@@ -17,6 +17,7 @@
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -213,14 +214,26 @@ void TestMeterSettingsPage::enabling()
     SettingsPageRig rig;
     rig.identify(version, makers, {METER_TYPE_3PH, 2}, 0, client, service_password);
     rig.page.set_connection_type(CONNECTION_TYPE(connection));
+    auto &p = rig.page;
+    MainWidgetDisplayDataWgt &display = *p.display_page();
+    // The display lists as a read leaves them: the rights alone decide their writes.
+    display.set_checked_obises_auto_3f({});
+    display.set_checked_obises_manual_3f({});
     rig.page.slot_show_widget_pulse();
     rig.page.disable_inputs();
     rig.page.finish_exchange();
 
-    auto &p = rig.page;
-    QVERIFY(p.display_page()->read_enabled_1f() && p.display_page()->read_enabled_3f());
+    QVERIFY(display.read_enabled_1f() && display.read_enabled_3f());
     QVERIFY(p.modules_page()->read_button_enabled());
-    QCOMPARE(p.display_page()->write_enabled_3f(), writes);
+    QCOMPARE(display.write_enabled_3f(), writes);
+    // Lists not read keep their writes off whatever the rights allow, and the rights still say
+    // whether the user may tick; once the lists are held again the rights decide once more.
+    display.show_not_read();
+    QVERIFY(!display.write_enabled_3f());
+    QCOMPARE(display.container_3f()->manual_editor()->select_all_box()->isEnabled(), writes);
+    display.set_checked_obises_auto_3f({});
+    display.set_checked_obises_manual_3f({});
+    QCOMPARE(display.write_enabled_3f(), writes);
     QCOMPARE(p.passwords_page()->isEnabled(), writes);
     QCOMPARE(p.reboot_page()->isEnabled(), writes);
     QCOMPARE(p.modules_page()->write_button_enabled(), client == 48);

@@ -3,6 +3,7 @@
 // until a value is read or entered.
 
 #include "common/scripted_prompt.h"
+#include "display/main_widget_display_data_wgt.h"
 #include "pages/control/iec_parameters.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -22,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -63,6 +65,7 @@ void TestUnreadValues::failed_group_read_data()
     QTest::addColumn<QStringList>("combos"); // nothing chosen
     QTest::addColumn<QStringList>("off"); // write buttons that stay off
     QTest::addColumn<QStringList>("checks"); // half-checked
+    QTest::addColumn<QStringList>("labels"); // shown, saying "не прочитано"
 
     const QStringList none;
     QTest::newRow("date and time") << int(widget_meter_settings::PAGE_DATE_TIME) << ver(7, 6)
@@ -73,7 +76,7 @@ void TestUnreadValues::failed_group_read_data()
                                    << QStringList{"edit_date_time"} << none << QStringList{"cmb_time_zone"}
                                    << QStringList{"btn_write_summer_time", "btn_write_date_time",
                                                   "btn_write_time_zone"}
-                                   << QStringList{"chk_summer_time"};
+                                   << QStringList{"chk_summer_time"} << none;
     QTest::newRow("radio link") << int(widget_meter_settings::PAGE_LUMO) << ver(7, 7)
                                 << Fill([](widget_meter_settings &p) {
                                        p.lumo_page()->set_antenna_type(1);
@@ -84,7 +87,7 @@ void TestUnreadValues::failed_group_read_data()
                                 << QStringList{"spb_period"} << QStringList{"le_fix_number"} << none
                                 << QStringList{"btn_write_period", "btn_write_antenna", "btn_write_rs485",
                                                "btn_write_fix_number"}
-                                << QStringList{"chk_prohibit", "chk_rs485", "chk_fix_number"};
+                                << QStringList{"chk_prohibit", "chk_rs485", "chk_fix_number"} << none;
     QTest::newRow("passport") << int(widget_meter_settings::PAGE_PASSPORT) << ver(6, 7)
                               << Fill([](widget_meter_settings &p) {
                                      p.passport_page()->set_nominal_current(5);
@@ -93,7 +96,7 @@ void TestUnreadValues::failed_group_read_data()
                                  })
                               << QStringList{"spin_max_current", "spin_coeff_i", "spin_coeff_u"}
                               << QStringList{"line_nominal_current"} << none
-                              << QStringList{"btn_write_max_current", "btn_write_coeffs"} << none;
+                              << QStringList{"btn_write_max_current", "btn_write_coeffs"} << none << none;
     QTest::newRow("differential current")
         << int(widget_meter_settings::PAGE_DIFFERENTIAL_CURRENT) << ver(6, 7)
         << Fill([](widget_meter_settings &p) {
@@ -101,39 +104,41 @@ void TestUnreadValues::failed_group_read_data()
                p.differential_current_page()->set_percent_threshold(30);
            })
         << QStringList{"spin_percent_threshold", "spin_percent_threshold_by_time"}
-        << QStringList{"line_current", "line_percent_current"} << none << QStringList{"btn_write"} << none;
+        << QStringList{"line_current", "line_percent_current"} << none << QStringList{"btn_write"} << none
+        << none;
     QTest::newRow("tamper counters") << int(widget_meter_settings::PAGE_TAMPER_COUNTERS) << ver(6, 7)
                                      << Fill([](widget_meter_settings &p) {
                                             p.tamper_counters_page()->set_terminal_block_cover_event_count(3);
                                         })
                                      << none << QStringList{"terminal_block_cover_count"} << none << none
-                                     << none;
+                                     << none << none;
     QTest::newRow("push") << int(widget_meter_settings::PAGE_PUSH) << ver(8, 0)
                           << Fill([](widget_meter_settings &p) {
                                  p.push_page()->set_server_ip(QStringLiteral("10.0.0.1"));
                                  p.push_page()->set_server_port(4059);
                              })
-                          << QStringList{"spin_port"} << none << none << QStringList{"btn_write"} << none;
+                          << QStringList{"spin_port"} << none << none << QStringList{"btn_write"} << none
+                          << none;
     QTest::newRow("encryption") << int(widget_meter_settings::PAGE_ENCRYPTION) << ver(8, 0)
                                 << Fill([](widget_meter_settings &p) {
                                        p.encryption_page()->set_server_name(QByteArray("4F524E00"));
                                    })
-                                << none << QStringList{"line_server_name"} << none << none << none;
+                                << none << QStringList{"line_server_name"} << none << none << none << none;
     QTest::newRow("pulse outputs") << int(widget_meter_settings::PAGE_PULSE_OUTPUTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.pulse_outputs_page()
                                               ->findChild<QLineEdit *>(QStringLiteral("line_led"))
                                               ->setText(QStringLiteral("5"));
                                       })
-                                   << none << QStringList{"line_led", "line_opto"} << none << none << none;
+                                   << none << QStringList{"line_led", "line_opto"} << none << none << none
+                                   << none;
     QTest::newRow("relay timers")
-        << int(widget_meter_settings::PAGE_CONTROL_POWER) << ver(7, 6)
-        << Fill([](widget_meter_settings &p) {
+        << int(widget_meter_settings::PAGE_CONTROL_POWER) << ver(7, 6) << Fill([](widget_meter_settings &p) {
                for (uint8_t i = 0; i < 4; ++i)
                    p.control_power_page()->set_scheduler({i, 1, 1704067200u, 60, 3600});
            })
         << QStringList{"activation", "duration", "interval"} << none << QStringList{"action"}
-        << QStringList{"write_schedulers"} << none;
+        << QStringList{"write_schedulers"} << none << none;
     QTest::newRow("load profile") << int(widget_meter_settings::PAGE_POWER_PROFILE) << ver(7, 6)
                                   << Fill([](widget_meter_settings &p) {
                                          p.power_profile_page()->set_power_profile_interval(15);
@@ -143,20 +148,30 @@ void TestUnreadValues::failed_group_read_data()
                                   << QStringList{"spin_interval", "spin_period"} << none << none
                                   << QStringList{"btn_write_list", "btn_write_interval",
                                                  "btn_write_send_interval"}
-                                  << QStringList{"chk_bit_0", "chk_bit_6"};
+                                  << QStringList{"chk_bit_0", "chk_bit_6"} << none;
     QTest::newRow("IEC 104") << int(widget_meter_settings::PAGE_IEC104) << ver(7, 6)
                              << Fill([](widget_meter_settings &p) {
                                     p.iec104_page()->parameters()->set_current_ratio(40);
                                     named<QSpinBox>(p.iec104_page(), "asdu")->setValue(12);
                                 })
                              << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"} << none
-                             << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"} << none;
+                             << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"} << none
+                             << none;
     QTest::newRow("event sending") << int(widget_meter_settings::PAGE_SEND_EVENTS) << ver(7, 0)
                                    << Fill([](widget_meter_settings &p) {
                                           p.send_events_page()->set_send_events_filter(0x3FF);
                                       })
                                    << none << none << none << QStringList{"btn_write"}
-                                   << QStringList{"chk_journal_0", "chk_journal_9"};
+                                   << QStringList{"chk_journal_0", "chk_journal_9"} << none;
+    // Each list shows nothing of the earlier meter, says it was not read, and is not written.
+    QTest::newRow("display lists") << int(widget_meter_settings::PAGE_DISPLAY) << ver(7, 6)
+                                   << Fill([](widget_meter_settings &p) {
+                                          p.display_page()->set_checked_obises_auto_3f({"1.0.1.8.0.255"});
+                                          p.display_page()->set_checked_obises_manual_3f({"0.0.0.9.1.255"});
+                                      })
+                                   << none << none << none
+                                   << QStringList{"btn_write_auto_3f", "btn_write_manual_3f"} << none
+                                   << QStringList{"not_read_auto_3f", "not_read_manual_3f"};
 }
 
 void TestUnreadValues::failed_group_read()
@@ -169,6 +184,7 @@ void TestUnreadValues::failed_group_read()
     QFETCH(QStringList, combos);
     QFETCH(QStringList, off);
     QFETCH(QStringList, checks);
+    QFETCH(QStringList, labels);
     ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, true);
@@ -195,6 +211,13 @@ void TestUnreadValues::failed_group_read()
         QVERIFY2(!named<QPushButton>(group, button)->isEnabled(), qPrintable(button));
     for (const QString &check : checks)
         QCOMPARE(named<QCheckBox>(group, check)->checkState(), Qt::PartiallyChecked);
+    for (const QString &label : labels) {
+        QVERIFY2(!named<QLabel>(group, label)->isHidden(), qPrintable(label));
+        QCOMPARE(named<QLabel>(group, label)->text(), QStringLiteral("не прочитано"));
+        // Nothing of the earlier meter is left ticked.
+        for (QCheckBox *box : named<QLabel>(group, label)->parentWidget()->findChildren<QCheckBox *>())
+            QVERIFY2(box->checkState() == Qt::Unchecked, qPrintable(box->text()));
+    }
     if (!checks.isEmpty()) {
         // Each box the user sets is one to write; the write waits for all of them.
         const QList<QCheckBox *> all = group->findChildren<QCheckBox *>();
