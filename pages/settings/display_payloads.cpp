@@ -86,8 +86,11 @@ std::optional<QVariantList> parse_display_auto_answer(const QByteArray &answer)
     return out;
 }
 
-QVariantList parse_display_manual_answer(const QByteArray &answer)
+std::optional<QVariantList> parse_display_manual_answer(const QByteArray &answer)
 {
+    // Not even the first group's count: no list at all, not an empty one.
+    if (answer.size() < 3)
+        return std::nullopt;
     QVariantList out;
     const auto *bytes = reinterpret_cast<const uint8_t *>(answer.constData());
     const int size = answer.size();

@@ -26,6 +26,6 @@ QByteArray manual_list_command(const std::vector<std::vector<OBIS>> &groups);
 // that is not a 2-byte code.
 std::optional<QVariantList> parse_display_auto_answer(const QByteArray &answer);
 // The groups separated by "0.0.0.0.0.0", without a marker before the first group.
-QVariantList parse_display_manual_answer(const QByteArray &answer);
+std::optional<QVariantList> parse_display_manual_answer(const QByteArray &answer);
 
 } // namespace display_payloads

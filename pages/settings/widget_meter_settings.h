@@ -166,7 +166,7 @@ public:
     // The meter's display lists handed to the display page by phase type. An automatic list
     // of odd length is ignored: false, and the route does not go on.
     bool show_display_auto_answer(const QByteArray &answer);
-    void show_display_manual_answer(const QByteArray &answer);
+    bool show_display_manual_answer(const QByteArray &answer);
 
     void disable_inputs();
     void enable_inputs();

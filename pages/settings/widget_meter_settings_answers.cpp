@@ -45,6 +45,7 @@ void widget_meter_settings::data_from_meter_recieved(QVariant data)
         return;
     no_answer_since_connect = false;
     no_answer_count = 0;
+    read_back_unanswered = false;
     qCDebug(lc_pages_settings).noquote() << "DATA FROM METER RECIEVED:" << loggable_answer(data);
     requesting = false;
     request_error_count = 0;

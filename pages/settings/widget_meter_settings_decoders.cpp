@@ -104,7 +104,6 @@ void widget_meter_settings::apply_terminal_block_mode(uint32_t condition)
 
 bool widget_meter_settings::decode_answer(int kind, const QVariant &data)
 {
-    read_back_unanswered = false;
     if (data.type() == QVariant::ByteArray && decode_tunnel_answer(kind, data.toByteArray()))
         return true;
     return decode_dlms_answer(kind, data);
@@ -225,7 +224,7 @@ bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
     switch (kind) {
     case display_data_auto:
     case display_data_manual:
-        if (kind == display_data_auto ? show_display_auto_answer(a) : (show_display_manual_answer(a), true)) {
+        if (kind == display_data_auto ? show_display_auto_answer(a) : show_display_manual_answer(a)) {
             if (display_writing)
                 write_next_data();
         }

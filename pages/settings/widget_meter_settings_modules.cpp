@@ -436,11 +436,14 @@ bool widget_meter_settings::show_display_auto_answer(const QByteArray &answer)
     return true;
 }
 
-void widget_meter_settings::show_display_manual_answer(const QByteArray &answer)
+bool widget_meter_settings::show_display_manual_answer(const QByteArray &answer)
 {
-    const QVariantList codes = display_payloads::parse_display_manual_answer(answer);
+    const std::optional<QVariantList> codes = display_payloads::parse_display_manual_answer(answer);
+    if (!codes)
+        return false;
     if (meter_type == METER_TYPE_3PH)
-        display->set_checked_obises_manual_3f(codes);
+        display->set_checked_obises_manual_3f(*codes);
     else if (meter_type == METER_TYPE_1PH)
-        display->set_checked_obises_manual_1f(codes);
+        display->set_checked_obises_manual_1f(*codes);
+    return true;
 }

@@ -539,13 +539,15 @@ void TestModuleDisplayCommands::display_answers()
     // A pair that is no 2-byte code stops the list as a zero pair does.
     QCOMPARE(*parse_display_auto_answer(QByteArray::fromHex("EF1B888140018881")), texts({"1.0.1.8.0.255"}));
     // Count 2, a 2-byte code, a 4-byte code, count 1, a 2-byte code, end.
-    QCOMPARE(parse_display_manual_answer(QByteArray::fromHex("EF1C02818848011200 01E010 00")),
+    QCOMPARE(*parse_display_manual_answer(QByteArray::fromHex("EF1C02818848011200 01E010 00")),
              texts({"1.0.1.8.0.255", "1.0.1.18.0.255", "0.0.0.0.0.0", "0.0.96.1.0.255"}));
     // Six zero bytes end it; a code running past the end is dropped.
-    QCOMPARE(parse_display_manual_answer(QByteArray::fromHex("EF1C038188000000000000E010")),
+    QCOMPARE(*parse_display_manual_answer(QByteArray::fromHex("EF1C038188000000000000E010")),
              texts({"1.0.1.8.0.255"}));
-    QCOMPARE(parse_display_manual_answer(QByteArray::fromHex("EF1C0281884801")), texts({"1.0.1.8.0.255"}));
-    QCOMPARE(parse_display_manual_answer(QByteArray::fromHex("EF1C00")), QVariantList());
+    QCOMPARE(*parse_display_manual_answer(QByteArray::fromHex("EF1C0281884801")), texts({"1.0.1.8.0.255"}));
+    QCOMPARE(*parse_display_manual_answer(QByteArray::fromHex("EF1C00")), QVariantList());
+    // No count at all is no list: the list stays not read.
+    QVERIFY(!parse_display_manual_answer(QByteArray::fromHex("EF1C")));
 
     // Handed to the page of the meter's phase type; odd lengths change nothing.
     widget_meter_settings page;
@@ -557,7 +559,8 @@ void TestModuleDisplayCommands::display_answers()
     QCOMPARE(d->get_checked_obises_auto_1f().size(), size_t(2));
     QCOMPARE(d->get_checked_obises_auto_3f().size(), size_t(0));
     page.type_phase_meter_determined(METER_TYPE_3PH);
-    page.show_display_manual_answer(QByteArray::fromHex("EF1C018188"));
+    QVERIFY(!page.show_display_manual_answer(QByteArray::fromHex("EF1C")));
+    QVERIFY(page.show_display_manual_answer(QByteArray::fromHex("EF1C018188")));
     QCOMPARE(d->get_checked_obises_manual_3f_energy().size(), size_t(1));
 }
 
@@ -577,8 +580,9 @@ void TestModuleDisplayCommands::display_list_round_trip()
                                        "0.0.0.0.0.0", "1.0.32.7.0.255", "0.0.0.0.0.0", "0.0.0.0.0.0",
                                        "0.0.0.0.0.0", "0.0.0.0.0.0", "1.0.1.18.0.255"});
     d->set_checked_obises_manual_3f(manual);
-    const QVariantList read = parse_display_manual_answer(page.configure_data_display_manual_3f());
-    QCOMPARE(read, texts({"0.0.96.1.0.255", "0.0.0.0.0.0", "1.0.1.8.0.255", "1.0.1.8.1.255", "0.0.0.0.0.0",
+    const std::optional<QVariantList> read = parse_display_manual_answer(page.configure_data_display_manual_3f());
+    QVERIFY(read);
+    QCOMPARE(*read, texts({"0.0.96.1.0.255", "0.0.0.0.0.0", "1.0.1.8.0.255", "1.0.1.8.1.255", "0.0.0.0.0.0",
                           "1.0.32.7.0.255", "0.0.0.0.0.0", "1.0.1.18.0.255"}));
 }
 
