@@ -142,6 +142,9 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
         << maker << int(widget_meter_settings::PAGE_IEC104)
         << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"}
         << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"};
+    QTest::newRow("modules, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_MODULES) << QStringList{} << QStringList{"module_kind"}
+        << QStringList{"btn_write"};
 }
 
 // At HIGH, where every write would be on: a group whose objects the meter lacks, or whose tunnel

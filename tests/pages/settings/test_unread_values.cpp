@@ -3,6 +3,7 @@
 // until a value is read or entered.
 
 #include "common/scripted_prompt.h"
+#include "modules/external_modules_wgt.h"
 #include "pages/control/iec_parameters.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -157,6 +158,20 @@ void TestUnreadValues::failed_group_read_data()
                                       })
                                    << none << none << none << QStringList{"btn_write"}
                                    << QStringList{"chk_journal_0", "chk_journal_9"};
+    QTest::newRow("modules") << int(widget_meter_settings::PAGE_MODULES) << ver(7, 7)
+                             << Fill([](widget_meter_settings &p) {
+                                    ExternalModulesWgt *m = p.modules_page();
+                                    m->select_module(MODULE_4G_2G);
+                                    ExternalModuleSettings s;
+                                    s.apn = QStringLiteral("internet");
+                                    s.host = QStringLiteral("10.0.0.5");
+                                    s.port = 5000;
+                                    s.heartbeat_period = 15;
+                                    m->set_module_settings(s);
+                                    m->set_connection_type(1);
+                                })
+                             << none << none << QStringList{"module_kind"} << QStringList{"btn_write"}
+                             << none;
 }
 
 void TestUnreadValues::failed_group_read()
