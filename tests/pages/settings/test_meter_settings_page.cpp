@@ -214,6 +214,8 @@ void TestMeterSettingsPage::enabling()
     rig.identify(version, makers, {METER_TYPE_3PH, 2}, 0, client, service_password);
     rig.page.set_connection_type(CONNECTION_TYPE(connection));
     rig.page.slot_show_widget_pulse();
+    // A module kind read: the module write then follows the rights alone.
+    rig.page.modules_page()->select_module(MODULE_NONE);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
 
