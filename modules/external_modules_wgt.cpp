@@ -377,7 +377,10 @@ void ExternalModulesWgt::clear_read_values()
     page_stack->setCurrentIndex(0);
     for_each_page([](BaseExternalWgt *p) { p->clear_read_values(); });
     operator_info->clear_all();
+    operator_info->set_only_status_visible(false);
+    operator_info->set_phone_visible(true);
     ethernet_info->clear_all();
+    info_stack->setCurrentWidget(operator_info);
     update_write_button();
 }
 

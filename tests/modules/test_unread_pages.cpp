@@ -189,6 +189,8 @@ void TestUnreadPages::read_after_clear()
             options(m);
     };
     read(true);
+    m.operator_info->set_ip(QStringLiteral("10.1.2.3"));
+    m.ethernet_info->set_ip(QStringLiteral("10.1.2.3"));
     QVERIFY(m.write_button->isEnabled());
     const QString first = shown(m);
 
@@ -200,6 +202,7 @@ void TestUnreadPages::read_after_clear()
     QCOMPARE(read_looks(m.page_for_module(kind)), QStringList());
     QCOMPARE(m.operator_info->row(MobileOperatorInfo::IP)->text(), QStringLiteral("IP: "));
     QCOMPARE(m.ethernet_info->ip_row()->text(), QString());
+    QCOMPARE(m.info_stack->currentWidget(), static_cast<QWidget *>(m.operator_info));
 
     read(false);
     QVERIFY(!m.write_button->isEnabled());
