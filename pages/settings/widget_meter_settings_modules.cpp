@@ -195,6 +195,12 @@ void widget_meter_settings::read_module_state_after_write()
 // EF 48: the option word's low byte, read by the kind the page shows and the version.
 void widget_meter_settings::read_module_flags_answer(const QByteArray &a)
 {
+    // A word cut short gives no option: the choices keep saying they were not read.
+    if (a.size() < 6) {
+        if (modem_module_writing)
+            write_next_data();
+        return;
+    }
     const uint8_t f = byte_of(a, 5);
     const int t = modules->module_type();
     const Version_Communication_Soft v = version_communication_soft;

@@ -91,6 +91,7 @@ private slots:
     void ethernet_tcp_server_after_a_radio_mode();
     void wifi_fixed_addresses_right_after_start();
     void settings_answer_without_its_kind();
+    void short_state_and_option_word_set_nothing();
 
     void write_sends_each_command_after_the_answer_before();
     void ethernet_write_ends_without_a_state_read();
@@ -305,6 +306,22 @@ void TestModuleAnswers::settings_answer_without_its_kind()
     QCOMPARE(m->module_combo->currentIndex(), -1);
     QCOMPARE(m->page_4g_2g->apn->text(), QString());
     QVERIFY(!m->write_button_enabled());
+}
+
+// A state answer without its code and an option word cut short reach no page.
+void TestModuleAnswers::short_state_and_option_word_set_nothing()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 7), true);
+    ExternalModulesWgt *m = rig.page.modules_page();
+    m->select_module(MODULE_4G_2G);
+    auto *page = new RecordingPage;
+    m->page_stack->add_page(page);
+    rig.page.read_data_tavro4(hex("EF48800000"));
+    QCOMPARE(page->calls, QStringList());
+    rig.page.read_data_tavro4(hex("EF47"));
+    QCOMPARE(m->operator_info->row(MobileOperatorInfo::STATUS)->text(),
+             QStringLiteral("Статус соединения: "));
 }
 
 namespace {
