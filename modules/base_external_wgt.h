@@ -44,6 +44,11 @@ public:
     virtual bool is_gate_enabled() const { return false; }
     virtual void set_widgets_enabled(bool) {}
     virtual void clear_fields() {}
+    // Before a read of the group: every input the read fills at this version says it was not
+    // read, whatever an earlier meter left.
+    virtual void clear_read_values() {}
+    // Every value the page's write would send is held: read from the meter or entered.
+    virtual bool holds_values() const { return true; }
     virtual void update_mode_widgets() {}
     virtual void set_freq_range(FrequencyRangeCountry) {}
     virtual void update_gate_checked() {}

@@ -49,6 +49,20 @@ void ExternalModule2GWgt::clear_fields()
     password->clear();
 }
 
+// The option word, and with it the SIM, is read from 6.2 on.
+void ExternalModule2GWgt::clear_read_values()
+{
+    for (QLineEdit *w : {apn, login, password})
+        show_input_not_read(w);
+    if (version.is_at_least(6, 2))
+        show_choice_not_read(used_sim);
+}
+
+bool ExternalModule2GWgt::holds_values() const
+{
+    return inputs_held(this, {apn, login, password, used_sim});
+}
+
 void ExternalModule2GWgt::set_sim_enabled(bool enabled)
 {
     used_sim->setEnabled(enabled);
@@ -100,6 +114,20 @@ void ExternalModule2G_LumoWgt::clear_fields()
 {
     for (QLineEdit *w : {apn, login, password, host, port})
         w->clear();
+}
+
+void ExternalModule2G_LumoWgt::clear_read_values()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        show_input_not_read(w);
+    show_choice_not_read(lumo_mode);
+    if (version.is_at_least(6, 2))
+        show_choice_not_read(used_sim);
+}
+
+bool ExternalModule2G_LumoWgt::holds_values() const
+{
+    return inputs_held(this, {apn, login, password, host, port, lumo_mode, used_sim});
 }
 
 void ExternalModule2G_LumoWgt::set_sim_enabled(bool enabled)
@@ -166,6 +194,22 @@ void ExternalModule_NB_IoT_LumoWgt::clear_fields()
 {
     host->clear();
     port->clear();
+}
+
+void ExternalModule_NB_IoT_LumoWgt::clear_read_values()
+{
+    show_input_not_read(host);
+    show_input_not_read(port);
+    show_choice_not_read(lumo_mode);
+    if (version.is_at_least(6, 2)) {
+        show_choice_not_read(used_sim);
+        show_choice_not_read(antenna);
+    }
+}
+
+bool ExternalModule_NB_IoT_LumoWgt::holds_values() const
+{
+    return inputs_held(this, {host, port, lumo_mode, used_sim, antenna});
 }
 
 void ExternalModule_NB_IoT_LumoWgt::set_sim_enabled(bool enabled)

@@ -21,6 +21,8 @@ public:
     void set_used_sim(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
 
     void set_sim_enabled(bool enabled);
 
@@ -45,6 +47,8 @@ public:
     void set_used_sim(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
 
     void set_sim_enabled(bool enabled);
     void set_host_port_enabled(bool enabled);
@@ -73,6 +77,8 @@ public:
     void set_antenna_type(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
 
     void set_sim_enabled(bool enabled);
     void set_antenna_enabled(bool enabled);

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 const QMap<int, QString> EXTERNAL_MODULE_NAMES = {
@@ -94,16 +95,20 @@ ExternalModulesWgt::ExternalModulesWgt(QWidget *parent) : QWidget(parent)
     info_stack->setCurrentWidget(operator_info);
 
     module_combo = new QComboBox(this);
-    for (auto it = EXTERNAL_MODULE_NAMES.cbegin(); it != EXTERNAL_MODULE_NAMES.cend(); ++it)
-        module_combo->addItem(shown_module_name(it.value()), it.key());
+    module_combo->setObjectName(QStringLiteral("module_kind"));
+    fill_all_kinds();
     connect(module_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ExternalModulesWgt::show_wgt_from_stack);
+    connect(module_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ExternalModulesWgt::update_write_button);
     module_combo->setFixedWidth(250);
     module_combo->setCurrentIndex(0);
 
     write_button = new QPushButton(tr("Записать"), this);
+    write_button->setObjectName(QStringLiteral("btn_write"));
     connect(write_button, &QPushButton::clicked, this, &ExternalModulesWgt::btnWriteClicked);
     read_button = new QPushButton(tr("Считать"), this);
+    read_button->setObjectName(QStringLiteral("btn_read"));
     connect(read_button, &QPushButton::clicked, this, &ExternalModulesWgt::sgn_read_2g_settings);
 
     auto *row = new QHBoxLayout;
@@ -117,6 +122,17 @@ ExternalModulesWgt::ExternalModulesWgt(QWidget *parent) : QWidget(parent)
     layout->addWidget(page_stack);
     layout->addWidget(info_stack);
     layout->addStretch(1);
+
+    for_each_page(
+        [this](BaseExternalWgt *page) { watch_page_inputs(page, this, [this] { update_write_button(); }); });
+}
+
+void ExternalModulesWgt::fill_all_kinds()
+{
+    const QSignalBlocker quiet(module_combo);
+    module_combo->clear();
+    for (auto it = EXTERNAL_MODULE_NAMES.cbegin(); it != EXTERNAL_MODULE_NAMES.cend(); ++it)
+        module_combo->addItem(shown_module_name(it.value()), it.key());
 }
 
 template <typename F> void ExternalModulesWgt::for_each_page(F f) const
@@ -124,6 +140,14 @@ template <typename F> void ExternalModulesWgt::for_each_page(F f) const
     for (int i = 0; i < page_stack->count(); ++i)
         if (auto *page = qobject_cast<BaseExternalWgt *>(page_stack->widget(i)))
             f(page);
+}
+
+// A read value need not change a text (an empty one read into an empty input), so the
+// button is brought up to date here as well as on every change of an input.
+template <typename F> void ExternalModulesWgt::forward(F f)
+{
+    for_each_page(f);
+    update_write_button();
 }
 
 BaseExternalWgt *ExternalModulesWgt::current_page() const
@@ -189,10 +213,13 @@ void ExternalModulesWgt::select_module(int module)
     }
     if (BaseExternalWgt *page = page_for_module(module))
         page_stack->setCurrentWidget(page);
+    update_write_button();
 }
 
+// The kind itself comes with the module's settings: a list read before them leaves none chosen.
 void ExternalModulesWgt::set_supported_modules(const QByteArray &types)
 {
+    const bool chosen = module_combo->currentIndex() >= 0;
     module_combo->clear();
     module_combo->addItem(shown_module_name(EXTERNAL_MODULE_NAMES.value(MODULE_NONE)), int(MODULE_NONE));
     for (const char byte : types) {
@@ -203,6 +230,8 @@ void ExternalModulesWgt::set_supported_modules(const QByteArray &types)
         else
             qCDebug(lc_modules) << "Unknown module type:" << unsigned(uint8_t(byte));
     }
+    if (!chosen)
+        module_combo->setCurrentIndex(-1);
 }
 
 void ExternalModulesWgt::btnWriteClicked()
@@ -214,73 +243,74 @@ void ExternalModulesWgt::btnWriteClicked()
 
 void ExternalModulesWgt::set_module_settings(const ExternalModuleSettings &s)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_settings(s); });
+    forward([&](BaseExternalWgt *p) { p->set_settings(s); });
 }
 
 void ExternalModulesWgt::set_module_settings_nb_iot(const ExternalModuleSettings &s)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_settings_nb_iot(s); });
+    forward([&](BaseExternalWgt *p) { p->set_settings_nb_iot(s); });
 }
 
 void ExternalModulesWgt::set_used_sim(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_used_sim(value); });
+    forward([&](BaseExternalWgt *p) { p->set_used_sim(value); });
 }
 
 void ExternalModulesWgt::set_antenna_type(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_antenna_type(value); });
+    forward([&](BaseExternalWgt *p) { p->set_antenna_type(value); });
 }
 
 void ExternalModulesWgt::set_auth_type(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_auth_type(value); });
+    forward([&](BaseExternalWgt *p) { p->set_auth_type(value); });
 }
 
 void ExternalModulesWgt::set_connection_type(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_connection_type(value); });
+    forward([&](BaseExternalWgt *p) { p->set_connection_type(value); });
 }
 
 void ExternalModulesWgt::set_nb_iot_network_type(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_nb_iot_network_type(value); });
+    forward([&](BaseExternalWgt *p) { p->set_nb_iot_network_type(value); });
 }
 
 void ExternalModulesWgt::set_network_type(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_network_type(value); });
+    forward([&](BaseExternalWgt *p) { p->set_network_type(value); });
 }
 
 void ExternalModulesWgt::set_exchange_mode(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_exchange_mode(value); });
+    forward([&](BaseExternalWgt *p) { p->set_exchange_mode(value); });
 }
 
 void ExternalModulesWgt::set_ethernet_exchange_mode(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_ethernet_exchange_mode(value); });
+    forward([&](BaseExternalWgt *p) { p->set_ethernet_exchange_mode(value); });
 }
 
 void ExternalModulesWgt::set_wifi_exchange_mode(int value)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_wifi_exchange_mode(value); });
+    forward([&](BaseExternalWgt *p) { p->set_wifi_exchange_mode(value); });
 }
 
 void ExternalModulesWgt::set_gate_speed(uint8_t speed)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_gate_speed(speed); });
+    forward([&](BaseExternalWgt *p) { p->set_gate_speed(speed); });
 }
 
 void ExternalModulesWgt::set_gate_frequency(uint32_t hz)
 {
-    for_each_page([&](BaseExternalWgt *p) { p->set_gate_frequency(hz); });
+    forward([&](BaseExternalWgt *p) { p->set_gate_frequency(hz); });
 }
 
 void ExternalModulesWgt::set_version_communication_soft(Version_Communication_Soft v)
 {
     version = v;
     for_each_page([&](BaseExternalWgt *p) { p->set_version_communication_soft(v); });
+    update_write_button();
 }
 
 void ExternalModulesWgt::set_freq_range_hw_type(FrequencyRangeCountry range)
@@ -303,7 +333,19 @@ void ExternalModulesWgt::set_read_button_enabled(bool enabled)
 
 void ExternalModulesWgt::set_write_button_enabled(bool enabled)
 {
-    write_button->setEnabled(enabled);
+    write_allowed = enabled;
+    update_write_button();
+}
+
+void ExternalModulesWgt::update_write_button()
+{
+    write_button->setEnabled(write_allowed && holds_values());
+}
+
+bool ExternalModulesWgt::holds_values() const
+{
+    const BaseExternalWgt *page = current_page();
+    return module_combo->currentIndex() >= 0 && (page == nullptr || page->holds_values());
 }
 
 bool ExternalModulesWgt::read_button_enabled() const
@@ -325,6 +367,21 @@ void ExternalModulesWgt::clear_all()
 void ExternalModulesWgt::clear_operator_info()
 {
     operator_info->clear_all();
+}
+
+void ExternalModulesWgt::clear_read_values()
+{
+    reported_module_type = MODULE_NONE;
+    fill_all_kinds();
+    module_combo->setCurrentIndex(-1);
+    page_stack->setCurrentIndex(0);
+    for_each_page([](BaseExternalWgt *p) { p->clear_read_values(); });
+    operator_info->clear_all();
+    operator_info->set_only_status_visible(false);
+    operator_info->set_phone_visible(true);
+    ethernet_info->clear_all();
+    info_stack->setCurrentWidget(operator_info);
+    update_write_button();
 }
 
 // Queries.
@@ -365,6 +422,7 @@ void ExternalModulesWgt::set_dhcp(bool on)
     QWidget *current = page_stack->currentWidget();
     if ((module == MODULE_ETHERNET && current == page_ethernet) || (module == MODULE_WIFI && current == page_wifi))
         static_cast<ExternalModuleEthernetWgt *>(current)->set_dhcp(on);
+    update_write_button();
 }
 
 void ExternalModulesWgt::set_module_firmware_version(const QString &text)
@@ -416,6 +474,7 @@ void ExternalModulesWgt::set_ethernet_settings(const QString &text)
     if (const auto v = find_key_item(items, KEY_CONNECTION_STATUS))
         ethernet_info->set_connection_status(decimal_or_zero(*v) == 1 ? tr("Соединение установлено")
                                                                       : tr("Соединение не установлено"));
+    update_write_button();
 }
 
 void ExternalModulesWgt::set_wifi_settings(const QString &text)
@@ -424,6 +483,7 @@ void ExternalModulesWgt::set_wifi_settings(const QString &text)
         set_wifi_settings_v74(text);
     else
         set_wifi_settings_v73(text);
+    update_write_button();
 }
 
 void ExternalModulesWgt::set_wifi_settings_v73(const QString &text)
@@ -483,6 +543,7 @@ void ExternalModulesWgt::set_2g4g_module_settings(const QString &text)
     s.heartbeat_period = uint16_t(number(6) & 0xFFFF);
     s.lumo_mode = uint8_t(number(7) & 0xFF);
     page_2g4g->set_settings(s);
+    update_write_button();
 }
 
 // State texts.

@@ -91,6 +91,12 @@ public:
     bool write_button_enabled() const;
     void clear_all();
     void clear_operator_info();
+    // Before a read of the group, and when the meter goes: the kind, every page's values and
+    // the state panels say they were not read; the write waits until the values it sends are
+    // read or entered.
+    void clear_read_values();
+    // The kind is known and the current page holds every value its write sends.
+    bool holds_values() const;
 
     // Queries of the current page; defaults when no page is current.
     ExternalModuleSettings get_module_settings() const;
@@ -143,6 +149,10 @@ public slots:
 
 private:
     template <typename F> void for_each_page(F f) const;
+    // A value from the meter for every page; the write button follows what is now held.
+    template <typename F> void forward(F f);
+    void fill_all_kinds();
+    void update_write_button();
     BaseExternalWgt *current_page() const;
     void set_wifi_settings_v73(const QString &text);
     void set_wifi_settings_v74(const QString &text);
@@ -153,4 +163,5 @@ private:
     Version_Communication_Soft version;
     uint32_t client_addr = 0;
     int reported_module_type = 0;
+    bool write_allowed = true;
 };

@@ -5,8 +5,10 @@
 #include "common/constants.h"
 #include "common/cp1251.h"
 #include "common/prompt.h"
+#include "common/spin_box_reading.h"
 #include "connection/baudrate_chooser_wgt.h"
 #include "modules/log.h"
+#include "modules/module_page_inputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +85,17 @@ LumoModuleWgt::LumoModuleWgt(QWidget *parent)
 
     connect(work_mode_combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &LumoModuleWgt::work_mode_changed);
+    connect(password_edit, &QLineEdit::textEdited, this, [this] { hold_input(password_edit); });
+    for (QComboBox *choice : {work_mode_combo, stop_bits_combo, parity_combo, baudrate_chooser->combo_box(),
+                              table_read_mode_combo})
+        connect(choice, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &LumoModuleWgt::update_write_button);
+    for (QSpinBox *spin : {address_spin, attempts_spin}) {
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &LumoModuleWgt::update_write_button);
+    }
+    connect(password_edit, &QLineEdit::textChanged, this, &LumoModuleWgt::update_write_button);
+    connect(time_sync_check, &QCheckBox::stateChanged, this, &LumoModuleWgt::update_write_button);
     connect(read_button, &QPushButton::clicked, this, &LumoModuleWgt::read_all);
     connect(write_button, &QPushButton::clicked, this, &LumoModuleWgt::write_all);
 
@@ -243,6 +256,7 @@ void LumoModuleWgt::read_all()
     requests.clear();
     write_after_read = false;
     reading = true;
+    clear_read_values();
     for (int command : {LUMO_MODULE_INFO, LUMO_WORK_MODE, LUMO_METER_PASSWORD, LUMO_METER_ADDRESS,
                         LUMO_RS485_SETTINGS, LUMO_MODULE_FLAGS, LUMO_DAY_PROFILE_ATTEMPTS})
         queue_read(command);
@@ -262,27 +276,30 @@ void LumoModuleWgt::write_all()
     requests.clear();
     emit set_text_info(tr("Запись настроек..."));
 
+    // A value neither read nor entered is never sent.
     const int mode = work_mode_combo->currentData().toInt();
     const bool tavro4 = mode == 1;
-    if (tavro4 && !check_password())
+    if (tavro4 && input_held(password_edit) && !check_password())
         return;
-    if (mode != read_work_mode)
+    if (choice_held(work_mode_combo) && mode != read_work_mode)
         queue(LUMO_WORK_MODE, work_mode_frame());
     if (tavro4) {
-        if (password_edit->text() != read_password)
+        if (input_held(password_edit) && password_edit->text() != read_password)
             queue(LUMO_METER_PASSWORD, meter_password_frame());
-        if (address_spin->value() != read_address)
+        if (holds_value(address_spin) && address_spin->value() != read_address)
             queue(LUMO_METER_ADDRESS, meter_address_frame());
     }
     const int baud_code = lumo_baud_code(baudrate_chooser->baudrate());
-    if (parity_combo->currentData().toInt() != read_parity
-        || stop_bits_combo->currentData().toInt() != read_stop_bits
-        || (baud_code >= 0 && baud_code != read_baud_code))
+    if (rs485_held()
+        && (parity_combo->currentData().toInt() != read_parity
+            || stop_bits_combo->currentData().toInt() != read_stop_bits
+            || (baud_code >= 0 && baud_code != read_baud_code)))
         queue(LUMO_RS485_SETTINGS, rs485_settings_frame());
-    if (time_sync_check->isChecked() != read_time_sync
-        || table_read_mode_combo->currentData().toInt() != read_table_read_mode)
+    if (flags_held()
+        && (!flags_read || time_sync_check->isChecked() != read_time_sync
+            || table_read_mode_combo->currentData().toInt() != read_table_read_mode))
         queue(LUMO_MODULE_FLAGS, module_flags_frame());
-    if (attempts_spin->value() != read_attempts)
+    if (holds_value(attempts_spin) && attempts_spin->value() != read_attempts)
         queue(LUMO_DAY_PROFILE_ATTEMPTS, attempts_frame());
 
     if (requests.isEmpty())
@@ -352,6 +369,7 @@ void LumoModuleWgt::data_recieved(QByteArray data)
         return;
     // Matched by position: byte 1 need not echo the command.
     apply_reply(requests.head().command, data);
+    update_write_button();
     advance();
 }
 
@@ -374,14 +392,14 @@ void LumoModuleWgt::apply_reply(int command, const QByteArray &data)
         if (zero >= 0)
             field.truncate(zero);
         read_password = from_cp1251(field);
-        password_edit->setText(read_password);
+        show_read_text(password_edit, read_password);
         return;
     }
     case LUMO_METER_ADDRESS:
         if (size < 4)
             return;
         read_address = int(be_at(data, 2, 2));
-        address_spin->setValue(read_address);
+        show_read_value(address_spin, read_address);
         return;
     case LUMO_RS485_SETTINGS: {
         if (size < 5)
@@ -408,6 +426,7 @@ void LumoModuleWgt::apply_reply(int command, const QByteArray &data)
             return;
         const int flags = byte_at(data, 2);
         read_time_sync = (flags & 1) != 0;
+        flags_read = true;
         time_sync_check->setChecked(read_time_sync);
         if (select_by_data(table_read_mode_combo, (flags >> 1) & 1))
             read_table_read_mode = (flags >> 1) & 1;
@@ -417,10 +436,49 @@ void LumoModuleWgt::apply_reply(int command, const QByteArray &data)
         if (size < 8)
             return;
         read_attempts = byte_at(data, 7);
-        attempts_spin->setValue(read_attempts);
+        show_clamped_value(attempts_spin, read_attempts);
         return;
     default: return; // the reboot's reply carries nothing
     }
+}
+
+void LumoModuleWgt::clear_read_values()
+{
+    module_number_label->clear();
+    firmware_version_label->clear();
+    show_input_not_read(password_edit);
+    read_password.clear();
+    for (QSpinBox *spin : {address_spin, attempts_spin})
+        show_not_read(spin);
+    for (QComboBox *choice : {work_mode_combo, stop_bits_combo, parity_combo, baudrate_chooser->combo_box(),
+                              table_read_mode_combo})
+        show_choice_not_read(choice);
+    show_not_read(time_sync_check);
+    // An entered value then always differs from the module's.
+    read_work_mode = read_address = read_stop_bits = read_parity = read_baud_code = read_attempts = -1;
+    read_table_read_mode = -1;
+    flags_read = false;
+    update_write_button();
+}
+
+bool LumoModuleWgt::rs485_held() const
+{
+    return choice_held(parity_combo) && choice_held(stop_bits_combo)
+           && choice_held(baudrate_chooser->combo_box());
+}
+
+bool LumoModuleWgt::flags_held() const
+{
+    return holds_value(time_sync_check) && choice_held(table_read_mode_combo);
+}
+
+// The address and password count only in the Tavro4 mode, the only one that sends them.
+void LumoModuleWgt::update_write_button()
+{
+    const bool tavro4 = work_mode_combo->currentData().toInt() == 1;
+    write_button->setEnabled(choice_held(work_mode_combo)
+                             && (!tavro4 || (input_held(password_edit) && holds_value(address_spin)))
+                             && rs485_held() && flags_held() && holds_value(attempts_spin));
 }
 
 void LumoModuleWgt::work_mode_changed(int)
@@ -458,6 +516,7 @@ void LumoModuleWgt::module_disconnected()
     reboot_pending = false;
     module_number_label->clear();
     firmware_version_label->clear();
-    password_edit->clear();
+    show_input_not_read(password_edit);
     read_password.clear();
+    update_write_button();
 }

@@ -71,6 +71,12 @@ private:
     void advance();
     bool check_password();
     void apply_reply(int command, const QByteArray &data);
+    // Before a read: every value says it was not read, and none counts as the module's.
+    void clear_read_values();
+    // Held: read from the module or entered by the user.
+    bool rs485_held() const;
+    bool flags_held() const;
+    void update_write_button();
 
     QLabel *module_number_label = nullptr;
     QLabel *firmware_version_label = nullptr;
@@ -86,6 +92,7 @@ private:
     int read_baud_code = 0;
     QCheckBox *time_sync_check = nullptr;
     bool read_time_sync = false;
+    bool flags_read = true;
     QComboBox *work_mode_combo = nullptr;
     int read_work_mode = 0;
     QComboBox *table_read_mode_combo = nullptr;

@@ -111,7 +111,7 @@ void ExternalModule2G_NB_IoTWgt::set_settings(const ExternalModuleSettings &s)
 void ExternalModule2G_NB_IoTWgt::set_settings_nb_iot(const ExternalModuleSettings &s)
 {
     fill_link_inputs({apn, login, password, nullptr, port}, s);
-    host->setText(s.host);
+    show_read_text(host, s.host);
     set_heartbeat_period(s.heartbeat_period.value_or(0));
 }
 
@@ -165,6 +165,34 @@ void ExternalModule2G_NB_IoTWgt::clear_fields()
 {
     for (QLineEdit *w : {apn, login, password, host, port})
         w->clear();
+}
+
+// The option word is read from 6.2 on; the antenna bit is taken from 7.5.
+void ExternalModule2G_NB_IoTWgt::clear_read_values()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        show_input_not_read(w);
+    show_heartbeat_not_read(heartbeat);
+    if (version.is_at_least(6, 2)) {
+        for (QComboBox *w : {exchange_mode, auth_type, used_sim, network})
+            show_choice_not_read(w);
+    }
+    if (version.is_at_least(7, 5))
+        show_choice_not_read(antenna);
+    show_gate_not_read();
+}
+
+// A TCP server needs no server address; the relay goes out in the Lumo modes only.
+bool ExternalModule2G_NB_IoTWgt::holds_values() const
+{
+    if (!inputs_held(this, {apn, login, password, exchange_mode, auth_type, used_sim, network, antenna})
+        || !heartbeat_held(this, heartbeat))
+        return false;
+    const unsigned mode = current_data(exchange_mode);
+    if (mode != MODE_TCP_SERVER && !inputs_held(this, {host, port}))
+        return false;
+    const bool radio = (mode & ~MODE_CLIENT_BIT) == MODE_LUMO_STANDARD;
+    return !radio || !version.is_at_least(7, 7) || gate_held();
 }
 
 void ExternalModule2G_NB_IoTWgt::update_mode_widgets()

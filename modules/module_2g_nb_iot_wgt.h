@@ -32,6 +32,8 @@ public:
     void set_exchange_mode(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
     void update_mode_widgets() override;
 
     void set_sim_enabled(bool enabled);

@@ -105,6 +105,27 @@ void Module4G2GInputs::clear_fields()
         w->clear();
 }
 
+// The option word is read from 6.2 on; the antenna bit is taken from 7.5.
+void Module4G2GInputs::clear_read_values()
+{
+    for (QLineEdit *w : {apn, login, password, host, port})
+        show_input_not_read(w);
+    show_heartbeat_not_read(heartbeat);
+    if (version.is_at_least(6, 2)) {
+        show_choice_not_read(used_sim);
+        show_choice_not_read(auth_type);
+        show_choice_not_read(network);
+    }
+    if (version.is_at_least(7, 5))
+        show_choice_not_read(antenna);
+}
+
+bool Module4G2GInputs::holds_common() const
+{
+    return inputs_held(this, {apn, login, password, auth_type, used_sim, network, antenna})
+           && heartbeat_held(this, heartbeat);
+}
+
 void Module4G2GInputs::set_row_visible(QWidget *field, bool visible)
 {
     set_form_row_visible(form, field, visible);
@@ -192,6 +213,19 @@ void ExternalModule4G_2GWgt::set_connection_type(int value)
     apply_connection_type(unsigned(value));
 }
 
+void ExternalModule4G_2GWgt::clear_read_values()
+{
+    Module4G2GInputs::clear_read_values();
+    if (version.is_at_least(6, 2))
+        show_choice_not_read(connection_type);
+}
+
+// Address, port and heartbeat are sent for a client only, where their rows show.
+bool ExternalModule4G_2GWgt::holds_values() const
+{
+    return holds_common() && inputs_held(this, {host, port, connection_type});
+}
+
 void ExternalModule4G_2GWgt::set_widgets_enabled(bool enabled)
 {
     enable_common(enabled);
@@ -239,6 +273,18 @@ void ExternalModule4G_2G_LumoWgt::set_settings(const ExternalModuleSettings &s)
     select_by_position(lumo_mode, s.lumo_mode);
     if (s.heartbeat_period)
         set_heartbeat_period(*s.heartbeat_period);
+}
+
+void ExternalModule4G_2G_LumoWgt::clear_read_values()
+{
+    Module4G2GInputs::clear_read_values();
+    show_choice_not_read(lumo_mode);
+    show_gate_not_read();
+}
+
+bool ExternalModule4G_2G_LumoWgt::holds_values() const
+{
+    return holds_common() && inputs_held(this, {host, port, lumo_mode}) && gate_held();
 }
 
 void ExternalModule4G_2G_LumoWgt::set_widgets_enabled(bool enabled)

@@ -27,6 +27,7 @@ public:
     void set_auth_type(int value) override;
     void set_heartbeat_period(uint16_t minutes) override;
     void clear_fields() override;
+    void clear_read_values() override;
 
     QLineEdit *apn = nullptr;
     QLineEdit *login = nullptr;
@@ -48,6 +49,8 @@ protected:
     void apply_common_gates();
     void enable_common(bool enabled);
     void set_row_visible(QWidget *field, bool visible);
+    // The inputs both pages send alike; hidden rows are not sent.
+    bool holds_common() const;
     QHBoxLayout *page_row = nullptr;
 };
 
@@ -64,6 +67,8 @@ public:
     void set_settings(const ExternalModuleSettings &s) override;
     void set_connection_type(int value) override;
     void set_widgets_enabled(bool enabled) override;
+    void clear_read_values() override;
+    bool holds_values() const override;
 
     QComboBox *connection_type = nullptr;
 
@@ -87,6 +92,8 @@ public:
     EXTERNAL_MODULES module_type() const override { return MODULE_4G_2G_LUMO; }
     void set_settings(const ExternalModuleSettings &s) override;
     void set_widgets_enabled(bool enabled) override;
+    void clear_read_values() override;
+    bool holds_values() const override;
 
     QComboBox *lumo_mode = nullptr;
 };

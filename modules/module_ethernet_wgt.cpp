@@ -1,6 +1,7 @@
 #include "modules/module_ethernet_wgt.h"
 
 #include "common/lumo_gate_settings_wgt.h"
+#include "common/spin_box_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,8 +83,12 @@ void ExternalModuleEthernetWgt::handle_exchange_mode()
     update_heartbeat_widgets(!server);
     bool radio = false;
     if (server) {
-        server_address->clear();
-        server_port->clear();
+        // The first mode read after the values were cleared leaves the addresses the meter
+        // sent with it.
+        if (!first_read_mode) {
+            server_address->clear();
+            server_port->clear();
+        }
     } else if (codes.is_radio(mode)) {
         local_port->clear();
         radio = true;
@@ -99,11 +104,11 @@ void ExternalModuleEthernetWgt::cmb_exchange_mode_changed(int)
 
 void ExternalModuleEthernetWgt::apply_exchange_mode_value(int value, const ExchangeCodes &value_codes)
 {
+    first_read_mode = exchange_mode_choice->currentIndex() < 0;
     select_if_present(exchange_mode_choice, unsigned(value));
-    if (value_codes.is_radio(unsigned(value)))
-        local_port->clear();
-    else
-        local_port->setText(QString::number(saved_local_port));
+    first_read_mode = false;
+    show_read_text(local_port,
+                   value_codes.is_radio(unsigned(value)) ? QString() : QString::number(saved_local_port));
 }
 
 void ExternalModuleEthernetWgt::chk_UseHeartbeatPeriodDefault_checked(int state)
@@ -189,6 +194,34 @@ void ExternalModuleEthernetWgt::clear_fields()
         w->clear();
 }
 
+// The option word (DHCP and exchange mode) is read from 6.2 on, the relay from 7.7.
+void ExternalModuleEthernetWgt::clear_read_values()
+{
+    if (version.is_at_least(6, 2)) {
+        show_choice_not_read(exchange_mode_choice);
+        show_not_read(dhcp);
+    }
+    for (QLineEdit *w : {mask, gateway, local_ip, server_address, server_port, local_port})
+        show_input_not_read(w);
+    show_heartbeat_not_read(heartbeat);
+    show_gate_not_read();
+}
+
+// The text goes out whole: the addresses unless DHCP gives them, the port of the mode, the
+// heartbeat, and the relay in the Lumo modes.
+bool ExternalModuleEthernetWgt::holds_values() const
+{
+    if (!inputs_held(this, {dhcp, exchange_mode_choice}) || !heartbeat_held(this, heartbeat))
+        return false;
+    if (!dhcp->isChecked() && !inputs_held(this, {mask, gateway, local_ip}))
+        return false;
+    const unsigned mode = current_data(exchange_mode_choice);
+    if (mode == codes.server ? !inputs_held(this, {local_port})
+                             : !inputs_held(this, {server_address, server_port}))
+        return false;
+    return !codes.is_radio(mode) || !version.is_at_least(7, 7) || gate_held();
+}
+
 void ExternalModuleEthernetWgt::update_mode_widgets()
 {
     if (exchange_mode_choice->currentIndex() >= 0)
@@ -223,22 +256,22 @@ void ExternalModuleEthernetWgt::update_server_widgets(bool on)
 
 void ExternalModuleEthernetWgt::set_mask(const QString &text)
 {
-    mask->setText(text);
+    show_read_text(mask, text);
 }
 
 void ExternalModuleEthernetWgt::set_gateway(const QString &text)
 {
-    gateway->setText(text);
+    show_read_text(gateway, text);
 }
 
 void ExternalModuleEthernetWgt::set_local_ip(const QString &text)
 {
-    local_ip->setText(text);
+    show_read_text(local_ip, text);
 }
 
 void ExternalModuleEthernetWgt::set_server_address(const QString &text)
 {
-    server_address->setText(text);
+    show_read_text(server_address, text);
 }
 
 bool ExternalModuleEthernetWgt::dhcp_checked() const
@@ -258,10 +291,7 @@ void ExternalModuleEthernetWgt::set_dhcp(bool on)
 
 void ExternalModuleEthernetWgt::set_server_port(uint16_t port)
 {
-    if (port == 0)
-        server_port->clear();
-    else
-        server_port->setText(QString::number(port));
+    show_read_port(server_port, port);
 }
 
 unsigned ExternalModuleEthernetWgt::exchange_mode() const
@@ -326,6 +356,18 @@ void ExternalModuleWiFiWgt::clear_fields()
     ExternalModuleEthernetWgt::clear_fields();
 }
 
+void ExternalModuleWiFiWgt::clear_read_values()
+{
+    ExternalModuleEthernetWgt::clear_read_values();
+    show_input_not_read(ssid);
+    show_input_not_read(wifi_password);
+}
+
+bool ExternalModuleWiFiWgt::holds_values() const
+{
+    return ExternalModuleEthernetWgt::holds_values() && inputs_held(this, {ssid, wifi_password});
+}
+
 void ExternalModuleWiFiWgt::update_mode_widgets()
 {
     if (exchange_mode_choice->currentIndex() >= 0)
@@ -334,12 +376,12 @@ void ExternalModuleWiFiWgt::update_mode_widgets()
 
 void ExternalModuleWiFiWgt::set_ssid(const QString &text)
 {
-    ssid->setText(text);
+    show_read_text(ssid, text);
 }
 
 void ExternalModuleWiFiWgt::set_wifi_password(const QString &text)
 {
-    wifi_password->setText(text);
+    show_read_text(wifi_password, text);
 }
 
 unsigned ExternalModuleWiFiWgt::exchange_mode() const

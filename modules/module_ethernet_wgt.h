@@ -36,6 +36,8 @@ public:
     void set_ethernet_exchange_mode(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
     void update_mode_widgets() override;
     virtual void update_heartbeat_widgets(bool on);
     virtual void update_local_port_widgets(bool on);
@@ -78,6 +80,7 @@ protected:
     bool current_is(unsigned code) const;
 
     uint16_t saved_local_port = 0;
+    bool first_read_mode = false;
     ExchangeCodes codes = ETHERNET_EXCHANGE_CODES; // of the items
 };
 
@@ -96,6 +99,8 @@ public:
     void set_wifi_exchange_mode(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
     void update_mode_widgets() override;
 
     void set_ssid(const QString &text);

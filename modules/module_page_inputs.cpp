@@ -2,14 +2,16 @@
 
 #include "common/combo_box.h"
 #include "common/lumo_gate_settings_wgt.h"
+#include "common/spin_box_reading.h"
 #include "modules/external_modules.h"
 #include "modules/module_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -22,6 +24,8 @@ QString page_tr(const char *text)
 {
     return QCoreApplication::translate("BaseExternalWgt", text);
 }
+
+const char *const held_property = "holds_read_value";
 
 // Items 0 and 1 with their names (made before a translation is installed, so translated here).
 QComboBox *make_two_item_choice(QWidget *page, const QMap<int, QString> &names)
@@ -180,13 +184,13 @@ void read_link_inputs(const LinkInputs &inputs, ExternalModuleSettings &s)
 void fill_link_inputs(const LinkInputs &inputs, const ExternalModuleSettings &s)
 {
     if (inputs.apn != nullptr)
-        inputs.apn->setText(s.apn);
+        show_read_text(inputs.apn, s.apn);
     if (inputs.login != nullptr)
-        inputs.login->setText(s.login);
+        show_read_text(inputs.login, s.login);
     if (inputs.password != nullptr)
-        inputs.password->setText(s.password);
+        show_read_text(inputs.password, s.password);
     if (inputs.host != nullptr && !s.host.isEmpty())
-        inputs.host->setText(s.host);
+        show_read_text(inputs.host, s.host);
     if (inputs.port != nullptr)
         set_port_text(inputs.port, s.port);
 }
@@ -199,7 +203,81 @@ uint16_t port_value(const QLineEdit *input)
 void set_port_text(QLineEdit *input, uint16_t port)
 {
     if (port != 0)
-        input->setText(QString::number(port));
+        show_read_text(input, QString::number(port));
+}
+
+void show_read_port(QLineEdit *input, uint16_t port)
+{
+    show_read_text(input, port == 0 ? QString() : QString::number(port));
+}
+
+void show_input_not_read(QLineEdit *input)
+{
+    input->setProperty(held_property, false);
+    input->clear();
+    input->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+}
+
+void show_read_text(QLineEdit *input, const QString &text)
+{
+    hold_input(input);
+    input->setText(text);
+}
+
+void hold_input(QLineEdit *input)
+{
+    if (input_held(input))
+        return;
+    input->setProperty(held_property, true);
+    input->setPlaceholderText(QString());
+}
+
+bool input_held(const QLineEdit *input)
+{
+    const QVariant held = input->property(held_property);
+    return !held.isValid() || held.toBool();
+}
+
+void show_choice_not_read(QComboBox *choice)
+{
+    choice->setCurrentIndex(-1);
+}
+
+bool choice_held(const QComboBox *choice)
+{
+    return choice->currentIndex() >= 0;
+}
+
+bool inputs_held(const QWidget *page, std::initializer_list<const QWidget *> inputs)
+{
+    for (const QWidget *w : inputs) {
+        if (w == nullptr || !w->isVisibleTo(page))
+            continue;
+        if (auto *line = qobject_cast<const QLineEdit *>(w); line && !input_held(line))
+            return false;
+        if (auto *choice = qobject_cast<const QComboBox *>(w); choice && !choice_held(choice))
+            return false;
+        if (auto *box = qobject_cast<const QCheckBox *>(w); box && !holds_value(box))
+            return false;
+    }
+    return true;
+}
+
+void watch_page_inputs(QWidget *page, QObject *context, const std::function<void()> &changed)
+{
+    for (QLineEdit *line : page->findChildren<QLineEdit *>()) {
+        QObject::connect(line, &QLineEdit::textEdited, context, [line, changed] {
+            hold_input(line);
+            changed();
+        });
+        QObject::connect(line, &QLineEdit::textChanged, context, changed);
+    }
+    for (QComboBox *choice : page->findChildren<QComboBox *>())
+        QObject::connect(choice, qOverload<int>(&QComboBox::currentIndexChanged), context, changed);
+    for (QCheckBox *box : page->findChildren<QCheckBox *>())
+        QObject::connect(box, &QCheckBox::stateChanged, context, changed);
+    for (QGroupBox *group : page->findChildren<QGroupBox *>())
+        QObject::connect(group, &QGroupBox::toggled, context, changed);
 }
 
 unsigned current_data(const QComboBox *choice)
@@ -259,7 +337,7 @@ void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes)
         return;
     }
     hb.use_default->setChecked(false);
-    hb.period->setText(QString::number(minutes));
+    show_read_text(hb.period, QString::number(minutes));
 }
 
 void apply_heartbeat_default(const HeartbeatRow &hb, int state)
@@ -276,4 +354,21 @@ void enable_heartbeat(const HeartbeatRow &hb, bool enabled)
 {
     hb.use_default->setEnabled(enabled);
     hb.period->setEnabled(enabled && !hb.use_default->isChecked());
+}
+
+void show_heartbeat_not_read(const HeartbeatRow &hb)
+{
+    show_not_read(hb.use_default);
+    show_input_not_read(hb.period);
+}
+
+bool heartbeat_held(const QWidget *page, const HeartbeatRow &hb)
+{
+    if (!hb.row->isVisibleTo(page))
+        return true;
+    switch (hb.use_default->checkState()) {
+    case Qt::Checked: return true;
+    case Qt::Unchecked: return input_held(hb.period) && !hb.period->text().isEmpty();
+    default: return false;
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 struct ExternalModuleSettings;
@@ -12,6 +14,7 @@ class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
+class QObject;
 class QValidator;
 class QVBoxLayout;
 class QWidget;
@@ -60,6 +63,8 @@ void fill_link_inputs(const LinkInputs &inputs, const ExternalModuleSettings &s)
 uint16_t port_value(const QLineEdit *input);
 // Sets the port text only for a given port, so that 0 never shows.
 void set_port_text(QLineEdit *input, uint16_t port);
+// The port as read: held, its text empty for 0.
+void show_read_port(QLineEdit *input, uint16_t port);
 // The current item's data; 0 with no current item.
 unsigned current_data(const QComboBox *choice);
 // Selects the item of value; without one the choice is left with no current item.
@@ -70,6 +75,25 @@ bool select_if_present(QComboBox *choice, unsigned value);
 void select_by_position(QComboBox *choice, unsigned index);
 
 class QCheckBox;
+
+// Values the meter reports. Until the group's read fills an input, or the user enters a
+// value, the input says it was not read: a line is empty with the placeholder "не прочитано",
+// a choice has no current item, a check box is half-checked. An input never marked counts as
+// holding its value.
+void show_input_not_read(QLineEdit *input);
+// The text as read (an empty text too): the input holds it.
+void show_read_text(QLineEdit *input, const QString &text);
+// The user's entry: the input holds it from now on.
+void hold_input(QLineEdit *input);
+bool input_held(const QLineEdit *input);
+void show_choice_not_read(QComboBox *choice);
+// True while the choice has a current item.
+bool choice_held(const QComboBox *choice);
+// Every input shown to the user holds its value; inputs in hidden rows are skipped.
+// Line edits, choices and check boxes are known; any other widget counts as held.
+bool inputs_held(const QWidget *page, std::initializer_list<const QWidget *> inputs);
+// Calls changed whenever an input of the page changes, and holds a line the user types in.
+void watch_page_inputs(QWidget *page, QObject *context, const std::function<void()> &changed);
 
 // The heartbeat period input with its "По умолчанию" box at the right, in one row widget so
 // that the row hides with its label. A checked box stands for period 0, the module's default.
@@ -88,3 +112,7 @@ void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes);
 void apply_heartbeat_default(const HeartbeatRow &hb, int state);
 // The box follows the flag; the input only while the box is unchecked.
 void enable_heartbeat(const HeartbeatRow &hb, bool enabled);
+// The box half-checked and the period not read.
+void show_heartbeat_not_read(const HeartbeatRow &hb);
+// Skipped in a hidden row; else the box is set, and checked or with a period held.
+bool heartbeat_held(const QWidget *page, const HeartbeatRow &hb);

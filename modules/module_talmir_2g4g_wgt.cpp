@@ -92,6 +92,24 @@ void ExternalModuleTalmir2G4GWgt::clear_fields()
     local_port->clear();
 }
 
+void ExternalModuleTalmir2G4GWgt::clear_read_values()
+{
+    ExternalModule4G_2G_LumoWgt::clear_read_values();
+    show_input_not_read(local_port);
+    show_input_not_read(firmware_version);
+    if (version.is_at_least(6, 2))
+        show_choice_not_read(connection_type);
+}
+
+// The server address and port go out for a client only; the relay group always.
+bool ExternalModuleTalmir2G4GWgt::holds_values() const
+{
+    const bool client
+        = connection_type->currentIndex() >= 0 && current_data(connection_type) == CONNECTION_CLIENT;
+    return holds_common() && inputs_held(this, {lumo_mode, connection_type, local_port})
+           && (!client || inputs_held(this, {host, port})) && gate_held();
+}
+
 void ExternalModuleTalmir2G4GWgt::update_gate_checked()
 {
     ExternalModule4G_2G_LumoWgt::update_gate_checked();
@@ -101,5 +119,5 @@ void ExternalModuleTalmir2G4GWgt::update_gate_checked()
 void ExternalModuleTalmir2G4GWgt::set_firmware_version(const QString &text)
 {
     const QString absent = QString::fromLatin1(module_absent_reply.constData());
-    firmware_version->setText(text == absent ? tr("Модуль не отвечает или отсутствует.") : text);
+    show_read_text(firmware_version, text == absent ? tr("Модуль не отвечает или отсутствует.") : text);
 }

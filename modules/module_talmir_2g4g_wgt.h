@@ -19,6 +19,8 @@ public:
     void set_connection_type(int value) override;
     void set_widgets_enabled(bool enabled) override;
     void clear_fields() override;
+    void clear_read_values() override;
+    bool holds_values() const override;
     void update_gate_checked() override;
 
     void set_firmware_version(const QString &text);

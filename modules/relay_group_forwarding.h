@@ -5,6 +5,8 @@
 
 #include "common/lumo_gate_settings_wgt.h"
 
+#include <QComboBox>
+
 #include <cstdint>
 
 template <class Page>
@@ -19,7 +21,25 @@ public:
     uint32_t gate_frequency() const override { return gate->ul_frequency(); }
     bool is_gate_enabled() const override { return gate->isChecked(); }
     void set_freq_range(FrequencyRangeCountry range) override { gate->set_freq_range(range); }
-    void update_gate_checked() override { gate->update_checked_state(); }
+    // A rate or frequency not read gives no checked state either.
+    void update_gate_checked() override
+    {
+        if (gate_held())
+            gate->update_checked_state();
+    }
+
+    // The relay is read from 7.7 on; before, the group keeps the page's defaults.
+    void show_gate_not_read()
+    {
+        if (!this->version.is_at_least(7, 7))
+            return;
+        gate->rate_list()->setCurrentIndex(-1);
+        gate->frequency_list()->setCurrentIndex(-1);
+    }
+    bool gate_held() const
+    {
+        return gate->rate_list()->currentIndex() >= 0 && gate->frequency_list()->currentIndex() >= 0;
+    }
 
     LumoGateSettingsWgt *gate = nullptr;
 };

@@ -121,6 +121,7 @@ widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
 
     modules->setEnabled(false);
     modules->set_widgets_enabled(false);
+    modules->clear_read_values();
     power_profile->set_write_enabled(false);
     rebooter->setEnabled(false);
 

@@ -384,7 +384,7 @@ void widget_meter_settings::read_makers_answer(const QByteArray &a)
     case 0x47:
         if (a.size() == 6) {
             modules->set_module_state(byte_at(a, 5), QString());
-        } else {
+        } else if (a.size() >= 3) {
             modules->set_module_state(byte_at(a, 2), text_from(a, 3));
         }
         break;

@@ -126,7 +126,9 @@ void widget_meter_settings::write_module(int module)
 // the write uses for that kind.
 void widget_meter_settings::read_module_settings_answer(const QByteArray &a)
 {
-    const int type = byte_of(a, 2);
+    // An answer without its kind byte names no kind: the page keeps saying it was not read.
+    const bool has_kind = a.size() >= 3;
+    const int type = has_kind ? byte_of(a, 2) : -1;
     QByteArray raw = a.mid(3);
     const int end = raw.indexOf('\0');
     if (end >= 0)
@@ -134,7 +136,8 @@ void widget_meter_settings::read_module_settings_answer(const QByteArray &a)
     const QString text = is_cellular(type) ? from_cp1251(raw) : QString::fromUtf8(raw);
     const Version_Communication_Soft v = version_communication_soft;
 
-    modules->select_module(type);
+    if (has_kind)
+        modules->select_module(type);
     switch (type) {
     case MODULE_NONE:
     case MODULE_RS485: modules->clear_operator_info(); break;
@@ -192,6 +195,12 @@ void widget_meter_settings::read_module_state_after_write()
 // EF 48: the option word's low byte, read by the kind the page shows and the version.
 void widget_meter_settings::read_module_flags_answer(const QByteArray &a)
 {
+    // A word cut short gives no option: the choices keep saying they were not read.
+    if (a.size() < 6) {
+        if (modem_module_writing)
+            write_next_data();
+        return;
+    }
     const uint8_t f = byte_of(a, 5);
     const int t = modules->module_type();
     const Version_Communication_Soft v = version_communication_soft;

@@ -154,6 +154,7 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_SEND_EVENTS: send_events->clear_read_values(); break;
     case PAGE_IEC104: iec104->clear_read_values(); break;
     case PAGE_DISPLAY: display->show_not_read(); break;
+    case PAGE_MODULES: modules->clear_read_values(); break;
     default: break;
     }
 }
@@ -613,7 +614,7 @@ void widget_meter_settings::slot_disconnect()
     modules->setEnabled(false);
     modules->set_widgets_enabled(false);
     modules->clear_all();
-    modules->select_module(0);
+    modules->clear_read_values();
     rebooter->setEnabled(false);
     queue_requests.clear();
     current_writing_data.clear();

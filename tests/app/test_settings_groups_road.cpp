@@ -151,6 +151,9 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
         << maker << int(widget_meter_settings::PAGE_LUMO) << QStringList{"spb_period"}
         << QStringList{"cmb_modes", "rate_combo", "frequency_combo"}
         << QStringList{"btn_write_mode", "btn_write_period", "btn_write_antenna"};
+    QTest::newRow("modules, tunnel answered empty")
+        << maker << int(widget_meter_settings::PAGE_MODULES) << QStringList{} << QStringList{"module_kind"}
+        << QStringList{"btn_write"};
 }
 
 // At HIGH, where every write would be on: a group whose objects the meter lacks, or whose tunnel

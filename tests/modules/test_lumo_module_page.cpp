@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -202,10 +203,12 @@ private slots:
                         && p.parity_combo->currentText() == "OddParity"
                         && p.stop_bits_combo->currentText() == "1.5";
              }},
-            {"RS-485 codes outside the tables", [](ModuleReplies &r) { r.rs485 = hex("ef8b0a0703"); },
+            {"RS-485 codes outside the tables show nothing",
+             [](ModuleReplies &r) { r.rs485 = hex("ef8b0a0703"); },
              [](LumoModuleWgt &p) {
-                 return p.baudrate_chooser->baudrate() == 115200 && p.read_baud_code == 9
-                        && p.parity_combo->currentData().toInt() == 0 && p.read_stop_bits == 0;
+                 return p.baudrate_chooser->combo_box()->currentIndex() == -1
+                        && p.parity_combo->currentIndex() == -1 && p.stop_bits_combo->currentIndex() == -1
+                        && !p.write_button->isEnabled();
              }},
             {"flags: time sync and by period", [](ModuleReplies &r) { r.flags = hex("ef8a03"); },
              [](LumoModuleWgt &p) {
@@ -395,17 +398,48 @@ private slots:
         QVERIFY(page->module_number_label->text().isEmpty());
     }
 
-    void short_rs485_reply_keeps_everything()
+    // A short reply fills nothing: the earlier read's RS-485 settings are not shown as this
+    // one's, and the write stays off and sends none of them.
+    void short_rs485_reply_shows_not_read()
     {
         ModuleReplies replies;
         replies.rs485 = hex("ef8b040101");
         read(replies);
+        QVERIFY(page->write_button->isEnabled());
         replies.rs485 = hex("ef8b05");
         read(replies);
-        QCOMPARE(page->baudrate_chooser->baudrate(), 4800u);
-        QCOMPARE(page->read_baud_code, 4);
-        QCOMPARE(page->parity_combo->currentData().toInt(), 1);
-        QCOMPARE(page->stop_bits_combo->currentData().toInt(), 1);
+        QCOMPARE(page->baudrate_chooser->combo_box()->currentIndex(), -1);
+        QCOMPARE(page->parity_combo->currentIndex(), -1);
+        QCOMPARE(page->stop_bits_combo->currentIndex(), -1);
+        QCOMPARE(page->address_spin->value(), 16); // the rest as read
+        QVERIFY(!page->write_button->isEnabled());
+        page->write_all();
+        QCOMPARE(sent->count(), 0);
+        // Entered again, they are written, even as the earlier module had them.
+        page->baudrate_chooser->set_baudrate(4800);
+        page->parity_combo->setCurrentIndex(page->parity_combo->findData(1));
+        page->stop_bits_combo->setCurrentIndex(page->stop_bits_combo->findData(1));
+        QVERIFY(page->write_button->isEnabled());
+        page->write_all();
+        QCOMPARE(frames(*sent), QList<QByteArray>{hex("ef8b040101")});
+    }
+
+    // A read that ends unanswered leaves what it did not get as not read, whatever the page held.
+    void silent_module_leaves_values_not_read()
+    {
+        read();
+        page->read_all();
+        page->data_recieved(ModuleReplies().info);
+        page->no_answer_from_module();
+        QCOMPARE(page->module_number_label->text(), QStringLiteral("12345678"));
+        QCOMPARE(page->work_mode_combo->currentIndex(), -1);
+        QCOMPARE(page->address_spin->text(), QStringLiteral("не прочитано"));
+        QCOMPARE(page->attempts_spin->text(), QStringLiteral("не прочитано"));
+        QCOMPARE(page->time_sync_check->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(page->password_edit->text(), QString());
+        QCOMPARE(page->password_edit->placeholderText(), QStringLiteral("не прочитано"));
+        QVERIFY(!page->write_button->isEnabled());
+        clear();
         page->write_all();
         QCOMPARE(sent->count(), 0);
     }
@@ -470,6 +504,7 @@ private slots:
         page->data_recieved(ModuleReplies().info);
         const int sent_before = sent->size();
         page->time_sync_check->setChecked(true);
+        page->table_read_mode_combo->setCurrentIndex(0);
         page->write_all();
         QCOMPARE(sent->size(), sent_before); // nothing while the work mode is unanswered
         tab->clear();

@@ -220,6 +220,8 @@ void TestMeterSettingsPage::enabling()
     display.set_checked_obises_auto_3f({});
     display.set_checked_obises_manual_3f({});
     rig.page.slot_show_widget_pulse();
+    // A module kind read: the module write then follows the rights alone.
+    rig.page.modules_page()->select_module(MODULE_NONE);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
 

@@ -90,6 +90,8 @@ private slots:
     void replay();
     void ethernet_tcp_server_after_a_radio_mode();
     void wifi_fixed_addresses_right_after_start();
+    void settings_answer_without_its_kind();
+    void short_state_and_option_word_set_nothing();
 
     void write_sends_each_command_after_the_answer_before();
     void ethernet_write_ends_without_a_state_read();
@@ -284,6 +286,42 @@ void TestModuleAnswers::wifi_fixed_addresses_right_after_start()
     QVERIFY(read_modules(rig));
     QVERIFY(w->dhcp_checked());
     QVERIFY(w->mask->text().isEmpty() && w->gateway->text().isEmpty() && w->local_ip->text().isEmpty());
+}
+
+// A settings answer cut before its kind byte names no kind: after a 4G/2G meter's read the
+// page shows none, and its write stays off.
+void TestModuleAnswers::settings_answer_without_its_kind()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 7), true, {METER_TYPE_3PH, 2}, 0, 48, true);
+    rig.choose_quietly(widget_meter_settings::PAGE_MODULES);
+    script(rig, {5, "\"internet\"\n\"pw\",\"user\"\n", QByteArray(at_state), 0x01, QByteArray()});
+    QVERIFY(read_modules(rig));
+    ExternalModulesWgt *m = rig.page.modules_page();
+    QCOMPARE(m->module_type(), 5);
+    QVERIFY(m->write_button_enabled());
+    script(rig, {5, QByteArray(), QByteArray(at_state), 0x01, QByteArray()});
+    rig.link.answer_tunnel(hex("EF46"), Answer::value(hex("EF46")));
+    QVERIFY(read_modules(rig));
+    QCOMPARE(m->module_combo->currentIndex(), -1);
+    QCOMPARE(m->page_4g_2g->apn->text(), QString());
+    QVERIFY(!m->write_button_enabled());
+}
+
+// A state answer without its code and an option word cut short reach no page.
+void TestModuleAnswers::short_state_and_option_word_set_nothing()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 7), true);
+    ExternalModulesWgt *m = rig.page.modules_page();
+    m->select_module(MODULE_4G_2G);
+    auto *page = new RecordingPage;
+    m->page_stack->add_page(page);
+    rig.page.read_data_tavro4(hex("EF48800000"));
+    QCOMPARE(page->calls, QStringList());
+    rig.page.read_data_tavro4(hex("EF47"));
+    QCOMPARE(m->operator_info->row(MobileOperatorInfo::STATUS)->text(),
+             QStringLiteral("Статус соединения: "));
 }
 
 namespace {

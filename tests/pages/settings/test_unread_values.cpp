@@ -4,6 +4,7 @@
 
 #include "common/scripted_prompt.h"
 #include "display/main_widget_display_data_wgt.h"
+#include "modules/external_modules_wgt.h"
 #include "pages/control/iec_parameters.h"
 #include "pages/control/iec_settings_wgt.h"
 #include "pages/control/widget_control_power.h"
@@ -172,6 +173,20 @@ void TestUnreadValues::failed_group_read_data()
                                    << none << none << none
                                    << QStringList{"btn_write_auto_3f", "btn_write_manual_3f"} << none
                                    << QStringList{"not_read_auto_3f", "not_read_manual_3f"};
+    QTest::newRow("modules") << int(widget_meter_settings::PAGE_MODULES) << ver(7, 7)
+                             << Fill([](widget_meter_settings &p) {
+                                    ExternalModulesWgt *m = p.modules_page();
+                                    m->select_module(MODULE_4G_2G);
+                                    ExternalModuleSettings s;
+                                    s.apn = QStringLiteral("internet");
+                                    s.host = QStringLiteral("10.0.0.5");
+                                    s.port = 5000;
+                                    s.heartbeat_period = 15;
+                                    m->set_module_settings(s);
+                                    m->set_connection_type(1);
+                                })
+                             << none << none << QStringList{"module_kind"} << QStringList{"btn_write"}
+                             << none << none;
 }
 
 void TestUnreadValues::failed_group_read()
