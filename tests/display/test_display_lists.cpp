@@ -3,6 +3,7 @@
 #include "common/app_folder.h"
 #include "common/scripted_prompt.h"
 #include "display/main_widget_display_data_wgt.h"
+#include "tests/support/obis_texts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,22 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariantList texts(const QStringList &list)
-{
-    QVariantList out;
-    for (const QString &t : list)
-        out << t;
-    return out;
-}
-
-QStringList dotted(const std::vector<OBIS> &codes)
-{
-    QStringList out;
-    for (const OBIS &o : codes)
-        out << obis_to_string(o);
-    return out;
-}
 
 // The code of every box, in table order (the box text up to the first blank).
 QStringList table_of(DisplayListEditor &e)
@@ -52,6 +37,17 @@ int ticked(DisplayListEditor &e)
 std::vector<OBIS> all_of(DisplayListEditor &e)
 {
     return e.checked_in_group(-1);
+}
+
+// 0 automatic single-phase, 1 automatic three-phase, 2 manual single-phase, 3 manual three-phase.
+std::unique_ptr<DisplayListEditor> make_editor(int kind)
+{
+    switch (kind) {
+    case 0: return std::make_unique<DisplayDataAutoWgt_1f>();
+    case 1: return std::make_unique<DisplayDataAutoWgt_3f>();
+    case 2: return std::make_unique<DisplayDataManualWgt_1f>();
+    default: return std::make_unique<DisplayDataManualWgt_3f>();
+    }
 }
 
 } // namespace
@@ -101,13 +97,7 @@ void TestDisplayLists::tables()
 {
     QFETCH(int, kind);
     QFETCH(int, count);
-    std::unique_ptr<DisplayListEditor> e;
-    switch (kind) {
-    case 0: e.reset(new DisplayDataAutoWgt_1f); break;
-    case 1: e.reset(new DisplayDataAutoWgt_3f); break;
-    case 2: e.reset(new DisplayDataManualWgt_1f); break;
-    default: e.reset(new DisplayDataManualWgt_3f); break;
-    }
+    const std::unique_ptr<DisplayListEditor> e = make_editor(kind);
     const QStringList table = table_of(*e);
     QCOMPARE(table.size(), count);
     QCOMPARE(e->title(), kind < 2 ? QStringLiteral("Дисплей автопереключение") : QStringLiteral("Дисплей вручную"));
@@ -249,13 +239,7 @@ void TestDisplayLists::not_read_until_held()
 {
     QFETCH(int, kind);
     QFETCH(int, how);
-    std::unique_ptr<DisplayListEditor> e;
-    switch (kind) {
-    case 0: e.reset(new DisplayDataAutoWgt_1f); break;
-    case 1: e.reset(new DisplayDataAutoWgt_3f); break;
-    case 2: e.reset(new DisplayDataManualWgt_1f); break;
-    default: e.reset(new DisplayDataManualWgt_3f); break;
-    }
+    const std::unique_ptr<DisplayListEditor> e = make_editor(kind);
     QLabel *mark = e->not_read_label();
     QCOMPARE(mark->text(), QStringLiteral("не прочитано"));
     // An earlier meter's list is gone, and no box is left ticked.

@@ -6,6 +6,7 @@
 #include "common/scripted_prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/obis_texts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,14 +22,6 @@ namespace {
 
 const QString count_text = QStringLiteral(
     "Содержимое пресета должно содержать минимум 2 параметра для каждого типа переключения.");
-
-QVariantList texts(const QStringList &list)
-{
-    QVariantList out;
-    for (const QString &t : list)
-        out << t;
-    return out;
-}
 
 QStringList entries(QListWidget *list)
 {

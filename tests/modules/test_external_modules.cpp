@@ -10,6 +10,7 @@
 #include "modules/module_talmir_2g4g_wgt.h"
 #include "modules/module_texts.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 QStringList combo_items(const QComboBox *c)
 {

@@ -3,6 +3,7 @@
 #include "modules/module_2g_nb_iot_wgt.h"
 #include "modules/module_4g_2g_wgt.h"
 #include "page_probe.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +11,6 @@
 #include <QTest>
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 void set_heartbeat_input(const HeartbeatRow &hb, bool use_default, const QString &text)
 {

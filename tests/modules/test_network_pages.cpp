@@ -3,6 +3,7 @@
 #include "modules/module_ethernet_wgt.h"
 #include "modules/module_talmir_2g4g_wgt.h"
 #include "page_probe.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +12,6 @@
 #include <QTest>
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 // On: editable on white; off: read-only on the window colour.
 bool is_on(const QLineEdit *input)

@@ -11,6 +11,7 @@
 #include "modules/module_info.h"
 #include "modules/module_talmir_2g4g_wgt.h"
 #include "tests/modules/module_page_text.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +23,6 @@
 namespace {
 
 using Answer = std::function<void(ExternalModulesWgt &)>;
-
-Version_Communication_Soft ver(int16_t major, int16_t minor)
-{
-    return Version_Communication_Soft{major, minor};
-}
 
 ExternalModuleSettings cellular_record()
 {

@@ -10,6 +10,7 @@
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tests/support/fakes/scripted_link.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -24,14 +25,6 @@
 namespace {
 
 using Requests = QList<int>; // request ids, tunnel ones negative
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    Version_Communication_Soft v;
-    v.major = int16_t(major);
-    v.minor = int16_t(minor);
-    return v;
-}
 
 // Hexadecimal text of the DLMS encoding of an attribute, as the link hands it over.
 QString dlms_text(const QVariantMap &tree)

@@ -9,20 +9,13 @@
 #include "tariffs/tariff_packet.h"
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tests/support/meter_sim/sim_pipe.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QtTest>
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    Version_Communication_Soft v;
-    v.major = int16_t(major);
-    v.minor = int16_t(minor);
-    return v;
-}
 
 struct WireRig
 {

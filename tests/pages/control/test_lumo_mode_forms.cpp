@@ -3,6 +3,7 @@
 #include "pages/control/widget_lumo_settings_before_v64.h"
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 #include "tests/pages/settings/form_access.h"
+#include "tests/support/soft_version.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,11 +35,6 @@ private slots:
 };
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 struct Sinse
 {

@@ -5,6 +5,7 @@
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 #include "tests/app/screenshot.h"
 #include "tests/pages/settings/form_access.h"
+#include "tests/support/soft_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,11 +49,6 @@ private slots:
 };
 
 namespace {
-
-Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 QByteArray hex(const char *text)
 {

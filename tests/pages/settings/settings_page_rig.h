@@ -6,15 +6,11 @@
 
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/support/fakes/scripted_link.h"
+#include "tests/support/soft_version.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStringList>
-
-inline Version_Communication_Soft ver(int major, int minor)
-{
-    return {int16_t(major), int16_t(minor)};
-}
 
 inline QString render_request(const ScriptedLink::Request &r)
 {
@@ -104,6 +100,15 @@ struct SettingsPageRig
         link.answer_tunnel(QByteArray(), [](const ScriptedLink::Request &r) {
             return ScriptedLink::Answer::value(r.command.left(2));
         }, true);
+    }
+
+    // Every GET and every tunnel command refused.
+    void refuse_everything()
+    {
+        for (int kind = 0; kind < request_tavro4; ++kind)
+            link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
+        link.answer_tunnel(
+            QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
     }
 
     QStringList sent() const

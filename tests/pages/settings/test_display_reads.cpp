@@ -5,6 +5,7 @@
 #include "common/scripted_prompt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "tests/pages/settings/settings_page_rig.h"
+#include "tests/support/obis_texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,22 +20,6 @@ const QString refused_text = QStringLiteral("Списки дисплея не п
 // The maker's lists: 0.0.96.1.0.255 and 1.0.1.8.0.255, the manual ones in two groups.
 const QString auto_answer = QStringLiteral("EF1B10E08881");
 const QString manual_answer = QStringLiteral("EF1C01E010018188");
-
-QVariantList texts(std::initializer_list<const char *> list)
-{
-    QVariantList out;
-    for (const char *t : list)
-        out << QString::fromLatin1(t);
-    return out;
-}
-
-QStringList dotted(const std::vector<OBIS> &codes)
-{
-    QStringList out;
-    for (const OBIS &o : codes)
-        out << obis_to_string(o);
-    return out;
-}
 
 Answer scripted(const QString &answer)
 {

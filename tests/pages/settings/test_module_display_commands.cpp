@@ -11,6 +11,7 @@
 #include "tests/pages/settings/module_record_page.h"
 #include "tests/pages/settings/settings_page_rig.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/obis_texts.h"
 
 #include <QtTest>
 
@@ -91,14 +92,6 @@ std::vector<OBIS> codes(std::initializer_list<const char *> texts)
     std::vector<OBIS> out;
     for (const char *t : texts)
         out.push_back(obis_from_string(QString::fromLatin1(t)));
-    return out;
-}
-
-QVariantList texts(std::initializer_list<const char *> list)
-{
-    QVariantList out;
-    for (const char *t : list)
-        out << QString::fromLatin1(t);
     return out;
 }
 

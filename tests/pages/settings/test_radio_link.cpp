@@ -40,10 +40,7 @@ void choose(QComboBox *list, int index)
 void fail_radio_group_read(SettingsPageRig &rig)
 {
     rig.choose_quietly(widget_meter_settings::PAGE_LUMO);
-    for (int kind = 0; kind < request_tavro4; ++kind)
-        rig.link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
-    rig.link.answer_tunnel(
-        QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
+    rig.refuse_everything();
     rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
 }

@@ -205,10 +205,7 @@ void TestUnreadValues::failed_group_read()
     rig.identify(version, true);
     rig.choose_quietly(page);
     earlier(rig.page);
-    for (int kind = 0; kind < request_tavro4; ++kind)
-        rig.link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
-    rig.link.answer_tunnel(
-        QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
+    rig.refuse_everything();
     rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
     QTRY_VERIFY(rig.finished());
