@@ -388,9 +388,14 @@ void TestRemoteDisplay::key_reaches_no_log()
     r.page.bind_button()->click();
     QTRY_COMPARE(r.prompts.messages(), QStringList{"Счетчик привязан"});
     QCOMPARE(r.peer.server_key, secret.toLatin1());
-    // The re-read asks for the key, which the display reports as hex text.
-    r.peer.commands.clear();
-    QTRY_VERIFY(r.peer.commands.contains("AT+SR_SERVER_KEY=?"));
+    // The re-read after the binding's reset asks for the key, which the display reports as hex
+    // text. It may start before the box is seen here, so nothing is cleared: the query counts
+    // once it follows the reset.
+    const auto key_asked_after_the_reset = [&r] {
+        const int reset = r.peer.commands.lastIndexOf(QStringLiteral("AT+RESET"));
+        return reset >= 0 && r.peer.commands.indexOf(QStringLiteral("AT+SR_SERVER_KEY=?"), reset) > reset;
+    };
+    QTRY_VERIFY(key_asked_after_the_reset());
     QTRY_VERIFY(r.page.read_queue().empty()); // its answer handled too
     QTest::qWait(100);
     r.disconnect_display();
