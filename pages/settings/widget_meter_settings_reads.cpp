@@ -497,6 +497,8 @@ void widget_meter_settings::slot_empty_arr()
         // Empty again after its reconnect: the tunnel does not serve this group. It says so once;
         // none of its other commands is sent, and its DLMS reads go on.
         qCDebug(lc_pages_settings) << "EMPTY ANSWER AGAIN AFTER RECONNECT: GROUP ENDS";
+        // A write that went unanswered ends here too: a later read must not send it again.
+        current_writing_data.clear();
         if (!queue_requests.empty())
             queue_requests.pop_front();
         queue_requests.erase(std::remove_if(queue_requests.begin(), queue_requests.end(),

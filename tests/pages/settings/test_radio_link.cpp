@@ -70,6 +70,7 @@ private slots:
     void mode_forms_after_a_failed_read_data();
     void mode_forms_after_a_failed_read();
     void gateway_mode_waits_for_its_flags();
+    void write_answered_empty_twice_is_not_sent_again();
 
 private:
     ScriptedPrompt prompt;
@@ -466,6 +467,32 @@ void TestRadioLink::gateway_mode_waits_for_its_flags()
     lumo.set_lumo_flags(0x0008);
     QVERIFY(write->isEnabled());
     QVERIFY(write->toolTip().isEmpty());
+}
+
+// A write whose answer comes back empty before and after its reconnect ends with the group's one
+// box; the next read reads and sends that write no more.
+void TestRadioLink::write_answered_empty_twice_is_not_sent_again()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 6), true);
+    rig.choose_quietly(widget_meter_settings::PAGE_LUMO);
+    rig.page.set_empty_answer_wait_ms(0);
+    rig.link.answer_tunnel(hex("EF41"), Answer::empty_tunnel(), true);
+    Widget_Lumo_Settings &lumo = *rig.page.lumo_page();
+    lumo.set_period_switch_near_connection(600);
+    lumo.btnWritePeriodSwitchNearConnectionClicked();
+    QTRY_COMPARE(rig.reconnects.size(), 1);
+    // The window starts the group again after the reconnect.
+    rig.tabs.clear();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QCOMPARE(prompt.messages().filter(QStringLiteral("не ответил")).size(), 1);
+    QCOMPARE(rig.sent(), (QStringList{"T EF415802B004", "T EF415802B004"}));
+    rig.link.clear_requests();
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(!rig.sent().isEmpty());
+    QCOMPARE(rig.sent().first(), QStringLiteral("T EF4405FFFFFF000000")); // the group's first read
+    rig.page.slot_stop_reading();
 }
 
 QTEST_MAIN(TestRadioLink)
