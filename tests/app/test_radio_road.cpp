@@ -8,6 +8,7 @@
 #include "pages/control/widget_lumo_settings_sinse_v64.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/app/meter_road.h"
+#include "tests/support/real_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,12 +285,15 @@ void TestRadioRoad::mode_not_read_waits_for_the_user()
     auto *button = named<QPushButton>(&lumo, write);
     QVERIFY(button->isEnabled());
     const int from = s.meter.trace().size();
+    // From here the boxes are real ones, closed with the keyboard as a user does.
+    RealBoxes boxes(100);
     button->click();
     WAIT_VERIFY_WITH_TIMEOUT(radio_requests(s.meter, from).mid(0, sent.size()) == sent, read_timeout_ms);
     // The meter answers the read-back empty as well: the write ends with its box, once.
-    WAIT_VERIFY_WITH_TIMEOUT(s.rig.prompts.messages().filter(QStringLiteral("не ответил")).size() == 2,
-                             read_timeout_ms);
+    WAIT_VERIFY_WITH_TIMEOUT(!boxes.closed.filter(QStringLiteral("не ответил")).isEmpty(), read_timeout_ms);
     QVERIFY(exchange_ended(s.window()));
+    QCOMPARE(boxes.closed.size(), 1);
+    QCOMPARE(s.rig.prompts.messages().filter(QStringLiteral("не ответил")).size(), 1);
     const int sent_at_end = s.meter.trace().size();
     turn_events(200);
     QCOMPARE(radio_requests(s.meter, sent_at_end), QStringList());
