@@ -567,7 +567,7 @@ Number of overvoltages</translation>
         <translation> of the connection to the meter (cable, optical head, settings and so on)</translation>
     </message>
     <message>
-        <source> и нажмитe кнопку Cоединение!</source>
+        <source> и нажмите кнопку Соединение!</source>
         <translation> and press the Connect button!</translation>
     </message>
     <message>
