@@ -39,8 +39,8 @@ bool install_translation(QCoreApplication &app)
 
 bool install_translation(QCoreApplication &app, const QLocale &locale)
 {
-    for (QTranslator *t : app.findChildren<QTranslator *>(QString::fromLatin1(translator_name),
-                                                         Qt::FindDirectChildrenOnly)) {
+    for (QTranslator *t :
+         app.findChildren<QTranslator *>(QString::fromLatin1(translator_name), Qt::FindDirectChildrenOnly)) {
         app.removeTranslator(t);
         delete t;
     }
