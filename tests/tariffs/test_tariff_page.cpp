@@ -744,9 +744,14 @@ private slots:
         QTRY_COMPARE(rig.spies.reconnect.count(), 1);
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.spies.reconnect.at(0).at(0).toBool(), true);
+        // The write still runs while the link is made again: it is not started twice.
+        rig.page.write_to_meter();
+        rig.page.activate_passive_calendar();
+        QCOMPARE(rig.requests(), (Requests{-152, -153}));
         rig.page.slot_read_tarifs(); // after the reconnection
         QVERIFY(rig.finished());
         QCOMPARE(rig.requests(), (Requests{-152, -153, -153, 162}));
+        QCOMPARE(rig.prompt.messages().filter("прервана"), QStringList());
         QCOMPARE(rig.link.requests().at(2).command, rig.link.requests().at(1).command);
 
         rig.link.clear_requests();
@@ -762,8 +767,15 @@ private slots:
         QVERIFY(!rig.spies.tab_locked());
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.requests(), (Requests{-152, -152}));
+        // Given up, the page says which write was cut; the disconnect after it adds nothing.
+        const QStringList cut = rig.prompt.messages().filter("прервана");
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(cut.first().contains("Без ответа ПУ осталась запись: активное ТР;")
+                     && cut.first().contains("Не записано: пассивное ТР, дата активации пассивного календаря."),
+                 qPrintable(cut.first()));
         // The disconnect that follows drops the unsent packets: the next read is a read.
         rig.page.slot_disconnect();
+        QCOMPARE(rig.prompt.messages().filter("прервана").size(), 1);
         QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
         QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
     }
