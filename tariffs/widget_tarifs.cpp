@@ -867,7 +867,8 @@ void widget_tarifs::refuse_write(const std::string &obis, int code)
 
 void widget_tarifs::slot_stop_reading()
 {
-    if (busy)
+    // A write waiting for its reconnection is stopped too, or its button would stay off.
+    if (busy || writing)
         stop();
 }
 

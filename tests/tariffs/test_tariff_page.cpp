@@ -867,6 +867,26 @@ private slots:
         QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
     }
 
+    // A write whose answer was lost waits for its reconnection with its button off; the user's
+    // stop then ends it: the button is back, and the next read slot reads.
+    void stop_while_a_write_reconnects()
+    {
+        Rig rig(true, false, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        QVERIFY(!rig.read_again().isEmpty());
+        QVERIFY(rig.page.write_button()->isEnabled());
+        rig.link.clear_requests();
+        rig.link.answer_next(ScriptedLink::Answer::no_answer());
+        rig.page.write_to_meter();
+        QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(!rig.page.write_button()->isEnabled());
+        rig.page.slot_stop_reading();
+        QVERIFY(rig.page.write_button()->isEnabled());
+        QVERIFY(!rig.spies.tab_locked());
+        QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
+    }
+
     void one_request_in_flight()
     {
         Rig rig(false, false, ver(7, 9));
