@@ -618,9 +618,8 @@ QList<QByteArray> TariffViewerWgt::written_week_names() const
         for (int n = j; name.isEmpty() && n < 100; ++n) {
             const QByteArray candidate = QByteArray::fromHex(QByteArray::number(n).rightJustified(2, '0'));
             const bool taken = days_of_name.contains(candidate)
-                               || std::any_of(seasons.cbegin(), seasons.cend(), [&](const SeasonSlot *s) {
-                                      return s->week_name == candidate;
-                                  });
+                               || std::any_of(seasons.cbegin(), seasons.cend(),
+                                              [&](const SeasonSlot *s) { return s->week_name == candidate; });
             if (!taken)
                 name = candidate;
         }
@@ -691,10 +690,10 @@ QVariantMap TariffViewerWgt::seasons_to_dlms() const
                 season_name = QString::fromLatin1(own_season_names.value(week_id).toHex().toUpper());
             week_name = QString::fromLatin1(names.value(week_id).toHex().toUpper());
         }
-        season_list.append(node(k_structure,
-                                QVariantList{node(k_octet_string, season_name),
-                                             node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
-                                             node(k_octet_string, week_name)}));
+        season_list.append(node(
+            k_structure, QVariantList{node(k_octet_string, season_name),
+                                      node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
+                                      node(k_octet_string, week_name)}));
         ++k;
     }
     return node(k_array, season_list);
@@ -749,8 +748,8 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
                 const int v = start.size() > i ? quint8(start.at(i)) : 0;
                 return v < limit ? v : 0;
             };
-            const Switch point{hour,          field(1, 60), field(2, 60), field(3, 100), value.toInt() - subtract + 1,
-                               start.left(4)};
+            const Switch point{
+                hour, field(1, 60), field(2, 60), field(3, 100), value.toInt() - subtract + 1, start.left(4)};
             switches.insert(QString::number(point.minutes()), value.toInt() - subtract);
             points.append(point);
         }
@@ -773,8 +772,8 @@ QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
             if (element.contains(k_unsigned))
                 ids.append(element.value(k_unsigned).toInt() - day_id_shift());
         }
-        const int week_id = standard_numbering ? week_id_of_name(octets(week.value(0)))
-                                               : week_name_number(week.value(0));
+        const int week_id
+            = standard_numbering ? week_id_of_name(octets(week.value(0))) : week_name_number(week.value(0));
         section.insert(QString::number(week_id), ids);
     }
     if (section.isEmpty())
@@ -832,7 +831,9 @@ namespace {
 
 QString time_text(const TariffViewerWgt::Switch &sw, bool with_seconds)
 {
-    QString text = QStringLiteral("%1:%2").arg(sw.hour, 2, 10, QLatin1Char('0')).arg(sw.minute, 2, 10, QLatin1Char('0'));
+    QString text = QStringLiteral("%1:%2")
+                       .arg(sw.hour, 2, 10, QLatin1Char('0'))
+                       .arg(sw.minute, 2, 10, QLatin1Char('0'));
     if (with_seconds && !sw.on_the_minute()) {
         text += QStringLiteral(":%1").arg(sw.second, 2, 10, QLatin1Char('0'));
         if (sw.hundredths != 0)
@@ -892,7 +893,8 @@ QStringList TariffViewerWgt::switches_moved_to_minutes() const
             if (!sw.on_the_minute())
                 moves << time_text(sw, true) + QStringLiteral(" → ") + time_text(sw, false);
         if (!moves.isEmpty())
-            result << QStringLiteral("%1 (%2)").arg(row.value(0).toInt()).arg(moves.join(QStringLiteral(", ")));
+            result
+                << QStringLiteral("%1 (%2)").arg(row.value(0).toInt()).arg(moves.join(QStringLiteral(", ")));
     }
     return result;
 }
@@ -909,8 +911,9 @@ QStringList TariffViewerWgt::unshown_parts() const
     for (int i = 0; i < calendar_data.season_count() && i < k_max_seasons; ++i) {
         const TariffCalendarData::Season &season = calendar_data.season_items.at(i);
         used.insert(season.week_id);
-        const auto week = std::find_if(calendar_data.week_items.cbegin(), calendar_data.week_items.cend(),
-                                       [&](const TariffCalendarData::Week &w) { return w.week_id == season.week_id; });
+        const auto week
+            = std::find_if(calendar_data.week_items.cbegin(), calendar_data.week_items.cend(),
+                           [&](const TariffCalendarData::Week &w) { return w.week_id == season.week_id; });
         const QString title = title_of_date_key(season.date_key);
         if (week == calendar_data.week_items.cend()) {
             result << tr("сезон %1: недельного профиля %2 нет в ПУ").arg(title, week_label(season.week_id));
@@ -923,7 +926,8 @@ QStringList TariffViewerWgt::unshown_parts() const
     }
     for (const TariffCalendarData::Week &week : calendar_data.week_items)
         if (!used.contains(week.week_id))
-            result << tr("недельный профиль %1 не относится ни к одному сезону").arg(week_label(week.week_id));
+            result
+                << tr("недельный профиль %1 не относится ни к одному сезону").arg(week_label(week.week_id));
     return result;
 }
 

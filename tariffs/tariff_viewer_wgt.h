@@ -179,7 +179,7 @@ private:
     QTableView *specials_view = nullptr;
     TModel_special *specials = nullptr;
     QHash<int, LoadedDay> loaded_days; // by day-profile number
-    QList<QByteArray> week_names;      // another maker's week names by the editor's week id
+    QList<QByteArray> week_names; // another maker's week names by the editor's week id
     QHash<QString, QByteArray> season_names; // another maker's season names by date key
     bool optimize_exchange = false;
     bool standard_numbering = false;

@@ -600,9 +600,10 @@ void widget_tarifs::tell_read_notes()
             parts << name + QStringLiteral(": ") + unshown.join(QStringLiteral("; "));
             // Written back, the calendar would lose what the tables could not show.
             const Info_Requesting_Data held
-                = maker_route() ? (calendar == 0 ? request_active_tariffs_from_meter
-                                                 : request_passive_tariffs_from_meter)
-                                : (calendar == 0 ? request_active_week_profile : request_passive_week_profile);
+                = maker_route()
+                      ? (calendar == 0 ? request_active_tariffs_from_meter
+                                       : request_passive_tariffs_from_meter)
+                      : (calendar == 0 ? request_active_week_profile : request_passive_week_profile);
             if (!not_read.contains(held))
                 not_read << held;
         }
@@ -1169,8 +1170,9 @@ void widget_tarifs::tell_status_of_head()
         return;
     const bool activation = !dlms_write_queue.empty() && tavro4_write_queue.empty()
                             && dlms_write_queue.front().type == REQUEST_METHOD;
-    emit signal_write_running(activation ? tr("Активация пассивного тарифного расписания…")
-                                        : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
+    emit signal_write_running(
+        activation ? tr("Активация пассивного тарифного расписания…")
+                   : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
 }
 
 void widget_tarifs::tell_cut_write()

@@ -188,9 +188,9 @@ private:
     QStringList missing_special_days;
     QStringList read_notes; // parts of the read the editors refused, with the reason
     bool write_allowed = false; // the client may write: the write button follows it when idle
-    bool writing = false;       // a write or an activation runs
-    QStringList write_plan;     // its elements by name
-    int write_confirmed = 0;    // how many of them the meter has confirmed
+    bool writing = false; // a write or an activation runs
+    QStringList write_plan; // its elements by name
+    int write_confirmed = 0; // how many of them the meter has confirmed
     // Tables of the last read that it did not show (refused, unanswered or not understood), in
     // the read's order; emptied by a disconnect and by a tariff file.
     QList<Info_Requesting_Data> not_read;

@@ -91,7 +91,8 @@ const char standard_name[] = "STD0000000000421";
 // Passive day profiles whose switches fall inside an hour: 1 {00:00 → 1, 07:30 → 2,
 // 22:15 → 1}, 2 {00:00 → 2}, 3 {00:00 → 1, 02:04:48 → 2}.
 const char off_hour_days[]
-    = "set 20 0.0.13.0.0.255 9 [{u8:1 [{oct:00000000 oct:00000A0064FF u16:1} {oct:071E0000 oct:00000A0064FF u16:2} "
+    = "set 20 0.0.13.0.0.255 9 [{u8:1 [{oct:00000000 oct:00000A0064FF u16:1} {oct:071E0000 oct:00000A0064FF "
+      "u16:2} "
       "{oct:160F0000 oct:00000A0064FF u16:1}]} {u8:2 [{oct:00000000 oct:00000A0064FF u16:2}]} "
       "{u8:3 [{oct:00000000 oct:00000A0064FF u16:1} {oct:02043000 oct:00000A0064FF u16:2}]}]";
 const char off_hour_notice[] = "Переключения тарифа не в начале часа: пассивное ТР, суточные профили "
@@ -540,7 +541,8 @@ private slots:
         rig.prompts.answer_question(QMessageBox::No);
         button(tab.page, QStringLiteral("Сохранить"))->click();
         QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), 1);
-        QVERIFY(rig.prompts.shown.first().text.contains("пассивное ТР, суточный профиль 3 (02:04:48 → 02:04)"));
+        QVERIFY(
+            rig.prompts.shown.first().text.contains("пассивное ТР, суточный профиль 3 (02:04:48 → 02:04)"));
         QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::SaveFile), 0);
         QVERIFY(!QFile::exists(dir.filePath("tariff1")) && !QFile::exists(dir.filePath("tariff1.json")));
         rig.prompts.answer_question(QMessageBox::Yes);
@@ -548,7 +550,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("tariff1")));
         const QJsonObject file = read_json(dir.filePath("tariff1.json"));
         const QJsonObject expected_days = QJsonDocument::fromJson(R"({"0": {"0": 0, "450": 1, "1335": 0},
-            "1": {"0": 1}, "2": {"0": 0, "124": 1}})").object();
+            "1": {"0": 1}, "2": {"0": 0, "124": 1}})")
+                                              .object();
         QCOMPARE(file.value("passive").toObject().value("days").toObject(), expected_days);
 
         // Written without an edit and read back: the meter holds the same points.
@@ -592,17 +595,19 @@ private slots:
             QCOMPARE(active.week_model(t)->rowCount(), 7);
         QCOMPARE(active.week_model(0)->index(6, 0).data().toInt(), 2);
         QCOMPARE(active.week_model(1)->index(5, 0).data().toInt(), 1);
-        QCOMPARE(rig.prompts.messages().filter("Не показано из ПУ"),
-                 QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля 01 нет в ПУ; "
-                             "недельный профиль «W1» не относится ни к одному сезону. Это расписание не "
-                             "записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят."});
+        QCOMPARE(
+            rig.prompts.messages().filter("Не показано из ПУ"),
+            QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля 01 нет в ПУ; "
+                        "недельный профиль «W1» не относится ни к одному сезону. Это расписание не "
+                        "записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят."});
 
         rig.prompts.clear();
         const int from = trace_size(trace);
         page.write_button()->click();
-        QCOMPARE(rig.prompts.messages(),
-                 QStringList{"Из ПУ не считаны: пассивное ТР (недельные профили). Считайте тарифное расписание "
-                             "снова, откройте его из файла или измените его."});
+        QCOMPARE(
+            rig.prompts.messages(),
+            QStringList{"Из ПУ не считаны: пассивное ТР (недельные профили). Считайте тарифное расписание "
+                        "снова, откройте его из файла или измените его."});
         QVERIFY(!page.is_reading());
         QCOMPARE(traced_sets(trace, from).join('\n'), QString());
     }
@@ -632,11 +637,10 @@ private slots:
         QVERIFY(page.write_button()->isEnabled());
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
         QObject::disconnect(look);
-        QCOMPARE(states,
-                 (QStringList{QString(write_status) + "дата активации пассивного календаря…",
-                              QString(write_status) + "суточные профили (пассивное ТР)…",
-                              QString(write_status) + "недельные профили (пассивное ТР)…",
-                              QString(write_status) + "сезонные профили (пассивное ТР)…"}));
+        QCOMPARE(states, (QStringList{QString(write_status) + "дата активации пассивного календаря…",
+                                      QString(write_status) + "суточные профили (пассивное ТР)…",
+                                      QString(write_status) + "недельные профили (пассивное ТР)…",
+                                      QString(write_status) + "сезонные профили (пассивное ТР)…"}));
         QCOMPARE(button_on, (QList<bool>{false, false, false, false}));
         QCOMPARE(bar, (QList<int>{0, 21, 42, 63}));
         WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
@@ -666,13 +670,14 @@ private slots:
         const QStringList cut = rig.prompts.messages().filter("прервана");
         QCOMPARE(cut.size(), 1);
         QCOMPARE(cut.first(),
-                 QStringLiteral("Запись тарифного расписания прервана: нет связи с ПУ.\n"
-                                "ПУ принял: дата активации пассивного календаря.\n"
-                                "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её принять.\n"
-                                "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР), "
-                                "особые даты (пассивное ТР).\n"
-                                "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
-                                "что в нём."));
+                 QStringLiteral(
+                     "Запись тарифного расписания прервана: нет связи с ПУ.\n"
+                     "ПУ принял: дата активации пассивного календаря.\n"
+                     "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её принять.\n"
+                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР), "
+                     "особые даты (пассивное ТР).\n"
+                     "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
+                     "что в нём."));
         QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
     }
 

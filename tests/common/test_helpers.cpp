@@ -239,13 +239,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("none") << "/tmp/tariff1" << "*.json" << "/tmp/tariff1.json";
-        QTest::newRow("same") << "/tmp/tariff1.json" << "*.json" << "/tmp/tariff1.json";
-        QTest::newRow("its own") << "/tmp/tariff1.txt" << "*.json" << "/tmp/tariff1.txt";
-        QTest::newRow("dotted folder") << "/tmp/v1.2/tariff1" << "*.json" << "/tmp/v1.2/tariff1.json";
-        QTest::newRow("first of a described filter") << "out" << "Книга (*.xlsx *.pdf)" << "out.xlsx";
-        QTest::newRow("filter without a suffix") << "out" << "*" << "out";
-        QTest::newRow("cancelled") << "" << "*.json" << "";
+        QTest::newRow("none") << "/tmp/tariff1"
+                              << "*.json"
+                              << "/tmp/tariff1.json";
+        QTest::newRow("same") << "/tmp/tariff1.json"
+                              << "*.json"
+                              << "/tmp/tariff1.json";
+        QTest::newRow("its own") << "/tmp/tariff1.txt"
+                                 << "*.json"
+                                 << "/tmp/tariff1.txt";
+        QTest::newRow("dotted folder") << "/tmp/v1.2/tariff1"
+                                       << "*.json"
+                                       << "/tmp/v1.2/tariff1.json";
+        QTest::newRow("first of a described filter") << "out"
+                                                     << "Книга (*.xlsx *.pdf)"
+                                                     << "out.xlsx";
+        QTest::newRow("filter without a suffix") << "out"
+                                                 << "*"
+                                                 << "out";
+        QTest::newRow("cancelled") << ""
+                                   << "*.json"
+                                   << "";
     }
     void filter_suffix()
     {

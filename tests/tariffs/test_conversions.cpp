@@ -85,7 +85,8 @@ QStringList day_starts(const QVariantMap &tree)
         const QVariantList elements = day.toMap().value("structure").toList();
         QStringList starts;
         for (const QVariant &sw : elements.value(1).toMap().value("array").toList())
-            starts << sw.toMap().value("structure").toList().value(0).toMap().value("octet-string").toString();
+            starts
+                << sw.toMap().value("structure").toList().value(0).toMap().value("octet-string").toString();
         result << elements.value(0).toMap().value("unsigned").toString() + ": " + starts.join(' ');
     }
     return result;
@@ -341,9 +342,8 @@ void TestTariffConversions::meter_switch_points_kept_unless_edited()
     const QStringList as_read{"1: 00000000 071E0000 160F0000", "2: 00000000 02043000"};
     QCOMPARE(day_starts(editor.days_to_dlms()), as_read);
     // The file holds minutes: 02:04:48 is the one point it moves.
-    QCOMPARE(editor.days_to_map(true),
-             (QVariantMap{{"0", QVariantMap{{"0", 0}, {"450", 1}, {"1335", 0}}},
-                          {"1", QVariantMap{{"0", 1}, {"124", 0}}}}));
+    QCOMPARE(editor.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"0", 0}, {"450", 1}, {"1335", 0}}},
+                                                    {"1", QVariantMap{{"0", 1}, {"124", 0}}}}));
     QCOMPARE(editor.switches_moved_to_minutes(), QStringList{"2 (02:04:48 → 02:04)"});
 
     // Hour 12 of profile 1 stepped to tariff 3.
@@ -369,10 +369,11 @@ void TestTariffConversions::another_makers_week_names()
 {
     TariffViewerWgt editor;
     editor.set_standard_numbering(true);
-    const QVariantMap days = array({structure({tree("unsigned", 1), array({day_switch("00000000", 1),
-                                                                           day_switch("07000000", 2)})}),
-                                    structure({tree("unsigned", 2), array({day_switch("00000000", 1)})})});
-    const QVariantMap weeks = array({week("5731", {1, 1, 1, 1, 1, 2, 2}), week("5732", {1, 1, 1, 1, 1, 1, 2})});
+    const QVariantMap days = array(
+        {structure({tree("unsigned", 1), array({day_switch("00000000", 1), day_switch("07000000", 2)})}),
+         structure({tree("unsigned", 2), array({day_switch("00000000", 1)})})});
+    const QVariantMap weeks
+        = array({week("5731", {1, 1, 1, 1, 1, 2, 2}), week("5732", {1, 1, 1, 1, 1, 1, 2})});
     const QVariantMap seasons = array({season("57696E746572", "FFFF0101FFFFFFFFFF800000", "5731"),
                                        season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "5732")});
     QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
@@ -401,8 +402,9 @@ void TestTariffConversions::another_makers_week_names()
     QCOMPARE(passive.seasons_from_dlms(
                  over_the_wire(array({season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "01")}))),
              QString());
-    QCOMPARE(passive.unshown_parts(), (QStringList{"сезон 01.04: недельного профиля 01 нет в ПУ",
-                                                   "недельный профиль «W1» не относится ни к одному сезону"}));
+    QCOMPARE(passive.unshown_parts(),
+             (QStringList{"сезон 01.04: недельного профиля 01 нет в ПУ",
+                          "недельный профиль «W1» не относится ни к одному сезону"}));
 }
 
 void TestTariffConversions::round_trip_through_the_trees_data()

@@ -770,9 +770,10 @@ private slots:
         // Given up, the page says which write was cut; the disconnect after it adds nothing.
         const QStringList cut = rig.prompt.messages().filter("прервана");
         QCOMPARE(cut.size(), 1);
-        QVERIFY2(cut.first().contains("Без ответа ПУ осталась запись: активное ТР;")
-                     && cut.first().contains("Не записано: пассивное ТР, дата активации пассивного календаря."),
-                 qPrintable(cut.first()));
+        QVERIFY2(
+            cut.first().contains("Без ответа ПУ осталась запись: активное ТР;")
+                && cut.first().contains("Не записано: пассивное ТР, дата активации пассивного календаря."),
+            qPrintable(cut.first()));
         // The disconnect that follows drops the unsent packets: the next read is a read.
         rig.page.slot_disconnect();
         QCOMPARE(rig.prompt.messages().filter("прервана").size(), 1);
