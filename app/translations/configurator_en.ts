@@ -6114,6 +6114,18 @@ Number of overvoltages in the period</translation>
         <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
         <translation>Error in the week profile. Check the tariff schedule.</translation>
     </message>
+    <message>
+        <source>сезон %1: недельного профиля %2 нет в ПУ</source>
+        <translation>season %1: the meter has no week profile %2</translation>
+    </message>
+    <message>
+        <source>сезон %1: в недельном профиле %2 нет всех суточных профилей</source>
+        <translation>season %1: week profile %2 lacks some of its day profiles</translation>
+    </message>
+    <message>
+        <source>недельный профиль %1 не относится ни к одному сезону</source>
+        <translation>week profile %1 belongs to no season</translation>
+    </message>
 </context>
 <context>
     <name>Ui_Dialog_date_spec</name>
@@ -8000,6 +8012,70 @@ of a special day profile</translation>
     <message>
         <source>Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его из файла или измените его.</source>
         <translation>Not read from the meter: %1. Read the tariff schedule again, open it from a file or change it.</translation>
+    </message>
+    <message>
+        <source>%1, суточные профили %2</source>
+        <translation>%1, day profiles %2</translation>
+    </message>
+    <message>
+        <source>Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
+        <translation>Not shown from the meter: %1. This schedule is not written to the meter until it is read again, opened from a file or changed.</translation>
+    </message>
+    <message>
+        <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>
+        <translation>Tariff switches not on the hour: %1. The table shows them from the start of their hour; a profile left unchanged is written to the meter and saved to the file with the meter's times.</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания</source>
+        <translation>Writing the tariff schedule</translation>
+    </message>
+    <message>
+        <source>активация пассивного ТР</source>
+        <translation>activation of the passive schedule</translation>
+    </message>
+    <message>
+        <source>Активация пассивного тарифного расписания…</source>
+        <translation>Activating the passive tariff schedule…</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания: %1…</source>
+        <translation>Writing the tariff schedule: %1…</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания прервана: нет связи с ПУ.</source>
+        <translation>The tariff schedule write was cut short: no link to the meter.</translation>
+    </message>
+    <message>
+        <source>ПУ принял: %1.</source>
+        <translation>The meter took: %1.</translation>
+    </message>
+    <message>
+        <source>Без ответа ПУ осталась запись: %1; ПУ мог её принять.</source>
+        <translation>Left without the meter's answer: %1; the meter may have taken it.</translation>
+    </message>
+    <message>
+        <source>Не записано: %1.</source>
+        <translation>Not written: %1.</translation>
+    </message>
+    <message>
+        <source>ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.</source>
+        <translation>The meter may hold part of the write. Read the tariff schedule to see what it holds.</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания прервана</source>
+        <translation>Tariff schedule write cut short</translation>
+    </message>
+    <message>
+        <source>активное ТР, суточный профиль %1</source>
+        <translation>active schedule, day profile %1</translation>
+    </message>
+    <message>
+        <source>пассивное ТР, суточный профиль %1</source>
+        <translation>passive schedule, day profile %1</translation>
+    </message>
+    <message>
+        <source>Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?</source>
+        <translation>Tariff switch times will move to the whole minute: %1. Continue?</translation>
     </message>
 </context>
 <context>
