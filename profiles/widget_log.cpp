@@ -337,7 +337,8 @@ void widget_log::slot_read_log()
 
 void widget_log::slot_stop_read_log()
 {
-    if (reading)
+    // A read waiting for its reconnect has no request out, yet it holds the page.
+    if (reading || !save_button->isEnabled())
         stop_reading();
 }
 
