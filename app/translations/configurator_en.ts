@@ -2871,6 +2871,26 @@ in the billing period</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Обновление прошивки</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>Идёт обновление прошивки. Прервать его и закрыть программу?</source>
+        <translation>A firmware update is running. Abort it and close the program?</translation>
+    </message>
+    <message>
+        <source>Идёт обновление прошивки. Прервать его и отключиться?</source>
+        <translation>A firmware update is running. Abort it and disconnect?</translation>
+    </message>
+    <message>
+        <source>Счётчик другого производителя: обновление ПО через команды производителя недоступно</source>
+        <translation>Another maker's meter: the firmware cannot be updated through the maker's commands</translation>
+    </message>
+    <message>
+        <source>Обновление ПО открывает сервисный пароль при подключении с паролем высокого уровня</source>
+        <translation>The firmware update is opened by a service password on a high-level connection</translation>
+    </message>
+    <message>
         <source>Обновление не выполнено: %1.</source>
         <translation>The update was not installed: %1.</translation>
     </message>
@@ -7367,6 +7387,14 @@ Number of overvoltages in the period</translation>
 <context>
     <name>widget_log</name>
     <message>
+        <source>Сохранение станет доступно, когда чтение профиля закончится</source>
+        <translation>Saving becomes available when the profile read has ended</translation>
+    </message>
+    <message>
+        <source>Чтение профиля ещё идёт: сохраните таблицу, когда оно закончится.</source>
+        <translation>The profile is still being read: save the table when the read has ended.</translation>
+    </message>
+    <message>
         <source>Отчет</source>
         <translation>Report</translation>
     </message>
@@ -7441,14 +7469,6 @@ Number of overvoltages in the period</translation>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Отсутствие расширения файла</source>
-        <translation>No file extension</translation>
-    </message>
-    <message>
-        <source>Отсутствует расширение файла. Укажите расширение файла.</source>
-        <translation>The file name has no extension. Give the extension.</translation>
     </message>
     <message>
         <source>Сохранение профиля</source>
@@ -8080,6 +8100,10 @@ of a special day profile</translation>
 </context>
 <context>
     <name>widget_update_fw</name>
+    <message>
+        <source>Обновление прошивки: %1 %</source>
+        <translation>Firmware update: %1 %</translation>
+    </message>
     <message>
         <source>Rarer-измеритель</source>
         <translation>Rarer measurer</translation>
