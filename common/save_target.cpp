@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -34,13 +33,4 @@ bool SaveTarget::commit()
     temp.setAutoRemove(false);
     ready = false;
     return true;
-}
-
-QString with_filter_suffix(const QString &path, const QString &filter)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    // The first pattern of the filter, "*.json" or "Файлы (*.xlsx *.pdf)".
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-    return match.hasMatch() ? path + QLatin1Char('.') + match.captured(1) : path;
 }

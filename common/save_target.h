@@ -28,7 +28,3 @@ private:
     QTemporaryFile temp;
     bool ready = false;
 };
-
-// The name the user chose in a save dialog with the suffix of its filter ("*.json" gives
-// ".json") when the name has none; a name with a suffix of its own is kept as it is.
-QString with_filter_suffix(const QString &path, const QString &filter);

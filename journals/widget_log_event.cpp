@@ -4,7 +4,7 @@
 #include "common/maker_archive.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
-#include "common/save_target.h"
+#include "common/filter_suffix.h"
 #include "journals/column_hider_all_event_table.h"
 #include "journals/fixed_journal_models.h"
 #include "journals/journal_export.h"

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/cosem_date_time.h"
 #include "common/prompt.h"
+#include "common/filter_suffix.h"
 #include "common/save_target.h"
 #include "dlms/typed_values.h"
 #include "tariffs/log.h"

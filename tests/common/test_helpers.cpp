@@ -1,6 +1,6 @@
 #include "common/address.h"
 #include "common/meter_helpers.h"
-#include "common/save_target.h"
+#include "common/filter_suffix.h"
 #include "common/version.h"
 
 #include <QtTest>
