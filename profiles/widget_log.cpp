@@ -253,6 +253,7 @@ void widget_log::send_request(int kind, const QVariant &data)
 void widget_log::set_export_waits(bool waits)
 {
     // The table fills as the answers come: a file saved meanwhile would hold a part of it.
+    export_waits = waits;
     save_button->setEnabled(!waits);
     save_button->setToolTip(waits ? tr("Сохранение станет доступно, когда чтение профиля закончится")
                                   : tr("Сохранить в xls"));
@@ -338,7 +339,7 @@ void widget_log::slot_read_log()
 void widget_log::slot_stop_read_log()
 {
     // A read waiting for its reconnect has no request out, yet it holds the page.
-    if (reading || !save_button->isEnabled())
+    if (reading || export_waits)
         stop_reading();
 }
 
@@ -832,16 +833,16 @@ void widget_log::show_archive_result(const QVariantMap &result)
 
 void widget_log::slot_click_bn_save_xls()
 {
-    if (!save_button->isEnabled()) {
+    if (export_waits) {
         prompt().information(this, tr("Сохранение профиля"),
                              tr("Чтение профиля ещё идёт: сохраните таблицу, когда оно закончится."));
         return;
     }
-    const QString filters = tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)");
+    const QString filters = tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("Файлы PDF (*.pdf)");
     QString chosen_filter;
     // A name typed without its suffix takes the chosen filter's.
     const QString name = with_filter_suffix(
-        prompt().choose_save_path(this, tr("Save file"), QDir::homePath(), filters, &chosen_filter),
+        prompt().choose_save_path(this, tr("Сохранить файл"), QDir::homePath(), filters, &chosen_filter),
         chosen_filter);
     if (name.isEmpty())
         return;

@@ -145,6 +145,8 @@ private:
     QToolButton *save_button = nullptr;
 
     bool reading = false;
+    // A read holds the table, also while it waits for its reconnect.
+    bool export_waits = false;
     // Record indices (maker's route) or entry positions (DLMS) still to read. Profiles may
     // hold more than 32767 entries, so positions and the total are unsigned 32-bit.
     std::deque<quint32> index_queue;

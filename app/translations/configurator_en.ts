@@ -7459,7 +7459,7 @@ Number of overvoltages in the period</translation>
         <translation> min</translation>
     </message>
     <message>
-        <source>Save file</source>
+        <source>Сохранить файл</source>
         <translation>Save file</translation>
     </message>
     <message>
@@ -7467,7 +7467,7 @@ Number of overvoltages in the period</translation>
         <translation>MS Excel (*.xlsx)</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
+        <source>Файлы PDF (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
     </message>
     <message>

@@ -185,7 +185,7 @@ QStringList russian_texts(QWidget &root)
 const QStringList latin_kept = {
     // products, programs, chips, formats
     "Lumo", "Lumov5", "Vavoz4", "Talmir", "Talmirfix", "Tavro4", "MC", "Nuvoton", "Rarer", "MS", "Excel",
-    "xls", "FTDI",
+    "xls", "xlsx", "PDF", "pdf", "json", "FTDI",
     // interfaces, networks, protocols
     "RS-485", "RS485", "USB", "COM", "TCP", "IP", "https", "SIM", "SIM1", "SIM2", "APN", "GSM", "LTE",
     "NB-IoT", "2G", "4G", "Wi-Fi", "Ethernet", "DHCP", "SSID", "PAP", "CHAP", "IMEI", "ICCID", "RSSI",
@@ -236,9 +236,8 @@ const QStringList latin_being_translated = {
     // the request-error box's first line and the link's error texts; the panel's socket errors
     "qt_msgbox_label label: Error: ",
     "status_bar message: Connect TCP error: ",
-    // the profile and journal pages' file dialog caption and the profile export's filter
+    // the journal page's file dialog caption
     "QFileDialog#QFileDialog title: Save file",
-    "PDF files (*.pdf)",
     // journals: a Latin C in "Событие"
     "header: Cобытие",
     // single-phase instantaneous values: a Latin A in "мА"

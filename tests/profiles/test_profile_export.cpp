@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
         const ScriptedPrompt::Shown &dialog = rig.prompt.shown.value(0);
         QCOMPARE(dialog.kind, ScriptedPrompt::Kind::SaveFile);
-        QCOMPARE(dialog.title, QStringLiteral("Save file"));
+        QCOMPARE(dialog.title, QStringLiteral("Сохранить файл"));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -192,12 +192,12 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<int>("entries");
         QTest::newRow("xlsx filter") << "profile" << "MS Excel (*.xlsx)" << "profile.xlsx" << 3;
-        QTest::newRow("pdf filter") << "profile" << "PDF files (*.pdf)" << "profile.pdf" << 3;
-        QTest::newRow("trailing dot") << "profile." << "PDF files (*.pdf)" << "profile.pdf" << 3;
+        QTest::newRow("pdf filter") << "profile" << "Файлы PDF (*.pdf)" << "profile.pdf" << 3;
+        QTest::newRow("trailing dot") << "profile." << "Файлы PDF (*.pdf)" << "profile.pdf" << 3;
         // A suffix the user typed stays, whichever filter was chosen.
         QTest::newRow("typed pdf, xlsx filter") << "profile.pdf" << "MS Excel (*.xlsx)" << "profile.pdf" << 3;
         // A report long enough that its layout runs in steps.
-        QTest::newRow("pdf filter, 2000 entries") << "profile" << "PDF files (*.pdf)" << "profile.pdf" << 2000;
+        QTest::newRow("pdf filter, 2000 entries") << "profile" << "Файлы PDF (*.pdf)" << "profile.pdf" << 2000;
     }
     // A name typed without a suffix takes the chosen filter's and is written in its format,
     // with no box; the export runs where Qt's objects may live, so Qt warns of no timer used
