@@ -14,7 +14,10 @@
 #include "tests/modules/module_page_text.h"
 #include "tests/support/log_capture.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -53,6 +56,7 @@ class TestModulesRoad : public QObject
 private slots:
     void read_write_read_data();
     void read_write_read();
+    void fields_off_at_low();
 };
 
 void TestModulesRoad::read_write_read_data()
@@ -68,7 +72,7 @@ void TestModulesRoad::read_write_read_data()
     const QString lan_panel = "192.168.1.10|192.168.1.1|255.255.255.0";
     const QString wifi = "Wi-Fi|||WiFi5ecret||0|" + lan + "eth 32|wifi 32|HomeNet|gate 5386 868700000|"
                          "TCP-клиент, соединение установлено|" + lan_panel;
-    const QString module_2g4g = "MODULE_TALMIR_KEV_2G4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|"
+    const QString module_2g4g = "ТАЛМИР КЭВ 2G/4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|"
                                 "conn 1|hb 15|net 0|nb 0|mode 0|lumo 1|fixed|||||0|2571|eth 1|wifi 16||"
                                 "gate 6155 868900000|Статус соединения: в работе.|IP: 10.2.3.4|ICCID: 8970|"
                                 "RSSI: -70 dBm|IMEI: 86123|Текущая сеть: LTE-M|Оператор: MegaNet|";
@@ -157,6 +161,36 @@ void TestModulesRoad::read_write_read()
                 for (const QString &form : forms)
                     QVERIFY2(!line.contains(form, Qt::CaseInsensitive), qPrintable(line.left(300)));
     }
+}
+
+// At LOW the modules group reads but writes nothing: once the maker's 2G/4G module is read,
+// its kind shows by name and not one of its fields can be changed.
+void TestModulesRoad::fields_off_at_low()
+{
+    Session session("modules_2g4g-8.2.fixture", 32);
+    QVERIFY(session.ready);
+    MainWindow &w = session.window();
+    widget_meter_settings &page = *w.settings_page();
+    ExternalModulesWgt *modules = page.modules_page();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_MODULES));
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    QVERIFY(exchange_over(w));
+    modules->read_button->click();
+    QVERIFY(exchange_over(w));
+    QCOMPARE(modules->module_combo->currentText(), QStringLiteral("ТАЛМИР КЭВ 2G/4G"));
+    ExternalModuleTalmir2G4GWgt *p = modules->page_2g4g;
+    QCOMPARE(modules->page_stack->currentWidget(), static_cast<QWidget *>(p));
+    QCOMPARE(p->firmware_version->text(), QStringLiteral("2.1.0"));
+    QCOMPARE(p->heartbeat.period->text(), QStringLiteral("15"));
+    QStringList on;
+    for (QWidget *field : p->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
+                           || qobject_cast<QAbstractButton *>(field) || qobject_cast<QAbstractSpinBox *>(field);
+        if (input && field->isVisibleTo(p) && field->isEnabled())
+            on << field->metaObject()->className() + QStringLiteral(" ") + field->objectName();
+    }
+    QVERIFY2(on.isEmpty(), qPrintable(on.join(QStringLiteral(", "))));
+    QVERIFY(!modules->write_button->isEnabled());
 }
 
 QTEST_MAIN(TestModulesRoad)
