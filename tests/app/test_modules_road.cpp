@@ -56,6 +56,7 @@ class TestModulesRoad : public QObject
 private slots:
     void read_write_read_data();
     void read_write_read();
+    void fields_off_at_low_data();
     void fields_off_at_low();
 };
 
@@ -163,11 +164,24 @@ void TestModulesRoad::read_write_read()
     }
 }
 
-// At LOW the modules group reads but writes nothing: once the maker's 2G/4G module is read,
-// its kind shows by name and not one of its fields can be changed.
+void TestModulesRoad::fields_off_at_low_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("maker's 2G/4G module at 8.2") << "modules_2g4g-8.2.fixture" << "ТАЛМИР КЭВ 2G/4G";
+    QTest::newRow("4G/2G at 7.7") << "modules_4g2g-7.7.fixture" << "4G/2G";
+    QTest::newRow("Ethernet at 7.7") << "modules_ethernet-7.7.fixture" << "Ethernet";
+    QTest::newRow("Wi-Fi at 7.4") << "modules_wifi-7.4.fixture" << "Wi-Fi";
+}
+
+// At LOW the modules group reads but writes nothing: once the module is read, its kind shows
+// by name and not one of its fields can be changed or looks as if it could.
 void TestModulesRoad::fields_off_at_low()
 {
-    Session session("modules_2g4g-8.2.fixture", 32);
+    QFETCH(QString, fixture);
+    QFETCH(QString, kind);
+    const QByteArray name = fixture.toLatin1();
+    Session session(name.constData(), 32);
     QVERIFY(session.ready);
     MainWindow &w = session.window();
     widget_meter_settings &page = *w.settings_page();
@@ -177,17 +191,28 @@ void TestModulesRoad::fields_off_at_low()
     QVERIFY(exchange_over(w));
     modules->read_button->click();
     QVERIFY(exchange_over(w));
-    QCOMPARE(modules->module_combo->currentText(), QStringLiteral("ТАЛМИР КЭВ 2G/4G"));
-    ExternalModuleTalmir2G4GWgt *p = modules->page_2g4g;
-    QCOMPARE(modules->page_stack->currentWidget(), static_cast<QWidget *>(p));
-    QCOMPARE(p->firmware_version->text(), QStringLiteral("2.1.0"));
-    QCOMPARE(p->heartbeat.period->text(), QStringLiteral("15"));
+    QCOMPARE(modules->module_combo->currentText(), kind);
+    QWidget *shown = modules->page_stack->currentWidget();
+    QVERIFY(qobject_cast<BaseExternalWgt *>(shown));
+    if (modules->module_type() == MODULE_TALMIR_KEV_2G4G) {
+        QCOMPARE(modules->page_2g4g->firmware_version->text(), QStringLiteral("2.1.0"));
+        QCOMPARE(modules->page_2g4g->heartbeat.period->text(), QStringLiteral("15"));
+    }
+    // A line is off when disabled, or read-only on the window's colour (the LAN pages' way).
+    const auto looks_on = [](QWidget *field) {
+        if (!field->isEnabled())
+            return false;
+        const auto *line = qobject_cast<QLineEdit *>(field);
+        return !line || !line->isReadOnly()
+               || line->palette().color(QPalette::Base) != line->window()->palette().color(QPalette::Window);
+    };
     QStringList on;
-    for (QWidget *field : p->findChildren<QWidget *>()) {
+    for (QWidget *field : shown->findChildren<QWidget *>()) {
         const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
                            || qobject_cast<QAbstractButton *>(field) || qobject_cast<QAbstractSpinBox *>(field);
-        if (input && field->isVisibleTo(p) && field->isEnabled())
-            on << field->metaObject()->className() + QStringLiteral(" ") + field->objectName();
+        if (input && field->isVisibleTo(shown) && looks_on(field))
+            on << QString::fromLatin1(field->metaObject()->className()) + QLatin1Char(' ')
+                      + field->property("text").toString();
     }
     QVERIFY2(on.isEmpty(), qPrintable(on.join(QStringLiteral(", "))));
     QVERIFY(!modules->write_button->isEnabled());
