@@ -202,7 +202,8 @@ bool reads_without_version(const ReadListContext &context)
 
 bool standard_group(int page)
 {
-    return std::find(std::begin(standard_groups), std::end(standard_groups), page) != std::end(standard_groups);
+    return std::find(std::begin(standard_groups), std::end(standard_groups), page)
+           != std::end(standard_groups);
 }
 
 std::vector<meter_settings::RequestItem> read_list(int page, const ReadListContext &context)

@@ -18,7 +18,8 @@ namespace {
 // The meter's answers for an object it does not hold, as the identification reader takes them.
 bool object_missing(DLMS_ERROR_CODE code)
 {
-    return code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT || code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+    return code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+           || code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
            || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
 }
 } // namespace
@@ -201,7 +202,8 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
             = queue_requests.empty() ? nullptr : request_catalogue_entry(queue_requests.front().info);
         // Object, attribute, code, reason: the box at the end lists each object once.
         const QString failure
-            = QStringList{QString::fromStdString(obis), entry ? QString::number(entry->attribute_index) : QString(),
+            = QStringList{QString::fromStdString(obis),
+                          entry ? QString::number(entry->attribute_index) : QString(),
                           QString::number(int(error_code)), QString::fromStdString(error_string)}
                   .join(QLatin1Char('\t'));
         if (read_elsewhere(error_code, failure))

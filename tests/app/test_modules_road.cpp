@@ -1,7 +1,7 @@
 // The modules page of the settings page through the main window, against meter-sim over
 // loopback TCP: "Считать" fills the module page and its panel, "Записать" without a change
-// followed by a second read gives the same page, and no module password reaches the exchange
-// log or a debug line.
+// followed by a second read gives the same page, no module password reaches the exchange log
+// or a debug line, and at LOW no field of the module read can be changed.
 
 #include "app/main_window.h"
 #include "connection/connection_controller.h"
@@ -17,9 +17,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -209,7 +209,8 @@ void TestModulesRoad::fields_off_at_low()
     QStringList on;
     for (QWidget *field : shown->findChildren<QWidget *>()) {
         const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
-                           || qobject_cast<QAbstractButton *>(field) || qobject_cast<QAbstractSpinBox *>(field);
+                           || qobject_cast<QAbstractButton *>(field)
+                           || qobject_cast<QAbstractSpinBox *>(field);
         if (input && field->isVisibleTo(shown) && looks_on(field))
             on << QString::fromLatin1(field->metaObject()->className()) + QLatin1Char(' ')
                       + field->property("text").toString();

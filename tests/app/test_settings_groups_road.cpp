@@ -275,8 +275,9 @@ void TestSettingsGroupsRoad::groups_of_meters_without_the_objects_data()
         << foreign << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.0.25.9.0.255 3"
         << "line_ip" << "10.0.0.1" << QString();
     QTest::newRow("push on channel 7, foreign")
-        << foreign << QStringList{"--error", "get:0.0.25.9.0.255:3:4"} << int(widget_meter_settings::PAGE_PUSH)
-        << "GET 40 0.7.25.9.0.255 3" << "line_ip" << "10.0.0.7" << QString();
+        << foreign << QStringList{"--error", "get:0.0.25.9.0.255:3:4"}
+        << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3" << "line_ip" << "10.0.0.7"
+        << QString();
     QTest::newRow("push, on neither")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3"
         << "line_ip" << "..." << "0.7.25.9.0.255";
@@ -358,7 +359,8 @@ void TestSettingsGroupsRoad::push_written_where_it_was_read()
                        read_timeout_ms));
     const QStringList written = s.meter.lines_with(QStringLiteral("SET 40"), from);
     QCOMPARE(written.size(), 1);
-    QVERIFY2(written[0].startsWith(QStringLiteral("SET 40 0.7.25.9.0.255 3 ")) && written[0].endsWith(QStringLiteral("-> 0")),
+    QVERIFY2(written[0].startsWith(QStringLiteral("SET 40 0.7.25.9.0.255 3 "))
+                 && written[0].endsWith(QStringLiteral("-> 0")),
              qPrintable(written[0]));
 }
 

@@ -142,7 +142,8 @@ void TestMeterSettingsPage::page_list_by_version_data()
     QTest::newRow("8.0 three-phase build 2") << ver(8, 0) << three_2 << range(0, 19) << true;
     QList<int> without_iec = range(0, 16);
     without_iec << 18 << 19;
-    QTest::newRow("8.0 single-phase") << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_1PH, 2} << without_iec << true;
+    QTest::newRow("8.0 single-phase")
+        << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_1PH, 2} << without_iec << true;
     for (int build : {0, 4, 5, 6, 9})
         QTest::addRow("8.0 three-phase build %d", build)
             << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_3PH, build} << without_iec << true;
