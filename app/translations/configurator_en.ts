@@ -3899,8 +3899,8 @@ Are you sure?</translation>
         <translation>Wi-Fi</translation>
     </message>
     <message>
-        <source>MODULE_TALMIR_KEV_2G4G</source>
-        <translation>MODULE_TALMIR_KEV_2G4G</translation>
+        <source>ТАЛМИР КЭВ 2G/4G</source>
+        <translation>TALMIR KEV 2G/4G</translation>
     </message>
     <message>
         <source>выполняется процедура включения</source>
