@@ -838,9 +838,13 @@ void MainWindow::reset_after_disconnect()
 
 void MainWindow::timeout_disconnect()
 {
-    on_timeout_disconnect();
+    slot_action_disconnect();
+    // The panel comes back once the notice is closed, so that it never covers the notice.
+    device_connector_wgt->hide();
     Dialog_disconnect notice;
     dialog_runner().run(notice);
+    if (!closing)
+        slot_show_widget_connect();
 }
 
 // A lost link or a connection attempt that timed out leaves the window as the user's own
