@@ -703,7 +703,7 @@ struct MainWindowWiring
             WIRE(W223, DirectConnection, gurux_controller, no_answer_from_meter, main_window,
                  slot_no_answer_from_meter),
             // A meter that answers DM holds no association any more: the link has ended.
-            WIRE(W230, QueuedConnection, gurux_controller, association_lost, connection_controller,
+            WIRE(W224, QueuedConnection, gurux_controller, association_lost, connection_controller,
                  association_lost),
         };
     }

@@ -3863,6 +3863,13 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>QLumoConnector</name>
+    <message>
+        <source>Не удалось подключиться к серверу Lumo</source>
+        <translation>Can't connect to server Lumo</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Настройки импульсных выходов</source>
@@ -5182,6 +5189,10 @@ Are you sure?</translation>
     <message>
         <source>Не могу открыть порт</source>
         <translation>Cannot open the port</translation>
+    </message>
+    <message>
+        <source>Нет связи со счётчиком. Проверьте, включён ли в счётчике период ближней связи.</source>
+        <translation>No connection with the meter. Check that the meter's near connection period is on.</translation>
     </message>
 </context>
 <context>
