@@ -348,16 +348,22 @@ private slots:
     // more sent and no request left waiting; the DM to our own release says nothing new.
     void disconnected_mode_data()
     {
-        QTest::addColumn<int>("when"); // 0 a read in flight, 1 the keep-alive read, 2 our release
+        QTest::addColumn<int>("when"); // 0 a read in flight, 1 the keep-alive read, 2 our release, 3 the SNRM
         QTest::newRow("read") << 0;
         QTest::newRow("keep-alive") << 1;
         QTest::newRow("release") << 2;
+        QTest::newRow("association") << 3;
     }
     void disconnected_mode()
     {
         QFETCH(int, when);
         Connected h;
         QVERIFY(h.associated);
+        if (when == 3) { // released first: a new association follows
+            const int before = h.events.size();
+            h.link.disconnect_from_meter();
+            QTRY_VERIFY(h.events.mid(before).contains(QLatin1Char('R')));
+        }
         QSignalSpy lost(&h.link, &GuruxController::association_lost);
         QSignalSpy errors(&h.link, &GuruxController::error_request);
         QSignalSpy answered(&h.link, &GuruxController::request_answered);
@@ -367,7 +373,9 @@ private slots:
             h.link.disconnect_from_meter();
             QTRY_VERIFY(h.events.mid(before).contains(QLatin1Char('R')));
         } else {
-            if (when == 0) {
+            if (when == 3) {
+                h.link.slot_connect(16, {});
+            } else if (when == 0) {
                 h.link.request_object(meter_serial_number, REQUEST_READ);
             } else {
                 h.link.set_keep_alive_interval(50);
