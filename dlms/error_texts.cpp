@@ -61,7 +61,37 @@ const ErrorText error_texts[] = {
     {cosem::DLMS_ERROR_CODE_INVALID_SEQUENCE, QT_TRANSLATE_NOOP("DlmsError", "Нарушен порядок кадров")},
 };
 
+// ExceptionResponse (IEC 62056-5-3, xDLMS APDUs): state-error and service-error.
+const ErrorText state_error_texts[] = {
+    {1, QT_TRANSLATE_NOOP("DlmsError", "служба не разрешена")},
+    {2, QT_TRANSLATE_NOOP("DlmsError", "служба неизвестна")},
+};
+
+const ErrorText service_error_texts[] = {
+    {1, QT_TRANSLATE_NOOP("DlmsError", "операция невозможна")},
+    {2, QT_TRANSLATE_NOOP("DlmsError", "служба не поддерживается")},
+    {3, QT_TRANSLATE_NOOP("DlmsError", "иная причина")},
+    {4, QT_TRANSLATE_NOOP("DlmsError", "запрос слишком длинный")},
+    {5, QT_TRANSLATE_NOOP("DlmsError", "ошибка расшифровки")},
+    {6, QT_TRANSLATE_NOOP("DlmsError", "ошибка счётчика вызовов")},
+};
+
+template <size_t N> QString row_text(const ErrorText (&rows)[N], int code, const char *unknown)
+{
+    for (const ErrorText &row : rows)
+        if (row.code == code)
+            return QCoreApplication::translate("DlmsError", row.text);
+    return QCoreApplication::translate("DlmsError", unknown).arg(code);
+}
+
 } // namespace
+
+QString dlms_exception_text(int state_error, int service_error)
+{
+    return QCoreApplication::translate("DlmsError", "ПУ ответил исключением: %1, %2")
+        .arg(row_text(state_error_texts, state_error, QT_TRANSLATE_NOOP("DlmsError", "состояние %1")),
+             row_text(service_error_texts, service_error, QT_TRANSLATE_NOOP("DlmsError", "ошибка службы %1")));
+}
 
 QString dlms_error_text(int code)
 {

@@ -6,3 +6,7 @@
 #include <QString>
 
 QString dlms_error_text(int code);
+
+// The user's text of an ExceptionResponse of the meter: its state-error and service-error
+// (IEC 62056-5-3), each by its number.
+QString dlms_exception_text(int state_error, int service_error);

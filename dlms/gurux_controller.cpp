@@ -285,13 +285,16 @@ void GuruxController::data_from_meter_ready(QByteArray data)
     answer_timer_.stop();
     last_frame_.clear();
     if (ret != 0) {
+        const QString detail = ret == cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE
+                                   ? dlms_exception_text(reply_.GetStateError(), reply_.GetServiceError())
+                                   : QString();
         clear_reply_and_buffer();
         qCDebug(lc_dlms) << "Error occured." << error_text(ret);
         if (ret == cosem::DLMS_ERROR_CODE_DISCONNECTED_MODE) {
             end_association();
             return;
         }
-        report_get_data_error(ret);
+        report_get_data_error(ret, detail);
         return;
     }
     switch (state_) {
@@ -456,7 +459,7 @@ void GuruxController::emit_object_value()
     }
 }
 
-void GuruxController::report_get_data_error(int code)
+void GuruxController::report_get_data_error(int code, const QString &user_text)
 {
     switch (code) {
     case cosem::DLMS_ERROR_CODE_HARDWARE_FAULT:
@@ -482,14 +485,14 @@ void GuruxController::report_get_data_error(int code)
     default:
         break;
     }
-    report_error(code);
+    report_error(code, user_text);
 }
 
-void GuruxController::report_error(int code)
+void GuruxController::report_error(int code, const QString &user_text)
 {
     if (state_ != DLMS_STATE_CONNECTED && handshake_step_ == 2)
         set_state(DLMS_STATE_FAILED);
-    fail_request(code);
+    fail_request(code, user_text);
 }
 
 // The request in flight failed: its remaining frames are dropped and the caller told, in the

@@ -104,8 +104,8 @@ private:
     void run_held_request();
     void send_keep_alive();
     void end_association();
-    void report_get_data_error(int code);
-    void report_error(int code);
+    void report_get_data_error(int code, const QString &user_text = QString());
+    void report_error(int code, const QString &user_text = QString());
     void fail_request(int code, const QString &user_text = QString());
     void refuse_request(int request, const std::string &logical_name, int code, const std::string &text);
     void refuse_undefined(int request, const std::string &logical_name);

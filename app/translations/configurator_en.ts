@@ -1412,6 +1412,50 @@ Number of overvoltages</translation>
         <source>Неизвестная ошибка %1</source>
         <translation>Unknown error %1</translation>
     </message>
+    <message>
+        <source>служба не разрешена</source>
+        <translation>service not allowed</translation>
+    </message>
+    <message>
+        <source>служба неизвестна</source>
+        <translation>service unknown</translation>
+    </message>
+    <message>
+        <source>операция невозможна</source>
+        <translation>operation not possible</translation>
+    </message>
+    <message>
+        <source>служба не поддерживается</source>
+        <translation>service not supported</translation>
+    </message>
+    <message>
+        <source>иная причина</source>
+        <translation>other reason</translation>
+    </message>
+    <message>
+        <source>запрос слишком длинный</source>
+        <translation>request too long</translation>
+    </message>
+    <message>
+        <source>ошибка расшифровки</source>
+        <translation>deciphering error</translation>
+    </message>
+    <message>
+        <source>ошибка счётчика вызовов</source>
+        <translation>invocation counter error</translation>
+    </message>
+    <message>
+        <source>ПУ ответил исключением: %1, %2</source>
+        <translation>The meter answered with an exception: %1, %2</translation>
+    </message>
+    <message>
+        <source>состояние %1</source>
+        <translation>state %1</translation>
+    </message>
+    <message>
+        <source>ошибка службы %1</source>
+        <translation>service error %1</translation>
+    </message>
 </context>
 <context>
     <name>ElectricityQualityIndicatorsWidget</name>
@@ -3866,7 +3910,7 @@ Are you sure?</translation>
     <name>QLumoConnector</name>
     <message>
         <source>Не удалось подключиться к серверу Lumo</source>
-        <translation>Can't connect to server Lumo</translation>
+        <translation>Can&apos;t connect to server Lumo</translation>
     </message>
 </context>
 <context>
@@ -5192,7 +5236,7 @@ Are you sure?</translation>
     </message>
     <message>
         <source>Нет связи со счётчиком. Проверьте, включён ли в счётчике период ближней связи.</source>
-        <translation>No connection with the meter. Check that the meter's near connection period is on.</translation>
+        <translation>No connection with the meter. Check that the meter&apos;s near connection period is on.</translation>
     </message>
 </context>
 <context>

@@ -408,6 +408,8 @@ private slots:
         QTest::newRow("-2 rejected") << -2 << "Error: DLMS_ERROR_CODE_REJECTED" << "ПУ не готов принять запрос";
         QTest::newRow("-3 unacceptable frame") << -3 << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME"
                                                << "ПУ отверг кадр";
+        QTest::newRow("exception response") << int(cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE) << "Error occured."
+                                            << "ПУ ответил исключением: служба не разрешена, операция невозможна";
     }
     void meter_errors()
     {
@@ -419,6 +421,9 @@ private slots:
             h.sim().inject(meter_sim::Fault::Rej);
         else if (code == -3)
             h.sim().inject(meter_sim::Fault::Frmr);
+        else if (code == cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE)
+            h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.0.255"), 2,
+                                      meter_sim::ErrorRule::kException);
         else
             h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.0.255"), 2, code);
         QSignalSpy errors(&h.link, &GuruxController::error_request);
