@@ -516,7 +516,7 @@ void widget_log_event::unexpected_answer()
 {
     stop_reading();
     show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
-                           QStringLiteral("unexpected answer"));
+                           tr("неожиданный ответ"));
 }
 
 void widget_log_event::parse_archive_header(const QByteArray &answer)

@@ -233,9 +233,6 @@ QStringList latin_texts(QWidget &root)
 // Latin texts that the owners of those parts are putting into Russian now: reported, not
 // failed on. Remove each line once its owner's change is in.
 const QStringList latin_being_translated = {
-    // the request-error box's first line and the link's error texts; the panel's socket errors
-    "qt_msgbox_label label: Error: ",
-    "status_bar message: Connect TCP error: ",
     // the journal page's file dialog caption
     "QFileDialog#QFileDialog title: Save file",
     // journals: a Latin C in "Событие"

@@ -353,7 +353,7 @@ private slots:
         const ScriptedPrompt::Shown box = rig.prompt.shown.at(0);
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QVERIFY(box.text.startsWith(QStringLiteral("Error: ")));
+        QVERIFY(box.text.startsWith(QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n")));
         QVERIFY(box.text.contains(QStringLiteral("\nКод ошибки: 3\n")));
         QVERIFY(box.text.endsWith(QStringLiteral("OBIS: 0.0.99.98.1.255")));
         QVERIFY(!rig.page.is_reading());
@@ -447,7 +447,7 @@ private slots:
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.prompt.shown.size(), 1);
         QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка запроса к ПУ"));
-        QVERIFY(rig.prompt.shown.at(0).text.startsWith(QStringLiteral("Error: unexpected answer\n")));
+        QVERIFY(rig.prompt.shown.at(0).text.startsWith(QStringLiteral("Ошибка: неожиданный ответ\n")));
         QVERIFY(rig.prompt.shown.at(0).text.endsWith(QStringLiteral("OBIS: 0.0.96.1.254.255")));
     }
 
