@@ -8424,6 +8424,8 @@ of a special day profile</translation>
     <message>
         <source>Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?</source>
         <translation>Tariff switch times will move to the whole minute: %1. Continue?</translation>
+    </message>
+    <message>
         <source>пустой ответ</source>
         <translation>empty answer</translation>
     </message>

@@ -18,7 +18,7 @@
 #include "common/request_error_box.h"
 #include "common/spin_box_reading.h"
 #include "connection/connection_meter_params.h"
-#include "cosem/client.h"
+#include "dlms/error_texts.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "journals/spodes_event_log_model.h"
 #include "journals/widget_log_event.h"
@@ -645,7 +645,7 @@ void TestPageTexts::russian_everywhere()
         prompt().save_file_name(nullptr, title, dir.path(), QStringLiteral("*.xlsx"));
         prompt().existing_directory(nullptr, title, dir.path());
         show_request_error_box(nullptr, QStringLiteral("1.0.1.8.0.255"), 3,
-                               QString::fromStdString(cosem::Client::GetErrorMessage(3)));
+                               dlms_error_text(3));
         QCOMPARE(boxes.shown.size(), 9);
         found << boxes.found;
     }
