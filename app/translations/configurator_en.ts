@@ -7602,6 +7602,17 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
+    <name>InstantaneousValuesPage</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>В счётчике нет профиля мгновенных значений</source>
+        <translation>The meter has no instantaneous values profile</translation>
+    </message>
+</context>
+<context>
     <name>widget_power_data_1f</name>
     <message>
         <source>Мгновенные показания 1ф</source>
@@ -7632,8 +7643,8 @@ Number of overvoltages in the period</translation>
         <translation>Neutral current (A):</translation>
     </message>
     <message>
-        <source>Коэффициент мощности (cos f):</source>
-        <translation>Power factor (cos f):</translation>
+        <source>Коэффициент мощности (cos </source>
+        <translation>Power factor (cos </translation>
     </message>
     <message>
         <source>Частота сети (Гц):</source>
@@ -7735,16 +7746,16 @@ Number of overvoltages in the period</translation>
         <translation>Voltage deviation (%):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AB:</source>
-        <translation>Line voltage AB:</translation>
+        <source>Линейное напряжение AB (В):</source>
+        <translation>Line voltage AB (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение BC:</source>
-        <translation>Line voltage BC:</translation>
+        <source>Линейное напряжение BC (В):</source>
+        <translation>Line voltage BC (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AC:</source>
-        <translation>Line voltage AC:</translation>
+        <source>Линейное напряжение AC (В):</source>
+        <translation>Line voltage AC (V):</translation>
     </message>
     <message>
         <source>Соотношение потребления реактивной и активной мощности (tg </source>

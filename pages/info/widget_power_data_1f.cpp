@@ -50,7 +50,7 @@ widget_power_data_1f::widget_power_data_1f(QWidget *parent) : InstantaneousValue
         tr("Напряжение (В):"),
         tr("Ток (А):"),
         tr("Ток нулевого провода (A):"),
-        tr("Коэффициент мощности (cos f):"),
+        tr("Коэффициент мощности (cos ") + QChar(0x03C6) + QStringLiteral("):"),
         tr("Частота сети (Гц):"),
         tr("Полная мощность (ВА):"),
         tr("Активная мощность (Вт):"),
