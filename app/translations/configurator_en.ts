@@ -3771,11 +3771,11 @@ Are you sure?</translation>
         <translation>Voltage drop above 10%</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х02</source>
+        <source>Неизвестное событие. Код статуса: 0x02</source>
         <translation>Unknown event. Status code: 0x02</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х04</source>
+        <source>Неизвестное событие. Код статуса: 0x04</source>
         <translation>Unknown event. Status code: 0x04</translation>
     </message>
     <message>

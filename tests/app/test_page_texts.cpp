@@ -8,6 +8,7 @@
 #include "app/translation.h"
 #include "journals/event_code_tables.h"
 #include "journals/event_texts.h"
+#include "journals/widget_log_event.h"
 #include "journals/spodes_event_log_model.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/widget_meter_settings.h"
@@ -20,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
@@ -201,6 +204,16 @@ QStringList layout_faults(MainWindow &w, const QString &where, QWidget *page)
             cut(l, l->text(), l->height() + 1, l->heightForWidth(l->width()));
         else
             cut(l, l->text(), l->width() + 1, l->sizeHint().width());
+    }
+    // The journal tables' column titles, with the sort arrow beside them.
+    for (QTableView *t : page->findChildren<QTableView *>()) {
+        QHeaderView *h = t->horizontalHeader();
+        if (!t->isVisible() || !t->model() || !qobject_cast<widget_log_event *>(page))
+            continue;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c))
+                cut(t, t->model()->headerData(c, Qt::Horizontal).toString(), h->sectionSize(c),
+                    h->sectionSizeHint(c));
     }
     return faults;
 }
