@@ -149,7 +149,8 @@ void InstantaneousValuesPage::data_from_meter_recieved(QVariant data)
     next_request();
 }
 
-void InstantaneousValuesPage::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string)
+void InstantaneousValuesPage::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                                    std::string error_string)
 {
     if (!reading)
         return;
