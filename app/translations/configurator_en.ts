@@ -7611,6 +7611,10 @@ Number of overvoltages in the period</translation>
         <source>В счётчике нет профиля мгновенных значений</source>
         <translation>The meter has no instantaneous values profile</translation>
     </message>
+    <message>
+        <source>Нет данных в профиле мгновенных значений</source>
+        <translation>No data in the instantaneous values profile</translation>
+    </message>
 </context>
 <context>
     <name>widget_power_data_1f</name>

@@ -70,6 +70,7 @@ void InstantaneousValuesPage::fill_request_queue()
         o.clear();
     clear_extras();
     request_queue.clear();
+    buffer_empty = false;
     request_queue.push_back(obis_1_0_94_7_0_255_atr3_obis_list);
     if (!is_orvenn_meter)
         request_queue.push_back(obis_1_0_94_7_0_255_row_count);
@@ -99,6 +100,11 @@ void InstantaneousValuesPage::next_request()
     progress = 100;
     emit signal_progress_bar_value_changed(100);
     emit signal_disable_tab_kn(false, tab);
+    if (buffer_empty) {
+        buffer_empty = false;
+        prompt().information(this, tr("Информация"),
+                             tr("Нет данных в профиле мгновенных значений") + QStringLiteral(" (1.0.94.7.0.255)"));
+    }
 }
 
 bool InstantaneousValuesPage::take_buffer(const QVariant &data, QList<Cell> &cells)
@@ -138,6 +144,7 @@ void InstantaneousValuesPage::data_from_meter_recieved(QVariant data)
         break;
     }
     case obis_1_0_94_7_0_255_atr2_obis_params:
+        buffer_empty = data.toList().isEmpty();
         show_buffer(data);
         break;
     case matched_voltage:

@@ -88,6 +88,7 @@ private slots:
     void error_answer_ends_the_read_normally();
     void profile_refused_data();
     void profile_refused();
+    void empty_buffer_is_said();
     void missed_answers_reconnect_then_give_up();
     void stop_and_disconnect();
     void capture_objects_past_255_are_ignored();
@@ -360,6 +361,31 @@ void TestPowerData3f::profile_refused()
     QCOMPARE(int(prompts.shown.first().icon), icon);
     QVERIFY2(prompts.shown.first().text.contains(text), qPrintable(prompts.shown.first().text));
     QCOMPARE(field(page, "leVoltageA"), QString());
+}
+
+// A profile without a row leaves the page empty and says so once the read has ended.
+void TestPowerData3f::empty_buffer_is_said()
+{
+    ScriptedPrompt prompts;
+    ScriptedLink link;
+    widget_power_data_3f page;
+    wire_values_page(page, link);
+    script_read(link, {"1.0.32.7.0.255"}, {230000});
+    link.answer(obis_1_0_94_7_0_255_atr2_obis_params, ScriptedLink::Answer::value(QVariantList{}));
+    ReadRecord rec(page);
+    page.slot_start_pdata();
+    QVERIFY(rec.wait_done());
+    QCOMPARE(link.requests().size(), 4);
+    QCOMPARE(rec.progress_values().last(), 100);
+    QCOMPARE(prompts.messages(), QStringList{"Нет данных в профиле мгновенных значений (1.0.94.7.0.255)"});
+    QCOMPARE(field(page, "leVoltageA"), QString());
+    // The next read with a row says nothing.
+    script_read(link, {"1.0.32.7.0.255"}, {230000});
+    prompts.clear();
+    page.slot_start_pdata();
+    QVERIFY(rec.released.wait(5000));
+    QCOMPARE(prompts.shown.size(), 0);
+    QCOMPARE(field(page, "leVoltageA"), QStringLiteral("230"));
 }
 
 void TestPowerData3f::missed_answers_reconnect_then_give_up()
