@@ -3458,7 +3458,7 @@ The program will restart.</translation>
         <translation>Time</translation>
     </message>
     <message>
-        <source>Cобытие</source>
+        <source>Событие</source>
         <translation>Event</translation>
     </message>
     <message>
@@ -4024,11 +4024,11 @@ Are you sure?</translation>
         <translation>Voltage drop above 10%</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х02</source>
+        <source>Неизвестное событие. Код статуса: 0x02</source>
         <translation>Unknown event. Status code: 0x02</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х04</source>
+        <source>Неизвестное событие. Код статуса: 0x04</source>
         <translation>Unknown event. Status code: 0x04</translation>
     </message>
     <message>
@@ -7814,6 +7814,10 @@ Number of overvoltages in the period</translation>
 <context>
     <name>widget_log_event</name>
     <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
         <source>Все журналы событий (отображать раздельно)</source>
         <translation>All event journals (shown separately)</translation>
     </message>
@@ -7962,6 +7966,21 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
+    <name>InstantaneousValuesPage</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>В счётчике нет профиля мгновенных значений</source>
+        <translation>The meter has no instantaneous values profile</translation>
+    </message>
+    <message>
+        <source>Нет данных в профиле мгновенных значений</source>
+        <translation>No data in the instantaneous values profile</translation>
+    </message>
+</context>
+<context>
     <name>widget_power_data_1f</name>
     <message>
         <source>Мгновенные показания 1ф</source>
@@ -7992,8 +8011,8 @@ Number of overvoltages in the period</translation>
         <translation>Neutral current (A):</translation>
     </message>
     <message>
-        <source>Коэффициент мощности (cos f):</source>
-        <translation>Power factor (cos f):</translation>
+        <source>Коэффициент мощности (cos </source>
+        <translation>Power factor (cos </translation>
     </message>
     <message>
         <source>Частота сети (Гц):</source>
@@ -8012,7 +8031,7 @@ Number of overvoltages in the period</translation>
         <translation>Reactive power (var):</translation>
     </message>
     <message>
-        <source>Дифференциальный ток (мA)</source>
+        <source>Дифференциальный ток (мА)</source>
         <translation>Differential current (mA)</translation>
     </message>
     <message>
@@ -8095,16 +8114,16 @@ Number of overvoltages in the period</translation>
         <translation>Voltage deviation (%):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AB:</source>
-        <translation>Line voltage AB:</translation>
+        <source>Линейное напряжение AB (В):</source>
+        <translation>Line voltage AB (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение BC:</source>
-        <translation>Line voltage BC:</translation>
+        <source>Линейное напряжение BC (В):</source>
+        <translation>Line voltage BC (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AC:</source>
-        <translation>Line voltage AC:</translation>
+        <source>Линейное напряжение AC (В):</source>
+        <translation>Line voltage AC (V):</translation>
     </message>
     <message>
         <source>Соотношение потребления реактивной и активной мощности (tg </source>
