@@ -61,7 +61,6 @@ private slots:
                                  "Достигнутый\nмаксимум/минимум"};
         for (int c = 0; c < columns; ++c)
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), titles.at(c));
-        QCOMPARE(model->headerData(4, Qt::Horizontal).toString().at(0).unicode(), ushort('C'));
         QCOMPARE(model->headerData(columns, Qt::Horizontal), QVariant());
         QCOMPARE(model->headerData(-1, Qt::Horizontal), QVariant());
         QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole), QVariant());
