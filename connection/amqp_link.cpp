@@ -54,6 +54,33 @@ bool is_tls_status(int status)
     return status <= AMQP_STATUS_SSL_ERROR && status > _AMQP_STATUS_SSL_NEXT_VALUE;
 }
 
+// The reason of a failed attempt as the user reads it; the library's own English text stays in
+// the debug log.
+QString status_text(int status)
+{
+    switch (status) {
+    case AMQP_STATUS_HOSTNAME_RESOLUTION_FAILED:
+        return AmqpLink::tr("адрес сервера не найден");
+    case AMQP_STATUS_CONNECTION_CLOSED:
+    case AMQP_STATUS_SOCKET_CLOSED:
+        return AmqpLink::tr("сервер закрыл соединение");
+    case AMQP_STATUS_TIMEOUT:
+        return AmqpLink::tr("сервер не ответил вовремя");
+    case AMQP_STATUS_SOCKET_ERROR:
+    case AMQP_STATUS_TCP_ERROR:
+        return AmqpLink::tr("ошибка сети");
+    case AMQP_STATUS_SSL_HOSTNAME_VERIFY_FAILED:
+        return AmqpLink::tr("сертификат сервера выдан на другое имя");
+    case AMQP_STATUS_SSL_PEER_VERIFY_FAILED:
+        return AmqpLink::tr("сертификат сервера не прошёл проверку");
+    default:
+        break;
+    }
+    if (is_tls_status(status))
+        return AmqpLink::tr("ошибка защищённого соединения");
+    return AmqpLink::tr("ошибка протокола AMQP, код %1").arg(status);
+}
+
 } // namespace
 
 AmqpUrl parse_amqp_url(const QString &text)
@@ -119,13 +146,13 @@ void AmqpLink::open(const QString &text, const QString &virtual_host)
     retry_timer->stop();
     if (!url.valid) {
         qCDebug(lc_connection) << "AMQP: the connection string does not parse";
-        emit attempt_failed(QStringLiteral("bad connection string"));
+        emit attempt_failed(tr("строка подключения не разобрана"));
         return;
     }
     // The broker password travels in the clear over plain AMQP: only to this computer.
     if (!url.tls && !is_loopback_host(url.host)) {
         qCDebug(lc_connection).noquote() << "AMQP: plain amqp:// refused for" << url.host;
-        emit attempt_failed(QStringLiteral("plain amqp:// to %1 is refused, use amqps://").arg(url.host));
+        emit attempt_failed(tr("незащищённое подключение amqp:// к %1 запрещено, нужно amqps://").arg(url.host));
         return;
     }
     if (conn)
@@ -181,7 +208,8 @@ bool AmqpLink::connect_once()
     if (!socket) {
         amqp_destroy_connection(conn);
         conn = nullptr;
-        emit attempt_failed(QStringLiteral("no socket"));
+        qCDebug(lc_connection) << "AMQP: no socket";
+        emit attempt_failed(tr("не удалось создать сокет"));
         return false;
     }
     if (url.tls) {
@@ -208,7 +236,7 @@ bool AmqpLink::connect_once()
         qCDebug(lc_connection).noquote() << "AMQP: cannot open" << url.where() << "-" << reason;
         if (is_tls_status(status))
             emit tls_failed(reason);
-        emit attempt_failed(reason);
+        emit attempt_failed(status_text(status));
         return false;
     }
     const timeval handshake_tv = to_timeval(timings.handshake_ms);
@@ -219,13 +247,13 @@ bool AmqpLink::connect_once()
         = amqp_login(conn, virtual_host.constData(), 0, 131072, timings.heartbeat_s, AMQP_SASL_METHOD_PLAIN,
                      user.constData(), url.password.constData());
     if (login.reply_type != AMQP_RESPONSE_NORMAL) {
-        const QString reason = login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION
-                                   ? QString::fromUtf8(amqp_error_string2(login.library_error))
-                                   : QStringLiteral("refused by the broker");
+        const bool library = login.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION;
+        const QString reason = library ? QString::fromUtf8(amqp_error_string2(login.library_error))
+                                       : QStringLiteral("refused by the broker");
         amqp_destroy_connection(conn);
         conn = nullptr;
         qCDebug(lc_connection).noquote() << "AMQP: login at" << url.where() << "failed -" << reason;
-        emit attempt_failed(reason);
+        emit attempt_failed(library ? status_text(login.library_error) : tr("сервер отказал во входе"));
         return false;
     }
     const timeval rpc_tv = to_timeval(timings.rpc_ms);

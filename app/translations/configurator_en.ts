@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>AmqpLink</name>
+    <message>
+        <source>адрес сервера не найден</source>
+        <translation>server address not found</translation>
+    </message>
+    <message>
+        <source>сервер закрыл соединение</source>
+        <translation>the server closed the connection</translation>
+    </message>
+    <message>
+        <source>сервер не ответил вовремя</source>
+        <translation>the server did not answer in time</translation>
+    </message>
+    <message>
+        <source>ошибка сети</source>
+        <translation>network error</translation>
+    </message>
+    <message>
+        <source>сертификат сервера выдан на другое имя</source>
+        <translation>the server's certificate is for another name</translation>
+    </message>
+    <message>
+        <source>сертификат сервера не прошёл проверку</source>
+        <translation>the server's certificate failed its check</translation>
+    </message>
+    <message>
+        <source>ошибка защищённого соединения</source>
+        <translation>secure connection error</translation>
+    </message>
+    <message>
+        <source>ошибка протокола AMQP, код %1</source>
+        <translation>AMQP protocol error, code %1</translation>
+    </message>
+    <message>
+        <source>строка подключения не разобрана</source>
+        <translation>the connection string cannot be read</translation>
+    </message>
+    <message>
+        <source>незащищённое подключение amqp:// к %1 запрещено, нужно amqps://</source>
+        <translation>plain amqp:// to %1 is refused, use amqps://</translation>
+    </message>
+    <message>
+        <source>не удалось создать сокет</source>
+        <translation>no socket could be made</translation>
+    </message>
+    <message>
+        <source>сервер отказал во входе</source>
+        <translation>the server refused the login</translation>
+    </message>
+</context>
+<context>
     <name>AddressCalculator</name>
     <message>
         <source>Очистить</source>

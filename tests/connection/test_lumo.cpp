@@ -581,8 +581,12 @@ private slots:
         connector->connect_to_device();
         QVERIFY(QDir::setCurrent(work.path()));
         QCOMPARE(errors.count(), 1);
-        QVERIFY2(errors.at(0).at(0).toString().startsWith("Не удалось подключиться к серверу Lumo: "),
-                 qPrintable(errors.at(0).at(0).toString()));
+        // The reason in the user's words, not the TLS library's.
+        const QString text = errors.at(0).at(0).toString();
+        const QString prefix = QStringLiteral("Не удалось подключиться к серверу Lumo: ");
+        QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size()
+                     && !text.mid(prefix.size()).contains(QRegularExpression("[A-Za-z]")),
+                 qPrintable(text));
     }
 
     // An attempt the link gives up at once ends at once, with the reason: no connect wait.
@@ -590,10 +594,10 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("empty") << QString() << "bad connection string";
-        QTest::newRow("not a URL") << "lumo server" << "bad connection string";
+        QTest::newRow("empty") << QString() << "строка подключения не разобрана";
+        QTest::newRow("not a URL") << "lumo server" << "строка подключения не разобрана";
         QTest::newRow("plain AMQP to another computer")
-            << "amqp://u:p@10.255.255.1:5672" << "plain amqp:// to 10.255.255.1 is refused";
+            << "amqp://u:p@10.255.255.1:5672" << "amqp:// к 10.255.255.1 запрещено";
         QTest::newRow("plain AMQP to a host name") << "amqp://u:p@broker.example:5672" << "broker.example";
     }
     void hopeless_attempts_end_at_once()
