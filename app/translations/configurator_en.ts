@@ -7593,6 +7593,10 @@ Number of overvoltages in the period</translation>
         <translation>This group exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
     <message>
+        <source>Ключи записываются только на высоком уровне доступа.</source>
+        <translation>Keys are written only at the high access level.</translation>
+    </message>
+    <message>
         <source>Информация</source>
         <translation>Information</translation>
     </message>

@@ -115,14 +115,15 @@ void widget_meter_settings::write_via_dlms(const std::vector<SpodesWritingItem> 
 
 void widget_meter_settings::send_writing_impulse_data_outputs(QByteArray data)
 {
-    if (!meter_detected)
+    // Another maker's meter has no tunnel: nothing goes out, and the box says so.
+    if (refuse_makers_read())
         return;
     write_makers_command(impulse_outputs_LED_opto, data);
 }
 
 void widget_meter_settings::write_time_correction()
 {
-    if (!meter_detected)
+    if (refuse_makers_read())
         return;
     QByteArray payload;
     append_le(payload, uint32_t(int32_t(time_correction_wgt->correction())), 4);
