@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
 #include <iterator>
@@ -159,9 +160,15 @@ QString unread_faults(QWidget *group, const Probe &probe)
     for (const char *name : probe.spins)
         if (auto *spin = qobject_cast<QAbstractSpinBox *>(find(name)); spin && spin->text() != not_read)
             faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), spin->text());
-    for (const char *name : probe.lines)
-        if (auto *line = qobject_cast<QLineEdit *>(find(name)); line && !line->text().isEmpty())
+    for (const char *name : probe.lines) {
+        auto *line = qobject_cast<QLineEdit *>(find(name));
+        // A masked field keeps its separators when empty.
+        QString shown = line ? line->text() : QString();
+        if (line && !line->inputMask().isEmpty())
+            shown.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+        if (!shown.isEmpty())
             faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), line->text());
+    }
     for (const char *name : probe.combos)
         if (auto *combo = qobject_cast<QComboBox *>(find(name)); combo && combo->currentIndex() != -1)
             faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), combo->currentText());
@@ -220,6 +227,17 @@ bool open_on(WindowRig &rig, int port, int client = 48)
     w.set_waits(waits);
     w.settings_page()->set_empty_answer_wait_ms(20);
     return identify(rig);
+}
+
+// The EF 17 commands that carried values (a write), from trace line `from` on; the bare
+// command is the group's read.
+QStringList pulse_output_writes(const TracedMeter &meter, int from = 0)
+{
+    QStringList writes;
+    for (const QString &line : meter.lines_with(QStringLiteral("tunnel EF 17 "), from))
+        if (!line.contains(QStringLiteral("tunnel EF 17 answer")) && !line.contains(QStringLiteral("tunnel EF 17 ->")))
+            writes << line;
+    return writes;
 }
 
 // The group chosen on the settings tab, read to its end (after its reconnect and box, where
@@ -342,9 +360,11 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
     }
 
     QVERIFY(settings_tab_read(w));
+    QStringList unread;
     for (const Probe &probe : probes) {
         if (row_of(page, probe.page) < 0 || !(probe.unread_on & k.bit))
             continue;
+        unread << QLatin1String(probe.name);
         QVERIFY2(read_group(w, probe.page), probe.name);
         QWidget *group = page.pages()->widget(probe.page);
         QCOMPARE(page.pages()->currentWidget(), group);
@@ -374,6 +394,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
             QVERIFY2(named<QPushButton>(group, QLatin1String(probe.buttons[0]))->isEnabled(), probe.name);
         }
     }
+    qInfo("not read after the read: %s", qPrintable(unread.join(QStringLiteral(", "))));
     save_shot(w, QStringLiteral("settings-groups-%1-%2.png").arg(kind).arg(used));
 }
 
@@ -441,7 +462,7 @@ void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
     QVERIFY(!write->isEnabled());
     write->click();
     QTest::qWait(200);
-    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel EF 17 ")), QStringList());
+    QCOMPARE(pulse_output_writes(s.meter), QStringList());
 
     // Entered in full, the values are the user's to write.
     s.rig.prompts.clear();
@@ -456,7 +477,7 @@ void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
                        read_timeout_ms));
     QVERIFY(exchange_ended(s.window()));
     QTest::qWait(200);
-    const QStringList sent = s.meter.lines_with(QStringLiteral("tunnel EF 17 "));
+    const QStringList sent = pulse_output_writes(s.meter);
     QCOMPARE(sent.size(), 2); // before and after the reconnect
     for (const QString &line : sent)
         QVERIFY2(line.contains(QStringLiteral("tunnel EF 17 00 01 E8 03 64 00")), qPrintable(line));
@@ -470,7 +491,7 @@ void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
     QVERIFY(wait_until([&] { return !s.meter.lines_with(QStringLiteral("tunnel EF 17"), from).isEmpty(); },
                        read_timeout_ms));
     QVERIFY(exchange_ended(s.window()));
-    QCOMPARE(s.meter.lines_with(QStringLiteral("tunnel EF 17 "), from), QStringList());
+    QCOMPARE(pulse_output_writes(s.meter, from), QStringList());
 }
 
 void TestSettingsGroupsRoad::summer_time_written_once_held_data()
