@@ -351,15 +351,15 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         QVERIFY(reconnect_to(rig, meter.port()));
     }
 
-    // Nothing of this meter has been read on the settings tab yet.
+    // The tab opens on its first group; nothing else of this meter has been read yet.
+    QVERIFY(settings_tab_read(w));
+    const int first = page.pages()->currentIndex();
     for (const Probe &probe : probes) {
-        if (row_of(page, probe.page) < 0)
+        if (row_of(page, probe.page) < 0 || probe.page == first)
             continue;
         const QString faults = unread_faults(page.pages()->widget(probe.page), probe);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("before the read, %1: %2").arg(probe.name, faults)));
     }
-
-    QVERIFY(settings_tab_read(w));
     QStringList unread;
     for (const Probe &probe : probes) {
         if (row_of(page, probe.page) < 0 || !(probe.unread_on & k.bit))
@@ -436,6 +436,23 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
     QVERIFY(exchange_ended(s.window()));
     const int before = s.meter.trace().size();
     page.read_LED_outputs_params();
+    QTest::qWait(200);
+    QCOMPARE(s.meter.trace().size(), before);
+    QCOMPARE(s.rig.prompts.messages().size(), 1);
+    QVERIFY2(s.rig.prompts.messages()[0].contains(QStringLiteral("изготовителя")),
+             qPrintable(s.rig.prompts.messages()[0]));
+    QVERIFY(!s.window().is_tabs_locked());
+
+    // Its "Записать", once every value is entered: nothing sent either, and the box says why.
+    Widget_Settings_Pulse_Outputs *form = page.pulse_outputs_page()->general_form();
+    named<QLineEdit>(form, QStringLiteral("line_led"))->setText(QStringLiteral("1000"));
+    named<QLineEdit>(form, QStringLiteral("line_opto"))->setText(QStringLiteral("100"));
+    named<QComboBox>(form, QStringLiteral("cmb_led_mode"))->setCurrentIndex(0);
+    named<QComboBox>(form, QStringLiteral("cmb_opto_mode"))->setCurrentIndex(0);
+    auto *write = named<QPushButton>(form, QStringLiteral("btn_write"));
+    QVERIFY(write->isEnabled());
+    s.rig.prompts.clear();
+    write->click();
     QTest::qWait(200);
     QCOMPARE(s.meter.trace().size(), before);
     QCOMPARE(s.rig.prompts.messages().size(), 1);
