@@ -251,8 +251,11 @@ bool read_group(MainWindow &w, int page_index)
     page.pages_list()->setCurrentRow(row);
     return wait_until(
         [&] {
+            // A reconnect after an empty answer keeps the group's queue: only its end empties it.
             return w.progress() == 100 && !page.is_requesting() && !page.is_page_exchange_running()
-                   && !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов");
+                   && page.read_queue().empty() && page.makers_write_queue().empty()
+                   && page.dlms_write_queue().empty() && !w.is_tabs_locked()
+                   && w.state_text() == QStringLiteral("Готов");
         },
         read_timeout_ms);
 }
