@@ -7597,6 +7597,14 @@ Number of overvoltages in the period</translation>
         <translation>Keys are written only at the high access level.</translation>
     </message>
     <message>
+        <source>Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью.</source>
+        <translation>Packet translation over RS-485 was not read from the meter: read the group before writing.</translation>
+    </message>
+    <message>
+        <source>Параметры СПОДЭС</source>
+        <translation>SPODES parameters</translation>
+    </message>
+    <message>
         <source>Информация</source>
         <translation>Information</translation>
     </message>

@@ -557,17 +557,21 @@ void TestSettingsPayloads::key_checks()
 void TestSettingsPayloads::spodes_params_by_version_data()
 {
     QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<bool>("translation_read"); // the radio page's flag that 7.8 sends along
     QTest::addColumn<QStringList>("sent");
     const QStringList dlms = {"W 46 enum:6", "W 47 long-unsigned:300"};
-    QTest::newRow("7.5") << ver(7, 5) << dlms + QStringList{"T DA16F9B2"};
-    QTest::newRow("7.6") << ver(7, 6) << dlms + QStringList{"T EF53C800000E10", "T DA16F9B2"};
-    QTest::newRow("7.8") << ver(7, 8) << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
+    QTest::newRow("7.5") << ver(7, 5) << true << dlms + QStringList{"T DA16F9B2"};
+    QTest::newRow("7.6") << ver(7, 6) << true << dlms + QStringList{"T EF53C800000E10", "T DA16F9B2"};
+    QTest::newRow("7.8") << ver(7, 8) << true << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
+    QTest::newRow("7.8, translation not read") << ver(7, 8) << false << QStringList();
 }
 
 void TestSettingsPayloads::spodes_params_by_version()
 {
     QFETCH(Version_Communication_Soft, version);
+    QFETCH(bool, translation_read);
     QFETCH(QStringList, sent);
+    ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, true);
     confirm_everything(rig);
@@ -577,8 +581,17 @@ void TestSettingsPayloads::spodes_params_by_version()
     params->set_wrong_password_attempts(200);
     params->set_lock_duration(3600);
     params->set_answer_delay(20);
-    rig.page.lumo_page()->set_translation_packets_via_RS485(true);
+    if (translation_read)
+        rig.page.lumo_page()->set_translation_packets_via_RS485(true);
     emit params->write_SPODES_params();
+    if (sent.isEmpty()) {
+        // Nothing goes out, no reboot follows, and the box says what is missing.
+        QCOMPARE(sent_with_values(rig), QStringList());
+        QCOMPARE(prompts.messages().size(), 1);
+        QVERIFY2(prompts.messages()[0].contains(QStringLiteral("RS-485")), qPrintable(prompts.messages()[0]));
+        QVERIFY(!rig.page.is_meter_rebooting());
+        return;
+    }
     QTRY_COMPARE(rig.disconnects.count(), 1);
     QCOMPARE(sent_with_values(rig), sent);
     QVERIFY(rig.page.is_meter_rebooting());
