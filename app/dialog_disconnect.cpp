@@ -8,7 +8,7 @@ Dialog_disconnect::Dialog_disconnect(QWidget *parent) : QDialog(parent)
     build_notice(*this,
                  {tr("Нет связи. В зависимости от вида подключения проверьте все параметры"),
                   tr(" подключения к счётчику (соединительный кабель, оптоголовку, настройки и т.п.)"),
-                  tr(" и нажмитe кнопку Cоединение!")},
+                  tr(" и нажмите кнопку Соединение!")},
                  tr("OK"), true, true);
     resize(671, 135);
     setWindowTitle(tr("Нет связи"));

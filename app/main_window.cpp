@@ -112,6 +112,7 @@ MainWindow::MainWindow(const std::string &exe_name_, QWidget *parent, const Main
     setCentralWidget(stacked_pages);
     wgt_update_fw->set_last_path_update_fw_file(settings_wgt->last_path_to_fw_files());
     wgt_update_fw->set_bootloader_constant(settings_wgt->bootloader_constant());
+    device_connector_wgt->set_disconnect_guard([this] { return may_end_firmware_update(false); });
     wire("W13", "W202");
     wire("W203"); // and every row after it
 
@@ -696,6 +697,14 @@ void MainWindow::explain_disabled_tabs()
                                   : QString();
     for (int tab : {TAB_VALUES_3F, TAB_VALUES_1F})
         tabMeter.setTabToolTip(tab, tabMeter.isTabEnabled(tab) ? QString() : no_phases);
+    QString no_update;
+    if (!tabMeter.isTabEnabled(TAB_FIRMWARE))
+        no_update = !is_orvenn_meter
+                        ? tr("Счётчик другого производителя: обновление ПО через команды производителя "
+                             "недоступно")
+                        : tr("Обновление ПО открывает сервисный пароль при подключении с паролем "
+                             "высокого уровня");
+    tabMeter.setTabToolTip(TAB_FIRMWARE, no_update);
 }
 
 void MainWindow::enable_single_phase_tab()
@@ -745,7 +754,9 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
         tabMeter.setTabEnabled(TAB_VALUES_3F, true);
     if (saved_tab_enabled[TAB_VALUES_1F] && meter_phase_type == METER_TYPE_1PH)
         tabMeter.setTabEnabled(TAB_VALUES_1F, true);
-    if (saved_tab_enabled[TAB_FIRMWARE] && (use_service_password_fw || use_service_password_fw_measurer))
+    // The update speaks the maker's commands: another maker's meter has none.
+    if (saved_tab_enabled[TAB_FIRMWARE] && (use_service_password_fw || use_service_password_fw_measurer)
+        && is_orvenn_meter)
         tabMeter.setTabEnabled(TAB_FIRMWARE, true);
     enable_tabs_by_phase_type();
     explain_disabled_tabs();
@@ -859,6 +870,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     closing = true;
+    if (!may_end_firmware_update(true)) {
+        closing = false;
+        event->ignore();
+        return;
+    }
     const bool live = connection_controller->is_connected();
     // No answer of the log-out may reach the closing window.
     authorizer.disconnect();

@@ -273,6 +273,8 @@ private:
     QString find_firmware_image(const Meter_Phase_Build_Types &meter) const;
     bool ask_firmware_update(const Version_Communication_Soft &current,
                              const Version_Communication_Soft &offered);
+    // An update in flight ends only when the user agrees; `closing` names the window's close.
+    bool may_end_firmware_update(bool closing_window);
     // The common start of an update: up to the tab switch; the caller emits the start.
     void start_firmware_update_steps();
     // Extracts the first package entry with the prefix into "updates"; its name, or empty.

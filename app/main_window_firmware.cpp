@@ -297,6 +297,18 @@ bool MainWindow::ask_firmware_update(const Version_Communication_Soft &current,
     return true;
 }
 
+bool MainWindow::may_end_firmware_update(bool closing_window)
+{
+    if (!wgt_update_fw->is_firmwaring() && !wgt_update_fw_module->is_firmwaring())
+        return true;
+    const QString text = closing_window
+                             ? tr("Идёт обновление прошивки. Прервать его и закрыть программу?")
+                             : tr("Идёт обновление прошивки. Прервать его и отключиться?");
+    return prompt().question(nullptr, tr("Обновление прошивки"), text, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void MainWindow::set_using_service_password_update_fw(bool is_use)
 {
     if (fw_update_accepted) {
@@ -326,4 +338,5 @@ void MainWindow::enable_update_widget(bool enable)
         tabMeter.setTabEnabled(TAB_FIRMWARE, enable);
     if (use_service_password_fw_measurer && !tabs_locked)
         tabMeter.setTabEnabled(TAB_FIRMWARE, enable);
+    explain_disabled_tabs();
 }

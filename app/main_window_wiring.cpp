@@ -702,6 +702,9 @@ struct MainWindowWiring
             // answered either ends the connection.
             WIRE(W223, DirectConnection, gurux_controller, no_answer_from_meter, main_window,
                  slot_no_answer_from_meter),
+            // Queued, as W217: a running tariff write names what it waits for.
+            WIRE(W224, QueuedConnection, wgt_tarifs, signal_write_running, main_window,
+                 set_text_to_info_action),
         };
     }
 };

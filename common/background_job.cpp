@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
-#include <thread>
+#include <memory>
 
 int JobControl::percent() const
 {
@@ -38,13 +39,16 @@ JobOutcome run_job_with_progress(QWidget *parent, const QString &label, const st
         if (finished)
             loop.quit();
     });
-    std::thread worker([&] {
+    // A thread Qt starts itself: the job's Qt objects (a text document's layout timers, a
+    // printer) need its event dispatcher, which a plain std::thread lacks.
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         ok = job(control);
         finished = true;
-    });
+    }));
+    worker->start();
     poll.start();
     loop.exec();
-    worker.join();
+    worker->wait();
     poll.stop();
     dialog.hide();
     if (control.cancelled())

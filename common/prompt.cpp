@@ -47,6 +47,20 @@ QString QtPrompt::choose_path(QWidget *parent, Chooser chooser, const QString &c
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
+QString Prompt::choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter, QString *selected_filter)
+{
+    if (selected_filter)
+        *selected_filter = filter.section(QStringLiteral(";;"), 0, 0);
+    return choose_path(parent, Chooser::SaveFile, caption, dir, filter);
+}
+
+QString QtPrompt::choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, QString *selected_filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selected_filter);
+}
+
 Prompt &prompt()
 {
     return PromptSeam::current();

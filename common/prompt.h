@@ -26,6 +26,10 @@ public:
     enum class Chooser { OpenFile, SaveFile, Directory };
     virtual QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
                                 const QString &dir, const QString &filter) = 0;
+    // The save chooser that also tells which filter the user chose (`selected_filter` may be
+    // null); by default the first filter counts as chosen.
+    virtual QString choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &filter, QString *selected_filter);
 
     // Shorthands for message().
     void information(QWidget *parent, const QString &title, const QString &text)
@@ -68,6 +72,8 @@ public:
                                          QMessageBox::StandardButton default_button) override;
     QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
                         const QString &dir, const QString &filter) override;
+    QString choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter, QString *selected_filter) override;
 };
 
 // The prompt in use: the one installed by set_prompt, else a QtPrompt.

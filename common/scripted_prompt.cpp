@@ -49,3 +49,12 @@ QString ScriptedPrompt::choose_path(QWidget *, Chooser chooser, const QString &c
     shown.append({kind, Icon::Information, caption, dir});
     return file_names.isEmpty() ? QString() : file_names.dequeue();
 }
+
+QString ScriptedPrompt::choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                                         const QString &filter, QString *selected_filter)
+{
+    const QString chosen = filters.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : filters.dequeue();
+    if (selected_filter)
+        *selected_filter = chosen;
+    return choose_path(parent, Chooser::SaveFile, caption, dir, filter);
+}

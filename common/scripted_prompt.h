@@ -30,6 +30,8 @@ public:
     // unscripted file or folder chooser the empty text (cancel).
     void answer_question(QMessageBox::StandardButton button) { questions.enqueue(button); }
     void answer_file_name(const QString &name) { file_names.enqueue(name); }
+    // The filter a save chooser reports as chosen with its next answer; unscripted, the first.
+    void answer_filter(const QString &filter) { filters.enqueue(filter); }
     QMessageBox::StandardButton default_answer = QMessageBox::No;
 
     QList<Shown> shown;
@@ -44,9 +46,12 @@ public:
                                          QMessageBox::StandardButton default_button) override;
     QString choose_path(QWidget *parent, Chooser chooser, const QString &caption,
                         const QString &dir, const QString &filter) override;
+    QString choose_save_path(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter, QString *selected_filter) override;
 
 private:
     QQueue<QMessageBox::StandardButton> questions;
     QQueue<QString> file_names;
+    QQueue<QString> filters;
     Prompt *previous = nullptr;
 };

@@ -9,6 +9,14 @@
 namespace {
 const char *const held_property = "holds_read_value";
 
+// Qt forgets its cached size hint when the special-value text changes but tells no layout, so
+// the box would keep the width of its numbers and cut the text.
+void set_special_text(QAbstractSpinBox *spin, const QString &text)
+{
+    spin->setSpecialValueText(text);
+    spin->updateGeometry();
+}
+
 // The user's own entry makes the box hold a value again.
 template <class Box, class Value>
 void watch_edits(Box *spin)
@@ -17,7 +25,7 @@ void watch_edits(Box *spin)
         return;
     spin->setProperty("watching_edits", true);
     QObject::connect(spin, qOverload<Value>(&Box::valueChanged), spin, [spin] {
-        spin->setSpecialValueText(QString());
+        set_special_text(spin, QString());
         spin->setProperty(held_property, true);
     });
 }
@@ -27,7 +35,7 @@ void show_text(Box *spin, const QString &text)
 {
     watch_edits<Box, Value>(spin);
     const QSignalBlocker quiet(spin);
-    spin->setSpecialValueText(text);
+    set_special_text(spin, text);
     spin->setValue(spin->minimum());
     spin->setProperty(held_property, false);
 }
@@ -42,7 +50,7 @@ bool show_value(Box *spin, Read value)
     }
     watch_edits<Box, Value>(spin);
     const QSignalBlocker quiet(spin);
-    spin->setSpecialValueText(QString());
+    set_special_text(spin, QString());
     spin->setValue(Value(value));
     spin->setProperty(held_property, true);
     return true;

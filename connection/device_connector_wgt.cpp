@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -471,12 +472,21 @@ bool DeviceConnectorWgt::is_connect_pressed() const
 
 void DeviceConnectorWgt::slot_disconnect()
 {
-    if (connect_button->isChecked())
-        connect_button->setChecked(false);
+    if (!connect_button->isChecked())
+        return;
+    program_disconnect = true;
+    connect_button->setChecked(false);
+    program_disconnect = false;
 }
 
 void DeviceConnectorWgt::btnConnectToDeviceClicked(bool checked)
 {
+    if (!checked && !program_disconnect && disconnect_guard && !disconnect_guard()) {
+        // The user kept the connection: the button says so again.
+        const QSignalBlocker quiet(connect_button);
+        connect_button->setChecked(true);
+        return;
+    }
     // The reason a refused attempt left stays until the next attempt: the refusal itself
     // gives the button back.
     if (checked)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -62,6 +63,10 @@ public:
     void add_new_com_ports();
     void refresh_connection_state();
     void show_ip_error();
+    // Asked before the user's own press of "disconnect" takes effect; false keeps the
+    // connection (the window asks while a firmware update runs). The program's own
+    // disconnects are not asked.
+    void set_disconnect_guard(std::function<bool()> guard) { disconnect_guard = std::move(guard); }
 
 public slots:
     void update_com_ports();
@@ -112,6 +117,8 @@ private:
     bool hidden_once = false;
     QComboBox *client_combo;
     QPushButton *connect_button;
+    std::function<bool()> disconnect_guard;
+    bool program_disconnect = false; // the button is unchecked by slot_disconnect
     QStatusBar *status_bar;
     QLabel *title_label;
     QLabel *client_label;

@@ -186,6 +186,8 @@ const std::vector<CatalogueObject> objects = {
     {3, "1.0.131.35.0.255", {{threshold_fixing_over_tg, 2}, {threshold_fixing_over_tg_scaler, 3}}},
     {3, "1.0.133.35.0.255", {{threshold_fixing_koeff_nonsymmetric_voltages, 2}}},
     {1, "0.0.42.0.0.255", {{logical_device_name, 2}}},
+    // Another maker's meters keep their push setup here.
+    {40, "0.7.25.9.0.255", {{push_destination_setup_7, 3}}},
 };
 
 QHash<int, RequestCatalogueEntry> build_catalogue()

@@ -10,7 +10,7 @@
 #include <vector>
 
 // X(name, id): an id whose log name is its enumerator name; N(name, id): an id without a log
-// name. Ids 189 to 197 are unused. register_scaler has no fixed object: it reads attribute 3
+// name. Ids 190 to 197 are unused. register_scaler has no fixed object: it reads attribute 3
 // (scaler and unit) of the register whose logical name comes with the request, and answers
 // {"factor", "scaler", "unit"} (register_scaler_answer).
 #define CONFIGURATOR_REQUEST_IDS(X, N) \
@@ -203,6 +203,7 @@
     X(get_captured_object_list_profile_days, 186) \
     X(logical_device_name, 187) \
     X(register_scaler, 188) \
+    X(push_destination_setup_7, 189) \
     X(busy_records_event_U, 198) \
     X(total_records_event_U, 199) \
     X(get_records_event_U, 200) \

@@ -118,6 +118,7 @@ void widget_update_fw::wire_conversation()
             &widget_update_fw::signal_write_data_to_tavro4_pseudo_hdlc);
     connect(&conv, &FwUpdateConversation::log_line, this, &widget_update_fw::add_log_line);
     connect(&conv, &FwUpdateConversation::progress_changed, progressBar, &QProgressBar::setValue);
+    connect(&conv, &FwUpdateConversation::progress_changed, this, &widget_update_fw::show_status);
     connect(&conv, &FwUpdateConversation::update_started, this, [this] {
         no_answers = 0;
         keep_alive_stopped = true;
@@ -295,7 +296,7 @@ void widget_update_fw::set_crc_bootloader(QByteArray crc)
         add_log_line(tr("Требуется обновить бутлоадер"));
     } else {
         btnBootloader->hide();
-        pushButton_file_fw_update->setEnabled(true);
+        pushButton_file_fw_update->setEnabled(!conv.in_flight());
     }
 }
 
@@ -341,6 +342,17 @@ void widget_update_fw::start_update()
     conv.clear_last_sent();
     conv.set_target(target());
     conv.start_update();
+    // From its first packet to its end the update is the one exchange: no second start.
+    if (conv.in_flight()) {
+        enable_controls(false);
+        show_status(progressBar->value());
+    }
+}
+
+void widget_update_fw::show_status(int percent)
+{
+    if (conv.in_flight())
+        emit send_text_to_statusbar(tr("Обновление прошивки: %1 %").arg(percent));
 }
 
 void widget_update_fw::start_new_update()
@@ -351,6 +363,10 @@ void widget_update_fw::start_new_update()
 
 void widget_update_fw::btn_file_fw_update_clicked()
 {
+    // An offered image is started through here once the link is back; nothing else starts
+    // over an update in flight.
+    if (conv.in_flight() && !offered)
+        return;
     conv.set_image_queue({});
     if (!offered) {
         current_path.clear();
@@ -376,6 +392,8 @@ void widget_update_fw::btn_file_fw_update_clicked()
 
 void widget_update_fw::btn_bootloader_update_clicked()
 {
+    if (conv.in_flight())
+        return;
     conv.set_image_queue({});
     const QString path
         = prompt().open_file_name(nullptr, tr("Выбор прошивки бутлоадера ПУ"), application_dir_path(),
@@ -489,6 +507,8 @@ void widget_update_fw::proceed_firmwaring()
         enable_controls(false);
         break;
     }
+    // The window's read that called us showed "Готов": the update is what runs.
+    show_status(progressBar->value());
 }
 
 void widget_update_fw::slot_stop_reading()

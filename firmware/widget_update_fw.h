@@ -103,6 +103,8 @@ private:
     void start_update();
     void answer(const QByteArray &bytes);
     void enable_controls(bool enable);
+    // The window's status line names the update in flight and its progress.
+    void show_status(int percent);
     void add_log_line(const QString &text, bool error = false);
     void log_update_required();
     bool bootloader_needed() const;

@@ -4,6 +4,7 @@
 #include "common/maker_archive.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
+#include "common/filter_suffix.h"
 #include "journals/column_hider_all_event_table.h"
 #include "journals/fixed_journal_models.h"
 #include "journals/journal_export.h"
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -840,12 +840,11 @@ void widget_log_event::end_dlms_read()
 void widget_log_event::slot_click_btn_SaveXls()
 {
     const int log = combo_log();
-    QString name = prompt().save_file_name(this, QStringLiteral("Save file"), QDir::homePath(),
-                                           QStringLiteral("*.xlsx"));
+    const QString filter = QStringLiteral("*.xlsx");
+    QString name = prompt().save_file_name(this, QStringLiteral("Save file"), QDir::homePath(), filter);
     if (name.isEmpty())
         return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".xlsx");
+    name = with_filter_suffix(name, filter);
     // The tables the views show: on another maker's meter journals 1 to 10 are DLMS tables.
     JournalTables tables{};
     for (int j = 1; j <= journal_count; ++j)

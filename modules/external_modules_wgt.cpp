@@ -31,7 +31,7 @@ const QMap<int, QString> EXTERNAL_MODULE_NAMES = {
     {MODULE_2G_NB_IOT, QObject::tr("2G_NB_IoT")},
     {MODULE_ETHERNET, QObject::tr("Ethernet")},
     {MODULE_WIFI, QObject::tr("Wi-Fi")},
-    {MODULE_TALMIR_KEV_2G4G, QObject::tr("MODULE_TALMIR_KEV_2G4G")},
+    {MODULE_TALMIR_KEV_2G4G, QObject::tr("ТАЛМИР КЭВ 2G/4G")},
 };
 
 // The map is made before a translation is installed: its names are translated where shown.

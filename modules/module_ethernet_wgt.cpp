@@ -78,9 +78,10 @@ void ExternalModuleEthernetWgt::handle_exchange_mode()
 {
     const unsigned mode = current_data(exchange_mode_choice);
     const bool server = exchange_mode_choice->currentIndex() >= 0 && mode == codes.server;
-    update_local_port_widgets(server);
-    update_server_widgets(!server);
-    update_heartbeat_widgets(!server);
+    // Each input follows the mode, and only while the page's inputs are on.
+    update_local_port_widgets(inputs_on);
+    update_server_widgets(inputs_on);
+    update_heartbeat_widgets(inputs_on);
     bool radio = false;
     if (server) {
         // The first mode read after the values were cleared leaves the addresses the meter
@@ -94,7 +95,7 @@ void ExternalModuleEthernetWgt::handle_exchange_mode()
         radio = true;
     }
     if (version.is_at_least(7, 7))
-        gate->setEnabled(radio);
+        gate->setEnabled(radio && inputs_on);
 }
 
 void ExternalModuleEthernetWgt::cmb_exchange_mode_changed(int)
@@ -125,7 +126,7 @@ void ExternalModuleEthernetWgt::chk_DHCP_checked(int state)
         local_ip->clear();
     } else if (state == Qt::Unchecked) {
         for (QLineEdit *w : {mask, gateway, local_ip})
-            set_input_on(w, true);
+            set_input_on(w, inputs_on);
     }
 }
 
@@ -179,6 +180,7 @@ void ExternalModuleEthernetWgt::set_ethernet_exchange_mode(int value)
 
 void ExternalModuleEthernetWgt::set_widgets_enabled(bool enabled)
 {
+    inputs_on = enabled;
     dhcp->setEnabled(enabled);
     apply_dhcp_rule(enabled);
     update_local_port_widgets(enabled);

@@ -81,6 +81,8 @@ protected:
 
     uint16_t saved_local_port = 0;
     bool first_read_mode = false;
+    // The flag of the last set_widgets_enabled: a value read while off turns no input on.
+    bool inputs_on = true;
     ExchangeCodes codes = ETHERNET_EXCHANGE_CODES; // of the items
 };
 

@@ -343,7 +343,8 @@ void set_heartbeat(const HeartbeatRow &hb, uint16_t minutes)
 void apply_heartbeat_default(const HeartbeatRow &hb, int state)
 {
     if (state == Qt::Unchecked) {
-        hb.period->setEnabled(true);
+        // A period read while the row is off (at LOW, during an exchange) stays off.
+        hb.period->setEnabled(!hb.use_default->testAttribute(Qt::WA_ForceDisabled));
     } else if (state == Qt::Checked) {
         hb.period->setEnabled(false);
         hb.period->clear();

@@ -83,6 +83,7 @@ void ExternalModuleTalmir2G4GWgt::set_widgets_enabled(bool enabled)
     inputs_enabled = enabled;
     connection_type->setEnabled(enabled);
     local_port->setEnabled(enabled);
+    firmware_version->setEnabled(enabled);
     apply_connection_type();
 }
 

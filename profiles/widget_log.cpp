@@ -1,6 +1,7 @@
 #include "profiles/widget_log.h"
 
 #include "common/cosem_date_time.h"
+#include "common/filter_suffix.h"
 #include "common/maker_archive.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
@@ -249,8 +250,18 @@ void widget_log::send_request(int kind, const QVariant &data)
         emit signal_write_data_via_PDU(Info_Requesting_Data(kind), REQUEST_READ, data, 0);
 }
 
+void widget_log::set_export_waits(bool waits)
+{
+    // The table fills as the answers come: a file saved meanwhile would hold a part of it.
+    export_waits = waits;
+    save_button->setEnabled(!waits);
+    save_button->setToolTip(waits ? tr("Сохранение станет доступно, когда чтение профиля закончится")
+                                  : tr("Сохранить в xls"));
+}
+
 void widget_log::finish_reading()
 {
+    set_export_waits(false);
     combo->setEnabled(true);
     model_log->set_data_enabled(true);
     set_controls_enabled(true);
@@ -307,6 +318,7 @@ void widget_log::slot_read_log()
         return;
     }
 
+    set_export_waits(true);
     model_log->clear_rows();
     model_pdu->clear_rows();
     model_pdu->reset_columns();
@@ -326,12 +338,14 @@ void widget_log::slot_read_log()
 
 void widget_log::slot_stop_read_log()
 {
-    if (reading)
+    // A read waiting for its reconnect has no request out, yet it holds the page.
+    if (reading || export_waits)
         stop_reading();
 }
 
 void widget_log::slot_disconnect()
 {
+    set_export_waits(false);
     set_controls_enabled(true);
     combo->setEnabled(true);
     reading = false;
@@ -634,6 +648,11 @@ void widget_log::clear_meter_name()
     serial_number.clear();
     device_name.clear();
     show_meter_name();
+    // The load profile's interval is the last meter's too: the new one tells its own, if any.
+    power_profile_interval = 0;
+    const int item = combo->findData(uint(LOG_TYPE_PROFILE_HOUR));
+    if (item >= 0)
+        combo->setItemText(item, tr("Профиль нагрузки"));
 }
 
 // The serial number names the meter; without one, the logical device name as the title shows it.
@@ -814,24 +833,26 @@ void widget_log::show_archive_result(const QVariantMap &result)
 
 void widget_log::slot_click_bn_save_xls()
 {
-    const QString name
-        = prompt().save_file_name(this, tr("Save file"), QDir::homePath(),
-                                  tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("PDF files (*.pdf)"));
-    if (name.isEmpty())
-        return;
-    const QString suffix = QFileInfo(name).suffix();
-    if (suffix.isEmpty()) {
-        prompt().information(this, tr("Отсутствие расширения файла"),
-                             tr("Отсутствует расширение файла. Укажите расширение файла."));
+    if (export_waits) {
+        prompt().information(this, tr("Сохранение профиля"),
+                             tr("Чтение профиля ещё идёт: сохраните таблицу, когда оно закончится."));
         return;
     }
+    const QString filters = tr("MS Excel (*.xlsx)") + QStringLiteral(";;") + tr("Файлы PDF (*.pdf)");
+    QString chosen_filter;
+    // A name typed without its suffix takes the chosen filter's.
+    const QString name = with_filter_suffix(
+        prompt().choose_save_path(this, tr("Сохранить файл"), QDir::homePath(), filters, &chosen_filter),
+        chosen_filter);
+    if (name.isEmpty())
+        return;
     // The table the user sees, whichever profile the combo shows now.
     const auto *model = qobject_cast<const ProfileTableModel *>(view->model());
     if (!model)
         return;
     // The rows as they are now; the file is built and written off the window's thread.
     const ProfileTableData table = profile_table_data(*model);
-    const bool pdf = suffix == QLatin1String("pdf");
+    const bool pdf = QFileInfo(name).suffix() == QLatin1String("pdf");
     const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение профиля"), [&](JobControl &control) {
         return pdf ? save_profile_pdf(name, table, &control) : save_profile_workbook(name, table, &control);
     });

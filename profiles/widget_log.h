@@ -83,7 +83,8 @@ public slots:
     void set_meter_serial_number(QByteArray sn);
     // A meter without a serial number is named by its logical device name.
     void set_logical_device_name(QByteArray name);
-    // A new meter is being identified: nothing of the last one names the rows.
+    // A new meter is being identified: nothing of the last one names the rows or the
+    // load profile's interval.
     void clear_meter_name();
     void set_date_time_from_meter(QDateTime dt);
     void set_power_profile_interval(uint16_t interval_minutes);
@@ -95,6 +96,8 @@ private:
     uint combo_kind() const;
     void decide_route();
     void set_controls_enabled(bool on);
+    // While a read fills the table, the export waits for its end.
+    void set_export_waits(bool waits);
     void send_request(int kind, const QVariant &data);
     void finish_reading();
     void stop_reading();
@@ -142,6 +145,8 @@ private:
     QToolButton *save_button = nullptr;
 
     bool reading = false;
+    // A read holds the table, also while it waits for its reconnect.
+    bool export_waits = false;
     // Record indices (maker's route) or entry positions (DLMS) still to read. Profiles may
     // hold more than 32767 entries, so positions and the total are unsigned 32-bit.
     std::deque<quint32> index_queue;

@@ -10,6 +10,8 @@ PACKAGES=(
   qtconnectivity5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libxlsxwriter-dev libquazip1-qt5-dev librabbitmq-dev libssl-dev zlib1g-dev
   libbenchmark-dev libgtest-dev
+  # Qt's own texts (file dialogs, standard buttons) in Russian
+  qttranslations5-l10n
   # fuzzing (libFuzzer)
   clang libclang-rt-14-dev
   # tests and tools

@@ -12,12 +12,16 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QMap>
+
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 const QString script_table_obis = QStringLiteral("00000A0064FF");
 
@@ -369,6 +373,9 @@ void TariffViewerWgt::clear_schedule()
 {
     // The record goes too: a section the next meter leaves empty must not show this one's.
     calendar_data = TariffCalendarData();
+    loaded_days.clear();
+    week_names.clear();
+    season_names.clear();
     days->clear();
     remove_season_tabs();
     specials->clear();
@@ -384,7 +391,12 @@ void TariffViewerWgt::build_season_tabs(int n)
     remove_season_tabs();
     const int shown = std::min({n, calendar_data.season_count(), k_max_seasons});
     for (int i = 0; i < shown; ++i) {
-        const SeasonSlot slot = new_slot(true);
+        SeasonSlot slot = new_slot(true);
+        const TariffCalendarData::Season &season = calendar_data.season_items.at(i);
+        if (standard_numbering) {
+            slot.season_name = season_names.value(season.date_key);
+            slot.week_name = week_names.value(season.week_id.toInt());
+        }
         season_slots.append(slot);
         tabs->addTab(slot.page, title_of_date_key(calendar_data.season_items.at(i).date_key));
     }
@@ -430,37 +442,68 @@ void TariffViewerWgt::slot_change_data_spec(const QModelIndex &index, int value)
 
 // --- Editor to calendar map --------------------------------------------------------------
 
-QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
+int TariffViewerWgt::tariff_offset(bool for_file) const
 {
     int offset = 1;
     if (!for_file && from_7_6())
         offset = optimize_exchange ? 1 : 0;
     if (!for_file && standard_numbering)
         offset = 0;
+    return offset;
+}
+
+const TariffViewerWgt::LoadedDay *TariffViewerWgt::loaded_as_shown(const TariffRow &row) const
+{
+    const auto it = loaded_days.constFind(row.value(0).toInt());
+    if (it == loaded_days.cend() || it->switches.isEmpty())
+        return nullptr;
+    for (int column = 1; column <= 24; ++column)
+        if (row.contains(column) != it->cells.contains(column)
+            || row.value(column).toInt() != it->cells.value(column).toInt())
+            return nullptr;
+    return &it.value();
+}
+
+QList<TariffViewerWgt::Switch> TariffViewerWgt::switches_of_row(const TariffRow &row) const
+{
+    // The cells hold whole hours only: a day the user left as it came keeps the meter's points.
+    if (const LoadedDay *loaded = loaded_as_shown(row))
+        return loaded->switches;
+    QList<Switch> switches;
+    bool any_tariff = false;
+    for (int h = 0; h < 24 && !any_tariff; ++h)
+        any_tariff = row.contains(h + 1);
+    // A day read without switches has no tariff in any hour: it stays without switches
+    // rather than gaining one to a tariff that is none.
+    if (!any_tariff)
+        return switches;
+    int t[24];
+    for (int h = 0; h < 24; ++h)
+        t[h] = row.value(h + 1).toInt();
+    for (int h = 1; h < 24; ++h)
+        if (t[h] != t[h - 1])
+            switches.append({h, 0, 0, 0, t[h]});
+    // The last switch of the day carries over midnight when hour 23 and hour 0 agree; a day
+    // that came with a switch at 00:00 keeps it all the same.
+    const auto was = loaded_days.constFind(row.value(0).toInt());
+    const bool had_midnight = was != loaded_days.cend()
+                              && std::any_of(was->switches.cbegin(), was->switches.cend(),
+                                             [](const Switch &s) { return s.hour == 0 && s.on_the_hour(); });
+    if (t[23] != t[0] || switches.isEmpty() || had_midnight)
+        switches.prepend({0, 0, 0, 0, t[0]});
+    return switches;
+}
+
+QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
+{
+    const int offset = tariff_offset(for_file);
     QVariantMap section;
     for (int r = 0; r < days->count(); ++r) {
         const TariffRow row = days->get_row(r);
-        const QString key = QString::number(row.value(0).toInt() - 1);
-        // A day read without switches has no tariff in any hour: it stays without switches
-        // rather than gaining one to a tariff that is none.
-        bool any_tariff = false;
-        for (int h = 0; h < 24 && !any_tariff; ++h)
-            any_tariff = row.contains(h + 1);
-        if (!any_tariff) {
-            section.insert(key, QVariantMap());
-            continue;
-        }
-        int t[24];
-        for (int h = 0; h < 24; ++h)
-            t[h] = row.value(h + 1).toInt();
         QVariantMap switches;
-        for (int h = 1; h < 24; ++h)
-            if (t[h] != t[h - 1])
-                switches.insert(QString::number(h * 60), t[h] - offset);
-        // The last switch of the day carries over midnight when hour 23 and hour 0 agree.
-        if (t[23] != t[0] || switches.isEmpty())
-            switches.insert(QStringLiteral("0"), t[0] - offset);
-        section.insert(key, switches);
+        for (const Switch &sw : switches_of_row(row))
+            switches.insert(QString::number(sw.minutes()), sw.tariff - offset);
+        section.insert(QString::number(row.value(0).toInt() - 1), switches);
     }
     return section;
 }
@@ -523,30 +566,67 @@ QVariantMap TariffViewerWgt::to_file_map() const
 
 QVariantMap TariffViewerWgt::days_to_dlms() const
 {
-    const QVariantMap section = days_to_map(false);
     if (optimize_exchange)
-        return section;
+        return days_to_map(false);
+    const int offset = tariff_offset(false);
+    // By the day id's text, as the calendar map orders them.
+    QMap<QString, QList<Switch>> by_day;
+    for (int r = 0; r < days->count(); ++r) {
+        const TariffRow row = days->get_row(r);
+        by_day.insert(QString::number(row.value(0).toInt() - 1), switches_of_row(row));
+    }
     QVariantList day_list;
-    for (auto day = section.cbegin(); day != section.cend(); ++day) {
-        // Switches go to the meter in the order of their minutes, not of their key texts.
-        QList<QPair<int, QVariant>> switches;
-        const QVariantMap map = day.value().toMap();
-        for (auto sw = map.cbegin(); sw != map.cend(); ++sw)
-            switches.append({sw.key().toInt(), sw.value()});
-        std::sort(switches.begin(), switches.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto day = by_day.cbegin(); day != by_day.cend(); ++day) {
+        // Switches go to the meter in the order of their times, not of their key texts.
+        QList<Switch> switches = day.value();
+        std::stable_sort(switches.begin(), switches.end(), [](const Switch &a, const Switch &b) {
+            return std::make_tuple(a.hour, a.minute, a.second, a.hundredths)
+                   < std::make_tuple(b.hour, b.minute, b.second, b.hundredths);
+        });
         QVariantList script_list;
-        for (const auto &sw : switches) {
-            const QString start = hex_byte(sw.first / 60) + hex_byte(sw.first % 60) +
-                                  QStringLiteral("0000");
+        for (const Switch &sw : switches) {
+            // A point the meter sent goes back in its own bytes.
+            const QString start = sw.start.size() == 4 ? QString::fromLatin1(sw.start.toHex().toUpper())
+                                                       : hex_byte(sw.hour) + hex_byte(sw.minute)
+                                                             + hex_byte(sw.second) + hex_byte(sw.hundredths);
             script_list.append(node(k_structure, QVariantList{node(k_octet_string, start),
                                                               node(k_octet_string, script_table_obis),
-                                                              node(k_long_unsigned, sw.second)}));
+                                                              node(k_long_unsigned, sw.tariff - offset)}));
         }
         day_list.append(node(k_structure, QVariantList{node(k_unsigned, day.key().toInt() + day_id_shift()),
                                                        node(k_array, script_list)}));
     }
     return node(k_array, day_list);
+}
+
+QList<QByteArray> TariffViewerWgt::written_week_names() const
+{
+    const QVariantMap weeks = weeks_to_map();
+    QList<const SeasonSlot *> seasons;
+    for (const SeasonSlot &slot : season_slots)
+        if (!slot.placeholder)
+            seasons.append(&slot);
+    QList<QByteArray> names;
+    QHash<QByteArray, QVariant> days_of_name;
+    for (int j = 0; j < seasons.size(); ++j) {
+        const QVariant ids = weeks.value(QString::number(j));
+        QByteArray name = seasons.at(j)->week_name;
+        // Two seasons of one week profile that the user has made different: the second one's
+        // week gets a name of its own.
+        if (!name.isEmpty() && days_of_name.contains(name) && days_of_name.value(name) != ids)
+            name.clear();
+        for (int n = j; name.isEmpty() && n < 100; ++n) {
+            const QByteArray candidate = QByteArray::fromHex(QByteArray::number(n).rightJustified(2, '0'));
+            const bool taken = days_of_name.contains(candidate)
+                               || std::any_of(seasons.cbegin(), seasons.cend(),
+                                              [&](const SeasonSlot *s) { return s->week_name == candidate; });
+            if (!taken)
+                name = candidate;
+        }
+        days_of_name.insert(name, ids);
+        names.append(name);
+    }
+    return names;
 }
 
 QVariantMap TariffViewerWgt::weeks_to_dlms() const
@@ -555,6 +635,21 @@ QVariantMap TariffViewerWgt::weeks_to_dlms() const
     if (optimize_exchange)
         return section;
     QVariantList week_list;
+    if (standard_numbering) {
+        // Another maker's meter gets its own week names back, each week once.
+        const QList<QByteArray> names = written_week_names();
+        QList<QByteArray> written;
+        for (int j = 0; j < names.size(); ++j) {
+            if (written.contains(names.at(j)))
+                continue;
+            written.append(names.at(j));
+            QVariantList elements{node(k_octet_string, QString::fromLatin1(names.at(j).toHex().toUpper()))};
+            for (const QVariant &id : section.value(QString::number(j)).toList())
+                elements.append(node(k_unsigned, (id.toInt() + day_id_shift()) & 0xFF));
+            week_list.append(node(k_structure, elements));
+        }
+        return node(k_array, week_list);
+    }
     for (auto week = section.cbegin(); week != section.cend(); ++week) {
         // The week name is the id's decimal text read as hexadecimal: id 12 is byte 0x12.
         QVariantList elements{node(k_octet_string, week.key())};
@@ -576,13 +671,29 @@ QVariantMap TariffViewerWgt::seasons_to_dlms() const
         by_date.append({season.key().toInt(), season.value()});
     std::sort(by_date.begin(), by_date.end(),
               [](const QPair<int, QVariant> &a, const QPair<int, QVariant> &b) { return a.first < b.first; });
+    // Another maker's meter gets its own season and week names back.
+    QList<QByteArray> names, own_season_names;
+    if (standard_numbering) {
+        names = written_week_names();
+        for (const SeasonSlot &slot : season_slots)
+            if (!slot.placeholder)
+                own_season_names.append(slot.season_name);
+    }
     QVariantList season_list;
     int k = 0;
     for (const auto &season : by_date) {
-        season_list.append(node(k_structure,
-                                QVariantList{node(k_octet_string, QString::number(k + 1)),
-                                             node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
-                                             node(k_octet_string, season.second.toString())}));
+        const int week_id = season.second.toInt();
+        QString season_name = QString::number(k + 1);
+        QString week_name = season.second.toString();
+        if (standard_numbering) {
+            if (!own_season_names.value(week_id).isEmpty())
+                season_name = QString::fromLatin1(own_season_names.value(week_id).toHex().toUpper());
+            week_name = QString::fromLatin1(names.value(week_id).toHex().toUpper());
+        }
+        season_list.append(node(
+            k_structure, QVariantList{node(k_octet_string, season_name),
+                                      node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
+                                      node(k_octet_string, week_name)}));
         ++k;
     }
     return node(k_array, season_list);
@@ -610,6 +721,7 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
 {
     const int subtract = from_7_6() || standard_numbering ? 1 : 0;
     QVariantMap section;
+    QHash<QString, QList<Switch>> exact;
     for (const QVariantList &day : structures(tree)) {
         const QVariantMap id = day.value(0).toMap();
         if (!id.contains(k_unsigned)) {
@@ -617,6 +729,7 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
             continue;
         }
         QVariantMap switches;
+        QList<Switch> points;
         for (const QVariant &item : day.value(1).toMap().value(k_array).toList()) {
             const QVariantList sw = item.toMap().value(k_structure).toList();
             if (sw.isEmpty())
@@ -630,13 +743,23 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
             const QVariantMap selector = sw.value(2).toMap();
             const QVariant value = selector.contains(k_long_unsigned) ? selector.value(k_long_unsigned)
                                                                       : selector.value(k_unsigned);
-            switches.insert(QString::number(hour * 60), value.toInt() - subtract);
+            // A field not specified (0xFF) counts as 0.
+            const auto field = [&](int i, int limit) {
+                const int v = start.size() > i ? quint8(start.at(i)) : 0;
+                return v < limit ? v : 0;
+            };
+            const Switch point{
+                hour, field(1, 60), field(2, 60), field(3, 100), value.toInt() - subtract + 1, start.left(4)};
+            switches.insert(QString::number(point.minutes()), value.toInt() - subtract);
+            points.append(point);
         }
-        section.insert(QString::number(int(id.value(k_unsigned).toUInt()) - day_id_shift()), switches);
+        const QString key = QString::number(int(id.value(k_unsigned).toUInt()) - day_id_shift());
+        section.insert(key, switches);
+        exact.insert(key, points);
     }
     if (section.isEmpty())
         return QString();
-    return days_from_map(QVariantMap{{k_days_section, section}});
+    return load_days(QVariantMap{{k_days_section, section}}, &exact);
 }
 
 QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
@@ -649,7 +772,9 @@ QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
             if (element.contains(k_unsigned))
                 ids.append(element.value(k_unsigned).toInt() - day_id_shift());
         }
-        section.insert(QString::number(week_name_number(week.value(0))), ids);
+        const int week_id
+            = standard_numbering ? week_id_of_name(octets(week.value(0))) : week_name_number(week.value(0));
+        section.insert(QString::number(week_id), ids);
     }
     if (section.isEmpty())
         return QString();
@@ -666,7 +791,12 @@ QString TariffViewerWgt::seasons_from_dlms(const QVariantMap &tree)
                                 << "skipped";
             continue;
         }
-        section.insert(key, week_name_number(season.value(2)));
+        if (standard_numbering) {
+            season_names.insert(key, octets(season.value(0)));
+            section.insert(key, week_id_of_name(octets(season.value(2))));
+        } else {
+            section.insert(key, week_name_number(season.value(2)));
+        }
     }
     if (!section.isEmpty()) {
         const QString error = seasons_from_map(QVariantMap{{k_seasons_section, section}});
@@ -693,6 +823,112 @@ QString TariffViewerWgt::special_days_from_dlms(const QVariantMap &tree)
     if (section.isEmpty())
         return QString();
     return special_days_from_map(QVariantMap{{k_special_days_section, section}});
+}
+
+// --- What the tables cannot show ---------------------------------------------------------
+
+namespace {
+
+QString time_text(const TariffViewerWgt::Switch &sw, bool with_seconds)
+{
+    QString text = QStringLiteral("%1:%2")
+                       .arg(sw.hour, 2, 10, QLatin1Char('0'))
+                       .arg(sw.minute, 2, 10, QLatin1Char('0'));
+    if (with_seconds && !sw.on_the_minute()) {
+        text += QStringLiteral(":%1").arg(sw.second, 2, 10, QLatin1Char('0'));
+        if (sw.hundredths != 0)
+            text += QStringLiteral(",%1").arg(sw.hundredths, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// A name of another maker as its text where it is printable, else its bytes in hexadecimal.
+QString name_text(const QByteArray &name)
+{
+    const bool printable = !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    return printable ? QStringLiteral("«%1»").arg(QString::fromLatin1(name))
+                     : QString::fromLatin1(name.toHex().toUpper());
+}
+
+} // namespace
+
+int TariffViewerWgt::week_id_of_name(const QByteArray &name)
+{
+    int id = int(week_names.indexOf(name));
+    if (id < 0) {
+        id = int(week_names.size());
+        week_names.append(name);
+    }
+    return id;
+}
+
+QStringList TariffViewerWgt::off_hour_days() const
+{
+    QList<int> numbers = loaded_days.keys();
+    std::sort(numbers.begin(), numbers.end());
+    QStringList result;
+    for (int number : numbers) {
+        QStringList times;
+        for (const Switch &sw : loaded_days.value(number).switches)
+            if (!sw.on_the_hour())
+                times << time_text(sw, true);
+        if (!times.isEmpty())
+            result << QStringLiteral("%1 (%2)").arg(number).arg(times.join(QStringLiteral(", ")));
+    }
+    return result;
+}
+
+QStringList TariffViewerWgt::switches_moved_to_minutes() const
+{
+    QStringList result;
+    for (int r = 0; r < days->count(); ++r) {
+        const TariffRow row = days->get_row(r);
+        const LoadedDay *loaded = loaded_as_shown(row);
+        if (!loaded)
+            continue;
+        QStringList moves;
+        for (const Switch &sw : loaded->switches)
+            if (!sw.on_the_minute())
+                moves << time_text(sw, true) + QStringLiteral(" → ") + time_text(sw, false);
+        if (!moves.isEmpty())
+            result
+                << QStringLiteral("%1 (%2)").arg(row.value(0).toInt()).arg(moves.join(QStringLiteral(", ")));
+    }
+    return result;
+}
+
+QStringList TariffViewerWgt::unshown_parts() const
+{
+    QStringList result;
+    const auto week_label = [&](const QString &week_id) {
+        if (standard_numbering && week_id.toInt() >= 0 && week_id.toInt() < week_names.size())
+            return name_text(week_names.at(week_id.toInt()));
+        return week_id;
+    };
+    QSet<QString> used;
+    for (int i = 0; i < calendar_data.season_count() && i < k_max_seasons; ++i) {
+        const TariffCalendarData::Season &season = calendar_data.season_items.at(i);
+        used.insert(season.week_id);
+        const auto week
+            = std::find_if(calendar_data.week_items.cbegin(), calendar_data.week_items.cend(),
+                           [&](const TariffCalendarData::Week &w) { return w.week_id == season.week_id; });
+        const QString title = title_of_date_key(season.date_key);
+        if (week == calendar_data.week_items.cend()) {
+            result << tr("сезон %1: недельного профиля %2 нет в ПУ").arg(title, week_label(season.week_id));
+            continue;
+        }
+        const TModel_s *model = i < season_slots.size() ? season_slots.at(i).model : nullptr;
+        if (!model || model->rows().size() < 7)
+            result << tr("сезон %1: в недельном профиле %2 нет всех суточных профилей")
+                          .arg(title, week_label(season.week_id));
+    }
+    for (const TariffCalendarData::Week &week : calendar_data.week_items)
+        if (!used.contains(week.week_id))
+            result
+                << tr("недельный профиль %1 не относится ни к одному сезону").arg(week_label(week.week_id));
+    return result;
 }
 
 // --- Calendar map to editor --------------------------------------------------------------
@@ -736,20 +972,41 @@ QString TariffViewerWgt::weeks_from_map(const QVariantMap &map)
 
 QString TariffViewerWgt::days_from_map(const QVariantMap &map)
 {
+    return load_days(map, nullptr);
+}
+
+QString TariffViewerWgt::load_days(const QVariantMap &map, const QHash<QString, QList<Switch>> *exact)
+{
     QVariantMap section;
     QString error;
     if (!checked_section(map, k_days_section, calendar_data.day_items, &section, &error))
         return error;
+    QHash<int, QList<Switch>> points;
     for (auto it = section.cbegin(); it != section.cend(); ++it) {
         TariffCalendarData::Day day{number_text(it.key(), 1), {}};
         const QVariantMap switches = it.value().toMap();
-        for (auto sw = switches.cbegin(); sw != switches.cend(); ++sw)
-            day.switches.append(
-                {QString::number(sw.key().toInt() / 60), number_text(sw.value())});
+        QList<Switch> &kept = points[day.number.toInt()];
+        for (auto sw = switches.cbegin(); sw != switches.cend(); ++sw) {
+            const int minutes = sw.key().toInt();
+            day.switches.append({QString::number(minutes / 60), number_text(sw.value())});
+            kept.append({minutes / 60, minutes % 60, 0, 0, int(number_text(sw.value()).toInt()) + 1});
+        }
+        if (exact && exact->contains(it.key()))
+            kept = exact->value(it.key());
+        std::stable_sort(kept.begin(), kept.end(), [](const Switch &a, const Switch &b) {
+            return std::make_tuple(a.hour, a.minute, a.second, a.hundredths)
+                   < std::make_tuple(b.hour, b.minute, b.second, b.hundredths);
+        });
         calendar_data.day_items.append(day);
     }
     days->fill_from_calendar(calendar_data.day_items);
     days->sort(0, Qt::AscendingOrder);
+    // What each day profile looked like as loaded, to tell the user's edits from it.
+    loaded_days.clear();
+    for (int r = 0; r < days->count(); ++r) {
+        const TariffRow row = days->get_row(r);
+        loaded_days.insert(row.value(0).toInt(), {row, points.value(row.value(0).toInt())});
+    }
     build_season_tabs(calendar_data.season_count());
     fill_week_tables();
     return QString();

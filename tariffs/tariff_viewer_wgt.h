@@ -12,9 +12,11 @@
 #include "tariffs/tariff_calendar_data.h"
 #include "tariffs/tariff_models.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -95,6 +97,26 @@ public:
     QString seasons_from_dlms(const QVariantMap &tree);
     QString special_days_from_dlms(const QVariantMap &tree);
 
+    // A switch point of a day profile as the meter or a file gave it; tariff 1..4.
+    struct Switch
+    {
+        int hour = 0, minute = 0, second = 0, hundredths = 0;
+        int tariff = 1;
+        QByteArray start; // the meter's four bytes of the start time, when it sent them
+        bool on_the_hour() const { return minute == 0 && second == 0 && hundredths == 0; }
+        bool on_the_minute() const { return second == 0 && hundredths == 0; }
+        int minutes() const { return hour * 60 + minute; }
+    };
+    // The day profiles whose switch points the hourly cells cannot hold, each as
+    // "N (07:30, 22:15)"; the cells show them from the start of their hour.
+    QStringList off_hour_days() const;
+    // The switches a form of whole minutes (the file, the maker's packet) would move, each as
+    // "N (02:04:48 → 02:04)": only those of day profiles written with the meter's own points.
+    QStringList switches_moved_to_minutes() const;
+    // What the loaded calendar holds that the tables cannot show: seasons whose week profile
+    // is missing or names a missing day profile, week profiles no season uses.
+    QStringList unshown_parts() const;
+
     const TariffCalendarData &calendar() const { return calendar_data; }
     TModel *day_model() const { return days; }
     QTableView *day_view() const { return days_view; }
@@ -117,7 +139,29 @@ private:
         QTableView *view = nullptr;
         TModel_s *model = nullptr;
         bool placeholder = false; // the empty page of an editor without seasons
+        // Another maker's names of the season and its week profile, as read; empty for a
+        // season the user added or one from a file.
+        QByteArray season_name, week_name;
     };
+    // A day profile as loaded: its hourly cells and the switch points they came from.
+    struct LoadedDay
+    {
+        TariffRow cells;
+        QList<Switch> switches;
+    };
+
+    int tariff_offset(bool for_file) const;
+    QString load_days(const QVariantMap &map, const QHash<QString, QList<Switch>> *exact);
+    // The switch points a day-profile row is written with: the loaded ones while its cells are
+    // as loaded, else those of its cells.
+    QList<Switch> switches_of_row(const TariffRow &row) const;
+    const LoadedDay *loaded_as_shown(const TariffRow &row) const;
+    // The editor's id of another maker's week name; a new name gets the next id.
+    int week_id_of_name(const QByteArray &name);
+    // The week names written for the season tabs, one per tab (the placeholder gets none):
+    // another maker's own where the tab holds one, else the id's digits as today, never one
+    // that names another tab's different week.
+    QList<QByteArray> written_week_names() const;
 
     // A page with its week view and model; the placeholder page shows no table.
     SeasonSlot new_slot(bool with_table);
@@ -134,6 +178,9 @@ private:
     TModel *days = nullptr;
     QTableView *specials_view = nullptr;
     TModel_special *specials = nullptr;
+    QHash<int, LoadedDay> loaded_days; // by day-profile number
+    QList<QByteArray> week_names; // another maker's week names by the editor's week id
+    QHash<QString, QByteArray> season_names; // another maker's season names by date key
     bool optimize_exchange = false;
     bool standard_numbering = false;
     int day_id_shift() const { return standard_numbering ? 1 : 0; }

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/cosem_date_time.h"
 #include "common/prompt.h"
+#include "common/filter_suffix.h"
 #include "common/save_target.h"
 #include "dlms/typed_values.h"
 #include "tariffs/log.h"
@@ -402,15 +403,18 @@ void widget_tarifs::emit_progress()
 void widget_tarifs::slot_read_tarifs()
 {
     emit signal_disable_tab_kn(true, k_tab);
-    btn_write->setEnabled(client_addr == k_high_security_client);
+    write_allowed = client_addr == k_high_security_client;
+    btn_write->setEnabled(write_allowed && !writing);
     busy = true;
     // A write interrupted by a reconnection resumes with its unanswered element.
     if (!tavro4_write_queue.empty()) {
+        tell_status_of_head();
         const Tavro4Write &head = tavro4_write_queue.front();
         emit signal_write_data_via_tavro4(head.id, head.packet);
         return;
     }
     if (!dlms_write_queue.empty()) {
+        tell_status_of_head();
         send_dlms_head();
         return;
     }
@@ -421,6 +425,7 @@ void widget_tarifs::slot_read_tarifs()
     }
     show_activation_not_read();
     missing_special_days.clear();
+    read_notes.clear();
     no_answer_count = 0;
     progress = 0;
     emit_progress();
@@ -498,6 +503,8 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
         const QByteArray bytes = answer_bytes(data);
         const char kind = id == request_active_tariffs_from_meter ? k_active_packet : k_passive_packet;
         shown = load_tariff_packet(bytes) && (bytes.isEmpty() || bytes.at(0) == kind);
+        if (!shown && !read_queue.empty())
+            read_notes << read_name(id);
         break;
     }
     case request_active_season_profile:
@@ -522,8 +529,11 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
             error = editor->days_from_dlms(tree);
         else
             error = editor->special_days_from_dlms(tree);
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             qCDebug(lc_tariffs) << "Schedule part" << request_name(id) << "refused:" << error;
+            if (!read_queue.empty())
+                read_notes << read_name(id) + QStringLiteral(" — ") + error;
+        }
         shown = error.isEmpty();
         break;
     }
@@ -573,6 +583,48 @@ void widget_tarifs::next_read_request()
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
     tell_missing_special_days();
+    tell_read_notes();
+}
+
+void widget_tarifs::tell_read_notes()
+{
+    // The maker's meters number their calendars as the editor does; what they send is shown
+    // as before, and a part refused stays held from writing without a word.
+    QStringList parts = maker_meter ? QStringList() : read_notes;
+    read_notes.clear();
+    QStringList off_hour;
+    for (int calendar : {0, 1}) {
+        const TariffViewerWgt &editor = calendar == 0 ? *active : *passive;
+        const QString name = calendar == 0 ? tr("активное ТР") : tr("пассивное ТР");
+        const QStringList unshown = maker_meter ? QStringList() : editor.unshown_parts();
+        if (!unshown.isEmpty()) {
+            parts << name + QStringLiteral(": ") + unshown.join(QStringLiteral("; "));
+            // Written back, the calendar would lose what the tables could not show.
+            const Info_Requesting_Data held
+                = maker_route()
+                      ? (calendar == 0 ? request_active_tariffs_from_meter
+                                       : request_passive_tariffs_from_meter)
+                      : (calendar == 0 ? request_active_week_profile : request_passive_week_profile);
+            if (!not_read.contains(held))
+                not_read << held;
+        }
+        const QStringList days = editor.off_hour_days();
+        if (!days.isEmpty())
+            off_hour << tr("%1, суточные профили %2").arg(name, days.join(QStringLiteral(", ")));
+    }
+    QStringList text;
+    if (!parts.isEmpty())
+        text << tr("Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, "
+                   "не откроют из файла или не изменят.")
+                    .arg(parts.join(QStringLiteral("; ")));
+    if (!off_hour.isEmpty())
+        text << tr("Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; "
+                   "профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.")
+                    .arg(off_hour.join(QStringLiteral("; ")));
+    if (text.isEmpty())
+        return;
+    qCDebug(lc_tariffs).noquote() << text.join(QLatin1Char('\n'));
+    prompt().information(nullptr, tr("Информация"), text.join(QStringLiteral("\n\n")));
 }
 
 bool widget_tarifs::load_tariff_packet(const QByteArray &bytes)
@@ -631,6 +683,10 @@ void widget_tarifs::no_answer_from_meter()
     emit signal_timer_disconnect_start(100);
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
+    if (writing) {
+        tell_cut_write();
+        end_write();
+    }
 }
 
 void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
@@ -778,6 +834,7 @@ void widget_tarifs::stop()
     missing_special_days.clear();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
+    end_write();
 }
 
 void widget_tarifs::refuse(const QString &text)
@@ -793,6 +850,7 @@ void widget_tarifs::refuse(const QString &text)
 void widget_tarifs::write_done()
 {
     busy = false;
+    end_write();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
     emit signal_write_status(tr("Запись выполнена"));
@@ -811,14 +869,18 @@ void widget_tarifs::refuse_write(const std::string &obis, int code)
 
 void widget_tarifs::slot_stop_reading()
 {
-    if (busy)
+    // A write waiting for its reconnection is stopped too, or its button would stay off.
+    if (busy || writing)
         stop();
 }
 
 void widget_tarifs::slot_disconnect()
 {
+    if (writing)
+        tell_cut_write();
     if (busy)
         stop();
+    end_write();
     dlms_write_queue.clear();
     // No packet may reach the meter of a later connection.
     tavro4_write_queue.clear();
@@ -856,19 +918,8 @@ void widget_tarifs::send_dlms_head()
 
 void widget_tarifs::write_to_meter()
 {
-    if (busy)
+    if (busy || writing)
         return;
-    QVariantMap active_map, passive_map;
-    try {
-        active_map = dlms_map(*active);
-        passive_map = dlms_map(*passive);
-    } catch (const std::exception &e) {
-        const QString text = QString::fromStdString(e.what());
-        qCDebug(lc_tariffs) << "Error on write occured. Error:" << text;
-        prompt().critical(nullptr, tr("Ошибка в тарифном расписании"), text);
-        return;
-    }
-
     // Build the queues first: a packet that fails its check is not sent, and nothing changes.
     std::deque<Tavro4Write> packets;
     std::deque<DlmsWrite> writes;
@@ -890,6 +941,19 @@ void widget_tarifs::write_to_meter()
                                  .arg(unread));
         return;
     }
+    QVariantMap active_map, passive_map;
+    try {
+        active_map = dlms_map(*active);
+        passive_map = dlms_map(*passive);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromStdString(e.what());
+        qCDebug(lc_tariffs) << "Error on write occured. Error:" << text;
+        prompt().critical(nullptr, tr("Ошибка в тарифном расписании"), text);
+        return;
+    }
+    // The maker's packet holds whole minutes; the meter's seconds would move.
+    if (via_tavro4 && !accept_minute_rounding(tr("Запись тарифного расписания"), below_7_9, from_7_2))
+        return;
     if (via_tavro4) {
         const auto packet = [&](const QVariantMap &map, bool is_passive, Info_Requesting_Data id) {
             int code = 0;
@@ -945,6 +1009,11 @@ void widget_tarifs::write_to_meter()
     read_queue.clear();
     tavro4_write_queue = std::move(packets);
     dlms_write_queue = std::move(writes);
+    QStringList plan;
+    for (const Tavro4Write &w : tavro4_write_queue)
+        plan << element_name(w.id, REQUEST_WRITE);
+    for (const DlmsWrite &w : dlms_write_queue)
+        plan << element_name(w.id, w.type);
 
     const int count = int(tavro4_write_queue.size() + dlms_write_queue.size());
     if (count == 0) {
@@ -955,6 +1024,8 @@ void widget_tarifs::write_to_meter()
         prompt().information(nullptr, tr("Информация"), tr("Нет данных для записи в счётчик"));
         return;
     }
+    begin_write(plan);
+    tell_status_of_head();
     if (via_tavro4) {
         progress_step = 100 / count;
         progress += 10;
@@ -1004,8 +1075,10 @@ void widget_tarifs::method_request_spodes_done(bool result)
 
 void widget_tarifs::next_dlms_write()
 {
-    if (!dlms_write_queue.empty())
+    if (!dlms_write_queue.empty()) {
         dlms_write_queue.pop_front();
+        ++write_confirmed;
+    }
     progress += progress_step;
     emit_progress();
     if (dlms_write_queue.empty()) {
@@ -1015,19 +1088,23 @@ void widget_tarifs::next_dlms_write()
     }
     busy = true;
     no_answer_count = 0;
+    tell_status_of_head();
     send_dlms_head();
 }
 
 void widget_tarifs::next_tavro4_write()
 {
-    if (!tavro4_write_queue.empty())
+    if (!tavro4_write_queue.empty()) {
         tavro4_write_queue.pop_front();
+        ++write_confirmed;
+    }
     progress += progress_step;
     emit_progress();
     if (tavro4_write_queue.empty()) {
         qCDebug(lc_tariffs) << "All tariffs via Tavro4 write success";
         if (!dlms_write_queue.empty()) {
             busy = true;
+            tell_status_of_head();
             send_dlms_head();
         } else {
             write_done();
@@ -1036,6 +1113,7 @@ void widget_tarifs::next_tavro4_write()
     }
     busy = true;
     no_answer_count = 0;
+    tell_status_of_head();
     const Tavro4Write &head = tavro4_write_queue.front();
     qCDebug(lc_tariffs) << "Writing" << head.packet.toHex();
     emit signal_write_data_via_tavro4(head.id, head.packet);
@@ -1043,7 +1121,7 @@ void widget_tarifs::next_tavro4_write()
 
 void widget_tarifs::activate_passive_calendar()
 {
-    if (busy)
+    if (busy || writing)
         return;
     qCDebug(lc_tariffs) << "Activate passive calendar...";
     if (prompt().question(nullptr, tr("Активация тарифного расписания"),
@@ -1057,7 +1135,80 @@ void widget_tarifs::activate_passive_calendar()
     progress = 50;
     emit_progress();
     dlms_write_queue.push_back({1, QVariant::fromValue(char(0)), REQUEST_METHOD, request_active_day_profile});
+    begin_write({element_name(request_active_day_profile, REQUEST_METHOD)});
+    tell_status_of_head();
     send_dlms_head();
+}
+
+QString widget_tarifs::element_name(Info_Requesting_Data id, Request_Types type)
+{
+    if (type == REQUEST_METHOD)
+        return tr("активация пассивного ТР");
+    return read_name(id);
+}
+
+void widget_tarifs::begin_write(const QStringList &plan)
+{
+    writing = true;
+    write_plan = plan;
+    write_confirmed = 0;
+    btn_write->setEnabled(false);
+    btn_activate->setEnabled(false);
+}
+
+void widget_tarifs::end_write()
+{
+    writing = false;
+    write_plan.clear();
+    write_confirmed = 0;
+    btn_write->setEnabled(write_allowed);
+    btn_activate->setEnabled(true);
+}
+
+void widget_tarifs::tell_status_of_head()
+{
+    if (!writing || write_confirmed >= write_plan.size())
+        return;
+    const bool activation = !dlms_write_queue.empty() && tavro4_write_queue.empty()
+                            && dlms_write_queue.front().type == REQUEST_METHOD;
+    emit signal_write_running(
+        activation ? tr("Активация пассивного тарифного расписания…")
+                   : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
+}
+
+void widget_tarifs::tell_cut_write()
+{
+    const QStringList done = write_plan.mid(0, write_confirmed);
+    const QString open = write_plan.value(write_confirmed);
+    const QStringList rest = write_plan.mid(write_confirmed + 1);
+    QStringList text{tr("Запись тарифного расписания прервана: нет связи с ПУ.")};
+    if (!done.isEmpty())
+        text << tr("ПУ принял: %1.").arg(done.join(QStringLiteral(", ")));
+    if (!open.isEmpty())
+        text << tr("Без ответа ПУ осталась запись: %1; ПУ мог её принять.").arg(open);
+    if (!rest.isEmpty())
+        text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
+    text << tr("ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.");
+    qCDebug(lc_tariffs).noquote() << text.join(QLatin1Char(' '));
+    prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text.join(QLatin1Char('\n')));
+}
+
+bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_part, bool passive_part)
+{
+    QStringList moved;
+    if (active_part)
+        for (const QString &day : active->switches_moved_to_minutes())
+            moved << tr("активное ТР, суточный профиль %1").arg(day);
+    if (passive_part)
+        for (const QString &day : passive->switches_moved_to_minutes())
+            moved << tr("пассивное ТР, суточный профиль %1").arg(day);
+    if (moved.isEmpty())
+        return true;
+    return prompt().question(nullptr, title,
+                             tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
+                                 .arg(moved.join(QStringLiteral("; "))),
+                             QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 // --- the tariff file ---------------------------------------------------------------------
@@ -1077,10 +1228,14 @@ void widget_tarifs::slot_save()
     // A date neither read nor entered is not put in the file as if it were one.
     if (activation_held)
         top.insert(k_date_activity_passive, activation_seconds());
-    const QString path
-        = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), QStringLiteral("*.json"));
+    // The file holds whole minutes; the meter's seconds would move.
+    if (!accept_minute_rounding(tr("Сохранить в файл"), true, true))
+        return;
+    const QString filter = QStringLiteral("*.json");
+    QString path = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), filter);
     if (path.isEmpty())
         return;
+    path = with_filter_suffix(path, filter);
     const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(top)).toJson(QJsonDocument::Indented);
     SaveTarget target(path);
     bool saved = false;
@@ -1099,6 +1254,9 @@ void widget_tarifs::slot_save()
 
 void widget_tarifs::slot_open()
 {
+    // Opening resets the page: not while an exchange is under way.
+    if (busy || writing)
+        return;
     const QString path
         = prompt().open_file_name(nullptr, tr("Открыть файл"), QString(), QStringLiteral("*.json"));
     if (path.isEmpty())

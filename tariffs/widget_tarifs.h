@@ -86,6 +86,8 @@ signals:
     // "Запись выполнена" once the meter has taken a write or an activation; a refused one
     // shows its message box instead.
     void signal_write_status(const QString &text);
+    // The status line while a write or an activation runs: the element waiting for its answer.
+    void signal_write_running(const QString &text);
 
 public slots:
     void slot_read_tarifs();
@@ -146,6 +148,19 @@ private:
     static QString part_name(Info_Requesting_Data id);
     static QString read_name(Info_Requesting_Data id);
     void emit_progress();
+    // What the read could not show, and the switch times the hourly cells round: told once the
+    // read is over; a calendar shown only in part is held from writing as an unread one.
+    void tell_read_notes();
+    // The write's elements by name, in the order sent, for a write cut short.
+    static QString element_name(Info_Requesting_Data id, Request_Types type);
+    void begin_write(const QStringList &plan);
+    void end_write();
+    void tell_status_of_head();
+    // A write the link dropped: which write, what the meter took and what it may hold.
+    void tell_cut_write();
+    // The day switches a form of whole minutes would move; true when there are none or the
+    // user agrees.
+    bool accept_minute_rounding(const QString &title, bool active_part, bool passive_part);
     // The editors give the calendar-map form, not DLMS trees, only on the maker's route.
     void hand_route_to_editors();
     bool maker_route() const { return optimize_exchange && maker_meter; }
@@ -171,6 +186,11 @@ private:
     bool activation_held = false;
     bool setting_activation = false; // the page, not the user, changes the activation controls
     QStringList missing_special_days;
+    QStringList read_notes; // parts of the read the editors refused, with the reason
+    bool write_allowed = false; // the client may write: the write button follows it when idle
+    bool writing = false; // a write or an activation runs
+    QStringList write_plan; // its elements by name
+    int write_confirmed = 0; // how many of them the meter has confirmed
     // Tables of the last read that it did not show (refused, unanswered or not understood), in
     // the read's order; emptied by a disconnect and by a tariff file.
     QList<Info_Requesting_Data> not_read;

@@ -567,7 +567,7 @@ Number of overvoltages</translation>
         <translation> of the connection to the meter (cable, optical head, settings and so on)</translation>
     </message>
     <message>
-        <source> и нажмитe кнопку Cоединение!</source>
+        <source> и нажмите кнопку Соединение!</source>
         <translation> and press the Connect button!</translation>
     </message>
     <message>
@@ -2871,6 +2871,26 @@ in the billing period</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Обновление прошивки</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>Идёт обновление прошивки. Прервать его и закрыть программу?</source>
+        <translation>A firmware update is running. Abort it and close the program?</translation>
+    </message>
+    <message>
+        <source>Идёт обновление прошивки. Прервать его и отключиться?</source>
+        <translation>A firmware update is running. Abort it and disconnect?</translation>
+    </message>
+    <message>
+        <source>Счётчик другого производителя: обновление ПО через команды производителя недоступно</source>
+        <translation>Another maker's meter: the firmware cannot be updated through the maker's commands</translation>
+    </message>
+    <message>
+        <source>Обновление ПО открывает сервисный пароль при подключении с паролем высокого уровня</source>
+        <translation>The firmware update is opened by a service password on a high-level connection</translation>
+    </message>
+    <message>
         <source>Обновление не выполнено: %1.</source>
         <translation>The update was not installed: %1.</translation>
     </message>
@@ -3879,8 +3899,8 @@ Are you sure?</translation>
         <translation>Wi-Fi</translation>
     </message>
     <message>
-        <source>MODULE_TALMIR_KEV_2G4G</source>
-        <translation>MODULE_TALMIR_KEV_2G4G</translation>
+        <source>ТАЛМИР КЭВ 2G/4G</source>
+        <translation>TALMIR KEV 2G/4G</translation>
     </message>
     <message>
         <source>выполняется процедура включения</source>
@@ -6114,6 +6134,18 @@ Number of overvoltages in the period</translation>
         <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
         <translation>Error in the week profile. Check the tariff schedule.</translation>
     </message>
+    <message>
+        <source>сезон %1: недельного профиля %2 нет в ПУ</source>
+        <translation>season %1: the meter has no week profile %2</translation>
+    </message>
+    <message>
+        <source>сезон %1: в недельном профиле %2 нет всех суточных профилей</source>
+        <translation>season %1: week profile %2 lacks some of its day profiles</translation>
+    </message>
+    <message>
+        <source>недельный профиль %1 не относится ни к одному сезону</source>
+        <translation>week profile %1 belongs to no season</translation>
+    </message>
 </context>
 <context>
     <name>Ui_Dialog_date_spec</name>
@@ -7355,6 +7387,14 @@ Number of overvoltages in the period</translation>
 <context>
     <name>widget_log</name>
     <message>
+        <source>Сохранение станет доступно, когда чтение профиля закончится</source>
+        <translation>Saving becomes available when the profile read has ended</translation>
+    </message>
+    <message>
+        <source>Чтение профиля ещё идёт: сохраните таблицу, когда оно закончится.</source>
+        <translation>The profile is still being read: save the table when the read has ended.</translation>
+    </message>
+    <message>
         <source>Отчет</source>
         <translation>Report</translation>
     </message>
@@ -7419,7 +7459,7 @@ Number of overvoltages in the period</translation>
         <translation> min</translation>
     </message>
     <message>
-        <source>Save file</source>
+        <source>Сохранить файл</source>
         <translation>Save file</translation>
     </message>
     <message>
@@ -7427,16 +7467,8 @@ Number of overvoltages in the period</translation>
         <translation>MS Excel (*.xlsx)</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
+        <source>Файлы PDF (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Отсутствие расширения файла</source>
-        <translation>No file extension</translation>
-    </message>
-    <message>
-        <source>Отсутствует расширение файла. Укажите расширение файла.</source>
-        <translation>The file name has no extension. Give the extension.</translation>
     </message>
     <message>
         <source>Сохранение профиля</source>
@@ -8013,9 +8045,77 @@ of a special day profile</translation>
         <source>Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его из файла или измените его.</source>
         <translation>Not read from the meter: %1. Read the tariff schedule again, open it from a file or change it.</translation>
     </message>
+    <message>
+        <source>%1, суточные профили %2</source>
+        <translation>%1, day profiles %2</translation>
+    </message>
+    <message>
+        <source>Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
+        <translation>Not shown from the meter: %1. This schedule is not written to the meter until it is read again, opened from a file or changed.</translation>
+    </message>
+    <message>
+        <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>
+        <translation>Tariff switches not on the hour: %1. The table shows them from the start of their hour; a profile left unchanged is written to the meter and saved to the file with the meter's times.</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания</source>
+        <translation>Writing the tariff schedule</translation>
+    </message>
+    <message>
+        <source>активация пассивного ТР</source>
+        <translation>activation of the passive schedule</translation>
+    </message>
+    <message>
+        <source>Активация пассивного тарифного расписания…</source>
+        <translation>Activating the passive tariff schedule…</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания: %1…</source>
+        <translation>Writing the tariff schedule: %1…</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания прервана: нет связи с ПУ.</source>
+        <translation>The tariff schedule write was cut short: no link to the meter.</translation>
+    </message>
+    <message>
+        <source>ПУ принял: %1.</source>
+        <translation>The meter took: %1.</translation>
+    </message>
+    <message>
+        <source>Без ответа ПУ осталась запись: %1; ПУ мог её принять.</source>
+        <translation>Left without the meter's answer: %1; the meter may have taken it.</translation>
+    </message>
+    <message>
+        <source>Не записано: %1.</source>
+        <translation>Not written: %1.</translation>
+    </message>
+    <message>
+        <source>ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.</source>
+        <translation>The meter may hold part of the write. Read the tariff schedule to see what it holds.</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания прервана</source>
+        <translation>Tariff schedule write cut short</translation>
+    </message>
+    <message>
+        <source>активное ТР, суточный профиль %1</source>
+        <translation>active schedule, day profile %1</translation>
+    </message>
+    <message>
+        <source>пассивное ТР, суточный профиль %1</source>
+        <translation>passive schedule, day profile %1</translation>
+    </message>
+    <message>
+        <source>Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?</source>
+        <translation>Tariff switch times will move to the whole minute: %1. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>widget_update_fw</name>
+    <message>
+        <source>Обновление прошивки: %1 %</source>
+        <translation>Firmware update: %1 %</translation>
+    </message>
     <message>
         <source>Rarer-измеритель</source>
         <translation>Rarer measurer</translation>

@@ -276,10 +276,14 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     limiter_group = build_limiter_group();
     timers = new SchedulersWgt(this);
     connect(timers, &SchedulersWgt::sgnWriteShedulers, this, &Widget_Control_Power::sgn_write_shedulers);
+    // The timers stand below the limiters: side by side the two are wider than the page once
+    // their boxes say they were not read.
     auto *limiter_row = new QHBoxLayout;
     limiter_row->addWidget(limiter_group);
-    limiter_row->addWidget(timers);
     limiter_row->addStretch();
+    auto *timers_row = new QHBoxLayout;
+    timers_row->addWidget(timers);
+    timers_row->addStretch();
 
     // Cover and terminal-block group.
     terminal_group = new QGroupBox(tr("Настройки отключения реле по вскрытию корпуса/клеммной колодки"), this);
@@ -333,6 +337,7 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     layout->addWidget(mode_group);
     layout->addWidget(power_group);
     layout->addLayout(limiter_row);
+    layout->addLayout(timers_row);
     layout->addWidget(terminal_group);
     layout->addLayout(counter_row);
     layout->addLayout(chain_row);

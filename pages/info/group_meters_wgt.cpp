@@ -16,28 +16,29 @@
 namespace {
 const char *const obis_serial = "0.0.96.1.0.255";
 
-// Made on first use, after the translation is installed.
-const QMap<QString, QString> &group_parameter_titles()
+// The source texts; group_parameters() translates them each time, so that they follow the
+// translation in use.
+const QMap<QString, const char *> &group_parameter_titles()
 {
-    static const QMap<QString, QString> titles = {
-        {QStringLiteral("0.0.96.1.0.255"), GroupMetersWgt::tr("Серийный номер счетчика")},
-        {QStringLiteral("0.0.96.1.1.255"), GroupMetersWgt::tr("Тип счетчика")},
-        {QStringLiteral("0.0.96.1.2.255"), GroupMetersWgt::tr("Версия метрологического ПО")},
-        {QStringLiteral("0.0.96.1.3.255"), GroupMetersWgt::tr("Версия коммуникационного ПО")},
-        {QStringLiteral("1.0.0.4.2.255"), GroupMetersWgt::tr("Коэффициент трансформации по току")},
-        {QStringLiteral("1.0.0.4.3.255"), GroupMetersWgt::tr("Коэффициент трансформации по напряжению")},
-        {QStringLiteral("0.0.96.1.4.255"), GroupMetersWgt::tr("Дата выпуска счетчика")},
-        {QStringLiteral("0.0.1.0.0.255"), GroupMetersWgt::tr("Системное время")},
-        {QStringLiteral("1.0.1.7.0.255"), GroupMetersWgt::tr("Активная мощностьб Вт")},
-        {QStringLiteral("1.0.1.8.0.255"), GroupMetersWgt::tr("Активная энергия общая, кВт.ч")},
-        {QStringLiteral("1.0.1.8.1.255"), GroupMetersWgt::tr("Активная энергия Т1, кВт.ч")},
-        {QStringLiteral("1.0.1.8.2.255"), GroupMetersWgt::tr("Активная энергия Т2, кВт.ч")},
-        {QStringLiteral("1.0.1.8.3.255"), GroupMetersWgt::tr("Активная энергия Т3, кВт.ч")},
-        {QStringLiteral("1.0.1.8.4.255"), GroupMetersWgt::tr("Активная энергия Т4, кВт.ч")},
-        {QStringLiteral("1.0.11.7.0.255"), GroupMetersWgt::tr("Ток, А")},
-        {QStringLiteral("1.0.3.8.0.255"), GroupMetersWgt::tr("Реактивная энергия (импорт), Вар.ч")},
-        {QStringLiteral("1.0.4.8.0.255"), GroupMetersWgt::tr("Реактивная энергия (экспорт), Вар.ч")},
-        {QStringLiteral("1.0.0.8.4.255"), GroupMetersWgt::tr("Интервал профиля нагрузки, мин")},
+    static const QMap<QString, const char *> titles = {
+        {QStringLiteral("0.0.96.1.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Серийный номер счетчика")},
+        {QStringLiteral("0.0.96.1.1.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Тип счетчика")},
+        {QStringLiteral("0.0.96.1.2.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Версия метрологического ПО")},
+        {QStringLiteral("0.0.96.1.3.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Версия коммуникационного ПО")},
+        {QStringLiteral("1.0.0.4.2.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Коэффициент трансформации по току")},
+        {QStringLiteral("1.0.0.4.3.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Коэффициент трансформации по напряжению")},
+        {QStringLiteral("0.0.96.1.4.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Дата выпуска счетчика")},
+        {QStringLiteral("0.0.1.0.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Системное время")},
+        {QStringLiteral("1.0.1.7.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная мощностьб Вт")},
+        {QStringLiteral("1.0.1.8.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная энергия общая, кВт.ч")},
+        {QStringLiteral("1.0.1.8.1.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная энергия Т1, кВт.ч")},
+        {QStringLiteral("1.0.1.8.2.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная энергия Т2, кВт.ч")},
+        {QStringLiteral("1.0.1.8.3.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная энергия Т3, кВт.ч")},
+        {QStringLiteral("1.0.1.8.4.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Активная энергия Т4, кВт.ч")},
+        {QStringLiteral("1.0.11.7.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Ток, А")},
+        {QStringLiteral("1.0.3.8.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Реактивная энергия (импорт), Вар.ч")},
+        {QStringLiteral("1.0.4.8.0.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Реактивная энергия (экспорт), Вар.ч")},
+        {QStringLiteral("1.0.0.8.4.255"), QT_TRANSLATE_NOOP("GroupMetersWgt", "Интервал профиля нагрузки, мин")},
     };
     return titles;
 }
@@ -75,18 +76,15 @@ QString phase_digit(Meter_type type)
 }
 } // namespace
 
-const QList<GroupParameter> &group_parameters()
+QList<GroupParameter> group_parameters()
 {
-    static const QList<GroupParameter> parameters = [] {
-        QList<GroupParameter> list;
-        for (const char *obis : parameter_order) {
-            const auto it = group_parameter_titles().find(QLatin1String(obis));
-            if (it != group_parameter_titles().end())
-                list.append({it.key(), it.value()});
-        }
-        return list;
-    }();
-    return parameters;
+    QList<GroupParameter> list;
+    for (const char *obis : parameter_order) {
+        const auto it = group_parameter_titles().find(QLatin1String(obis));
+        if (it != group_parameter_titles().end())
+            list.append({it.key(), GroupMetersWgt::tr(it.value())});
+    }
+    return list;
 }
 
 GroupMetersWgt::GroupMetersWgt(QWidget *parent) : QMainWindow(parent)

@@ -18,7 +18,7 @@ class QTableView;
 class QToolBar;
 
 // The 18 parameters of the grid, in row order.
-const QList<GroupParameter> &group_parameters();
+QList<GroupParameter> group_parameters();
 
 class GroupMetersWgt : public QMainWindow
 {

@@ -181,10 +181,18 @@ void ElectricityQualityIndicatorsWidget::set_over_tg_scaler(float factor)
 }
 
 namespace {
-// Truncated toward zero; a value outside the box's range is shown as such.
+// Truncated toward zero; a value outside the box's range is shown as such. A scaler's factor
+// is a power of ten held as a float (0.01 as 0.0099999998): it is taken as that power, or
+// 25300 at 0.01 would show 252.
 qint64 scaled(uint16_t raw, float factor)
 {
-    const double v = std::trunc(double(raw) * double(factor));
+    double f = double(factor);
+    if (f > 0) {
+        const double power = std::pow(10.0, std::round(std::log10(f)));
+        if (std::fabs(f - power) <= 1e-6 * power)
+            f = power;
+    }
+    const double v = std::trunc(double(raw) * f);
     return qint64(qBound(-1e15, v, 1e15));
 }
 } // namespace

@@ -196,3 +196,8 @@ void InterventionCounterWgt::set_version_communication_soft_raw(QByteArray ver)
     }
     groups[RADIO_FREQ_FIELDS].box->setVisible(version.is_at_least(8, 0));
 }
+
+void InterventionCounterWgt::set_radio_freq_fields_visible(bool visible)
+{
+    groups[RADIO_FREQ_FIELDS].box->setVisible(visible);
+}

@@ -55,6 +55,8 @@ public:
 public slots:
     // "a.b.c.d": c.d is the version; fewer parts leave it as it was.
     void set_version_communication_soft_raw(QByteArray ver);
+    // Another maker's meter has no such version: the settings page says whether the group shows.
+    void set_radio_freq_fields_visible(bool visible);
 
 signals:
     void ResetCounterOpeningTerminalBlockCoverClicked();

@@ -1,5 +1,7 @@
 #include "pages/settings/read_lists.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -35,6 +37,9 @@ struct ReadRow
 
 // Groups whose list is built only for the maker's meters (the event filter is a tunnel command).
 constexpr int makers_groups[] = {0, 1, 3, 6, 7, 8, 9, 10, 17};
+
+// Groups of the standard's objects alone, each gated as a whole by a maker's version.
+constexpr int standard_groups[] = {14, 15, 16, 18};
 
 const ReadRow read_rows[] = {
     {0, impulse_outputs_LED_opto, T},
@@ -190,15 +195,29 @@ ReadListMode read_list_mode(int page, bool meter_detected)
     return ReadListMode::replace;
 }
 
+bool reads_without_version(const ReadListContext &context)
+{
+    return !context.meter_detected && context.version.major == 0 && context.version.minor == 0;
+}
+
+bool standard_group(int page)
+{
+    return std::find(std::begin(standard_groups), std::end(standard_groups), page)
+           != std::end(standard_groups);
+}
+
 std::vector<meter_settings::RequestItem> read_list(int page, const ReadListContext &context)
 {
+    // The gates are the maker's firmware versions. Another maker's meter reports none: these
+    // groups ask for every object they show, and the meter answers for what it holds.
+    const bool ungated = reads_without_version(context) && standard_group(page);
     std::vector<meter_settings::RequestItem> items;
     for (const ReadRow &row : read_rows) {
         if (row.page != page)
             continue;
-        if (!context.version.is_at_least(row.from.major, row.from.minor))
+        if (!ungated && !context.version.is_at_least(row.from.major, row.from.minor))
             continue;
-        if (context.version.is_at_least(row.below.major, row.below.minor))
+        if (!ungated && context.version.is_at_least(row.below.major, row.below.minor))
             continue;
         if (!extra_holds(row.extra, context))
             continue;

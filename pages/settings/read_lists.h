@@ -24,5 +24,9 @@ enum class ReadListMode {
 };
 
 ReadListMode read_list_mode(int page, bool meter_detected);
+// Another maker's meter, which reports no version of the maker's firmware.
+bool reads_without_version(const ReadListContext &context);
+// The groups such a meter reads whatever the version: the standard's objects alone.
+bool standard_group(int page);
 // The requests of the group in the order they are read.
 std::vector<meter_settings::RequestItem> read_list(int page, const ReadListContext &context);

@@ -14,6 +14,7 @@
 #include "pages/settings/passport_data_wgt.h"
 #include "pages/settings/power_profile_settings_wgt.h"
 #include "pages/settings/push_settings_wgt.h"
+#include "pages/settings/read_lists.h"
 #include "pages/settings/security_setup_settings_wgt.h"
 #include "pages/settings/send_events_filter_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -292,9 +294,28 @@ void widget_meter_settings::set_meter_number(QByteArray sn)
 void widget_meter_settings::set_meter_detected(bool is_orvenn_meter)
 {
     meter_detected = is_orvenn_meter;
-    makers_group_notice_shown = false;
+    push_setup = push_destination_and_method;
+    push_setup_failure.clear();
     control_power->set_meter_detected(is_orvenn_meter);
+    if (!meter_detected)
+        update_page_list(); // its groups do not hang on the maker's versions
     mark_makers_groups();
+    leave_makers_group();
+}
+
+void widget_meter_settings::leave_makers_group()
+{
+    if (meter_detected || !makers_only_page(current_page()))
+        return;
+    for (int row = 0; row < page_list->count(); ++row) {
+        const int page = page_list->item(row)->data(Qt::UserRole).toInt();
+        if (makers_only_page(page))
+            continue;
+        const QSignalBlocker quiet(page_list);
+        page_list->setCurrentRow(row);
+        pages_stack->setCurrentIndex(page);
+        return;
+    }
 }
 
 bool widget_meter_settings::makers_only_page(int page)
@@ -351,10 +372,17 @@ void widget_meter_settings::remove_page(int page)
 void widget_meter_settings::update_page_list()
 {
     const Version_Communication_Soft &v = version_communication_soft;
-    power_quality->set_thresholds_visible(v.is_at_least(7, 6));
+    // Another maker's meter gives no maker's version: every group is listed, the groups of the
+    // standard's objects read whole (read_lists.cpp) and the maker's ones greyed.
+    ReadListContext context;
+    context.version = v;
+    context.meter_detected = meter_detected;
+    const bool any = reads_without_version(context);
+    power_quality->set_thresholds_visible(any || v.is_at_least(7, 6));
+    tamper_counters->set_radio_freq_fields_visible(any || v.is_at_least(8, 0));
     const bool from_6_7 = v.is_at_least(6, 7);
     passport->set_currents_visible(from_6_7);
-    if (from_6_7) {
+    if (any || from_6_7) {
         power_quality->set_matched_voltage_visible(true);
         ensure_page(PAGE_DIFFERENTIAL_CURRENT);
         ensure_page(PAGE_TAMPER_COUNTERS);
@@ -362,7 +390,7 @@ void widget_meter_settings::update_page_list()
         remove_page(PAGE_DIFFERENTIAL_CURRENT);
         remove_page(PAGE_TAMPER_COUNTERS);
     }
-    if (v.is_at_least(6, 9))
+    if (any || v.is_at_least(6, 9))
         ensure_page(PAGE_POWER_QUALITY);
     else
         remove_page(PAGE_POWER_QUALITY);
@@ -370,11 +398,11 @@ void widget_meter_settings::update_page_list()
     const bool iec_line_7 = v.is_at_least(7, 2) && !v.is_at_least(8, 0);
     const bool iec_line_8 = v.is_at_least(8, 0) && meter_type == METER_TYPE_3PH
                             && (build == 1 || build == 2 || build == 3);
-    if (iec_line_7 || iec_line_8)
-        ensure_page(PAGE_IEC104);
+    if (any || iec_line_7 || iec_line_8)
+        ensure_page(PAGE_IEC104); // on another maker's meter greyed, as its other tunnel groups
     else
         remove_page(PAGE_IEC104);
-    if (v.is_at_least(8, 0)) {
+    if (any || v.is_at_least(8, 0)) {
         ensure_page(PAGE_PUSH);
         ensure_page(PAGE_ENCRYPTION);
     } else {

@@ -378,6 +378,11 @@ private:
     void mark_makers_groups();
     // Groups read and written only through the maker's tunnel.
     static bool makers_only_page(int page);
+    // On another maker's meter a maker's group moves to the first group it can answer, without
+    // reading it.
+    void leave_makers_group();
+    // A failed read that the page asks again in another form: true when it did.
+    bool read_elsewhere(DLMS_ERROR_CODE error_code, const QString &failure);
     void display_list_read(Info_Requesting_Data list);
     void write_module(int module);
     bool module_checks_pass(const ExternalModuleSettings &s, int module);
@@ -472,8 +477,10 @@ private:
     bool radio_freq_fields_reset_pending = false;
     bool external_display_frequency_written = false;
     bool meter_detected = false;
-    // The automatic read of a maker's group on another maker's meter has said why it sent nothing.
-    bool makers_group_notice_shown = false;
+    // The push setup the meter answered for: another maker's meter may keep it on channel 7.
+    Info_Requesting_Data push_setup = push_destination_and_method;
+    // The failure of the first push setup while the second one is being asked.
+    QString push_setup_failure;
     uint16_t request_error_count = 0;
     // Objects whose read failed during this exchange (OBIS, code, reason): one box at its end.
     QStringList failed_reads;

@@ -205,7 +205,11 @@ bool widget_meter_settings::decode_dlms_answer(int kind, const QVariant &v)
     case request_serial_number_display:
         lumo->set_fix_number_display(answer_octets(v)); // an octet-string or a visible string
         break;
-    case push_destination_and_method: {
+    case push_destination_and_method:
+    case push_destination_setup_7: {
+        // Its writes go to the setup that answered.
+        push_setup = Info_Requesting_Data(kind);
+        push_setup_failure.clear();
         const QStringList parts = v.toString().split(QLatin1Char(':'));
         if (parts.size() >= 2) {
             push->set_server_ip(parts.at(0));

@@ -321,13 +321,13 @@ void widget_meter_settings::write_push_settings()
     const QVariantMap tree{
         {QStringLiteral("structure"),
          QVariantList{zero, QVariantMap{{QStringLiteral("octet-string"), to_cp1251(destination).toHex()}}, zero}}};
-    write_via_dlms({{0, typed_map_to_variant(tree), REQUEST_WRITE, push_destination_and_method}}, true);
+    write_via_dlms({{0, typed_map_to_variant(tree), REQUEST_WRITE, push_setup}}, true);
 }
 
 void widget_meter_settings::send_push(uint8_t push_num)
 {
     qCDebug(lc_pages_settings) << "Sending push" << push_num;
-    write_via_dlms({{1, QVariant::fromValue(char(0)), REQUEST_METHOD, push_destination_and_method}}, true);
+    write_via_dlms({{1, QVariant::fromValue(char(0)), REQUEST_METHOD, push_setup}}, true);
 }
 
 void widget_meter_settings::write_security_setup_keys()

@@ -221,6 +221,10 @@ void widget_meter_settings::slot_start_requesting_meter_settings()
     meter_rebooting = false;
     // A group read again (after a reconnect) lists only its own failures.
     failed_reads.clear();
+    push_setup_failure.clear();
+    // The tab opens on a group the meter can answer: a maker's group of another maker's meter
+    // would send nothing.
+    leave_makers_group();
     queue_reads_for_current_page();
     qCDebug(lc_pages_settings)
         << "widget_pulse_outputs::slot_start_requesting_meter_settings(). Begin requests. count_bar="
@@ -231,11 +235,6 @@ void widget_meter_settings::slot_start_requesting_meter_settings()
     } else {
         qCDebug(lc_pages_settings) << "Empty queue requests. End of read";
         finish_exchange();
-        // The tab opened on a maker's group of another maker's meter: said once, as "Считать" does.
-        if (!meter_detected && makers_only_page(current_page()) && !makers_group_notice_shown) {
-            makers_group_notice_shown = true;
-            refuse_makers_read();
-        }
     }
 }
 

@@ -14,6 +14,16 @@
 
 #include <QCoreApplication>
 
+namespace {
+// The meter's answers for an object it does not hold, as the identification reader takes them.
+bool object_missing(DLMS_ERROR_CODE code)
+{
+    return code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+           || code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+           || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+}
+} // namespace
+
 void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types request_type,
                                       QByteArray data, bool is_through_tavro4_protocol)
 {
@@ -188,21 +198,30 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
     requesting = false;
     ++request_error_count;
     if (failed == Route::read) {
+        const RequestCatalogueEntry *entry
+            = queue_requests.empty() ? nullptr : request_catalogue_entry(queue_requests.front().info);
+        // Object, attribute, code, reason: the box at the end lists each object once.
+        const QString failure
+            = QStringList{QString::fromStdString(obis),
+                          entry ? QString::number(entry->attribute_index) : QString(),
+                          QString::number(int(error_code)), QString::fromStdString(error_string)}
+                  .join(QLatin1Char('\t'));
+        if (read_elsewhere(error_code, failure))
+            return;
         // A failing read is asked once more, then dropped; the group's failures are told in
-        // one box when the exchange ends.
-        if (!queue_requests.empty() && request_error_count <= 1) {
+        // one box when the exchange ends. An object the meter says it lacks is not asked again:
+        // the same answer would come back.
+        if (!queue_requests.empty() && request_error_count <= 1 && !object_missing(error_code)) {
             // The repeat is the same request: the bar does not move for it.
             count_bar = qMax(0, count_bar - int(progress_step));
             send_next_request();
             return;
         }
-        const RequestCatalogueEntry *entry
-            = queue_requests.empty() ? nullptr : request_catalogue_entry(queue_requests.front().info);
-        // Object, attribute, code, reason: the box at the end lists each object once.
-        failed_reads << QStringList{QString::fromStdString(obis),
-                                    entry ? QString::number(entry->attribute_index) : QString(),
-                                    QString::number(int(error_code)), QString::fromStdString(error_string)}
-                            .join(QLatin1Char('\t'));
+        if (!push_setup_failure.isEmpty()) {
+            failed_reads << push_setup_failure;
+            push_setup_failure.clear();
+        }
+        failed_reads << failure;
         request_error_count = 0;
         drop_head_and_continue();
         return;
@@ -221,6 +240,20 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     write_next_param_via_spodes();
+}
+
+bool widget_meter_settings::read_elsewhere(DLMS_ERROR_CODE error_code, const QString &failure)
+{
+    // Another maker's meter may keep its push setup on channel 7 instead: asked there once.
+    if (meter_detected || !object_missing(error_code) || queue_requests.empty()
+        || queue_requests.front().info != push_destination_and_method)
+        return false;
+    push_setup_failure = failure;
+    request_error_count = 0; // another object: its own two tries
+    queue_requests.front().info = push_destination_setup_7;
+    count_bar = qMax(0, count_bar - int(progress_step));
+    send_next_request();
+    return true;
 }
 
 void widget_meter_settings::reboot_meter()

@@ -1,15 +1,19 @@
 // Firmware updates from the window against the standalone meter-sim over loopback TCP, its
 // scripted firmware device behind the real DLMS tunnel: a database offer after the
 // identification read, a talmirfix update from the firmware tab, and one that resumes after a
-// lost answer and the reconnect it asks for.
+// lost answer and the reconnect it asks for; the status bar and the questions of a disconnect
+// or a close while an update runs; the firmware tab's tool tip when it stays off.
 
 #include "app/main_window.h"
+#include "connection/device_connector_wgt.h"
 #include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
 #include "tests/app/meter_road.h"
 #include "tests/firmware/fw_test_support.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QtTest>
@@ -117,6 +121,120 @@ private slots:
         WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
         QVERIFY(!page->is_firmwaring());
         QVERIFY(!w.is_tabs_locked());
+    }
+
+    void disconnect_or_close_during_an_update_data()
+    {
+        QTest::addColumn<bool>("close"); // else the panel's disconnect
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("disconnect, Нет") << false << false;
+        QTest::newRow("disconnect, Да") << false << true;
+        QTest::newRow("close, Нет") << true << false;
+    }
+    // While an update runs, the status bar names it with its progress, not "Готов", and its
+    // start is off; a disconnect or a close asks first: "Нет" leaves the update running to
+    // its end, "Да" ends the link.
+    void disconnect_or_close_during_an_update()
+    {
+        QFETCH(bool, close);
+        QFETCH(bool, agree);
+        // Paced, so that the update is still running when the user acts.
+        TcpMeter meter("maker-7.6.fixture", {"--firmware", "--keep-state", "--delay", "5"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        const QString image = rig.folder_dir.filePath("tl1377_new.bin");
+        QVERIFY(write_file(image, patterned(40000, 3)));
+        QVERIFY2(connect_and_read(rig), qPrintable(rig.window->state_text()));
+        MainWindow &w = *rig.window;
+        widget_update_fw *page = w.firmware_page();
+        PageLog log(page);
+        w.set_using_service_password_update_fw(true);
+        WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+        QSignalSpy status(page, &widget_update_fw::send_text_to_statusbar);
+        auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
+        rig.prompts.answer_file_name(image);
+        button->click();
+        WAIT_VERIFY_WITH_TIMEOUT(log.contains("Прошивка..."), update_timeout_ms);
+        WAIT_VERIFY(w.state_text().startsWith(QStringLiteral("Обновление прошивки: ")));
+        QVERIFY(!button->isEnabled());
+
+        const int questions = rig.prompts.count(ScriptedPrompt::Kind::Question);
+        rig.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+        if (close)
+            QVERIFY(!w.close());
+        else
+            rig.connect_button().click();
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), questions + 1);
+        QCOMPARE(rig.prompts.shown.last().title, QStringLiteral("Обновление прошивки"));
+        QCOMPARE(rig.prompts.shown.last().text,
+                 close ? QStringLiteral("Идёт обновление прошивки. Прервать его и закрыть программу?")
+                       : QStringLiteral("Идёт обновление прошивки. Прервать его и отключиться?"));
+        if (agree) {
+            WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+            QVERIFY(!page->is_firmwaring());
+            QVERIFY(!rig.connect_button().isChecked());
+            QVERIFY(!reconnect_box_shown(rig.prompts));
+            QVERIFY(!w.is_tabs_locked());
+            return;
+        }
+        QVERIFY(rig.connect_button().isChecked());
+        QVERIFY(page->is_firmwaring());
+        WAIT_VERIFY2_WITH_TIMEOUT(reconnect_box_shown(rig.prompts), qPrintable(log.lines.join('\n')),
+                                  update_timeout_ms);
+        QVERIFY(log.contains("Применение прошивки, перезапуск устройства"));
+        QVERIFY2(!log.any_error(), qPrintable(log.lines.join('\n')));
+        // The progress the status named moved with the answers.
+        QSet<QString> texts;
+        for (const QList<QVariant> &args : status)
+            texts.insert(args.at(0).toString());
+        QVERIFY2(texts.size() >= 3, qPrintable(QStringList(texts.values()).join(" | ")));
+        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
+        QVERIFY(!w.is_tabs_locked());
+    }
+
+    void firmware_tab_says_why_it_is_off_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("service_password");
+        QTest::addColumn<QString>("tip"); // empty: the tab is on
+        QTest::newRow("maker's, no service password")
+            << "maker-7.6.fixture" << false
+            << "Обновление ПО открывает сервисный пароль при подключении с паролем высокого уровня";
+        QTest::newRow("another maker's, service password")
+            << "foreign.fixture" << true
+            << "Счётчик другого производителя: обновление ПО через команды производителя недоступно";
+        QTest::newRow("maker's, service password") << "maker-7.6.fixture" << true << "";
+    }
+    // At the high level the firmware tab opens with the service password of updates, on the
+    // maker's meter only; left off, its tool tip says why.
+    void firmware_tab_says_why_it_is_off()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, service_password);
+        QFETCH(QString, tip);
+        TcpMeter meter(fixture.toLatin1().constData());
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 48, "1234567812345678");
+        MainWindow &w = rig.open();
+        w.show();
+        if (service_password)
+            rig.panel().findChild<QLineEdit *>("service_password_field")
+                ->setText(DeviceConnectorWgt::default_service_passwords().at(2));
+        rig.connect_button().click();
+        QVERIFY2(wait_until(
+                     [&] {
+                         return w.state_text() == QStringLiteral("Готов")
+                                && !w.identification_reader()->transmitt() && !w.is_tabs_locked()
+                                && !field(w, "le_meter_serial_number").isEmpty();
+                     },
+                     read_timeout_ms),
+                 qPrintable(w.state_text()));
+        QCOMPARE(w.meter_tabs().isTabEnabled(TAB_FIRMWARE), tip.isEmpty());
+        QCOMPARE(w.meter_tabs().tabToolTip(TAB_FIRMWARE), tip);
     }
 
     void device_refusals_end_the_update_data()

@@ -1,7 +1,7 @@
 // The modules page of the settings page through the main window, against meter-sim over
 // loopback TCP: "Считать" fills the module page and its panel, "Записать" without a change
-// followed by a second read gives the same page, and no module password reaches the exchange
-// log or a debug line.
+// followed by a second read gives the same page, no module password reaches the exchange log
+// or a debug line, and at LOW no field of the module read can be changed.
 
 #include "app/main_window.h"
 #include "connection/connection_controller.h"
@@ -14,9 +14,12 @@
 #include "tests/modules/module_page_text.h"
 #include "tests/support/log_capture.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -53,6 +56,8 @@ class TestModulesRoad : public QObject
 private slots:
     void read_write_read_data();
     void read_write_read();
+    void fields_off_at_low_data();
+    void fields_off_at_low();
 };
 
 void TestModulesRoad::read_write_read_data()
@@ -68,7 +73,7 @@ void TestModulesRoad::read_write_read_data()
     const QString lan_panel = "192.168.1.10|192.168.1.1|255.255.255.0";
     const QString wifi = "Wi-Fi|||WiFi5ecret||0|" + lan + "eth 32|wifi 32|HomeNet|gate 5386 868700000|"
                          "TCP-клиент, соединение установлено|" + lan_panel;
-    const QString module_2g4g = "MODULE_TALMIR_KEV_2G4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|"
+    const QString module_2g4g = "ТАЛМИР КЭВ 2G/4G|internet|user|Apn5ecret|10.0.0.5|5000|sim 1|ant 0|auth 1|"
                                 "conn 1|hb 15|net 0|nb 0|mode 0|lumo 1|fixed|||||0|2571|eth 1|wifi 16||"
                                 "gate 6155 868900000|Статус соединения: в работе.|IP: 10.2.3.4|ICCID: 8970|"
                                 "RSSI: -70 dBm|IMEI: 86123|Текущая сеть: LTE-M|Оператор: MegaNet|";
@@ -157,6 +162,61 @@ void TestModulesRoad::read_write_read()
                 for (const QString &form : forms)
                     QVERIFY2(!line.contains(form, Qt::CaseInsensitive), qPrintable(line.left(300)));
     }
+}
+
+void TestModulesRoad::fields_off_at_low_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("maker's 2G/4G module at 8.2") << "modules_2g4g-8.2.fixture" << "ТАЛМИР КЭВ 2G/4G";
+    QTest::newRow("4G/2G at 7.7") << "modules_4g2g-7.7.fixture" << "4G/2G";
+    QTest::newRow("Ethernet at 7.7") << "modules_ethernet-7.7.fixture" << "Ethernet";
+    QTest::newRow("Wi-Fi at 7.4") << "modules_wifi-7.4.fixture" << "Wi-Fi";
+}
+
+// At LOW the modules group reads but writes nothing: once the module is read, its kind shows
+// by name and not one of its fields can be changed or looks as if it could.
+void TestModulesRoad::fields_off_at_low()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, kind);
+    const QByteArray name = fixture.toLatin1();
+    Session session(name.constData(), 32);
+    QVERIFY(session.ready);
+    MainWindow &w = session.window();
+    widget_meter_settings &page = *w.settings_page();
+    ExternalModulesWgt *modules = page.modules_page();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_MODULES));
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    QVERIFY(exchange_over(w));
+    modules->read_button->click();
+    QVERIFY(exchange_over(w));
+    QCOMPARE(modules->module_combo->currentText(), kind);
+    QWidget *shown = modules->page_stack->currentWidget();
+    QVERIFY(qobject_cast<BaseExternalWgt *>(shown));
+    if (modules->module_type() == MODULE_TALMIR_KEV_2G4G) {
+        QCOMPARE(modules->page_2g4g->firmware_version->text(), QStringLiteral("2.1.0"));
+        QCOMPARE(modules->page_2g4g->heartbeat.period->text(), QStringLiteral("15"));
+    }
+    // A line is off when disabled, or read-only on the window's colour (the LAN pages' way).
+    const auto looks_on = [](QWidget *field) {
+        if (!field->isEnabled())
+            return false;
+        const auto *line = qobject_cast<QLineEdit *>(field);
+        return !line || !line->isReadOnly()
+               || line->palette().color(QPalette::Base) != line->window()->palette().color(QPalette::Window);
+    };
+    QStringList on;
+    for (QWidget *field : shown->findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)
+                           || qobject_cast<QAbstractButton *>(field)
+                           || qobject_cast<QAbstractSpinBox *>(field);
+        if (input && field->isVisibleTo(shown) && looks_on(field))
+            on << QString::fromLatin1(field->metaObject()->className()) + QLatin1Char(' ')
+                      + field->property("text").toString();
+    }
+    QVERIFY2(on.isEmpty(), qPrintable(on.join(QStringLiteral(", "))));
+    QVERIFY(!modules->write_button->isEnabled());
 }
 
 QTEST_MAIN(TestModulesRoad)

@@ -2,7 +2,8 @@
 // the load profile at 7.6, the archive route of the maker's meter at 6.1 (load profile merged
 // with its daily archive through the tunnel), and both tables exported and read back; another
 // maker's profile with its registers' units and a range read in the meter's order, a signed
-// value on the maker's meter, and the meter each export names, one meter after another.
+// value on the maker's meter, and the meter each export names, one meter after another; the
+// save button that waits for a read to end, and the load profile's caption of each meter.
 
 #include "connection/connection_choosers.h"
 #include "profiles/tmodel_log.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
@@ -343,6 +345,73 @@ private slots:
             exported << cells.value(name).toObject().value("value").toDouble();
         std::sort(exported.begin(), exported.end());
         QCOMPARE(exported, power);
+    }
+
+    // The save button waits while the read fills the table: pressed meanwhile it says so and
+    // writes nothing; once the read has ended it saves every row.
+    void export_waits_for_the_read_to_end()
+    {
+        TcpMeter meter("maker-7.6.fixture", {"--delay", "5"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        MainWindow &w = open_window(rig);
+        QVERIFY2(identify(rig), qPrintable(w.state_text()));
+        auto *page = w.findChild<widget_log *>();
+        auto *save = page->findChild<QToolButton *>("bn_save_xls");
+        w.meter_tabs().setCurrentWidget(page);
+        auto *combo = page->findChild<QComboBox *>("combo_profile_type");
+        combo->setCurrentIndex(combo->findData(15u));
+        page->findChild<QRadioButton *>("radio_count")->setChecked(true);
+        page->findChild<QSpinBox *>("spin_count")->setValue(120);
+        bool some_rows = false;
+        bool save_off = false;
+        QVERIFY(wait_read(page, [&] {
+            w.slot_action_read_data();
+            // Mid-read: rows only grow, the read has 120 to go.
+            some_rows = wait_until([&] { return page->pdu_model()->rowCount() >= 5; }, read_timeout_ms);
+            save_off = !save->isEnabled() && page->pdu_model()->rowCount() < 120;
+            page->slot_click_bn_save_xls();
+        }));
+        QVERIFY(some_rows);
+        QVERIFY(save_off);
+        QCOMPARE(page->pdu_model()->rowCount(), 120);
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::SaveFile), 0);
+        QCOMPARE(rig.prompts.messages(),
+                 QStringList{"Чтение профиля ещё идёт: сохраните таблицу, когда оно закончится."});
+
+        QVERIFY(save->isEnabled());
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("after.xlsx"));
+        QVERIFY(cells.contains("A121"));
+        QVERIFY(!cells.contains("A122"));
+    }
+
+    // The load profile's caption names the interval of the meter being read: the maker's
+    // meter tells 30 minutes, a meter with only the standard's objects tells none, and the
+    // caption the first one left does not stay.
+    void load_profile_caption_follows_the_meter()
+    {
+        TcpMeter first("maker-7.6.fixture");
+        TcpMeter second("standard.fixture");
+        QVERIFY(first.port > 0 && second.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", first.port, 32, "12345678");
+        MainWindow &w = open_window(rig);
+        QVERIFY2(identify(rig), qPrintable(w.state_text()));
+        auto *combo = w.findChild<widget_log *>()->findChild<QComboBox *>("combo_profile_type");
+        const int item = combo->findData(15u);
+        QCOMPARE(combo->itemText(item), QStringLiteral("Профиль нагрузки 30 мин"));
+
+        QSignalSpy disconnected(&w, &MainWindow::signal_disconnect);
+        rig.connect_button().click();
+        QVERIFY(!disconnected.isEmpty() || disconnected.wait(5000));
+        bool delivered = false;
+        QMetaObject::invokeMethod(
+            &w, [&] { delivered = true; }, Qt::QueuedConnection);
+        QVERIFY(wait_until([&] { return delivered; }, 5000));
+        rig.panel().findChild<RadioBtn_TCP *>()->set_port(quint16(second.port));
+        QVERIFY2(identify(rig), qPrintable(w.state_text()));
+        QCOMPARE(combo->itemText(item), QStringLiteral("Профиль нагрузки"));
     }
 
     // One window, a meter with a serial number, then one without: the second meter's rows, its

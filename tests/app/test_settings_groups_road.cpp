@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -136,14 +137,14 @@ const Probe probes[] = {
     {"passport ratios", P::PAGE_PASSPORT, {"spin_coeff_i", "spin_coeff_u"}, {}, {}, {}, {}, {},
      {"btn_write_coeffs"}, STANDARD, STANDARD},
     {"differential current", P::PAGE_DIFFERENTIAL_CURRENT, {"spin_percent_threshold", "spin_percent_threshold_by_time"},
-     {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD | FOREIGN},
+     {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD},
     {"tamper counters", P::PAGE_TAMPER_COUNTERS, {}, {"terminal_block_cover_count", "meter_box_count", "mag_fields_count"},
-     {}, {}, {}, {}, {}, STANDARD | FOREIGN},
+     {}, {}, {}, {}, {}, STANDARD},
     {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage", "spin_power_interrupt"}, {"line_total_deviation"},
-     {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD | FOREIGN},
+     {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD},
     {"IEC 104", P::PAGE_IEC104, {"asdu", "power_channel", "current_ratio", "voltage_ratio"}, {},
      {"voltage_unit", "power_unit"}, {}, {}, {}, {"write_iec"}, EVERY},
-    {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY},
+    {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},
     {"encryption", P::PAGE_ENCRYPTION, {}, {"line_server_name"}, {}, {}, {}, {}, {}, STANDARD},
 };
 
@@ -274,6 +275,9 @@ private slots:
     void pulse_outputs_answered_empty();
     void summer_time_written_once_held_data();
     void summer_time_written_once_held();
+    void groups_of_meters_without_the_objects_data();
+    void groups_of_meters_without_the_objects();
+    void push_written_where_it_was_read();
     void group_answered_empty_shows_one_box();
     void display_lists_answered_empty();
     void clock_read_asks_each_value_once();
@@ -401,15 +405,23 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
     save_shot(w, QStringLiteral("settings-groups-%1-%2.png").arg(kind).arg(used));
 }
 
-// Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the event
-// filter's read sends no tunnel command, and a read that sends nothing says why: "Считать" each
-// time, the tab's own read once.
+// Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the tab
+// opens, every time, on the first group the meter can answer, with no box; the event filter's
+// read sends no tunnel command, and the pulse outputs' "Считать" says why it sent nothing.
 void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
 {
     Session s("foreign.fixture", 48);
     QVERIFY(s.ready);
     widget_meter_settings &page = s.page();
-    QVERIFY(settings_tab_read(s.window()));
+    for (int visit = 0; visit < 2; ++visit) {
+        QVERIFY(settings_tab_read(s.window()));
+        QCOMPARE(page.pages()->currentIndex(), int(widget_meter_settings::PAGE_DATE_TIME));
+        QCOMPARE(page.pages_list()->currentItem()->data(Qt::UserRole).toInt(),
+                 int(widget_meter_settings::PAGE_DATE_TIME));
+        QVERIFY(page.pages_list()->currentItem()->flags() & Qt::ItemIsEnabled);
+        QCOMPARE(s.rig.prompts.messages(), QStringList());
+        s.window().meter_tabs().setCurrentIndex(TAB_PROFILES); // a tab that reads nothing by itself
+    }
     for (int p : {widget_meter_settings::PAGE_PULSE_OUTPUTS, widget_meter_settings::PAGE_LUMO,
                   widget_meter_settings::PAGE_DISPLAY, widget_meter_settings::PAGE_MODULES,
                   widget_meter_settings::PAGE_REBOOT, widget_meter_settings::PAGE_SEND_EVENTS}) {
@@ -417,18 +429,11 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
         QVERIFY2(!(item->flags() & Qt::ItemIsEnabled), qPrintable(item->text()));
         QVERIFY(!item->toolTip().isEmpty());
     }
-    QVERIFY(page.pages_list()->item(row_of(page, widget_meter_settings::PAGE_DATE_TIME))->flags()
-            & Qt::ItemIsEnabled);
-
-    // The tab opened on the first group, the maker's pulse outputs: nothing sent, said once.
-    const QStringList said = s.rig.prompts.messages().filter(QStringLiteral("изготовителя"));
-    QCOMPARE(said.size(), 1);
     QCOMPARE(s.meter.trace().filter(QStringLiteral("tunnel")), QStringList());
-    s.rig.prompts.clear();
+    QVERIFY(settings_tab_read(s.window()));
+
     const int from = s.meter.trace().size();
     page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_SEND_EVENTS));
-    QVERIFY(exchange_ended(s.window()));
-    s.window().slot_action_read_data();
     QVERIFY(exchange_ended(s.window()));
     QTest::qWait(200);
     QCOMPARE(s.meter.trace().mid(from).filter(QStringLiteral("EF 12")), QStringList());
@@ -571,6 +576,118 @@ void TestSettingsGroupsRoad::summer_time_written_once_held()
                        read_timeout_ms));
     QVERIFY(exchange_ended(w));
     QCOMPARE(meter.lines_with(QStringLiteral("SET 8 0.0.1.0.0.255 8")).size(), 1);
+}
+
+void TestSettingsGroupsRoad::groups_of_meters_without_the_objects_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("asked");   // a GET the read must send
+    QTest::addColumn<QString>("field");   // a field that shows what the meter sent ...
+    QTest::addColumn<QString>("shown");   // ... as this text
+    QTest::addColumn<QString>("missing"); // an object the box names; empty: no box
+    const QString foreign = QStringLiteral("foreign.fixture"), standard = QStringLiteral("standard.fixture");
+    QTest::newRow("differential current, foreign")
+        << foreign << QStringList{} << int(widget_meter_settings::PAGE_DIFFERENTIAL_CURRENT)
+        << "GET 3 1.0.91.7.131.255 2" << "line_current" << "12" << QString();
+    QTest::newRow("tamper counters, foreign")
+        << foreign << QStringList{} << int(widget_meter_settings::PAGE_TAMPER_COUNTERS)
+        << "GET 1 0.0.96.20.5.255 2" << "terminal_block_cover_count" << "3" << "0.0.96.20.0.255";
+    QTest::newRow("quality thresholds, foreign")
+        << foreign << QStringList{} << int(widget_meter_settings::PAGE_POWER_QUALITY)
+        << "GET 3 1.0.12.35.0.255 2" << "spin_overvoltage" << "253" << QString();
+    QTest::newRow("push, foreign")
+        << foreign << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.0.25.9.0.255 3"
+        << "line_ip" << "10.0.0.1" << QString();
+    QTest::newRow("push on channel 7, foreign")
+        << foreign << QStringList{"--error", "get:0.0.25.9.0.255:3:4"}
+        << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3" << "line_ip" << "10.0.0.7"
+        << QString();
+    QTest::newRow("push, on neither")
+        << standard << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3"
+        << "line_ip" << "..." << "0.7.25.9.0.255";
+    QTest::newRow("load control, standard")
+        << standard << QStringList{} << int(widget_meter_settings::PAGE_CONTROL_POWER)
+        << "GET 70 0.0.96.3.10.255 4" << QString() << QString() << "0.0.96.3.10.255";
+    QTest::newRow("SPODES parameters, standard")
+        << standard << QStringList{} << int(widget_meter_settings::PAGE_SPODES_PARAMS)
+        << "GET 23 0.1.22.0.0.255 9" << QString() << QString() << "0.1.22.0.0.255";
+    QTest::newRow("passport ratios, standard")
+        << standard << QStringList{} << int(widget_meter_settings::PAGE_PASSPORT) << "GET 1 1.0.0.4.3.255 2"
+        << QString() << QString() << "1.0.0.4.2.255";
+    QTest::newRow("encryption, standard")
+        << standard << QStringList{} << int(widget_meter_settings::PAGE_ENCRYPTION)
+        << "GET 64 0.0.43.0.2.255 5" << QString() << QString() << "0.0.43.0.2.255";
+}
+
+// Meters of other makers, which report no maker's version: each group asks for the objects it
+// shows, each once per read, shows what the meter sent, and names what it lacks in one box.
+void TestSettingsGroupsRoad::groups_of_meters_without_the_objects()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, extra);
+    QFETCH(int, page);
+    QFETCH(QString, asked);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(QString, missing);
+    IdentifiedSession s(qPrintable(fixture), extra, 48);
+    QVERIFY(s.ready);
+    QVERIFY(row_of(s.page(), page) >= 0);
+    QVERIFY(settings_tab_read(s.window()));
+    s.rig.prompts.clear();
+    const int from = s.meter.trace().size();
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), page));
+    QVERIFY(exchange_ended(s.window()));
+    QTest::qWait(200);
+    const QStringList sent = s.meter.trace().mid(from);
+    QCOMPARE(s.meter.lines_with(asked, from).size(), 1);
+    QStringList twice;
+    for (const QString &line : sent)
+        if (line.startsWith(QStringLiteral("GET")) && sent.count(line) > 1 && !twice.contains(line))
+            twice << line;
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
+    QVERIFY(sent.filter(QStringLiteral("tunnel")).isEmpty());
+    QWidget *group = s.page().pages()->widget(page);
+    QCOMPARE(s.page().pages()->currentWidget(), group);
+    if (!field.isEmpty()) {
+        QWidget *w = named<QWidget>(group, field);
+        const QString text = qobject_cast<QLineEdit *>(w) ? static_cast<QLineEdit *>(w)->text()
+                                                          : named<QAbstractSpinBox>(group, field)->text();
+        QCOMPARE(text.isEmpty() || text == not_read ? QString() : text, shown);
+    }
+    const QStringList boxes = s.rig.prompts.messages();
+    if (missing.isEmpty()) {
+        QCOMPARE(boxes, QStringList());
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(missing), qPrintable(boxes[0]));
+    }
+    QVERIFY(!s.window().is_tabs_locked());
+}
+
+// The push setup another maker's meter keeps on channel 7 is the one written.
+void TestSettingsGroupsRoad::push_written_where_it_was_read()
+{
+    IdentifiedSession s("foreign.fixture", {"--error", "get:0.0.25.9.0.255:3:4"}, 48);
+    QVERIFY(s.ready);
+    QVERIFY(settings_tab_read(s.window()));
+    s.page().pages_list()->setCurrentRow(row_of(s.page(), widget_meter_settings::PAGE_PUSH));
+    QVERIFY(exchange_ended(s.window()));
+    QWidget *group = s.page().pages()->widget(widget_meter_settings::PAGE_PUSH);
+    QCOMPARE(named<QLineEdit>(group, QStringLiteral("line_ip"))->text(), QStringLiteral("10.0.0.7"));
+    const int from = s.meter.trace().size();
+    named<QSpinBox>(group, QStringLiteral("spin_port"))->setValue(5000);
+    named<QPushButton>(group, QStringLiteral("btn_write"))->click();
+    QVERIFY(exchange_ended(s.window()));
+    QVERIFY(wait_until([&] { return !s.meter.lines_with(QStringLiteral("SET 40"), from).isEmpty(); },
+                       read_timeout_ms));
+    const QStringList written = s.meter.lines_with(QStringLiteral("SET 40"), from);
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(written[0].startsWith(QStringLiteral("SET 40 0.7.25.9.0.255 3 "))
+                 && written[0].endsWith(QStringLiteral("-> 0")),
+             qPrintable(written[0]));
 }
 
 // The maker's 7.6 meter answers the power limiter's tunnel commands empty: after the one

@@ -5,6 +5,7 @@
 // its reads refused partway.
 
 #include "connection/connection_choosers.h"
+#include "dlms/gurux_controller.h"
 #include "tariffs/tariff_models.h"
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
@@ -86,6 +87,17 @@ bool identified(MainWindow &w, const QString &name)
 }
 
 const char standard_name[] = "STD0000000000421";
+
+// Passive day profiles whose switches fall inside an hour: 1 {00:00 → 1, 07:30 → 2,
+// 22:15 → 1}, 2 {00:00 → 2}, 3 {00:00 → 1, 02:04:48 → 2}.
+const char off_hour_days[]
+    = "set 20 0.0.13.0.0.255 9 [{u8:1 [{oct:00000000 oct:00000A0064FF u16:1} {oct:071E0000 oct:00000A0064FF "
+      "u16:2} "
+      "{oct:160F0000 oct:00000A0064FF u16:1}]} {u8:2 [{oct:00000000 oct:00000A0064FF u16:2}]} "
+      "{u8:3 [{oct:00000000 oct:00000A0064FF u16:1} {oct:02043000 oct:00000A0064FF u16:2}]}]";
+const char off_hour_notice[] = "Переключения тарифа не в начале часа: пассивное ТР, суточные профили "
+                               "1 (07:30, 22:15), 3 (02:04:48).";
+const char write_status[] = "Запись тарифного расписания: ";
 const char no_special_days[] = "В счётчике нет таблицы особых дат: ";
 
 // The window at the high-security client of meter-sim's standard meter, identified.
@@ -501,6 +513,172 @@ private slots:
         QCOMPARE(page.activation_edit()->date(), QDate(2026, 1, 1));
         QVERIFY(!page.activation_button()->isVisible());
         QVERIFY(page.tab_widget()->isTabEnabled(1));
+    }
+
+    // Switches inside an hour: the read says so; the file keeps their minutes (asking first
+    // about the seconds it cannot hold), a name without suffix is saved with ".json", and a
+    // write without an edit leaves the meter's day profiles as they were.
+    void off_hour_switches_said_and_kept()
+    {
+        QTemporaryDir dir;
+        TcpMeter meter("standard.fixture", {"--keep-state", "--control"});
+        QVERIFY(meter.port > 0);
+        QVERIFY(meter.command(off_hour_days));
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        QVERIFY(tab.show());
+        QCOMPARE(rig.prompts.messages().filter("не в начале часа").size(), 1);
+        QVERIFY2(rig.prompts.messages().filter("не в начале часа").first().startsWith(off_hour_notice),
+                 qPrintable(rig.prompts.messages().join('\n')));
+        TModel *days = page.passive_editor()->day_model();
+        QCOMPARE(days->index(0, 1 + 7).data().toInt(), 2);
+        QCOMPARE(days->index(0, 1 + 22).data().toInt(), 1);
+
+        // "Нет" to the seconds saves nothing; "Да" saves the minutes.
+        rig.prompts.clear();
+        rig.prompts.answer_question(QMessageBox::No);
+        button(tab.page, QStringLiteral("Сохранить"))->click();
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), 1);
+        QVERIFY(
+            rig.prompts.shown.first().text.contains("пассивное ТР, суточный профиль 3 (02:04:48 → 02:04)"));
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::SaveFile), 0);
+        QVERIFY(!QFile::exists(dir.filePath("tariff1")) && !QFile::exists(dir.filePath("tariff1.json")));
+        rig.prompts.answer_question(QMessageBox::Yes);
+        tab.saved(dir.filePath("tariff1"));
+        QVERIFY(!QFile::exists(dir.filePath("tariff1")));
+        const QJsonObject file = read_json(dir.filePath("tariff1.json"));
+        const QJsonObject expected_days = QJsonDocument::fromJson(R"({"0": {"0": 0, "450": 1, "1335": 0},
+            "1": {"0": 1}, "2": {"0": 0, "124": 1}})")
+                                              .object();
+        QCOMPARE(file.value("passive").toObject().value("days").toObject(), expected_days);
+
+        // Written without an edit and read back: the meter holds the same points.
+        rig.prompts.clear();
+        QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        rig.prompts.clear();
+        QVERIFY(tab.read());
+        QVERIFY2(rig.prompts.messages().filter("не в начале часа").value(0).startsWith(off_hour_notice),
+                 qPrintable(rig.prompts.messages().join('\n')));
+        rig.prompts.answer_question(QMessageBox::Yes);
+        const QJsonObject held = tab.saved(dir.filePath("held.json"));
+        QCOMPARE(held.value("passive").toObject().value("days").toObject(), expected_days);
+
+        // The file opened again into the page keeps the minutes too.
+        tab.open(dir.filePath("tariff1.json"));
+        rig.prompts.answer_question(QMessageBox::Yes);
+        const QJsonObject again = tab.saved(dir.filePath("again.json"));
+        QCOMPARE(again.value("passive").toObject().value("days").toObject(), expected_days);
+    }
+
+    // Another maker's calendar named by text: the active seasons and weeks are shown; the
+    // passive season names a week the meter lacks, which the read says, and its write is held.
+    void foreign_calendar_shown_or_held()
+    {
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("trace.txt");
+        TcpMeter meter("foreign.fixture", {"--trace", trace});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_over_dlms(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        rig.prompts.clear();
+        QVERIFY(tab.show());
+        TariffViewerWgt &active = *page.active_editor();
+        QCOMPARE(active.season_tabs()->count(), 2);
+        QCOMPARE(active.season_tabs()->tabText(0), QStringLiteral("01.01"));
+        QCOMPARE(active.season_tabs()->tabText(1), QStringLiteral("01.04"));
+        for (int t : {0, 1})
+            QCOMPARE(active.week_model(t)->rowCount(), 7);
+        QCOMPARE(active.week_model(0)->index(6, 0).data().toInt(), 2);
+        QCOMPARE(active.week_model(1)->index(5, 0).data().toInt(), 1);
+        QCOMPARE(
+            rig.prompts.messages().filter("Не показано из ПУ"),
+            QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля 01 нет в ПУ; "
+                        "недельный профиль «W1» не относится ни к одному сезону. Это расписание не "
+                        "записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят."});
+
+        rig.prompts.clear();
+        const int from = trace_size(trace);
+        page.write_button()->click();
+        QCOMPARE(
+            rig.prompts.messages(),
+            QStringList{"Из ПУ не считаны: пассивное ТР (недельные профили). Считайте тарифное расписание "
+                        "снова, откройте его из файла или измените его."});
+        QVERIFY(!page.is_reading());
+        QCOMPARE(traced_sets(trace, from).join('\n'), QString());
+    }
+
+    // A write the meter answers late: while each element waits, the status names it and the
+    // write button is off; at the end the button is back and the status says it is done.
+    void write_in_flight_shows_itself()
+    {
+        TcpMeter meter("standard.fixture", {"--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        QVERIFY(tab.show());
+        QVERIFY(meter.command("delay 300"));
+        // Seen as each answer arrives, before the page hears of it.
+        QStringList states;
+        QList<bool> button_on;
+        QList<int> bar;
+        const QMetaObject::Connection look
+            = QObject::connect(rig.window->link(), &GuruxController::set_request_done, [&] {
+                  states << rig.window->state_text();
+                  button_on << page.write_button()->isEnabled();
+                  bar << rig.window->progress();
+              });
+        QVERIFY(page.write_button()->isEnabled());
+        QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
+        QObject::disconnect(look);
+        QCOMPARE(states, (QStringList{QString(write_status) + "дата активации пассивного календаря…",
+                                      QString(write_status) + "суточные профили (пассивное ТР)…",
+                                      QString(write_status) + "недельные профили (пассивное ТР)…",
+                                      QString(write_status) + "сезонные профили (пассивное ТР)…"}));
+        QCOMPARE(button_on, (QList<bool>{false, false, false, false}));
+        QCOMPARE(bar, (QList<int>{0, 21, 42, 63}));
+        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        QVERIFY(page.write_button()->isEnabled());
+        QCOMPARE(rig.window->progress(), 100);
+    }
+
+    // The line goes down while a write waits for its answer: the page says which write was
+    // cut, what the meter took and that it may hold part of it; nothing stays locked.
+    void write_cut_by_a_lost_link()
+    {
+        TcpMeter meter("standard.fixture", {"--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
+        TariffTab tab(rig);
+        widget_tarifs &page = *tab.page;
+        QVERIFY(tab.show());
+        QVERIFY(meter.command("delay 1000"));
+        QSignalSpy answers(rig.window->link(), &GuruxController::set_request_done);
+        rig.prompts.clear();
+        page.write_button()->click();
+        QVERIFY(wait_until([&] { return !answers.isEmpty(); }, read_timeout_ms));
+        QVERIFY(meter.command("drop"));
+        WAIT_COMPARE_WITH_TIMEOUT(rig.window->state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+        WAIT_VERIFY(!page.is_reading() && !rig.window->is_tabs_locked());
+        const QStringList cut = rig.prompts.messages().filter("прервана");
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(cut.first(),
+                 QStringLiteral(
+                     "Запись тарифного расписания прервана: нет связи с ПУ.\n"
+                     "ПУ принял: дата активации пассивного календаря.\n"
+                     "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её принять.\n"
+                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР), "
+                     "особые даты (пассивное ТР).\n"
+                     "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
+                     "что в нём."));
+        QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
     }
 
     void maker_packets_through_the_tunnel()

@@ -1,5 +1,6 @@
 #include "common/address.h"
 #include "common/meter_helpers.h"
+#include "common/filter_suffix.h"
 #include "common/version.h"
 
 #include <QtTest>
@@ -230,6 +231,42 @@ private slots:
         QFETCH(bool, equal);
         QCOMPARE(firmware_version_equal(raw_header(), other), equal);
         QCOMPARE(firmware_version_equal(other, raw_header()), equal);
+    }
+
+    // A name chosen without a suffix gets the filter's; one with a suffix of its own keeps it.
+    void filter_suffix_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("none") << "/tmp/tariff1"
+                              << "*.json"
+                              << "/tmp/tariff1.json";
+        QTest::newRow("same") << "/tmp/tariff1.json"
+                              << "*.json"
+                              << "/tmp/tariff1.json";
+        QTest::newRow("its own") << "/tmp/tariff1.txt"
+                                 << "*.json"
+                                 << "/tmp/tariff1.txt";
+        QTest::newRow("dotted folder") << "/tmp/v1.2/tariff1"
+                                       << "*.json"
+                                       << "/tmp/v1.2/tariff1.json";
+        QTest::newRow("first of a described filter") << "out"
+                                                     << "Книга (*.xlsx *.pdf)"
+                                                     << "out.xlsx";
+        QTest::newRow("filter without a suffix") << "out"
+                                                 << "*"
+                                                 << "out";
+        QTest::newRow("cancelled") << ""
+                                   << "*.json"
+                                   << "";
+    }
+    void filter_suffix()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QCOMPARE(with_filter_suffix(name, filter), saved);
     }
 };
 

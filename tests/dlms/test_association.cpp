@@ -1,5 +1,6 @@
 // Association, link states, the answer timer and the keep-alive, against the simulated meter.
 
+#include "dlms/request_catalogue.h"
 #include "tests/dlms/link_harness.h"
 
 #include <QSignalSpy>
@@ -269,7 +270,8 @@ private slots:
         cosem::Value v;
         QCOMPARE(serial->GetValue(2, v), 0);
         QVERIFY(v.IsNull()); // nothing read over the first association survives
-        QCOMPARE(int(h.link.client()->GetObjects().size()), 97);
+        // The registered objects alone, none added on the way.
+        QCOMPARE(h.link.client()->GetObjects().size(), catalogue_objects().size());
     }
 
     // An error in the next handshake reaches no object of the deleted client.

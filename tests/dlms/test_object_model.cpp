@@ -56,7 +56,7 @@ private slots:
     void registration_matches_the_reference()
     {
         const QList<ExpectedObject> expected = expected_objects();
-        QCOMPARE(expected.size(), 97);
+        QCOMPARE(expected.size(), 98);
         cosem::ObjectCollection objects;
         register_catalogue_objects(objects);
         QCOMPARE(int(objects.size()), expected.size());
@@ -105,7 +105,7 @@ private slots:
                 ++rows;
             }
         }
-        QCOMPARE(rows, 253);
+        QCOMPARE(rows, 254);
     }
 
     void lookup_needs_class_and_name()

@@ -94,8 +94,8 @@ private slots:
     void reference_is_complete()
     {
         const auto rows = expected_rows();
-        QCOMPARE(rows.size(), 272); // 0..280 without 189..197
-        QVERIFY(!rows.contains(189) && !rows.contains(197));
+        QCOMPARE(rows.size(), 273); // 0..280 without 190..197
+        QVERIFY(rows.contains(189) && !rows.contains(190) && !rows.contains(197));
     }
 
     void every_id_matches_the_reference()
@@ -126,9 +126,9 @@ private slots:
                 QCOMPARE(entry->logical_name, std::string(tunnel_logical_name));
             }
         }
-        QCOMPARE(entries, 253);
+        QCOMPARE(entries, 254);
         QCOMPARE(tunnels, 73);
-        QCOMPARE(names, 261);
+        QCOMPARE(names, 262);
     }
 
     void named_edge_ids()

@@ -16,10 +16,12 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+#include <algorithm>
 
 using fw_device::ReplyKind;
 using Entries = QList<QPair<QString, QByteArray>>;
@@ -225,6 +227,59 @@ private slots:
         QVERIFY(!rig.page.is_firmwaring());
         QVERIFY(rig.log().isEmpty());
         QCOMPARE(rig.progress()->value(), 0);
+    }
+
+    void update_in_flight_holds_its_start_data()
+    {
+        QTest::addColumn<bool>("cancel"); // else to the restart
+        QTest::newRow("to the restart") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    // From its first packet to its end an update is the one exchange: its start buttons stay
+    // off (a bootloader CRC arriving meanwhile does not turn them on), a second start asks for
+    // no file and sends nothing, and the status names the update with a progress that moves.
+    void update_in_flight_holds_its_start()
+    {
+        QFETCH(bool, cancel);
+        PageRig rig;
+        rig.page.set_using_service_password_update_fw(true);
+        QSignalSpy status(&rig.page, &widget_update_fw::send_text_to_statusbar);
+        const QString path = rig.write("main.bin", patterned(2000, 1));
+        rig.prompt.answer_file_name(path);
+        rig.page.btn_file_fw_update_clicked();
+        QVERIFY(rig.page.is_firmwaring());
+        QVERIFY(!rig.file_button()->isEnabled());
+        rig.run(8);
+        QVERIFY(rig.page.is_firmwaring());
+
+        rig.page.set_crc_bootloader(hex("1234"));
+        QVERIFY(!rig.file_button()->isEnabled());
+        const int dialogs = rig.prompt.count(ScriptedPrompt::Kind::OpenFile);
+        const int sent = rig.sent.size();
+        rig.prompt.answer_file_name(path);
+        rig.page.btn_file_fw_update_clicked();
+        rig.page.btn_bootloader_update_clicked();
+        QCOMPARE(rig.prompt.count(ScriptedPrompt::Kind::OpenFile), dialogs);
+        QCOMPARE(rig.sent.size(), sent);
+        QVERIFY(rig.page.is_firmwaring());
+
+        if (cancel)
+            rig.page.slot_stop_reading();
+        else
+            rig.run();
+        QTRY_VERIFY(!rig.page.is_firmwaring());
+        QVERIFY(rig.file_button()->isEnabled());
+        QVERIFY(status.size() >= 3);
+        QList<int> percents;
+        const QRegularExpression text(QStringLiteral("^Обновление прошивки: (\\d+) %$"));
+        for (const QList<QVariant> &args : status) {
+            const QRegularExpressionMatch m = text.match(args.at(0).toString());
+            QVERIFY2(m.hasMatch(), qPrintable(args.at(0).toString()));
+            percents << m.captured(1).toInt();
+        }
+        QCOMPARE(percents.first(), 0);
+        QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+        QVERIFY(percents.last() > 0);
     }
 
     void cancelled_file_dialog_changes_nothing()

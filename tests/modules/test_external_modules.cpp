@@ -160,8 +160,8 @@ void TestExternalModules::supported_modules_data()
     QTest::newRow("80") << QByteArray::fromHex("80") << QStringList{"Отсутствует"}
                         << QStringList{"Unknown module type: 128"};
     QTest::newRow("00 and a repeat") << QByteArray::fromHex("000A0A")
-                                     << QStringList{"Отсутствует", "Отсутствует", "MODULE_TALMIR_KEV_2G4G",
-                                                    "MODULE_TALMIR_KEV_2G4G"}
+                                     << QStringList{"Отсутствует", "Отсутствует", "ТАЛМИР КЭВ 2G/4G",
+                                                    "ТАЛМИР КЭВ 2G/4G"}
                                      << QStringList{};
 }
 
@@ -202,7 +202,7 @@ void TestExternalModules::select_module()
     const QList<Case> cases = {
         {"5 not listed", QByteArray::fromHex("0208"), 5, "Отсутствует", -1, false, true, 0},
         {"8", QByteArray::fromHex("0208"), 8, "Ethernet", 8, true, true, 8},
-        {"10", QByteArray::fromHex("0A"), 10, "MODULE_TALMIR_KEV_2G4G", 10, false, false, 10},
+        {"10", QByteArray::fromHex("0A"), 10, "ТАЛМИР КЭВ 2G/4G", 10, false, false, 10},
         {"1 with RS485 listed", QByteArray::fromHex("0105"), 1, "RS485", -1, false, true, 1},
         {"9", QByteArray::fromHex("09"), 9, "Wi-Fi", 9, true, true, 9},
         {"7", QByteArray::fromHex("07"), 7, "2G_NB_IoT", 7, false, true, 7},

@@ -1,10 +1,12 @@
-// The profile page's export: the suffix picks PDF or XLSX, the files are read back with
-// pdfinfo/pdftotext and openpyxl; the exported table is the one the page shows.
+// The profile page's export: the suffix picks PDF or XLSX (a name without one takes the
+// chosen filter's), the files are read back with pdfinfo/pdftotext and openpyxl; the exported
+// table is the one the page shows.
 
 #include "tests/profiles/page_rig.h"
 
 #include "profiles/tmodel_log.h"
 #include "profiles/tmodel_pdu_recieve.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/xlsx_reader.h"
 
@@ -46,14 +48,14 @@ void read_archive(Rig &rig)
     QCOMPARE(rig.page.log_model()->rowCount(), 4);
 }
 
-// Three entries of a DLMS load profile.
-void read_dlms(Rig &rig)
+// Entries of a DLMS load profile, three unless told.
+void read_dlms(Rig &rig, int entries = 3)
 {
     rig.meter(false, 7, 0);
     rig.choose(15);
-    rig.script_profile(15, 3);
+    rig.script_profile(15, entries);
     QVERIFY(rig.read());
-    QCOMPARE(rig.page.pdu_model()->rowCount(), 3);
+    QCOMPARE(rig.page.pdu_model()->rowCount(), entries);
 }
 
 QJsonObject first_sheet(const QString &path)
@@ -92,7 +94,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
         const ScriptedPrompt::Shown &dialog = rig.prompt.shown.value(0);
         QCOMPARE(dialog.kind, ScriptedPrompt::Kind::SaveFile);
-        QCOMPARE(dialog.title, QStringLiteral("Save file"));
+        QCOMPARE(dialog.title, QStringLiteral("Сохранить файл"));
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -183,22 +185,48 @@ private slots:
         QVERIFY(cells.contains("E4"));
     }
 
-    void name_without_suffix()
+    void name_without_suffix_takes_the_filters_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("xlsx filter") << "profile" << "MS Excel (*.xlsx)" << "profile.xlsx" << 3;
+        QTest::newRow("pdf filter") << "profile" << "Файлы PDF (*.pdf)" << "profile.pdf" << 3;
+        QTest::newRow("trailing dot") << "profile." << "Файлы PDF (*.pdf)" << "profile.pdf" << 3;
+        // A suffix the user typed stays, whichever filter was chosen.
+        QTest::newRow("typed pdf, xlsx filter") << "profile.pdf" << "MS Excel (*.xlsx)" << "profile.pdf" << 3;
+        // A report long enough that its layout runs in steps.
+        QTest::newRow("pdf filter, 2000 entries") << "profile" << "Файлы PDF (*.pdf)" << "profile.pdf" << 2000;
+    }
+    // A name typed without a suffix takes the chosen filter's and is written in its format,
+    // with no box; the export runs where Qt's objects may live, so Qt warns of no timer used
+    // on a thread it did not start.
+    void name_without_suffix_takes_the_filters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QFETCH(int, entries);
         QTemporaryDir dir;
         Rig rig;
-        read_dlms(rig);
-        rig.prompt.answer_file_name(dir.filePath("profile"));
+        read_dlms(rig, entries);
+        LogCapture log;
+        rig.prompt.answer_filter(filter);
+        rig.prompt.answer_file_name(dir.filePath(name));
         rig.page.slot_click_bn_save_xls();
-        QCOMPARE(rig.prompt.shown.size(), 2);
-        QCOMPARE(rig.prompt.shown[1].title, QStringLiteral("Отсутствие расширения файла"));
-        QCOMPARE(rig.prompt.shown[1].text,
-                 QStringLiteral("Отсутствует расширение файла. Укажите расширение файла."));
-        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY2(rig.prompt.messages().isEmpty(), qPrintable(rig.prompt.messages().join('|')));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+        QFile file(dir.filePath(saved));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(4) == "%PDF", saved.endsWith(".pdf"));
+        for (const char *warning : {"QBasicTimer", "QObject::"})
+            QVERIFY2(!log.contains(warning), qPrintable(log.lines().join('\n')));
         // Cancelled: nothing at all.
         rig.prompt.clear();
         rig.page.slot_click_bn_save_xls();
         QCOMPARE(rig.prompt.shown.size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
     }
 
     // After the combo moves on, the table on screen is still the one exported.

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <ctime>
 
@@ -408,6 +409,33 @@ private slots:
         QVERIFY(rig.read());
         QCOMPARE(rig.sent().first(), QStringLiteral("174"));
         QCOMPARE(rig.page.pdu_model()->rowCount(), 5);
+    }
+
+    // The save button waits for the read; a stop while the read waits for the reconnect of
+    // a missing answer (no request out) gives it back with the rest of the page.
+    void stop_while_waiting_for_the_reconnect()
+    {
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(15);
+        rig.script_profile(15, 5);
+        int answered = 0;
+        rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
+            if (++answered > 2)
+                return ScriptedLink::Answer::no_answer();
+            return entries_asked(r);
+        });
+        auto *save = rig.page.findChild<QToolButton *>("bn_save_xls");
+        QVERIFY(save->isEnabled());
+        rig.page.slot_read_log();
+        QVERIFY(!save->isEnabled());
+        QTRY_COMPARE(rig.reconnect.size(), 1);
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(!save->isEnabled());
+        rig.page.slot_stop_read_log();
+        QVERIFY(save->isEnabled());
+        QVERIFY(rig.combo()->isEnabled());
+        QCOMPARE(rig.disable.last(), (QVariantList{false, 5}));
     }
 
     void disconnect_resets_the_page()

@@ -76,6 +76,44 @@ void rich_schedule(TariffViewerWgt &editor)
     editor.add_special_day(1, QDate(2024, 12, 31));
 }
 
+// Per day profile of a day tree, its id and the start bytes of its switches in order:
+// "1: 00000000 071E0000".
+QStringList day_starts(const QVariantMap &tree)
+{
+    QStringList result;
+    for (const QVariant &day : tree.value("array").toList()) {
+        const QVariantList elements = day.toMap().value("structure").toList();
+        QStringList starts;
+        for (const QVariant &sw : elements.value(1).toMap().value("array").toList())
+            starts
+                << sw.toMap().value("structure").toList().value(0).toMap().value("octet-string").toString();
+        result << elements.value(0).toMap().value("unsigned").toString() + ": " + starts.join(' ');
+    }
+    return result;
+}
+
+// The octet-string names of the structures of a tree, element `at` of each.
+QStringList names(const QVariantMap &tree, int at)
+{
+    QStringList result;
+    for (const QVariant &item : tree.value("array").toList())
+        result << item.toMap().value("structure").toList().value(at).toMap().value("octet-string").toString();
+    return result;
+}
+
+QVariantMap week(const char *name, const QVector<int> &days)
+{
+    QVariantList elements{octets(name)};
+    for (int d : days)
+        elements << tree("unsigned", d);
+    return structure(elements);
+}
+
+QVariantMap season(const char *name, const char *start, const char *week_name)
+{
+    return structure({octets(name), octets(start), octets(week_name)});
+}
+
 } // namespace
 
 class TestTariffConversions : public QObject
@@ -94,6 +132,8 @@ private slots:
     void seasons_are_written_in_start_date_order();
     void special_day_tree_bytes();
     void reading_the_meter_forms();
+    void meter_switch_points_kept_unless_edited();
+    void another_makers_week_names();
     void round_trip_through_the_trees_data();
     void round_trip_through_the_trees();
     void round_trip_through_the_file_map();
@@ -246,14 +286,17 @@ void TestTariffConversions::reading_the_meter_forms()
 {
     TariffViewerWgt editor;
     editor.set_version(v(7, 5));
-    // 07:30 reads as 07:00; two switches in the same hour keep the last one met.
+    // 07:30 shows from 07:00 but is kept, and so is the switch at 00:00; two switches at the
+    // same time: the cell shows the last one met.
     const QVariantMap days = array({structure(
         {tree("unsigned", 0), array({day_switch("00000000", 1), day_switch("071E0000", 0),
                                      day_switch("1700FFFF", 2), day_switch("17000000", 1)})})});
     QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
     QCOMPARE(editor.calendar().day_items.size(), 1);
-    QCOMPARE(editor.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"420", 0}, {"1380", 1}}}}));
+    QCOMPARE(editor.day_model()->index(0, 1 + 7).data().toInt(), 1);
+    QCOMPARE(editor.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"0", 1}, {"450", 0}, {"1380", 1}}}}));
     QCOMPARE(editor.day_model()->index(0, 1 + 23).data().toInt(), 2);
+    QCOMPARE(editor.off_hour_days(), QStringList{"1 (07:30)"});
 
     // Two seasons on the same date: the last wins; week names read as decimal numbers.
     const QVariantMap weeks = array({structure({octets("12"), tree("unsigned", 0), tree("unsigned", 0),
@@ -278,6 +321,90 @@ void TestTariffConversions::reading_the_meter_forms()
                                               tree("unsigned", 0)})});
     QCOMPARE(editor.weeks_from_dlms(odd), QString());
     QCOMPARE(editor.calendar().week_items.at(0).week_id, QStringLiteral("0"));
+}
+
+// The hourly cells cannot hold 07:30: a day profile left as read goes back with the meter's
+// own points, 00:00 among them; once edited it goes from its cells, keeping its 00:00.
+void TestTariffConversions::meter_switch_points_kept_unless_edited()
+{
+    TariffViewerWgt editor;
+    editor.set_standard_numbering(true);
+    const QVariantMap days = array(
+        {structure({tree("unsigned", 1), array({day_switch("00000000", 1), day_switch("071E0000", 2),
+                                                day_switch("160F0000", 1)})}),
+         structure({tree("unsigned", 2), array({day_switch("00000000", 2), day_switch("02043000", 1)})})});
+    QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
+    QCOMPARE(editor.off_hour_days(), (QStringList{"1 (07:30, 22:15)", "2 (02:04:48)"}));
+    TModel *model = editor.day_model();
+    QCOMPARE(model->index(0, 1 + 7).data().toInt(), 2);
+    QCOMPARE(model->index(0, 1 + 22).data().toInt(), 1);
+
+    const QStringList as_read{"1: 00000000 071E0000 160F0000", "2: 00000000 02043000"};
+    QCOMPARE(day_starts(editor.days_to_dlms()), as_read);
+    // The file holds minutes: 02:04:48 is the one point it moves.
+    QCOMPARE(editor.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"0", 0}, {"450", 1}, {"1335", 0}}},
+                                                    {"1", QVariantMap{{"0", 1}, {"124", 0}}}}));
+    QCOMPARE(editor.switches_moved_to_minutes(), QStringList{"2 (02:04:48 → 02:04)"});
+
+    // Hour 12 of profile 1 stepped to tariff 3.
+    model->slot_click_cell(model->index(0, 1 + 12));
+    QCOMPARE(day_starts(editor.days_to_dlms()),
+             (QStringList{"1: 00000000 07000000 0C000000 0D000000 16000000", as_read.at(1)}));
+    // Stepped on round to tariff 2 again: the profile is as read.
+    for (int i = 0; i < 3; ++i)
+        model->slot_click_cell(model->index(0, 1 + 12));
+    QCOMPARE(day_starts(editor.days_to_dlms()), as_read);
+
+    // Loaded from the file form, the minutes come back and go to the meter as they were.
+    TariffViewerWgt reopened;
+    reopened.set_standard_numbering(true);
+    QCOMPARE(load_map(reopened, QVariantMap{{"days", editor.days_to_map(true)}}), QString());
+    QCOMPARE(day_starts(reopened.days_to_dlms()),
+             (QStringList{"1: 00000000 071E0000 160F0000", "2: 00000000 02040000"}));
+}
+
+// Another maker names its seasons and weeks by text: they are shown under the editor's
+// numbers and written back under their own names; what cannot be shown is named.
+void TestTariffConversions::another_makers_week_names()
+{
+    TariffViewerWgt editor;
+    editor.set_standard_numbering(true);
+    const QVariantMap days = array(
+        {structure({tree("unsigned", 1), array({day_switch("00000000", 1), day_switch("07000000", 2)})}),
+         structure({tree("unsigned", 2), array({day_switch("00000000", 1)})})});
+    const QVariantMap weeks
+        = array({week("5731", {1, 1, 1, 1, 1, 2, 2}), week("5732", {1, 1, 1, 1, 1, 1, 2})});
+    const QVariantMap seasons = array({season("57696E746572", "FFFF0101FFFFFFFFFF800000", "5731"),
+                                       season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "5732")});
+    QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
+    QCOMPARE(editor.weeks_from_dlms(over_the_wire(weeks)), QString());
+    QCOMPARE(editor.seasons_from_dlms(over_the_wire(seasons)), QString());
+    QCOMPARE(editor.season_tabs()->count(), 2);
+    QCOMPARE(editor.season_tabs()->tabText(0), QStringLiteral("01.01"));
+    QCOMPARE(editor.season_tabs()->tabText(1), QStringLiteral("01.04"));
+    QCOMPARE(column0(*editor.week_model(0)), (QVector<int>{1, 1, 1, 1, 1, 2, 2}));
+    QCOMPARE(column0(*editor.week_model(1)), (QVector<int>{1, 1, 1, 1, 1, 1, 2}));
+    QCOMPARE(editor.unshown_parts(), QStringList());
+    QCOMPARE(names(editor.weeks_to_dlms(), 0), (QStringList{"5731", "5732"}));
+    const QVariantMap written = editor.seasons_to_dlms();
+    QCOMPARE(names(written, 0), (QStringList{"57696E746572", "53756D6D6572"}));
+    QCOMPARE(names(written, 2), (QStringList{"5731", "5732"}));
+
+    // A season the user adds gets a name no season of the meter uses.
+    add_season(editor, QDate(2024, 10, 1), 2);
+    QCOMPARE(names(editor.weeks_to_dlms(), 0), (QStringList{"5731", "5732", "02"}));
+
+    // A season naming a week the meter does not hold; a week no season uses.
+    TariffViewerWgt passive;
+    passive.set_standard_numbering(true);
+    QCOMPARE(passive.days_from_dlms(over_the_wire(days)), QString());
+    QCOMPARE(passive.weeks_from_dlms(over_the_wire(array({week("5731", QVector<int>(7, 1))}))), QString());
+    QCOMPARE(passive.seasons_from_dlms(
+                 over_the_wire(array({season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "01")}))),
+             QString());
+    QCOMPARE(passive.unshown_parts(),
+             (QStringList{"сезон 01.04: недельного профиля 01 нет в ПУ",
+                          "недельный профиль «W1» не относится ни к одному сезону"}));
 }
 
 void TestTariffConversions::round_trip_through_the_trees_data()
@@ -429,7 +556,8 @@ void TestTariffConversions::entries_out_of_range_are_skipped()
                                                                            day_switch("18000000", 3),
                                                                            day_switch("06000000", 1)})})});
     QCOMPARE(reader.days_from_dlms(days), QString());
-    QCOMPARE(reader.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"0", 1}}}}));
+    // The one switch left is kept where the meter has it.
+    QCOMPARE(reader.days_to_map(true), (QVariantMap{{"0", QVariantMap{{"360", 1}}}}));
     const QVariantMap special = array({structure({tree("long-unsigned", 0), octets("FFFF0000FF"), tree("unsigned", 0)}),
                                        structure({tree("long-unsigned", 1), octets("FFFF021DFF"), tree("unsigned", 0)}),
                                        structure({tree("long-unsigned", 2), octets("FFFFFFFFFF"), tree("unsigned", 0)}),

@@ -744,9 +744,14 @@ private slots:
         QTRY_COMPARE(rig.spies.reconnect.count(), 1);
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.spies.reconnect.at(0).at(0).toBool(), true);
+        // The write still runs while the link is made again: it is not started twice.
+        rig.page.write_to_meter();
+        rig.page.activate_passive_calendar();
+        QCOMPARE(rig.requests(), (Requests{-152, -153}));
         rig.page.slot_read_tarifs(); // after the reconnection
         QVERIFY(rig.finished());
         QCOMPARE(rig.requests(), (Requests{-152, -153, -153, 162}));
+        QCOMPARE(rig.prompt.messages().filter("прервана"), QStringList());
         QCOMPARE(rig.link.requests().at(2).command, rig.link.requests().at(1).command);
 
         rig.link.clear_requests();
@@ -762,8 +767,16 @@ private slots:
         QVERIFY(!rig.spies.tab_locked());
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.requests(), (Requests{-152, -152}));
+        // Given up, the page says which write was cut; the disconnect after it adds nothing.
+        const QStringList cut = rig.prompt.messages().filter("прервана");
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(
+            cut.first().contains("Без ответа ПУ осталась запись: активное ТР;")
+                && cut.first().contains("Не записано: пассивное ТР, дата активации пассивного календаря."),
+            qPrintable(cut.first()));
         // The disconnect that follows drops the unsent packets: the next read is a read.
         rig.page.slot_disconnect();
+        QCOMPARE(rig.prompt.messages().filter("прервана").size(), 1);
         QCOMPARE(rig.read_again(), (Requests{-152, -153, 162}));
         QCOMPARE(rig.link.requests().at(0).command, QByteArray("\x51"));
     }
@@ -852,6 +865,26 @@ private slots:
                  disconnect ? QByteArray("{}") : json(small_schedule()));
         // A late answer is dropped; the next read slot reads.
         emit rig.link.set_request_done(true);
+        QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
+    }
+
+    // A write whose answer was lost waits for its reconnection with its button off; the user's
+    // stop then ends it: the button is back, and the next read slot reads.
+    void stop_while_a_write_reconnects()
+    {
+        Rig rig(true, false, ver(7, 5));
+        rig.script_meter(small_schedule(), larger_schedule());
+        QVERIFY(!rig.read_again().isEmpty());
+        QVERIFY(rig.page.write_button()->isEnabled());
+        rig.link.clear_requests();
+        rig.link.answer_next(ScriptedLink::Answer::no_answer());
+        rig.page.write_to_meter();
+        QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(!rig.page.write_button()->isEnabled());
+        rig.page.slot_stop_reading();
+        QVERIFY(rig.page.write_button()->isEnabled());
+        QVERIFY(!rig.spies.tab_locked());
         QCOMPARE(rig.read_again(), (Requests{157, 156, 155, 163, 161, 160, 159, 164, 162}));
     }
 

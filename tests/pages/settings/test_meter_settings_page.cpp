@@ -132,20 +132,24 @@ void TestMeterSettingsPage::page_list_by_version_data()
     QTest::addColumn<Version_Communication_Soft>("version");
     QTest::addColumn<Meter_Phase_Build_Types>("meter");
     QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<bool>("makers");
     const Meter_Phase_Build_Types three_2{METER_TYPE_3PH, 2};
-    QTest::newRow("6.6") << ver(6, 6) << three_2 << range(0, 13);
-    QTest::newRow("6.7") << ver(6, 7) << three_2 << range(0, 15);
-    QTest::newRow("6.9") << ver(6, 9) << three_2 << range(0, 16);
-    QTest::newRow("7.2") << ver(7, 2) << three_2 << range(0, 17);
-    QTest::newRow("6.11 above 6.9") << ver(6, 11) << three_2 << range(0, 16);
-    QTest::newRow("8.0 three-phase build 2") << ver(8, 0) << three_2 << range(0, 19);
+    QTest::newRow("6.6") << ver(6, 6) << three_2 << range(0, 13) << true;
+    QTest::newRow("6.7") << ver(6, 7) << three_2 << range(0, 15) << true;
+    QTest::newRow("6.9") << ver(6, 9) << three_2 << range(0, 16) << true;
+    QTest::newRow("7.2") << ver(7, 2) << three_2 << range(0, 17) << true;
+    QTest::newRow("6.11 above 6.9") << ver(6, 11) << three_2 << range(0, 16) << true;
+    QTest::newRow("8.0 three-phase build 2") << ver(8, 0) << three_2 << range(0, 19) << true;
     QList<int> without_iec = range(0, 16);
     without_iec << 18 << 19;
-    QTest::newRow("8.0 single-phase") << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_1PH, 2} << without_iec;
+    QTest::newRow("8.0 single-phase")
+        << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_1PH, 2} << without_iec << true;
     for (int build : {0, 4, 5, 6, 9})
         QTest::addRow("8.0 three-phase build %d", build)
-            << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_3PH, build} << without_iec;
-    QTest::newRow("0.0 unparsed") << ver(0, 0) << three_2 << range(0, 13);
+            << ver(8, 0) << Meter_Phase_Build_Types{METER_TYPE_3PH, build} << without_iec << true;
+    QTest::newRow("0.0 unparsed") << ver(0, 0) << three_2 << range(0, 13) << true;
+    // Another maker's meter gives no maker's version: every group.
+    QTest::newRow("another maker's, no version") << ver(0, 0) << three_2 << range(0, 19) << false;
 }
 
 void TestMeterSettingsPage::page_list_by_version()
@@ -153,8 +157,12 @@ void TestMeterSettingsPage::page_list_by_version()
     QFETCH(Version_Communication_Soft, version);
     QFETCH(Meter_Phase_Build_Types, meter);
     QFETCH(QList<int>, pages);
+    QFETCH(bool, makers);
     SettingsPageRig rig;
-    rig.identify(version, true, meter);
+    // A maker's meter left the page at 6.6 before this one.
+    rig.identify(ver(6, 6), true, meter);
+    rig.page.slot_disconnect();
+    rig.identify(version, makers, meter);
     QCOMPARE(listed_pages(rig.page), pages);
     // Each item opens its own page.
     rig.choose_quietly(widget_meter_settings::PAGE_PUSH);
@@ -266,21 +274,27 @@ void TestMeterSettingsPage::read_lists_data()
     QTest::addColumn<Meter_Phase_Build_Types>("meter");
     QTest::addColumn<int>("spodes_major");
     QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("read_page"); // the group the tab's read opens on
     const Meter_Phase_Build_Types three_2{METER_TYPE_3PH, 2};
     const Meter_Phase_Build_Types single{METER_TYPE_1PH, 0};
     auto row = [&](const char *name, int page, Version_Communication_Soft v, bool makers, QStringList sent,
                    Meter_Phase_Build_Types meter = {METER_TYPE_3PH, 2}, int spodes = 0) {
-        QTest::newRow(name) << page << v << makers << meter << spodes << sent;
+        QTest::newRow(name) << page << v << makers << meter << spodes << sent << page;
+    };
+    // A maker's group of another maker's meter: the tab's read opens on the clock group instead.
+    auto moved = [&](const char *name, int page, Version_Communication_Soft v, QStringList sent) {
+        QTest::newRow(name) << page << v << false << three_2 << 0 << sent
+                            << int(widget_meter_settings::PAGE_DATE_TIME);
     };
     const QString antenna = "T EF4405FFFFFF000000", near = "T EF41", sending = "T EF4400FFFFFF000000";
     row("pulse outputs, maker's", 0, ver(6, 0), true, {"T EF17"});
-    row("pulse outputs, foreign", 0, ver(6, 0), false, {});
+    moved("pulse outputs, foreign", 0, ver(6, 0), {"D 7", "D 64"});
     row("radio 5.8", 1, ver(5, 8), true, {antenna, near, sending});
     row("radio 5.11", 1, ver(5, 11), true, {antenna, near, sending, sending, "T EF44110000000000"});
     row("radio 6.4", 1, ver(6, 4), true, {antenna, near, "T EF4400FFFFFFFFFFFF"});
     row("radio 7.7", 1, ver(7, 7), true,
         {antenna, near, "T EF4400FFFFFFFFFFFF", "T EF50", "T EF440B000000000000", "D 260"});
-    row("radio, foreign", 1, ver(7, 7), false, {});
+    moved("radio, foreign", 1, ver(7, 7), {"D 7", "D 64", "D 8"});
     row("passwords", 2, ver(7, 7), true, {});
     row("clock correction, maker's", 3, ver(6, 0), true, {"T EF0C"});
     row("date and time 7.5", 4, ver(7, 5), false, {"D 7", "D 64"});
@@ -305,7 +319,7 @@ void TestMeterSettingsPage::read_lists_data()
     row("load profile 6.11", 8, ver(6, 11), true, {"D 22", "T ED4800080902", "T ED4060501002"});
     row("load profile 7.0", 8, ver(7, 0), true, {"D 22", "T ED4800080902"});
     row("load profile 7.1", 8, ver(7, 1), true, {"D 22", "T ED4800080902", "T ED4060501002"});
-    row("event sending, foreign", 9, ver(7, 0), false, {});
+    moved("event sending, foreign", 9, ver(7, 0), {"D 7", "D 64"});
     row("event sending, maker's", 9, ver(7, 0), true, {"T EF12"});
     row("billing day, maker's", 10, ver(7, 0), true, {"T ED8F0004"});
     row("reboot", 11, ver(7, 0), true, {});
@@ -328,9 +342,22 @@ void TestMeterSettingsPage::read_lists_data()
          "D 109"});
     row("IEC 104 7.2", 17, ver(7, 2), true, {"T EF86"});
     row("IEC 104 7.6", 17, ver(7, 6), true, {"T EF86", "T EF52"});
-    row("IEC 104, foreign", 17, ver(7, 6), false, {});
+    moved("IEC 104, foreign", 17, ver(7, 6), {"D 7", "D 64", "D 8"});
     row("push 8.0", 18, ver(8, 0), false, {"D 265"});
     row("encryption 8.0", 19, ver(8, 0), false, {"D 266"});
+    // Another maker's meter reports no maker's version: the groups of the standard's objects
+    // ask for all they show; the others keep their gates.
+    const Version_Communication_Soft none = ver(0, 0);
+    row("date and time, foreign without a version", 4, none, false, {"D 7", "D 64"});
+    row("passport, foreign without a version", 13, none, false, {"D 4", "D 5"});
+    row("differential current, foreign without a version", 14, none, false, {"D 69", "D 70", "D 71", "D 72"});
+    row("tamper counters, foreign without a version", 15, none, false,
+        QStringList(tamper) << "D 100" << "D 101" << "D 102" << "D 103");
+    row("power quality, foreign without a version", 16, none, false,
+        {"D 73", "D 271", "D 270", "D 273", "D 272", "D 275", "D 274", "D 277", "D 276", "D 278", "D 108",
+         "D 109"});
+    row("push, foreign without a version", 18, none, false, {"D 265"});
+    moved("modules, foreign without a version", 7, none, {"D 7", "D 64"});
 }
 
 void TestMeterSettingsPage::read_lists()
@@ -341,6 +368,7 @@ void TestMeterSettingsPage::read_lists()
     QFETCH(Meter_Phase_Build_Types, meter);
     QFETCH(int, spodes_major);
     QFETCH(QStringList, sent);
+    QFETCH(int, read_page);
     ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, makers, meter, spodes_major);
@@ -353,8 +381,10 @@ void TestMeterSettingsPage::read_lists()
     QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.sent(), sent);
     QVERIFY(!rig.page.is_requesting());
-    // A maker's group on another maker's meter sends nothing and says why.
-    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), !makers && sent.isEmpty() ? 1 : 0);
+    QCOMPARE(rig.page.pages()->currentIndex(), read_page);
+    QCOMPARE(rig.page.pages_list()->currentItem()->data(Qt::UserRole).toInt(), read_page);
+    // The tab's own read says nothing: it reads a group the meter can answer.
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 0);
     // Every tunnel read goes to the link as the tunnel object.
     for (const ScriptedLink::Request &r : rig.link.requests())
         if (r.tunnel)
@@ -465,8 +495,9 @@ void TestMeterSettingsPage::failing_dlms_write_shows_one_box_and_sends_the_next(
     QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
 }
 
-// Each failing object of a group is asked twice, then dropped; the group ends with one box
-// naming every object that failed, and one that answers the second time is not in it.
+// Each failing object of a group is asked twice, then dropped, and one the meter says it lacks
+// is asked once; the group ends with one box naming every object that failed, and one that
+// answers the second time is not in it.
 void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
 {
     SettingsPageRig rig;
@@ -482,7 +513,7 @@ void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
     rig.tabs.clear();
     rig.page.slot_start_requesting_meter_settings();
     QTRY_VERIFY(rig.finished());
-    QCOMPARE(rig.sent(), (QStringList{"D 73", "D 73", "D 108", "D 108", "D 109", "D 109"}));
+    QCOMPARE(rig.sent(), (QStringList{"D 73", "D 73", "D 108", "D 108", "D 109"}));
     QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
     const ScriptedPrompt::Shown box = prompts.shown.first();
     QCOMPARE(box.icon, Prompt::Icon::Critical);
@@ -526,7 +557,7 @@ void TestMeterSettingsPage::failing_reads_are_told_in_one_box()
 
 void TestMeterSettingsPage::write_with_reboot_after_writing()
 {
-    ScriptedPrompt prompts; // the read after it is of a maker's group: it says so
+    ScriptedPrompt prompts; // no box of the read after it reaches the screen
     SettingsPageRig rig;
     rig.identify(ver(7, 8), false);
     rig.link.answer(request_rs485_baudrate, REQUEST_WRITE, Answer::done());

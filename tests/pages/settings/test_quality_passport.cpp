@@ -76,6 +76,10 @@ void TestQualityPassport::thresholds_scale_by_their_factors()
     page.set_power_interrupt_threshold(2300);
     QCOMPARE(power->value(), 230);
     QCOMPARE(qRound(page.power_interrupt_threshold()), 2300);
+    // A whole value stays whole through the float factor of a scaler -2.
+    page.set_overvoltage_scaler(0.01f);
+    page.set_overvoltage_threshold(25300);
+    QCOMPARE(over->value(), 253);
 
     // 333.33 rounds and truncates alike; 666.67 does not.
     page.set_overvoltage_scaler(0.3f);
