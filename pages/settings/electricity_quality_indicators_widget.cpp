@@ -111,8 +111,8 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
 
 void ElectricityQualityIndicatorsWidget::clear_read_values()
 {
-    for (QSpinBox *spin : {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage,
-                           spin_nonsymmetry})
+    for (QSpinBox *spin :
+         {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_nonsymmetry})
         show_not_read(spin);
     show_not_read(spin_over_tg);
     for (QLineEdit *line : {line_total_deviation, line_overvoltage_count}) {

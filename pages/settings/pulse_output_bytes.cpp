@@ -35,7 +35,8 @@ uint8_t pulse_mode_byte(const QComboBox *list)
     return uint8_t(list->currentData().toInt());
 }
 
-void show_pulse_values_not_read(std::initializer_list<QLineEdit *> fields, std::initializer_list<QComboBox *> lists,
+void show_pulse_values_not_read(std::initializer_list<QLineEdit *> fields,
+                                std::initializer_list<QComboBox *> lists,
                                 std::initializer_list<QCheckBox *> boxes)
 {
     const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");

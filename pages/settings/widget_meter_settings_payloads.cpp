@@ -362,8 +362,9 @@ void widget_meter_settings::write_spodes_params()
 {
     // From 7.8 the write carries the radio page's packet translation too: never one unread.
     if (version_communication_soft.is_at_least(7, 8) && !lumo->translation_packets_held()) {
-        prompt().information(nullptr, tr("Параметры СПОДЭС"),
-                             tr("Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью."));
+        prompt().information(
+            nullptr, tr("Параметры СПОДЭС"),
+            tr("Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью."));
         return;
     }
     start_dlms_route(true);

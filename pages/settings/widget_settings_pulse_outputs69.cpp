@@ -41,7 +41,8 @@ Widget_Settings_Pulse_Outputs69::Widget_Settings_Pulse_Outputs69(QWidget *parent
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_read, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::signal_read_data);
     connect(btn_write, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::btnWriteClicked);
-    connect(line_frequency, &QLineEdit::textChanged, this, &Widget_Settings_Pulse_Outputs69::update_write_button);
+    connect(line_frequency, &QLineEdit::textChanged, this,
+            &Widget_Settings_Pulse_Outputs69::update_write_button);
     for (QComboBox *list : {cmb_output1_mode, cmb_output2_mode})
         connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 &Widget_Settings_Pulse_Outputs69::update_write_button);

@@ -13,16 +13,15 @@
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "pages/settings/widget_settings_pulse_outputs.h"
-#include "tests/app/screenshot.h"
 #include "tests/app/identified_session.h"
 #include "tests/app/meter_road.h"
+#include "tests/app/screenshot.h"
 #include "tests/support/log_capture.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,14 +102,15 @@ struct Probe
     std::vector<const char *> spins = {};
     std::vector<const char *> lines = {};
     std::vector<const char *> combos = {};
-    std::vector<const char *> checks = {};   // half-checked
-    std::vector<const char *> marks = {};    // a "не прочитано" label shown
+    std::vector<const char *> checks = {}; // half-checked
+    std::vector<const char *> marks = {}; // a "не прочитано" label shown
     std::vector<const char *> unticked = {}; // a checkable group box without its tick
     std::vector<const char *> buttons = {};
     int unread_on = 0;
     int entry_enables_on = 0; // where entering every spin box makes the first write live
 };
 using P = widget_meter_settings;
+// clang-format off
 const Probe probes[] = {
     {"pulse outputs", P::PAGE_PULSE_OUTPUTS, {}, {"line_led", "line_opto"}, {"cmb_led_mode", "cmb_opto_mode"},
      {}, {}, {}, {"btn_write"}, EVERY},
@@ -147,6 +147,7 @@ const Probe probes[] = {
     {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},
     {"encryption", P::PAGE_ENCRYPTION, {}, {"line_server_name"}, {}, {}, {}, {}, {}, STANDARD},
 };
+// clang-format on
 
 // What of the probe shows a value as if read; empty when nothing does.
 QString unread_faults(QWidget *group, const Probe &probe)
@@ -174,8 +175,10 @@ QString unread_faults(QWidget *group, const Probe &probe)
         if (auto *combo = qobject_cast<QComboBox *>(find(name)); combo && combo->currentIndex() != -1)
             faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), combo->currentText());
     for (const char *name : probe.checks)
-        if (auto *box = qobject_cast<QCheckBox *>(find(name)); box && box->checkState() != Qt::PartiallyChecked)
-            faults << QStringLiteral("%1 is %2").arg(QLatin1String(name), box->isChecked() ? "ticked" : "clear");
+        if (auto *box = qobject_cast<QCheckBox *>(find(name));
+            box && box->checkState() != Qt::PartiallyChecked)
+            faults
+                << QStringLiteral("%1 is %2").arg(QLatin1String(name), box->isChecked() ? "ticked" : "clear");
     for (const char *name : probe.marks)
         if (auto *mark = qobject_cast<QLabel *>(find(name)); mark && mark->isHidden())
             faults << QStringLiteral("%1 hidden").arg(QLatin1String(name));
@@ -208,7 +211,8 @@ bool reconnect_to(WindowRig &rig, int port)
         return false;
     // The calls the disconnect queued reach the pages before the next connect.
     bool delivered = false;
-    QMetaObject::invokeMethod(&w, [&] { delivered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &w, [&] { delivered = true; }, Qt::QueuedConnection);
     if (!wait_until([&] { return delivered; }, 5000))
         return false;
     rig.panel().findChild<RadioBtn_TCP *>()->set_port(quint16(port));
@@ -236,7 +240,8 @@ QStringList pulse_output_writes(const TracedMeter &meter, int from = 0)
 {
     QStringList writes;
     for (const QString &line : meter.lines_with(QStringLiteral("tunnel EF 17 "), from))
-        if (!line.contains(QStringLiteral("tunnel EF 17 answer")) && !line.contains(QStringLiteral("tunnel EF 17 ->")))
+        if (!line.contains(QStringLiteral("tunnel EF 17 answer"))
+            && !line.contains(QStringLiteral("tunnel EF 17 ->")))
             writes << line;
     return writes;
 }
@@ -323,8 +328,9 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
     QTest::addColumn<bool>("used");
     for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
         for (bool used : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
-                QLatin1String(meter_kinds[kind].name), used ? QStringLiteral("used window") : QStringLiteral("fresh window"))))
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(meter_kinds[kind].name),
+                                                                  used ? QStringLiteral("used window")
+                                                                       : QStringLiteral("fresh window"))))
                 << kind << used;
 }
 
@@ -365,7 +371,8 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         if (row_of(page, probe.page) < 0 || probe.page == first)
             continue;
         const QString faults = unread_faults(page.pages()->widget(probe.page), probe);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("before the read, %1: %2").arg(probe.name, faults)));
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("before the read, %1: %2").arg(probe.name, faults)));
     }
     QStringList unread;
     for (const Probe &probe : probes) {
@@ -387,7 +394,8 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
             const int from = meter.trace().size();
             button->click();
             QTest::qWait(200);
-            QVERIFY2(!rig.prompts.messages().isEmpty(), qPrintable(QStringLiteral("%1: %2 silent").arg(probe.name, name)));
+            QVERIFY2(!rig.prompts.messages().isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 silent").arg(probe.name, name)));
             QVERIFY2(meter.trace().mid(from).filter(QStringLiteral("SET")).isEmpty(),
                      qPrintable(QStringLiteral("%1: %2 wrote").arg(probe.name, name)));
             QVERIFY(!w.is_tabs_locked());
@@ -479,8 +487,9 @@ void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
     s.page().set_empty_answer_wait_ms(20);
     QSignalSpy status(&s.page(), &widget_meter_settings::signal_write_status);
     QVERIFY(settings_tab_read(s.window()));
-    QVERIFY(wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
-                       read_timeout_ms));
+    QVERIFY(
+        wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+                   read_timeout_ms));
     QVERIFY(exchange_ended(s.window()));
     Widget_Settings_Pulse_Outputs *form = s.page().pulse_outputs_page()->general_form();
     auto *write = named<QPushButton>(form, QStringLiteral("btn_write"));
@@ -498,8 +507,9 @@ void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
     named<QComboBox>(form, QStringLiteral("cmb_opto_mode"))->setCurrentIndex(1);
     QVERIFY(write->isEnabled());
     write->click();
-    QVERIFY(wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
-                       read_timeout_ms));
+    QVERIFY(
+        wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+                   read_timeout_ms));
     QVERIFY(exchange_ended(s.window()));
     QTest::qWait(200);
     const QStringList sent = pulse_output_writes(s.meter);
@@ -528,9 +538,10 @@ void TestSettingsGroupsRoad::summer_time_written_once_held_data()
     QTest::newRow("standard, fresh window, HIGH")
         << "standard.fixture" << QString() << 48 << int(Qt::PartiallyChecked);
     QTest::newRow("standard after the maker's 7.6, HIGH")
-        << "standard.fixture" << "settings-7.6.fixture" << 48 << int(Qt::PartiallyChecked);
-    QTest::newRow("maker's 7.6 after the standard one, HIGH")
-        << "settings-7.6.fixture" << "standard.fixture" << 48 << int(Qt::Checked);
+        << "standard.fixture"
+        << "settings-7.6.fixture" << 48 << int(Qt::PartiallyChecked);
+    QTest::newRow("maker's 7.6 after the standard one, HIGH") << "settings-7.6.fixture"
+                                                              << "standard.fixture" << 48 << int(Qt::Checked);
     QTest::newRow("maker's 7.6, LOW") << "settings-7.6.fixture" << QString() << 32 << int(Qt::Checked);
 }
 

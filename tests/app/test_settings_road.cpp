@@ -278,10 +278,11 @@ void TestSettingsRoad::rs485_group_written_then_reboot()
     // What the page shows once the meter answered the lock command, before the reboot ends
     // the link (the next meter then finds the group unread).
     int attempts_at_reboot = -1;
-    connect(&page, &widget_meter_settings::signal_write_data_via_tavro4, this, [&](Info_Requesting_Data, QVariant v) {
-        if (v.toByteArray() == QByteArray::fromHex("DA16F9B2"))
-            attempts_at_reboot = params->wrong_password_attempts();
-    });
+    connect(&page, &widget_meter_settings::signal_write_data_via_tavro4, this,
+            [&](Info_Requesting_Data, QVariant v) {
+                if (v.toByteArray() == QByteArray::fromHex("DA16F9B2"))
+                    attempts_at_reboot = params->wrong_password_attempts();
+            });
     const int before = meter.trace().size();
     auto *write = params->findChild<QPushButton *>("btn_write");
     QVERIFY(write->isEnabled());

@@ -631,7 +631,8 @@ void TestModuleDisplayCommands::display_refusals()
     rig.page.set_meter_detected(false);
     rig.page.write_display_all();
     QCOMPARE(prompts.messages().size(), 1);
-    QVERIFY2(prompts.messages()[0].contains(QStringLiteral("изготовителя")), qPrintable(prompts.messages()[0]));
+    QVERIFY2(prompts.messages()[0].contains(QStringLiteral("изготовителя")),
+             qPrintable(prompts.messages()[0]));
     QVERIFY(rig.page.makers_write_queue().empty());
     prompts.clear();
     // An unknown phase type counts as two empty lists.

@@ -562,7 +562,8 @@ void TestSettingsPayloads::spodes_params_by_version_data()
     const QStringList dlms = {"W 46 enum:6", "W 47 long-unsigned:300"};
     QTest::newRow("7.5") << ver(7, 5) << true << dlms + QStringList{"T DA16F9B2"};
     QTest::newRow("7.6") << ver(7, 6) << true << dlms + QStringList{"T EF53C800000E10", "T DA16F9B2"};
-    QTest::newRow("7.8") << ver(7, 8) << true << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
+    QTest::newRow("7.8") << ver(7, 8) << true
+                         << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
     QTest::newRow("7.8, translation not read") << ver(7, 8) << false << QStringList();
 }
 
