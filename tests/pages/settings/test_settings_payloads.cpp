@@ -165,6 +165,7 @@ private slots:
     void every_answer_ends_its_write_data();
     void every_answer_ends_its_write();
     void stop_empties_the_write_queues();
+    void link_lost_under_a_write_is_no_success();
     void refused_dlms_write_ends_with_a_box();
 };
 
@@ -778,6 +779,25 @@ void TestSettingsPayloads::every_answer_ends_its_write()
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
 
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
+}
+
+// The meter never answers a write and the link ends: the window hears that the write was cut
+// short, and the next meter's read does not end as "Запись выполнена".
+void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::no_answer());
+    emit rig.page.date_time_page()->signal_write_time_zone();
+    QTRY_COMPARE(rig.reconnects.count(), 1);
+    rig.page.slot_disconnect();
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    rig.identify(ver(7, 8), true);
+    rig.page.disable_inputs();
+    rig.page.finish_exchange();
+    QCOMPARE(status.size(), 1);
 }
 
 // A stop ends the exchange at once and drops every queued write: a later read sends only reads,
