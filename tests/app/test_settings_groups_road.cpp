@@ -326,16 +326,20 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("used");
-    for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
-        for (bool used : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(meter_kinds[kind].name),
-                                                                  used ? QStringLiteral("used window")
-                                                                       : QStringLiteral("fresh window"))))
-                << kind << used;
+    QTest::addColumn<int>("client");
+    for (int client : {48, 32})
+        for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
+            for (bool used : {false, true})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2, %3")
+                                   .arg(QLatin1String(meter_kinds[kind].name),
+                                        used ? QStringLiteral("used window") : QStringLiteral("fresh window"),
+                                        client == 48 ? QStringLiteral("HIGH") : QStringLiteral("LOW"))))
+                    << kind << used << client;
 }
 
-// At HIGH, where every write would be on, in a fresh window and in one that read every group of
-// another meter first: before its group is read nothing shows as this meter's; a group whose
+// At HIGH, where every write would be on, and at LOW, in a fresh window and in one that read
+// every group of another meter first: before its group is read nothing shows as this meter's; a group whose
 // objects the meter lacks, or whose tunnel commands come back empty, or that this meter is not
 // asked for, says its values were not read, and each of its writes is off or, pressed, sends
 // nothing and says why.
@@ -343,6 +347,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
 {
     QFETCH(int, kind);
     QFETCH(bool, used);
+    QFETCH(int, client);
     const MeterKind &k = meter_kinds[kind];
     TracedMeter meter(k.fixture);
     QVERIFY(meter.port() > 0);
@@ -352,7 +357,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         QVERIFY(earlier->port() > 0);
     }
     WindowRig rig;
-    QVERIFY(open_on(rig, used ? earlier->port() : meter.port()));
+    QVERIFY(open_on(rig, used ? earlier->port() : meter.port(), client));
     MainWindow &w = *rig.window;
     widget_meter_settings &page = *w.settings_page();
     if (used) {
@@ -401,7 +406,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
             QVERIFY(!w.is_tabs_locked());
         }
         // A value the user enters is one to write.
-        if (probe.entry_enables_on & k.bit) {
+        if (client == 48 && (probe.entry_enables_on & k.bit)) {
             for (const char *spin : probe.spins) {
                 auto *box = named<QSpinBox>(group, QLatin1String(spin));
                 box->setValue(box->minimum() + 1);
@@ -410,7 +415,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         }
     }
     qInfo("not read after the read: %s", qPrintable(unread.join(QStringLiteral(", "))));
-    save_shot(w, QStringLiteral("settings-groups-%1-%2.png").arg(kind).arg(used));
+    save_shot(w, QStringLiteral("settings-groups-%1-%2-%3.png").arg(kind).arg(used).arg(client));
 }
 
 // Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the tab
