@@ -847,19 +847,22 @@ void MainWindow::reset_after_disconnect()
     }
 }
 
+// A lost link or a connection attempt that timed out leaves the window as the user's own
+// disconnect does, with the connection panel open again once the notice is closed, so that
+// the panel never covers the notice.
 void MainWindow::timeout_disconnect()
 {
     on_timeout_disconnect();
     Dialog_disconnect notice;
     dialog_runner().run(notice);
+    if (!closing)
+        slot_show_widget_connect();
 }
 
-// A lost link or a connection attempt that timed out leaves the window as the user's own
-// disconnect does, with the connection panel open.
 void MainWindow::on_timeout_disconnect()
 {
     slot_action_disconnect();
-    slot_show_widget_connect();
+    device_connector_wgt->hide();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

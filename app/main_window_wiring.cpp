@@ -705,6 +705,9 @@ struct MainWindowWiring
             // Queued, as W217: a running tariff write names what it waits for.
             WIRE(W224, QueuedConnection, wgt_tarifs, signal_write_running, main_window,
                  set_text_to_info_action),
+            // A meter that answers DM holds no association any more: the link has ended.
+            WIRE(W225, QueuedConnection, gurux_controller, association_lost, connection_controller,
+                 association_lost),
         };
     }
 };

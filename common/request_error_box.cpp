@@ -7,7 +7,7 @@
 void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text)
 {
     prompt().critical(parent, QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ"),
-                      QStringLiteral("Error: ") + text + QStringLiteral("\n")
+                      QCoreApplication::translate("RequestError", "Ошибка: ") + text + QStringLiteral("\n")
                           + QCoreApplication::translate("RequestError", "Код ошибки: ")
                           + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
 }

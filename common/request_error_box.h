@@ -1,7 +1,7 @@
 #pragma once
 
 // The critical box a page shows when the meter refuses its request: title "Ошибка запроса к ПУ",
-// then the lines "Error: " and the error text, "Код ошибки: " and the code, "OBIS: " and the
+// then the lines "Ошибка: " and the error text, "Код ошибки: " and the code, "OBIS: " and the
 // object's logical name. Shown through prompt().
 
 #include <QString>

@@ -433,6 +433,16 @@ void ConnectionController::link_lost()
     QTimer::singleShot(0, this, &ConnectionController::slot_disconnect);
 }
 
+// The meter ended the association while its transport stays open: the link is lost all the
+// same, and ends the way a reader's giving up does (in a group reading, the next meter).
+void ConnectionController::association_lost()
+{
+    if (disconnecting || !meter_connector)
+        return;
+    qCDebug(lc_connection) << "The meter ended the association";
+    connecting_to_meter_timeout();
+}
+
 void ConnectionController::meter_link_ended()
 {
     meter_end_heard = true;

@@ -122,6 +122,8 @@ public slots:
     // A modem board's link ended on its side: the connection ends as on the user's disconnect.
     void link_lost();
     void meter_link_ended();
+    // The meter said the association is gone while the transport stays open.
+    void association_lost();
     void set_display_work_mode(DisplayConnectorMode m);
     void enable_log_exchange(bool enable);
     void set_rabbit_connection_params(QString conn_path, QString api_key);

@@ -9,6 +9,7 @@
 #include "connection/log.h"
 #include "connection/panel_style.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -17,12 +18,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -455,7 +459,7 @@ void DeviceConnectorWgt::connector_errors_occured(QString error)
     status_bar->setStyleSheet("QStatusBar {color : red}");
     status_bar->showMessage(error);
     if (!parent())
-        show();
+        show_when_free();
 }
 
 void DeviceConnectorWgt::set_connected(bool is_connected)
@@ -650,6 +654,79 @@ void DeviceConnectorWgt::filter_for_r_n(QString text)
     text.remove('\r');
     if (text.size() != before)
         edit->setText(text);
+}
+
+void DeviceConnectorWgt::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (parent() || event->spontaneous())
+        return;
+    place_on_screen();
+}
+
+// Shown now, or once the notice open now has closed: the panel, modal itself, never comes up
+// over a notice and takes its buttons away.
+void DeviceConnectorWgt::show_when_free()
+{
+    QWidget *notice = QApplication::activeModalWidget();
+    if (!notice || notice == this || isAncestorOf(notice)) {
+        show();
+        return;
+    }
+    if (awaited_notice)
+        return;
+    awaited_notice = notice;
+    notice->installEventFilter(this);
+    connect(notice, &QObject::destroyed, this, [this] { notice_closed(); });
+}
+
+void DeviceConnectorWgt::notice_closed()
+{
+    if (awaited_notice) {
+        awaited_notice->removeEventFilter(this);
+        disconnect(awaited_notice, &QObject::destroyed, this, nullptr);
+    }
+    awaited_notice = nullptr;
+    // Later, when the notice's own loop has ended.
+    QTimer::singleShot(0, this, [this] {
+        if (!awaited_notice && !isVisible())
+            show_when_free();
+    });
+}
+
+bool DeviceConnectorWgt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == awaited_notice && event->type() == QEvent::Hide)
+        notice_closed();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The panel opens where it first opened (centred on the screen unless placed before), moved
+// just far enough to lie wholly inside the screen's free area.
+void DeviceConnectorWgt::place_on_screen()
+{
+    QScreen *screen = nullptr;
+    if (!home_set) {
+        const QWidget *main = QApplication::activeWindow();
+        screen = main && main != this ? main->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        home = testAttribute(Qt::WA_Moved) ? pos()
+                                           : screen->availableGeometry().center() - rect().center();
+        home_set = true;
+    } else {
+        screen = QGuiApplication::screenAt(home);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+    }
+    const QRect free = screen->availableGeometry();
+    // The frame's size once the window has one; the client size before that.
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    const int x = qMax(free.left(), qMin(home.x(), free.right() + 1 - outer.width()));
+    const int y = qMax(free.top(), qMin(home.y(), free.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void DeviceConnectorWgt::keyPressEvent(QKeyEvent *event)

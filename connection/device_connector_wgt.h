@@ -8,6 +8,8 @@
 #include "connection/connection_meter_params.h"
 
 #include <QButtonGroup>
+#include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -55,6 +57,8 @@ public:
     quint16 tcp_port() const;
 
     void apply_connection_params(const ConnectionMeterParams &p);
+    // Where the panel opens as a window of its own: its first place, kept inside the screen.
+    QPoint home_position() const { return home; }
     void set_meter_number(uint32_t number);
     void set_using_service_password(bool on);
     void set_using_service_password2(bool on);
@@ -97,8 +101,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void place_on_screen();
+    void show_when_free();
+    void notice_closed();
+
     static constexpr int service_password_count = 4;
 
     bool check_password();
@@ -131,4 +141,7 @@ private:
     QCheckBox *no_address_box;
     QSpinBox *server_address_box;
     bool authorized = false;
+    bool home_set = false;
+    QPoint home;
+    QPointer<QWidget> awaited_notice; // open when the panel was to be shown
 };

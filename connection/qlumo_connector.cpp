@@ -49,7 +49,7 @@ bool QLumoConnector::connect_to_server()
         return false;
     }
     const QString reason = controller->last_failure();
-    emit error_occured(QStringLiteral("Can't connect to server Lumo")
+    emit error_occured(tr("Не удалось подключиться к серверу Lumo")
                        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     emit signal_connect_failed();
     return false;

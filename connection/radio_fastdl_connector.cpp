@@ -429,7 +429,7 @@ void RadioFastDL_HDLC_Connector::disconnect_from_device()
 void RadioFastDL_HDLC_Connector::report_no_answer()
 {
     emit error_occured(
-        QStringLiteral("No connection with meter. Check switch to near connection period in meter."));
+        tr("Нет связи со счётчиком. Проверьте, включён ли в счётчике период ближней связи."));
 }
 
 void RadioFastDL_HDLC_Connector::end_without_answer()

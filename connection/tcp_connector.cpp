@@ -13,7 +13,49 @@ int attempt_ms = 60000;
 
 int socket_wait_ms = 20000;
 
+struct SocketErrorText
+{
+    QAbstractSocket::SocketError kind;
+    const char *text;
+};
+
+// What the user reads for a socket error; the socket's own English text stays in the logs.
+const SocketErrorText socket_error_texts[] = {
+    {QAbstractSocket::ConnectionRefusedError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "узел отказал в соединении")},
+    {QAbstractSocket::RemoteHostClosedError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "удалённый узел закрыл соединение")},
+    {QAbstractSocket::HostNotFoundError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "узел не найден")},
+    {QAbstractSocket::SocketAccessError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "нет доступа к сокету")},
+    {QAbstractSocket::SocketResourceError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "недостаточно ресурсов для сокета")},
+    {QAbstractSocket::SocketTimeoutError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "время ожидания соединения истекло")},
+    {QAbstractSocket::NetworkError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "ошибка сети")},
+    {QAbstractSocket::AddressInUseError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "адрес уже используется")},
+    {QAbstractSocket::SocketAddressNotAvailableError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "адрес недоступен на этом компьютере")},
+    {QAbstractSocket::UnsupportedSocketOperationError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "действие не поддерживается системой")},
+    {QAbstractSocket::ProxyConnectionRefusedError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "прокси-сервер отказал в соединении")},
+    {QAbstractSocket::ProxyConnectionClosedError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "прокси-сервер закрыл соединение")},
+    {QAbstractSocket::ProxyNotFoundError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "прокси-сервер не найден")},
+    {QAbstractSocket::TemporaryError, QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "временная ошибка сети")},
+    {QAbstractSocket::OperationError,
+     QT_TRANSLATE_NOOP("TCP_HDLC_Connector", "действие невозможно в текущем состоянии сокета")},
+};
+
 } // namespace
+
+QString socket_error_text(QAbstractSocket::SocketError error)
+{
+    for (const SocketErrorText &row : socket_error_texts)
+        if (row.kind == error)
+            return TCP_HDLC_Connector::tr(row.text);
+    return TCP_HDLC_Connector::tr("ошибка сокета %1").arg(int(error));
+}
 
 void TCP_HDLC_Connector::set_wait_ms(int ms)
 {
@@ -33,7 +75,7 @@ TCP_HDLC_Connector::TCP_HDLC_Connector(const QString &host_text, uint16_t port, 
     socket->setProxy(QNetworkProxy::NoProxy);
     connect_timer->setSingleShot(true);
     connect(connect_timer, &QTimer::timeout, this,
-            [this] { connect_failed(QStringLiteral("Connection timed out")); });
+            [this] { connect_failed(QAbstractSocket::SocketTimeoutError, QStringLiteral("Connection timed out")); });
     connect(socket, &QTcpSocket::connected, this, &TCP_HDLC_Connector::slot_tcp_connected);
     connect(socket, &QTcpSocket::readyRead, this, [this] { slot_tcp_readyRead(); });
     connect(socket, &QTcpSocket::disconnected, this, &TCP_HDLC_Connector::disconnected_tcp);
@@ -61,12 +103,12 @@ void TCP_HDLC_Connector::open_socket()
     socket->connectToHost(host, tcp_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 
-void TCP_HDLC_Connector::connect_failed(const QString &reason)
+void TCP_HDLC_Connector::connect_failed(QAbstractSocket::SocketError error, const QString &reason)
 {
     connect_timer->stop();
     socket->abort();
-    report_tcp_error(QStringLiteral("from connect_to_device()"), reason);
-    emit error_occured("Connect TCP error: " + reason);
+    report_tcp_error(QStringLiteral("from connect_to_device()"), error, reason);
+    emit error_occured(tr("Ошибка подключения по TCP: %1").arg(socket_error_text(error)));
     emit signal_connect_failed();
 }
 
@@ -142,23 +184,25 @@ void TCP_HDLC_Connector::disconnected_tcp()
     link_ended();
 }
 
-void TCP_HDLC_Connector::slot_tcp_error(QAbstractSocket::SocketError)
+void TCP_HDLC_Connector::slot_tcp_error(QAbstractSocket::SocketError err)
 {
     if (connect_timer->isActive()) {
-        connect_failed(socket->errorString());
+        connect_failed(err, socket->errorString());
         return;
     }
-    report_tcp_error(QString());
+    report_tcp_error(QString(), err);
     qCDebug(lc_connection) << "TCP_Error:" << socket->errorString();
     log_exchange(socket->errorString().toUtf8(), "Error in tcp:", false);
     if (socket->state() != QAbstractSocket::ConnectedState)
         link_ended();
 }
 
-void TCP_HDLC_Connector::report_tcp_error(const QString &place, const QString &reason)
+void TCP_HDLC_Connector::report_tcp_error(const QString &place, QAbstractSocket::SocketError error,
+                                          const QString &reason)
 {
+    emit error_occured(tr("Ошибка: %1").arg(socket_error_text(error)));
+    // The error file keeps the socket's own text, as support reads it.
     const QString text = "Error: " + (reason.isEmpty() ? socket->errorString() : reason);
-    emit error_occured(text);
     append_transport_log(QStringLiteral("error_tcp.txt"), transport_log_stamp() + QStringLiteral(": ") + text
                                                               + QStringLiteral(" |") + place
                                                               + QLatin1Char('\n'));

@@ -11,6 +11,9 @@
 
 class QTimer;
 
+// The user's text of a socket error, in the user's language.
+QString socket_error_text(QAbstractSocket::SocketError error);
+
 class TCP_HDLC_Connector : public DeviceConnector
 {
     Q_OBJECT
@@ -27,7 +30,9 @@ public:
     QString host_name() const { return host; }
     uint16_t port_number() const { return tcp_port; }
     QTcpSocket *tcp_socket() const { return socket; }
-    void report_tcp_error(const QString &place, const QString &reason = QString());
+    // The user's text of the error to the listeners, the socket's own to "error_tcp.txt".
+    void report_tcp_error(const QString &place, QAbstractSocket::SocketError error,
+                          const QString &reason = QString());
 
     // How long a connect may take before the attempt fails (20000 ms). The connect never
     // blocks: its result arrives through the signals.
@@ -50,7 +55,7 @@ protected:
     // The socket is connected: what the connector announces then.
     virtual void announce_open();
     // The connect failed (refused, unreachable, timed out): one message and the attempt ends.
-    void connect_failed(const QString &reason);
+    void connect_failed(QAbstractSocket::SocketError error, const QString &reason);
     // The link that was open has ended: its listeners hear it once.
     void link_ended();
 

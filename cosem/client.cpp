@@ -482,7 +482,11 @@ int Client::TakeApdu(std::vector<uint8_t>& bytes, ReplyData& reply) {
   apdu::Response r;
   int rc = apdu::DecodeResponse(bytes.data(), bytes.size(), r);
   if (rc != DLMS_ERROR_CODE_OK) return rc;
-  if (tag == DLMS_COMMAND_EXCEPTION_RESPONSE) return DLMS_ERROR_CODE_EXCEPTION_RESPONSE;
+  if (tag == DLMS_COMMAND_EXCEPTION_RESPONSE) {
+    reply.stateError_ = r.stateError;
+    reply.serviceError_ = r.serviceError;
+    return DLMS_ERROR_CODE_EXCEPTION_RESPONSE;
+  }
   if (tag == DLMS_COMMAND_CONFIRMED_SERVICE_ERROR) return DLMS_ERROR_CODE_CONFIRMED_SERVICE_ERROR;
   if (r.result != 0) {
     reply.blocks_.clear();

@@ -53,6 +53,9 @@ class ReplyData {
   uint8_t GetFrameControl() const { return control_; }
   // DLMS_COMMAND_UA when the last frame taken in was a UA, else NONE.
   DLMS_COMMAND GetFrameKind() const { return frameKind_; }
+  // The state-error and service-error of an ExceptionResponse (0 for any other reply).
+  uint8_t GetStateError() const { return stateError_; }
+  uint8_t GetServiceError() const { return serviceError_; }
 
  private:
   friend class Client;
@@ -61,6 +64,8 @@ class ReplyData {
   int moreData_ = DLMS_MORE_DATA_NONE;
   uint8_t control_ = 0;
   uint32_t blockNumber_ = 0;
+  uint8_t stateError_ = 0;
+  uint8_t serviceError_ = 0;
   Value value_;
   size_t surplus_ = 0;
   ByteBuffer data_;

@@ -1,6 +1,7 @@
 #include "dlms/gurux_controller.h"
 
 #include "common/frame_masking.h"
+#include "dlms/error_texts.h"
 #include "dlms/object_model.h"
 #include "dlms/log.h"
 #include "dlms/value_conversions.h"
@@ -211,6 +212,25 @@ void GuruxController::handshake_reply()
     }
 }
 
+// The meter answered DM: it holds no association with us any more, whatever was in flight.
+// That is the end of the link; nothing more is sent on it, and no request waits for an answer.
+void GuruxController::end_association()
+{
+    if (state_ == DLMS_STATE_DISCONNECTED)
+        return; // the answer to our own release
+    qCDebug(lc_dlms) << "The meter is in disconnected mode: the association has ended";
+    answer_timer_.stop();
+    keep_alive_timer_.stop();
+    frame_queue_.clear();
+    last_frame_.clear();
+    held_request_ = nullptr;
+    keep_alive_pending_ = false;
+    keep_alive_unanswered_ = false;
+    clear_current();
+    set_state(DLMS_STATE_DISCONNECTED);
+    emit association_lost();
+}
+
 void GuruxController::disconnect_from_meter()
 {
     receive_buffer_.clear();
@@ -265,9 +285,16 @@ void GuruxController::data_from_meter_ready(QByteArray data)
     answer_timer_.stop();
     last_frame_.clear();
     if (ret != 0) {
+        const QString detail = ret == cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE
+                                   ? dlms_exception_text(reply_.GetStateError(), reply_.GetServiceError())
+                                   : QString();
         clear_reply_and_buffer();
         qCDebug(lc_dlms) << "Error occured." << error_text(ret);
-        report_get_data_error(ret);
+        if (ret == cosem::DLMS_ERROR_CODE_DISCONNECTED_MODE) {
+            end_association();
+            return;
+        }
+        report_get_data_error(ret, detail);
         return;
     }
     switch (state_) {
@@ -373,7 +400,7 @@ void GuruxController::dispatch_reply()
     default:
         qCDebug(lc_dlms) << "Unsupported DLMS_COMMAND! Command:" << command;
         reply_.Clear();
-        fail_request(0, "Unsupported DLMS command. Command: " + std::to_string(command));
+        fail_request(0, tr("Неподдерживаемая команда DLMS: %1").arg(command));
         start_keep_alive();
         break;
     }
@@ -398,7 +425,7 @@ void GuruxController::parse_get_response()
         qCDebug(lc_dlms).noquote().nospace() << "Parse get value object "
                                      << QString::fromStdString(current_logical_name()) << ", attr index: "
                                      << current_attribute_ << " failed. Error: " << error_text(ret);
-        fail_request(ret, cosem::Client::GetErrorMessage(ret));
+        fail_request(ret);
     } else {
         emit_object_value();
     }
@@ -432,7 +459,7 @@ void GuruxController::emit_object_value()
     }
 }
 
-void GuruxController::report_get_data_error(int code)
+void GuruxController::report_get_data_error(int code, const QString &user_text)
 {
     switch (code) {
     case cosem::DLMS_ERROR_CODE_HARDWARE_FAULT:
@@ -458,21 +485,24 @@ void GuruxController::report_get_data_error(int code)
     default:
         break;
     }
-    report_error(code);
+    report_error(code, user_text);
 }
 
-void GuruxController::report_error(int code)
+void GuruxController::report_error(int code, const QString &user_text)
 {
     if (state_ != DLMS_STATE_CONNECTED && handshake_step_ == 2)
         set_state(DLMS_STATE_FAILED);
-    fail_request(code, cosem::Client::GetErrorMessage(code));
+    fail_request(code, user_text);
 }
 
-// The request in flight failed: its remaining frames are dropped and the caller told.
-void GuruxController::fail_request(int code, const std::string &text)
+// The request in flight failed: its remaining frames are dropped and the caller told, in the
+// user's language; the library's own text goes to the debug log.
+void GuruxController::fail_request(int code, const QString &user_text)
 {
     frame_queue_.clear();
     if (current_object_) {
+        qCDebug(lc_dlms).noquote() << "Request failed:" << error_text(code) << "code:" << code;
+        const std::string text = (user_text.isEmpty() ? dlms_error_text(code) : user_text).toStdString();
         const int request = current_request_; // a receiver may send the next request at once
         emit error_request(current_logical_name(), DLMS_ERROR_CODE(code), text);
         emit request_answered(request, QVariant(), code);
@@ -500,12 +530,13 @@ void GuruxController::refuse_undefined(int request, const std::string &logical_n
 {
     clear_current();
     refuse_request(request, logical_name, cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT,
-                   cosem::Client::GetErrorMessage(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT));
+                   dlms_error_text(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT).toStdString());
 }
 
-void GuruxController::refuse_unsent(const std::string &reason)
+void GuruxController::refuse_unsent(const QString &reason)
 {
-    refuse_request(current_request_, current_logical_name(), request_not_sent_error, "Request not sent: " + reason);
+    refuse_request(current_request_, current_logical_name(), request_not_sent_error,
+                   tr("Запрос не отправлен: %1").arg(reason).toStdString());
 }
 
 // --- requests ------------------------------------------------------------------------------
@@ -544,7 +575,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
         bool converted = false;
         const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send, &converted);
         if (!converted) {
-            refuse_unsent("the value cannot be converted");
+            refuse_unsent(tr("значение нельзя преобразовать для ПУ"));
             return;
         }
         cosem::Frames frames;
@@ -569,7 +600,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
         if (ret == 0)
             queue_and_send(frames);
         else
-            refuse_unsent(cosem::Client::GetErrorMessage(ret));
+            refuse_unsent(dlms_error_text(ret));
         return;
     }
     request_read(data_for_send);
@@ -627,7 +658,7 @@ void GuruxController::request_key_transfer(const QVariant &data)
     if (ret != 0) {
         // The settings page waits for an answer: a refused key list is one.
         qCDebug(lc_dlms) << "Global key transfer refused. Error:" << error_text(ret);
-        fail_request(ret, cosem::Client::GetErrorMessage(ret));
+        fail_request(ret);
         return;
     }
     queue_and_send(frames);
@@ -643,7 +674,7 @@ void GuruxController::request_read(const QVariant &data)
         if (ret != 0) {
             qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read object " << ln << ' '
                                          << error_text(ret);
-            refuse_unsent(cosem::Client::GetErrorMessage(ret));
+            refuse_unsent(dlms_error_text(ret));
             return;
         }
         qCDebug(lc_dlms) << "Request" << request_name(current_request_);
@@ -662,7 +693,7 @@ void GuruxController::request_read(const QVariant &data)
         if (ret != 0) {
             qCDebug(lc_dlms).noquote().nospace()
                 << "Failed generate message for read profile generic object by range " << ln;
-            refuse_unsent(cosem::Client::GetErrorMessage(ret));
+            refuse_unsent(dlms_error_text(ret));
             return;
         }
         send_frames(frames);
@@ -672,7 +703,7 @@ void GuruxController::request_read(const QVariant &data)
     if (data.isValid()) {
         if (!has("from_row_index", "count_rows")) {
             qCDebug(lc_dlms) << "No data to generate message for read profile generic";
-            refuse_unsent("no row range for the profile read");
+            refuse_unsent(tr("нет диапазона строк для чтения профиля"));
             return;
         }
         index = uint32_t(map.value("from_row_index").toInt());
@@ -682,7 +713,7 @@ void GuruxController::request_read(const QVariant &data)
     if (ret != 0) {
         qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for read profile generic object "
                                      << ln;
-        refuse_unsent(cosem::Client::GetErrorMessage(ret));
+        refuse_unsent(dlms_error_text(ret));
         return;
     }
     qCDebug(lc_dlms) << "Request" << request_name(current_request_);
@@ -725,7 +756,7 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
         qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for write object "
                                      << QString::fromStdString(entry->logical_name) << " Error: "
                                      << error_text(ret);
-        refuse_unsent(cosem::Client::GetErrorMessage(ret));
+        refuse_unsent(dlms_error_text(ret));
         return;
     }
     qCDebug(lc_dlms) << "Request" << request_name(info);

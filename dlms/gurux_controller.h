@@ -55,6 +55,9 @@ signals:
     // error code (0 with a value). A reader that must not take another request's answer
     // listens here.
     void request_answered(int request, QVariant value, int error);
+    // The meter said the association is gone (a DM answer) while the link was in use: the
+    // connection has ended as if the line had gone down.
+    void association_lost();
 
 public slots:
     void slot_connect(uint32_t client, QByteArray passw);
@@ -100,12 +103,13 @@ private:
     bool hold_behind_keep_alive(std::function<void()> request);
     void run_held_request();
     void send_keep_alive();
-    void report_get_data_error(int code);
-    void report_error(int code);
-    void fail_request(int code, const std::string &text);
+    void end_association();
+    void report_get_data_error(int code, const QString &user_text = QString());
+    void report_error(int code, const QString &user_text = QString());
+    void fail_request(int code, const QString &user_text = QString());
     void refuse_request(int request, const std::string &logical_name, int code, const std::string &text);
     void refuse_undefined(int request, const std::string &logical_name);
-    void refuse_unsent(const std::string &reason);
+    void refuse_unsent(const QString &reason);
     void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);
     void request_register_scaler(const QString &logical_name);

@@ -269,8 +269,8 @@ const int event_code_table_count = 10;
 // Looked up in the translation catalogue under the context QObject.
 const char *const quality_bit_texts[] = {
     QT_TRANSLATE_NOOP("QObject", "Снижение напряжения более, чем на 10%"),
-    QT_TRANSLATE_NOOP("QObject", "Неизвестное событие. Код статуса: 0х02"),
-    QT_TRANSLATE_NOOP("QObject", "Неизвестное событие. Код статуса: 0х04"),
+    QT_TRANSLATE_NOOP("QObject", "Неизвестное событие. Код статуса: 0x02"),
+    QT_TRANSLATE_NOOP("QObject", "Неизвестное событие. Код статуса: 0x04"),
     QT_TRANSLATE_NOOP("QObject", "Повышение напряжения более, чем на 10%"),
     QT_TRANSLATE_NOOP("QObject", "Снижение частоты более, чем на 0,4 Гц"),
     QT_TRANSLATE_NOOP("QObject", "Снижение частоты более, чем на 0,2 Гц"),

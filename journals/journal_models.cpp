@@ -22,7 +22,7 @@ const char *const titles[] = {
     QT_TRANSLATE_NOOP("MakerJournalModel", "Индекс записи в архиве"),
     QT_TRANSLATE_NOOP("MakerJournalModel", "Время работы (сек)"),
     QT_TRANSLATE_NOOP("MakerJournalModel", "Время"),
-    QT_TRANSLATE_NOOP("MakerJournalModel", "Cобытие"), // the C is Latin
+    QT_TRANSLATE_NOOP("MakerJournalModel", "Событие"),
     QT_TRANSLATE_NOOP("MakerJournalModel", "Напряжение в момент\nформирования события (В)"),
     QT_TRANSLATE_NOOP("MakerJournalModel", "Достигнутый\nмаксимум/минимум"),
 };

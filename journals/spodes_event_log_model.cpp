@@ -34,7 +34,8 @@ QMap<QString, QString> make_captions()
         {QStringLiteral("0.0.96.4.3.255"),
          QString::fromUtf8(QT_TRANSLATE_NOOP("SpodesEventLogModel", "Блокировка реле нагрузки"))},
     };
-    for (int e = 0; e <= 8; ++e)
+    // 9 is the event code of the network-quality journal.
+    for (int e = 0; e <= 9; ++e)
         captions.insert(QStringLiteral("0.0.96.11.%1.255").arg(e), event_code);
     return captions;
 }

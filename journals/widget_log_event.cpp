@@ -78,8 +78,10 @@ QString all_together_text()
 GrowingTableWgt *make_view(QAbstractItemModel *model)
 {
     auto *view = new GrowingTableWgt;
-    view->setModel(model);
+    // Sorting first: the columns are fitted when the model is set, and only then does each
+    // title count the room of the sort arrow beside it.
     view->setSortingEnabled(true);
+    view->setModel(model);
     view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->hide();
     view->setMinimumHeight(650);
@@ -120,6 +122,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     views[10] = make_view(model_time_correction);
     views[11] = make_view(model_blocking_relay);
     views[12] = make_view(model_quality_for_period);
+    fit_quality_rows();
     view_total = make_view(model_total);
     view_total->setObjectName(QStringLiteral("view_all_events"));
     view_total->hide();
@@ -230,6 +233,31 @@ void widget_log_event::set_meter_detected(bool is_orvenn)
     for (int j = 0; j < maker_journal_count; ++j)
         views[size_t(j)]->setModel(is_orvenn ? static_cast<CommonTableModel *>(maker_models[size_t(j)])
                                              : static_cast<CommonTableModel *>(spodes_models[size_t(j)]));
+    fit_quality_rows();
+}
+
+// Another maker's network-quality entry names every status bit it holds, one per line. Only
+// the rows added are measured, the whole table after a sort or a change of model. Connected
+// after the view's own connections, so that the view knows the rows when they are measured.
+void widget_log_event::fit_quality_rows()
+{
+    for (const QMetaObject::Connection &c : quality_row_fits)
+        disconnect(c);
+    quality_row_fits.clear();
+    QTableView *view = views[LOGS_QUALITY - 1];
+    QAbstractItemModel *model = view->model();
+    if (model != spodes_models[LOGS_QUALITY - 1])
+        return; // the maker's quality journal gives each bit a row of its own
+    quality_row_fits << connect(model, &QAbstractItemModel::rowsInserted, view,
+                                [view](const QModelIndex &parent, int first, int last) {
+                                    if (parent.isValid())
+                                        return;
+                                    for (int r = first; r <= last; ++r)
+                                        view->resizeRowToContents(r);
+                                })
+                     << connect(model, &QAbstractItemModel::layoutChanged, view,
+                                [view] { view->resizeRowsToContents(); });
+    view->resizeRowsToContents();
 }
 
 CommonTableModel *widget_log_event::shown_model(int journal) const
@@ -516,7 +544,7 @@ void widget_log_event::unexpected_answer()
 {
     stop_reading();
     show_request_error_box(nullptr, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
-                           QStringLiteral("unexpected answer"));
+                           tr("неожиданный ответ"));
 }
 
 void widget_log_event::parse_archive_header(const QByteArray &answer)
@@ -841,7 +869,7 @@ void widget_log_event::slot_click_btn_SaveXls()
 {
     const int log = combo_log();
     const QString filter = QStringLiteral("*.xlsx");
-    QString name = prompt().save_file_name(this, QStringLiteral("Save file"), QDir::homePath(), filter);
+    QString name = prompt().save_file_name(this, tr("Сохранить файл"), QDir::homePath(), filter);
     if (name.isEmpty())
         return;
     name = with_filter_suffix(name, filter);

@@ -109,6 +109,8 @@ private:
     void stop_reading();
     void clear_all_models();
     void set_models_data_enabled(bool on);
+    // The rows of the network-quality table as tall as their lines, for the model it shows.
+    void fit_quality_rows();
     void reset_journal_labels();
     void clear_index_queue() { index_queue.clear(); }
     void clear_request_queue() { request_queue.clear(); }
@@ -140,6 +142,7 @@ private:
     std::array<QLabel *, journal_count> labels{};
     std::array<GrowingTableWgt *, journal_count> views{};
     GrowingTableWgt *view_total = nullptr;
+    QList<QMetaObject::Connection> quality_row_fits;
     ColumnHiderAllEventTable *column_hider = nullptr;
 
     std::array<MakerJournalModel *, maker_journal_count> maker_models{};

@@ -717,7 +717,7 @@ void widget_log::unexpected_answer()
 {
     stop_reading();
     show_request_error_box(this, tunnel_obis, cosem::DLMS_ERROR_CODE_MALFORMED_DATA,
-                       QStringLiteral("unexpected answer"));
+                       tr("неожиданный ответ"));
 }
 
 void widget_log::parse_archive_info(const QByteArray &answer)

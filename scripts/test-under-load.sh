@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the whole ctest suite N times while as many busy processes as there are cores run beside
 # it, and tries no failing test again: a test that holds only on an idle machine shows here.
+# A --repeat among the ctest arguments takes the place of the script's own.
 # Prints each run's failures and wall time; fails when any run had a failure.
 #   scripts/test-under-load.sh N [ctest arguments...]
 #   BUILD_DIR=build-asan scripts/test-under-load.sh 2   # the sanitizer build (test-sanitizers.sh)
@@ -18,6 +19,12 @@ if [ ! -f "$BUILD_DIR/CTestTestfile.cmake" ]; then
   echo "test-under-load: no tests in $BUILD_DIR; build it first" >&2
   exit 2
 fi
+
+# A --repeat of the caller's replaces ours (ctest takes only one).
+repeat=(--repeat until-pass:1)
+for arg in "$@"; do
+  case "$arg" in --repeat | --repeat=* | --repeat-until-fail | --repeat-until-fail=*) repeat=() ;; esac
+done
 
 cores=$(nproc)
 busy=()
@@ -39,7 +46,7 @@ failed=0
 for run in $(seq "$runs"); do
   start=$(date +%s.%N)
   status=0
-  (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$cores" --repeat until-pass:1 "$@") >"$log" 2>&1 ||
+  (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$cores" "${repeat[@]}" "$@") >"$log" 2>&1 ||
     status=$?
   end=$(date +%s.%N)
   seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')

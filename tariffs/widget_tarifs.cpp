@@ -663,7 +663,7 @@ void widget_tarifs::slot_log_event_empty_arr()
         data_from_meter_recieved(QByteArray());
     } else if (!tavro4_write_queue.empty()) {
         stop();
-        show_request_error(k_tunnel_obis, 0, "empty answer");
+        show_request_error(k_tunnel_obis, 0, tr("пустой ответ").toStdString());
     }
 }
 
@@ -815,7 +815,7 @@ QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
 
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
 {
-    const QString message = QStringLiteral("Error: ") + QString::fromStdString(text) + QLatin1Char('\n')
+    const QString message = tr("Ошибка: ") + QString::fromStdString(text) + QLatin1Char('\n')
                             + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                             + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << message;

@@ -1251,6 +1251,213 @@ Number of overvoltages</translation>
     </message>
 </context>
 <context>
+    <name>DlmsError</name>
+    <message>
+        <source>Нет ошибки</source>
+        <translation>No error</translation>
+    </message>
+    <message>
+        <source>Кадр получен не полностью</source>
+        <translation>Frame received incompletely</translation>
+    </message>
+    <message>
+        <source>ПУ не готов принять запрос</source>
+        <translation>The meter is not ready to take the request</translation>
+    </message>
+    <message>
+        <source>ПУ отверг кадр</source>
+        <translation>The meter rejected the frame</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: аппаратная неисправность ПУ</source>
+        <translation>Access error: the meter reports a hardware fault</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: временный сбой ПУ</source>
+        <translation>Access error: the meter reports a temporary failure</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: ПУ запретил чтение или запись</source>
+        <translation>Access error: the meter denied reading or writing</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: объект не определён в ПУ</source>
+        <translation>Access error: the object is not defined in the meter</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: класс не соответствует объекту</source>
+        <translation>Access error: the class does not match the object</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: объект недоступен в ПУ</source>
+        <translation>Access error: the object is unavailable in the meter</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: тип данных не соответствует</source>
+        <translation>Access error: the data type does not match</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: нарушены границы доступа</source>
+        <translation>Access error: the scope of access was violated</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: блок данных недоступен</source>
+        <translation>Access error: the data block is unavailable</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: чтение по блокам прервано</source>
+        <translation>Access error: the block read was aborted</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: чтение по блокам не выполняется</source>
+        <translation>Access error: no block read in progress</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: запись по блокам прервана</source>
+        <translation>Access error: the block write was aborted</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: запись по блокам не выполняется</source>
+        <translation>Access error: no block write in progress</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: неверный номер блока</source>
+        <translation>Access error: invalid block number</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: иная причина</source>
+        <translation>Access error: other reason</translation>
+    </message>
+    <message>
+        <source>ПУ не поддерживает контекст приложения</source>
+        <translation>The meter does not support the application context</translation>
+    </message>
+    <message>
+        <source>Неверный параметр запроса</source>
+        <translation>Invalid request parameter</translation>
+    </message>
+    <message>
+        <source>ПУ отказал в ассоциации</source>
+        <translation>The meter rejected the association</translation>
+    </message>
+    <message>
+        <source>ПУ временно отказал в ассоциации</source>
+        <translation>The meter rejected the association for now</translation>
+    </message>
+    <message>
+        <source>Ошибка аутентификации</source>
+        <translation>Authentication failure</translation>
+    </message>
+    <message>
+        <source>ПУ разорвал соединение</source>
+        <translation>The meter ended the connection</translation>
+    </message>
+    <message>
+        <source>ПУ ответил исключением</source>
+        <translation>The meter answered with an exception</translation>
+    </message>
+    <message>
+        <source>ПУ сообщил об ошибке службы</source>
+        <translation>The meter reported a service error</translation>
+    </message>
+    <message>
+        <source>Данные ответа искажены или неполны</source>
+        <translation>The answer&apos;s data is malformed or truncated</translation>
+    </message>
+    <message>
+        <source>Неизвестный тип данных в ответе</source>
+        <translation>Unknown data type in the answer</translation>
+    </message>
+    <message>
+        <source>Слишком глубокая вложенность данных</source>
+        <translation>Data nested too deep</translation>
+    </message>
+    <message>
+        <source>Кадр длиннее согласованного</source>
+        <translation>Frame longer than negotiated</translation>
+    </message>
+    <message>
+        <source>Ответ длиннее допустимого размера</source>
+        <translation>Answer longer than allowed</translation>
+    </message>
+    <message>
+        <source>Ответ с неожиданного адреса</source>
+        <translation>Answer from an unexpected address</translation>
+    </message>
+    <message>
+        <source>Неподдерживаемая версия DLMS</source>
+        <translation>Unsupported DLMS version</translation>
+    </message>
+    <message>
+        <source>Ответ слишком велик</source>
+        <translation>Answer too large</translation>
+    </message>
+    <message>
+        <source>Неожиданный ответ ПУ</source>
+        <translation>Unexpected answer of the meter</translation>
+    </message>
+    <message>
+        <source>Ответ на другой запрос</source>
+        <translation>Answer to another request</translation>
+    </message>
+    <message>
+        <source>Сбой шифрования</source>
+        <translation>Encryption failure</translation>
+    </message>
+    <message>
+        <source>Нарушен порядок кадров</source>
+        <translation>Frames out of sequence</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка %1</source>
+        <translation>Unknown error %1</translation>
+    </message>
+    <message>
+        <source>служба не разрешена</source>
+        <translation>service not allowed</translation>
+    </message>
+    <message>
+        <source>служба неизвестна</source>
+        <translation>service unknown</translation>
+    </message>
+    <message>
+        <source>операция невозможна</source>
+        <translation>operation not possible</translation>
+    </message>
+    <message>
+        <source>служба не поддерживается</source>
+        <translation>service not supported</translation>
+    </message>
+    <message>
+        <source>иная причина</source>
+        <translation>other reason</translation>
+    </message>
+    <message>
+        <source>запрос слишком длинный</source>
+        <translation>request too long</translation>
+    </message>
+    <message>
+        <source>ошибка расшифровки</source>
+        <translation>deciphering error</translation>
+    </message>
+    <message>
+        <source>ошибка счётчика вызовов</source>
+        <translation>invocation counter error</translation>
+    </message>
+    <message>
+        <source>ПУ ответил исключением: %1, %2</source>
+        <translation>The meter answered with an exception: %1, %2</translation>
+    </message>
+    <message>
+        <source>состояние %1</source>
+        <translation>state %1</translation>
+    </message>
+    <message>
+        <source>ошибка службы %1</source>
+        <translation>service error %1</translation>
+    </message>
+</context>
+<context>
     <name>ElectricityQualityIndicatorsWidget</name>
     <message>
         <source>Согласованное напряжение (В)</source>
@@ -2098,6 +2305,25 @@ in the billing period</translation>
     <message>
         <source>Интервал профиля нагрузки, мин</source>
         <translation>Load profile interval, min</translation>
+    </message>
+</context>
+<context>
+    <name>GuruxController</name>
+    <message>
+        <source>Запрос не отправлен: %1</source>
+        <translation>Request not sent: %1</translation>
+    </message>
+    <message>
+        <source>значение нельзя преобразовать для ПУ</source>
+        <translation>the value cannot be converted for the meter</translation>
+    </message>
+    <message>
+        <source>нет диапазона строк для чтения профиля</source>
+        <translation>no row range for the profile read</translation>
+    </message>
+    <message>
+        <source>Неподдерживаемая команда DLMS: %1</source>
+        <translation>Unsupported DLMS command: %1</translation>
     </message>
 </context>
 <context>
@@ -3232,7 +3458,7 @@ The program will restart.</translation>
         <translation>Time</translation>
     </message>
     <message>
-        <source>Cобытие</source>
+        <source>Событие</source>
         <translation>Event</translation>
     </message>
     <message>
@@ -3701,6 +3927,13 @@ Are you sure?</translation>
     </message>
 </context>
 <context>
+    <name>QLumoConnector</name>
+    <message>
+        <source>Не удалось подключиться к серверу Lumo</source>
+        <translation>Can&apos;t connect to server Lumo</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Настройки импульсных выходов</source>
@@ -3791,11 +4024,11 @@ Are you sure?</translation>
         <translation>Voltage drop above 10%</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х02</source>
+        <source>Неизвестное событие. Код статуса: 0x02</source>
         <translation>Unknown event. Status code: 0x02</translation>
     </message>
     <message>
-        <source>Неизвестное событие. Код статуса: 0х04</source>
+        <source>Неизвестное событие. Код статуса: 0x04</source>
         <translation>Unknown event. Status code: 0x04</translation>
     </message>
     <message>
@@ -5021,6 +5254,10 @@ Are you sure?</translation>
         <source>Не могу открыть порт</source>
         <translation>Cannot open the port</translation>
     </message>
+    <message>
+        <source>Нет связи со счётчиком. Проверьте, включён ли в счётчике период ближней связи.</source>
+        <translation>No connection with the meter. Check that the meter&apos;s near connection period is on.</translation>
+    </message>
 </context>
 <context>
     <name>RemoteDisplayWidget</name>
@@ -5094,6 +5331,10 @@ Are you sure?</translation>
     <message>
         <source>Код ошибки: </source>
         <translation>Error code: </translation>
+    </message>
+    <message>
+        <source>Ошибка: </source>
+        <translation>Error: </translation>
     </message>
 </context>
 <context>
@@ -5523,6 +5764,81 @@ reached</translation>
     <message>
         <source>Блокировка реле нагрузки</source>
         <translation>Load relay blocking</translation>
+    </message>
+</context>
+<context>
+    <name>TCP_HDLC_Connector</name>
+    <message>
+        <source>узел отказал в соединении</source>
+        <translation>the host refused the connection</translation>
+    </message>
+    <message>
+        <source>удалённый узел закрыл соединение</source>
+        <translation>the remote host closed the connection</translation>
+    </message>
+    <message>
+        <source>узел не найден</source>
+        <translation>host not found</translation>
+    </message>
+    <message>
+        <source>нет доступа к сокету</source>
+        <translation>no access to the socket</translation>
+    </message>
+    <message>
+        <source>недостаточно ресурсов для сокета</source>
+        <translation>not enough resources for the socket</translation>
+    </message>
+    <message>
+        <source>время ожидания соединения истекло</source>
+        <translation>the connection timed out</translation>
+    </message>
+    <message>
+        <source>ошибка сети</source>
+        <translation>network error</translation>
+    </message>
+    <message>
+        <source>адрес уже используется</source>
+        <translation>the address is already in use</translation>
+    </message>
+    <message>
+        <source>адрес недоступен на этом компьютере</source>
+        <translation>the address is not available on this computer</translation>
+    </message>
+    <message>
+        <source>действие не поддерживается системой</source>
+        <translation>the operation is not supported by the system</translation>
+    </message>
+    <message>
+        <source>прокси-сервер отказал в соединении</source>
+        <translation>the proxy refused the connection</translation>
+    </message>
+    <message>
+        <source>прокси-сервер закрыл соединение</source>
+        <translation>the proxy closed the connection</translation>
+    </message>
+    <message>
+        <source>прокси-сервер не найден</source>
+        <translation>proxy not found</translation>
+    </message>
+    <message>
+        <source>временная ошибка сети</source>
+        <translation>temporary network error</translation>
+    </message>
+    <message>
+        <source>действие невозможно в текущем состоянии сокета</source>
+        <translation>the operation is not possible in the socket&apos;s state</translation>
+    </message>
+    <message>
+        <source>ошибка сокета %1</source>
+        <translation>socket error %1</translation>
+    </message>
+    <message>
+        <source>Ошибка подключения по TCP: %1</source>
+        <translation>TCP connection error: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка: %1</source>
+        <translation>Error: %1</translation>
     </message>
 </context>
 <context>
@@ -7490,9 +7806,17 @@ Number of overvoltages in the period</translation>
         <source>В счётчике нет профиля: </source>
         <translation>The meter has no profile: </translation>
     </message>
+    <message>
+        <source>неожиданный ответ</source>
+        <translation>unexpected answer</translation>
+    </message>
 </context>
 <context>
     <name>widget_log_event</name>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
     <message>
         <source>Все журналы событий (отображать раздельно)</source>
         <translation>All event journals (shown separately)</translation>
@@ -7532,6 +7856,10 @@ Number of overvoltages in the period</translation>
     <message>
         <source>В счётчике нет журналов: </source>
         <translation>The meter has no journals: </translation>
+    </message>
+    <message>
+        <source>неожиданный ответ</source>
+        <translation>unexpected answer</translation>
     </message>
 </context>
 <context>
@@ -7644,6 +7972,25 @@ Number of overvoltages in the period</translation>
         <source>Списки дисплея не прочитаны: считайте их или выберите пресет.</source>
         <translation>The display lists were not read: read them or choose a preset.</translation>
     </message>
+    <message>
+        <source>Ошибка: </source>
+        <translation>Error: </translation>
+    </message>
+</context>
+<context>
+    <name>InstantaneousValuesPage</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>В счётчике нет профиля мгновенных значений</source>
+        <translation>The meter has no instantaneous values profile</translation>
+    </message>
+    <message>
+        <source>Нет данных в профиле мгновенных значений</source>
+        <translation>No data in the instantaneous values profile</translation>
+    </message>
 </context>
 <context>
     <name>widget_power_data_1f</name>
@@ -7676,8 +8023,8 @@ Number of overvoltages in the period</translation>
         <translation>Neutral current (A):</translation>
     </message>
     <message>
-        <source>Коэффициент мощности (cos f):</source>
-        <translation>Power factor (cos f):</translation>
+        <source>Коэффициент мощности (cos </source>
+        <translation>Power factor (cos </translation>
     </message>
     <message>
         <source>Частота сети (Гц):</source>
@@ -7696,7 +8043,7 @@ Number of overvoltages in the period</translation>
         <translation>Reactive power (var):</translation>
     </message>
     <message>
-        <source>Дифференциальный ток (мA)</source>
+        <source>Дифференциальный ток (мА)</source>
         <translation>Differential current (mA)</translation>
     </message>
     <message>
@@ -7779,16 +8126,16 @@ Number of overvoltages in the period</translation>
         <translation>Voltage deviation (%):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AB:</source>
-        <translation>Line voltage AB:</translation>
+        <source>Линейное напряжение AB (В):</source>
+        <translation>Line voltage AB (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение BC:</source>
-        <translation>Line voltage BC:</translation>
+        <source>Линейное напряжение BC (В):</source>
+        <translation>Line voltage BC (V):</translation>
     </message>
     <message>
-        <source>Линейное напряжение AC:</source>
-        <translation>Line voltage AC:</translation>
+        <source>Линейное напряжение AC (В):</source>
+        <translation>Line voltage AC (V):</translation>
     </message>
     <message>
         <source>Соотношение потребления реактивной и активной мощности (tg </source>
@@ -8108,6 +8455,14 @@ of a special day profile</translation>
     <message>
         <source>Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?</source>
         <translation>Tariff switch times will move to the whole minute: %1. Continue?</translation>
+    </message>
+    <message>
+        <source>пустой ответ</source>
+        <translation>empty answer</translation>
+    </message>
+    <message>
+        <source>Ошибка: </source>
+        <translation>Error: </translation>
     </message>
 </context>
 <context>

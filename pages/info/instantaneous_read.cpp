@@ -1,6 +1,8 @@
 #include "pages/info/instantaneous_read.h"
 
 #include "common/obis.h"
+#include "common/prompt.h"
+#include "common/request_error_box.h"
 #include "pages/info/log.h"
 
 #include <cmath>
@@ -68,6 +70,7 @@ void InstantaneousValuesPage::fill_request_queue()
         o.clear();
     clear_extras();
     request_queue.clear();
+    buffer_empty = false;
     request_queue.push_back(obis_1_0_94_7_0_255_atr3_obis_list);
     if (!is_orvenn_meter)
         request_queue.push_back(obis_1_0_94_7_0_255_row_count);
@@ -97,6 +100,11 @@ void InstantaneousValuesPage::next_request()
     progress = 100;
     emit signal_progress_bar_value_changed(100);
     emit signal_disable_tab_kn(false, tab);
+    if (buffer_empty) {
+        buffer_empty = false;
+        prompt().information(this, tr("Информация"),
+                             tr("Нет данных в профиле мгновенных значений") + QStringLiteral(" (1.0.94.7.0.255)"));
+    }
 }
 
 bool InstantaneousValuesPage::take_buffer(const QVariant &data, QList<Cell> &cells)
@@ -136,6 +144,7 @@ void InstantaneousValuesPage::data_from_meter_recieved(QVariant data)
         break;
     }
     case obis_1_0_94_7_0_255_atr2_obis_params:
+        buffer_empty = data.toList().isEmpty();
         show_buffer(data);
         break;
     case matched_voltage:
@@ -147,14 +156,35 @@ void InstantaneousValuesPage::data_from_meter_recieved(QVariant data)
     next_request();
 }
 
-void InstantaneousValuesPage::request_error_occured(std::string obis, DLMS_ERROR_CODE, std::string error_string)
+void InstantaneousValuesPage::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
+                                                    std::string error_string)
 {
     if (!reading)
         return;
     qCDebug(lc_pages_info) << "Error on request obis" << QString::fromStdString(obis) << "Reason:"
                            << QString::fromStdString(error_string);
     reading = false;
+    // Without the capture objects or the buffer there is nothing to show: the read ends and
+    // says why, rather than leaving an empty page behind a finished read. The entries in use
+    // and the reference voltage are not needed for that, so their refusal only leaves their
+    // fields empty.
+    if (current_request != obis_1_0_94_7_0_255_atr3_obis_list
+        && current_request != obis_1_0_94_7_0_255_atr2_obis_params) {
+        next_request();
+        return;
+    }
+    request_queue.clear();
     next_request();
+    const QString name = QString::fromStdString(obis);
+    const bool missing = error_code == cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT
+                         || error_code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
+                         || error_code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+    if (missing)
+        prompt().information(this, tr("Информация"),
+                             tr("В счётчике нет профиля мгновенных значений") + QStringLiteral(" (") + name
+                                 + QLatin1Char(')'));
+    else
+        show_request_error_box(this, name, int(error_code), QString::fromStdString(error_string));
 }
 
 void InstantaneousValuesPage::no_answer_from_meter()

@@ -77,6 +77,8 @@ protected:
     virtual void clear_extras() {}
 
     bool reading = false;
+    // The buffer came without a row: said once the read has ended.
+    bool buffer_empty = false;
     Info_Requesting_Data current_request = obis_1_0_94_7_0_255_atr3_obis_list;
     std::deque<Info_Requesting_Data> request_queue;
     int32_t progress = 0;

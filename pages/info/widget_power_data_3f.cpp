@@ -158,9 +158,9 @@ void widget_power_data_3f::build_form()
     total(9, caption(tr("Угол между напряжениями фаз С-А (градусы):")), leAngleVoltageAC, "leAngleVoltageAC");
     phases(10, tr("Отклонение напряжения (%):"), leDeviationUA, "leDeviationUA", leDeviationUB, "leDeviationUB",
            leDeviationUC, "leDeviationUC");
-    total(10, caption(tr("Линейное напряжение AB:")), leU_AB, "leU_AB");
-    total(11, caption(tr("Линейное напряжение BC:")), leU_BC, "leU_BC");
-    total(12, caption(tr("Линейное напряжение AC:")), leU_AC, "leU_AC");
+    total(10, caption(tr("Линейное напряжение AB (В):")), leU_AB, "leU_AB");
+    total(11, caption(tr("Линейное напряжение BC (В):")), leU_BC, "leU_BC");
+    total(12, caption(tr("Линейное напряжение AC (В):")), leU_AC, "leU_AC");
     total(13,
           caption(tr("Соотношение потребления реактивной и активной мощности (tg ") + phi_letter +
                       QStringLiteral("):"),

@@ -227,7 +227,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     write_refused = true;
-    const QString text = QStringLiteral("Error: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
+    const QString text = tr("Ошибка: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     const quint64 before = interruptions;

@@ -4,6 +4,7 @@
 // on a pseudo-terminal typed into the port chooser, the read started and the end checked.
 
 #include "app/main_window.h"
+#include "app/translation.h"
 #include "connection/com_port_viewer_wgt.h"
 #include "connection/device_connector.h"
 #include "connection/tcp_connector.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTranslator>
 #include <QTest>
 #include <memory>
 
@@ -168,3 +171,28 @@ inline void expect_read_again(WindowRig &rig, int tab)
                                  && w.state_text() == QStringLiteral("Готов"),
                              read_timeout_ms);
 }
+
+// The message in the connection panel's status bar.
+inline QString panel_message(WindowRig &rig)
+{
+    return rig.panel().findChild<QStatusBar *>("status_bar")->currentMessage();
+}
+
+// The program's English texts for one scope, as with LANG=en_GB.UTF-8; none when `english` is
+// false.
+struct ProgramLanguage
+{
+    explicit ProgramLanguage(bool english)
+    {
+        if (english)
+            installed = install_translation(*qApp, QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    ~ProgramLanguage()
+    {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            qApp->removeTranslator(t);
+    }
+    ProgramLanguage(const ProgramLanguage &) = delete;
+    ProgramLanguage &operator=(const ProgramLanguage &) = delete;
+    bool installed = false;
+};

@@ -87,6 +87,7 @@ private slots:
     void load_control_page_at_7_8();
     void iec_page_at_7_6();
     void iec_asdu_at_7_2_keeps_the_record();
+    void refusals_in_the_users_language();
 };
 
 void TestControlRoad::load_control_page_at_7_8()
@@ -340,6 +341,42 @@ void TestControlRoad::iec_asdu_at_7_2_keeps_the_record()
     QCOMPARE(asdu->value(), 300);
     QVERIFY2(only_line(s, "tunnel EF 86", from).contains("answer EF 86 01 2C " + kept),
              qPrintable(only_line(s, "tunnel EF 86", from)));
+}
+
+// A meter whose disconnect control lacks its state and refuses its mode: the read's summary and
+// the refused write say so in Russian, each with the meter's code and the object.
+void TestControlRoad::refusals_in_the_users_language()
+{
+    TracedMeter meter("control-7.8.fixture",
+                      {"--error", "get:0.0.96.3.10.255:3:4", "--error", "set:0.0.96.3.10.255:4:11"});
+    QVERIFY(meter.port() > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), 48, "1234567812345678");
+    QVERIFY(connect_and_read(rig));
+    MainWindow &w = *rig.window;
+    MainWindowWaits waits = short_waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    widget_meter_settings &page = *w.settings_page();
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_CONTROL_POWER));
+    rig.prompts.clear();
+    QVERIFY(settings_tab_read(w));
+    QCOMPARE(rig.prompts.shown.size(), 1);
+    QCOMPARE(rig.prompts.shown[0].title, QStringLiteral("Ошибка запроса к ПУ"));
+    QCOMPARE(rig.prompts.shown[0].text,
+             QStringLiteral("OBIS: 0.0.96.3.10.255, атрибут 3, Код ошибки: 4 (Ошибка доступа: объект не "
+                            "определён в ПУ)"));
+
+    rig.prompts.clear();
+    Widget_Control_Power &p = *page.control_power_page();
+    QTest::mouseClick(named<QRadioButton>(&p, "mode_5"), Qt::LeftButton, {}, QPoint(5, 5));
+    press(&p, "write_mode");
+    QVERIFY(exchange_ended(w));
+    QCOMPARE(meter.lines_with(QStringLiteral("SET %1 4").arg(relay)).size(), 1);
+    QCOMPARE(rig.prompts.shown.size(), 1);
+    QCOMPARE(rig.prompts.shown[0].title, QStringLiteral("Ошибка запроса к ПУ"));
+    QCOMPARE(rig.prompts.shown[0].text, QStringLiteral("Ошибка: Ошибка доступа: объект недоступен в ПУ\n"
+                                                       "Код ошибки: 11\nOBIS: 0.0.96.3.10.255"));
 }
 
 QTEST_MAIN(TestControlRoad)

@@ -48,11 +48,6 @@ bool journals_read(MainWindow &w)
         read_timeout_ms);
 }
 
-QString panel_message(WindowRig &rig)
-{
-    return rig.panel().findChild<QStatusBar *>("status_bar")->currentMessage();
-}
-
 } // namespace
 
 class TestDisconnectRoad : public QObject
@@ -169,16 +164,25 @@ void TestDisconnectRoad::refused_attempt_says_why_data()
 {
     QTest::addColumn<int>("device"); // of the panel's device list
     QTest::addColumn<int>("type");
-    QTest::newRow("meter") << 0 << int(CONNECTION_TCP);
-    QTest::newRow("modem board") << 2 << int(CONNECTION_KM470_TCP);
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("reason");
+    const QString russian = QStringLiteral("Ошибка подключения по TCP: узел отказал в соединении");
+    const QString english = QStringLiteral("TCP connection error: the host refused the connection");
+    QTest::newRow("meter") << 0 << int(CONNECTION_TCP) << false << russian;
+    QTest::newRow("modem board") << 2 << int(CONNECTION_KM470_TCP) << false << russian;
+    QTest::newRow("meter, English") << 0 << int(CONNECTION_TCP) << true << english;
 }
 
 // Nothing listens at the address: the button is idle again at once, and the reason stays in
-// the panel.
+// the panel, in the program's language.
 void TestDisconnectRoad::refused_attempt_says_why()
 {
     QFETCH(int, device);
     QFETCH(int, type);
+    QFETCH(bool, english);
+    QFETCH(QString, reason);
+    const ProgramLanguage language(english);
+    QCOMPARE(language.installed, english);
     quint16 port = 0;
     {
         QTcpServer probe; // a port that was free a moment ago, now closed
@@ -202,9 +206,8 @@ void TestDisconnectRoad::refused_attempt_says_why()
     QTest::qWait(200); // nothing more comes
     QVERIFY(!rig.connect_button().isChecked());
     QVERIFY(rig.panel().isVisible());
-    QVERIFY2(panel_message(rig).contains(QStringLiteral("Connection refused")),
-             qPrintable(panel_message(rig)));
-    QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+    QCOMPARE(panel_message(rig), reason);
+    QCOMPARE(w.state_text(), english ? QStringLiteral("Disconnected") : QStringLiteral("Отключено"));
     QCOMPARE(boxes(rig), QStringList());
 }
 

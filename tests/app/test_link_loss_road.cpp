@@ -5,6 +5,7 @@
 #include "dlms/gurux_controller.h"
 #include "tests/app/link_road.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -15,6 +16,9 @@ private slots:
     void line_cut_during_a_read_data();
     void line_cut_during_a_read();
     void tab_change_during_the_reconnect();
+    void peer_close_says_why_data();
+    void peer_close_says_why();
+    void panel_reopens_in_place();
 };
 
 void TestLinkLossRoad::line_cut_during_a_read_data()
@@ -113,6 +117,87 @@ void TestLinkLossRoad::tab_change_during_the_reconnect()
     QTest::qWait(500);
     QVERIFY(!w.is_tabs_locked());
     QCOMPARE(w.state_text(), QStringLiteral("Готов"));
+}
+
+void TestLinkLossRoad::peer_close_says_why_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("disconnected");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Russian") << false << "Готов" << "Отключено" << "Ошибка: удалённый узел закрыл соединение";
+    QTest::newRow("English") << true << "Ready" << "Disconnected" << "Error: the remote host closed the connection";
+}
+
+// The meter closes its end of an idle link: the one notice, and the panel says why in the
+// program's language.
+void TestLinkLossRoad::peer_close_says_why()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, ready);
+    QFETCH(QString, disconnected);
+    QFETCH(QString, reason);
+    const ProgramLanguage language(english);
+    QCOMPARE(language.installed, english);
+    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    rig.connect_button().click();
+    QVERIFY(wait_until(
+        [&] {
+            return w.state_text() == ready && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
+        },
+        read_timeout_ms));
+    rig.notices.shown.clear();
+    QVERIFY(meter.command("drop"));
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), disconnected, read_timeout_ms);
+    WAIT_COMPARE(panel_message(rig), reason);
+    QTest::qWait(200); // nothing more comes
+    QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
+}
+
+// The panel, dragged partly past the screen's bottom right corner before connecting, comes back
+// after a lost link once the notice is closed, at its first place and wholly on the screen.
+void TestLinkLossRoad::panel_reopens_in_place()
+{
+    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    DeviceConnectorWgt &panel = rig.panel();
+    QVERIFY(panel.isVisible());
+    const QRect free = panel.screen()->availableGeometry();
+    const QPoint first = panel.pos();
+    QVERIFY(free.contains(panel.frameGeometry()));
+    panel.move(free.right() - 100, free.bottom() - 100);
+    rig.connect_button().click();
+    QVERIFY(wait_until(
+        [&] {
+            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
+        },
+        read_timeout_ms));
+    QVERIFY(!panel.isVisible());
+    rig.notices.shown.clear();
+    bool panel_over_notice = true;
+    rig.notices.answer([&](QDialog &) {
+        panel_over_notice = panel.isVisible();
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(meter.command("drop"));
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), read_timeout_ms);
+    WAIT_VERIFY(panel.isVisible());
+    QCOMPARE(rig.notices.shown, QStringList{"Dialog_disconnect"});
+    QVERIFY(!panel_over_notice);
+    QCOMPARE(panel.pos(), first);
+    QVERIFY2(free.contains(panel.frameGeometry()),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height())));
 }
 
 QTEST_MAIN(TestLinkLossRoad)

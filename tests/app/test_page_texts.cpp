@@ -18,7 +18,7 @@
 #include "common/request_error_box.h"
 #include "common/spin_box_reading.h"
 #include "connection/connection_meter_params.h"
-#include "cosem/client.h"
+#include "dlms/error_texts.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "journals/spodes_event_log_model.h"
 #include "journals/widget_log_event.h"
@@ -56,6 +56,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,6 +69,7 @@
 #include <QTcpServer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -230,19 +232,6 @@ QStringList latin_texts(QWidget &root)
     return foreign_texts(root, has_latin);
 }
 
-// Latin texts that the owners of those parts are putting into Russian now: reported, not
-// failed on. Remove each line once its owner's change is in.
-const QStringList latin_being_translated = {
-    // the request-error box's first line and the link's error texts; the panel's socket errors
-    "qt_msgbox_label label: Error: ",
-    "status_bar message: Connect TCP error: ",
-    // the journal page's file dialog caption
-    "QFileDialog#QFileDialog title: Save file",
-    // journals: a Latin C in "Событие"
-    "header: Cобытие",
-    // single-phase instantaneous values: a Latin A in "мА"
-    "Дифференциальный ток (мA)",
-};
 
 // The system's locale for a while: dates and numbers of Qt's widgets follow it.
 struct ScopedLocale
@@ -251,20 +240,6 @@ struct ScopedLocale
     explicit ScopedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
     ~ScopedLocale() { QLocale::setDefault(previous); }
 };
-
-// found without what latin_being_translated covers; what it covers is reported.
-QStringList without_pending(const QStringList &found)
-{
-    QStringList left, pending;
-    for (const QString &f : found) {
-        const bool known = std::any_of(latin_being_translated.begin(), latin_being_translated.end(),
-                                       [&f](const QString &p) { return f.contains(p); });
-        (known ? pending : left) << f;
-    }
-    if (!pending.isEmpty())
-        qWarning().noquote() << "Latin texts being translated elsewhere:\n" + pending.join('\n');
-    return left;
-}
 
 // Shows each page of the window in turn: every stacked page, every tab of every tab widget,
 // every page of the settings page. visit is called with a name once each is in front.
@@ -372,6 +347,16 @@ QStringList layout_faults(MainWindow &w, const QString &where, QWidget *page)
             cut(l, l->text(), l->height() + 1, l->heightForWidth(l->width()));
         else
             cut(l, l->text(), l->width() + 1, l->sizeHint().width());
+    }
+    // The journal tables' column titles, with the sort arrow beside them.
+    for (QTableView *t : page->findChildren<QTableView *>()) {
+        QHeaderView *h = t->horizontalHeader();
+        if (!t->isVisible() || !t->model() || !qobject_cast<widget_log_event *>(page))
+            continue;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c))
+                cut(t, t->model()->headerData(c, Qt::Horizontal).toString(), h->sectionSize(c),
+                    h->sectionSizeHint(c));
     }
     return faults;
 }
@@ -648,12 +633,11 @@ void TestPageTexts::russian_everywhere()
         prompt().save_file_name(nullptr, title, dir.path(), QStringLiteral("*.xlsx"));
         prompt().existing_directory(nullptr, title, dir.path());
         show_request_error_box(nullptr, QStringLiteral("1.0.1.8.0.255"), 3,
-                               QString::fromStdString(cosem::Client::GetErrorMessage(3)));
+                               dlms_error_text(3));
         QCOMPARE(boxes.shown.size(), 9);
         found << boxes.found;
     }
     found.removeDuplicates();
-    found = without_pending(found);
     if (!found.isEmpty())
         qWarning().noquote() << found.join('\n');
     QCOMPARE(found.size(), 0);
@@ -700,9 +684,7 @@ void TestPageTexts::qt_dialogs_follow_the_language()
         QCOMPARE(dialogs.shown, QStringList({"QFileDialog", "QFileDialog", "QFileDialog"}));
         const QString expected = QStringList{look_in, file_name, file_type, cancel}.join(" | ");
         QCOMPARE(labels, QStringList({expected, expected, expected}));
-        QStringList found = dialogs.found;
-        if (!english)
-            found = without_pending(found);
+        const QStringList found = dialogs.found;
         if (!found.isEmpty())
             qWarning().noquote() << found.join('\n');
         QCOMPARE(found.size(), 0);

@@ -52,6 +52,7 @@ private slots:
     void wrong_low_password();
     void inactivity_time_out();
     void values_pages_filled();
+    void values_page_without_the_profile();
 };
 
 void TestReadRoad::identification_over_tcp_data()
@@ -401,6 +402,21 @@ void TestReadRoad::values_pages_filled()
         QVERIFY(!row(4).isEmpty()); // power factor from both powers
         save_shot(*rig.window, "values-1ph.png");
     }
+}
+
+// Maker 7.8 has no instantaneous values profile ("undefined object"): the tab says so, once,
+// shows nothing and is given back.
+void TestReadRoad::values_page_without_the_profile()
+{
+    TcpSession session("maker-7.8.fixture");
+    WindowRig &rig = session.rig;
+    auto *page = read_by_opening_tab<widget_power_data_3f>(rig);
+    QVERIFY2(page, qPrintable(rig.window->state_text()));
+    QCOMPARE(rig.prompts.messages(),
+             QStringList{QStringLiteral("В счётчике нет профиля мгновенных значений (1.0.94.7.0.255)")});
+    QCOMPARE(page->findChild<QLineEdit *>("leVoltageA")->text(), QString());
+    QVERIFY(!rig.window->is_tabs_locked());
+    QVERIFY(rig.window->meter_tabs().isEnabled());
 }
 
 QTEST_MAIN(TestReadRoad)

@@ -2,8 +2,10 @@
 // it connects, reads, disconnects without a new login, and ends honestly when the line's far end
 // goes away in the middle of a page's read.
 
+#include "dlms/gurux_controller.h"
 #include "tests/app/link_road.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestSerialLinkRoad : public QObject
@@ -14,6 +16,7 @@ private slots:
     void settings_read_over_serial_then_disconnect();
     void pty_closed_during_a_read_data();
     void pty_closed_during_a_read();
+    void meter_in_disconnected_mode_ends_the_link();
 };
 
 // A device path typed into the port chooser connects, and is kept with the connection settings.
@@ -93,6 +96,31 @@ void TestSerialLinkRoad::pty_closed_during_a_read()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!boxes(rig).contains("Dialog_disconnect"));
+}
+
+// Over a serial line a meter that lost its association answers DM to the next request: the
+// connection ends as on every other loss, without an error box of the page.
+void TestSerialLinkRoad::meter_in_disconnected_mode_ends_the_link()
+{
+    PtyMeter meter("maker-7.6.fixture");
+    QVERIFY(!meter.path.isEmpty());
+    WindowRig rig;
+    QVERIFY(connect_over_pty(rig, meter.path));
+    MainWindow &w = *rig.window;
+    QVERIFY(w.windowTitle().contains(QStringLiteral("(SN ")));
+    QVERIFY(meter.command("delay 40"));
+    const int tab = begin_read(rig, TAB_SETTINGS);
+    if (QTest::currentTestFailed())
+        return;
+    // The repeat of the request whose answer went with the line comes soon.
+    w.link()->set_tmr_wait_answer_interval(300);
+    QSignalSpy lost(w.link(), &GuruxController::association_lost);
+    QVERIFY(meter.command("drop"));
+    expect_disconnected(rig, tab);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Конфигуратор ТАЛМИР"));
+    QCOMPARE(lost.count(), 1); // the meter's DM ended it, not the missing answers
 }
 
 QTEST_MAIN(TestSerialLinkRoad)

@@ -581,7 +581,7 @@ private slots:
         connector->connect_to_device();
         QVERIFY(QDir::setCurrent(work.path()));
         QCOMPARE(errors.count(), 1);
-        QVERIFY2(errors.at(0).at(0).toString().startsWith("Can't connect to server Lumo: "),
+        QVERIFY2(errors.at(0).at(0).toString().startsWith("Не удалось подключиться к серверу Lumo: "),
                  qPrintable(errors.at(0).at(0).toString()));
     }
 
@@ -610,7 +610,7 @@ private slots:
         QCOMPARE(failed.count(), 1);
         QCOMPARE(errors.count(), 1);
         const QString text = errors.at(0).at(0).toString();
-        QVERIFY2(text.startsWith("Can't connect to server Lumo") && text.contains(reason), qPrintable(text));
+        QVERIFY2(text.startsWith("Не удалось подключиться к серверу Lumo") && text.contains(reason), qPrintable(text));
         QVERIFY(!text.contains("u:p"));
     }
     void tls_rejects_a_foreign_ca_or_host_data()

@@ -5,11 +5,14 @@
 #include "tests/support/fake_serial_ports.h"
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -148,6 +151,10 @@ private slots:
     void errors_and_ip_error();
     void keys();
     void password_line_ends_filtered();
+
+    void opens_in_place_data();
+    void opens_in_place();
+    void waits_for_an_open_notice();
 };
 
 void TestPanel::initial_state()
@@ -730,6 +737,74 @@ void TestPanel::password_line_ends_filtered()
     QCOMPARE(p.w->service_password(), QString("x\r\ny"));
     p.w->filter_for_r_n("a\nb"); // not from a line edit: nothing to write back
     QCOMPARE(p.w->password(), QString("abcd"));
+}
+
+void TestPanel::opens_in_place_data()
+{
+    // Offsets from the screen's free area: where the panel stood before it opened first, and
+    // where it was dragged before it was hidden.
+    QTest::addColumn<bool>("placed_first");
+    QTest::addColumn<QPoint>("first_at"); // from the free area's bottom right
+    QTest::addColumn<QPoint>("dragged_to"); // from the free area's top left
+    QTest::newRow("centred, hidden and shown") << false << QPoint() << QPoint(-1, -1);
+    QTest::newRow("centred, dragged past the top left") << false << QPoint() << QPoint(-200, -150);
+    QTest::newRow("placed past the bottom right") << true << QPoint(-100, -80) << QPoint(-1, -1);
+    QTest::newRow("placed inside, dragged past the bottom right") << true << QPoint(-700, -560) << QPoint(600, 500);
+}
+
+// As a window of its own the panel first opens wholly on the screen, and every later opening
+// puts it back there, however it was moved in between.
+void TestPanel::opens_in_place()
+{
+    QFETCH(bool, placed_first);
+    QFETCH(QPoint, first_at);
+    QFETCH(QPoint, dragged_to);
+    Panel p;
+    const QRect free = p.w->screen()->availableGeometry();
+    QVERIFY(free.width() >= p.w->width() && free.height() >= p.w->height());
+    const QPoint corner = free.bottomRight() + QPoint(1, 1);
+    if (placed_first)
+        p.w->move(corner + first_at);
+    p.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.w));
+    QVERIFY(free.contains(p.w->frameGeometry()));
+    const QPoint first = p.w->pos();
+    const QSize outer = p.w->frameGeometry().size();
+    if (placed_first) {
+        // Moved in only as far as it must.
+        QCOMPARE(first, QPoint(qMin(corner.x() + first_at.x(), corner.x() - outer.width()),
+                               qMin(corner.y() + first_at.y(), corner.y() - outer.height())));
+    } else {
+        const QPoint off_centre = p.w->frameGeometry().center() - free.center();
+        QVERIFY2(qAbs(off_centre.x()) <= 4 && qAbs(off_centre.y()) <= 4,
+                 qPrintable(QStringLiteral("%1, %2").arg(off_centre.x()).arg(off_centre.y())));
+    }
+    if (dragged_to != QPoint(-1, -1))
+        p.w->move(free.topLeft() + dragged_to);
+    p.w->hide();
+    p.w->show();
+    QCOMPARE(p.w->pos(), first);
+    QVERIFY(free.contains(p.w->frameGeometry()));
+}
+
+// A connection error while a notice is open shows its text, and the panel once the notice has
+// closed: it never comes up over the notice's buttons.
+void TestPanel::waits_for_an_open_notice()
+{
+    Panel p;
+    QDialog notice;
+    notice.setModal(true);
+    notice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&notice));
+    QCOMPARE(QApplication::activeModalWidget(), &notice);
+    p.w->connector_errors_occured("Ошибка: удалённый узел закрыл соединение");
+    QCOMPARE(p.part<QStatusBar>("status_bar")->currentMessage(), QString("Ошибка: удалённый узел закрыл соединение"));
+    QTest::qWait(50);
+    QVERIFY(!p.w->isVisible());
+    p.w->connector_errors_occured("again"); // still one wait
+    notice.accept();
+    QTRY_VERIFY(p.w->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), p.w);
 }
 
 QTEST_MAIN(TestPanel)

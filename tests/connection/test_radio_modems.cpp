@@ -15,7 +15,7 @@
 namespace {
 
 constexpr quint32 meter_id = 8018622;
-const QString no_answer_text = "No connection with meter. Check switch to near connection period in meter.";
+const QString no_answer_text = "Нет связи со счётчиком. Проверьте, включён ли в счётчике период ближней связи.";
 
 QByteArray hex(const char *text)
 {

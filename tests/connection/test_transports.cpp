@@ -541,7 +541,9 @@ void TestTransports::tcp_refused()
     QStringList texts;
     for (const auto &args : errors)
         texts << args[0].toString();
-    QCOMPARE(texts, (QStringList{"Error: Connection refused", "Connect TCP error: Connection refused"}));
+    // The user reads the reason in the program's language; the error file keeps the socket's.
+    QCOMPARE(texts, (QStringList{"Ошибка: узел отказал в соединении",
+                                 "Ошибка подключения по TCP: узел отказал в соединении"}));
     const QStringList log = file_lines(folder.file("error_tcp.txt"));
     QVERIFY(!log.isEmpty());
     QVERIFY(log.filter(": Error: Connection refused |from connect_to_device()").size() == 1);
@@ -580,7 +582,8 @@ void TestTransports::tcp_lost_peer()
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!c->is_connected());
     QTRY_COMPARE(errors.count(), 1);
-    QVERIFY2(errors[0][0].toString().startsWith("Error: "), qPrintable(errors[0][0].toString()));
+    const QString said = errors[0][0].toString();
+    QCOMPARE(said, QStringLiteral("Ошибка: удалённый узел закрыл соединение"));
     c->disconnect_from_device();
     QTest::qWait(50);
     QCOMPARE(closed.count(), 1);

@@ -344,26 +344,86 @@ private slots:
         QVERIFY(h.log.contains("Can't find request"));
     }
 
+    // A DM says the meter holds no association any more: the link ends, once, with nothing
+    // more sent and no request left waiting; the DM to our own release says nothing new.
+    void disconnected_mode_data()
+    {
+        QTest::addColumn<int>("when"); // 0 a read in flight, 1 the keep-alive read, 2 our release, 3 the SNRM
+        QTest::newRow("read") << 0;
+        QTest::newRow("keep-alive") << 1;
+        QTest::newRow("release") << 2;
+        QTest::newRow("association") << 3;
+    }
+    void disconnected_mode()
+    {
+        QFETCH(int, when);
+        Connected h;
+        QVERIFY(h.associated);
+        if (when == 3) { // released first: a new association follows
+            const int before = h.events.size();
+            h.link.disconnect_from_meter();
+            QTRY_VERIFY(h.events.mid(before).contains(QLatin1Char('R')));
+        }
+        QSignalSpy lost(&h.link, &GuruxController::association_lost);
+        QSignalSpy errors(&h.link, &GuruxController::error_request);
+        QSignalSpy answered(&h.link, &GuruxController::request_answered);
+        h.sim().inject(meter_sim::Fault::Dm);
+        if (when == 2) {
+            const int before = h.events.size();
+            h.link.disconnect_from_meter();
+            QTRY_VERIFY(h.events.mid(before).contains(QLatin1Char('R')));
+        } else {
+            if (when == 3) {
+                h.link.slot_connect(16, {});
+            } else if (when == 0) {
+                h.link.request_object(meter_serial_number, REQUEST_READ);
+            } else {
+                h.link.set_keep_alive_interval(50);
+                h.link.start_keep_alive();
+            }
+            QVERIFY(lost.wait(2000));
+        }
+        const int sent = h.sent.size();
+        QTest::qWait(500); // past two answer times: no repeat, no keep-alive
+        QCOMPARE(h.sent.size(), sent);
+        QCOMPARE(lost.count(), when == 2 ? 0 : 1);
+        QCOMPARE(int(h.link.state()), int(DLMS_STATE_DISCONNECTED));
+        QVERIFY(!h.link.keep_alive_active());
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(answered.count(), 0);
+    }
+
     void meter_errors_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("log");
-        QTest::newRow("1 hardware fault") << 1 << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT";
-        QTest::newRow("4 undefined") << 4 << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT";
-        QTest::newRow("9 inconsistent class") << 9 << "Error occured.";
-        QTest::newRow("11 unavailable") << 11 << "Error occured.";
-        QTest::newRow("-2 rejected") << -2 << "Error: DLMS_ERROR_CODE_REJECTED";
-        QTest::newRow("-3 unacceptable frame") << -3 << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME";
+        QTest::addColumn<QString>("text"); // what the user reads
+        QTest::newRow("1 hardware fault") << 1 << "Error: DLMS_ERROR_CODE_HARDWARE_FAULT"
+                                          << "Ошибка доступа: аппаратная неисправность ПУ";
+        QTest::newRow("4 undefined") << 4 << "Error: DLMS_ERROR_CODE_UNDEFINED_OBJECT"
+                                     << "Ошибка доступа: объект не определён в ПУ";
+        QTest::newRow("9 inconsistent class") << 9 << "Error occured."
+                                              << "Ошибка доступа: класс не соответствует объекту";
+        QTest::newRow("11 unavailable") << 11 << "Error occured." << "Ошибка доступа: объект недоступен в ПУ";
+        QTest::newRow("-2 rejected") << -2 << "Error: DLMS_ERROR_CODE_REJECTED" << "ПУ не готов принять запрос";
+        QTest::newRow("-3 unacceptable frame") << -3 << "Error: DLMS_ERROR_CODE_UNACCEPTABLE_FRAME"
+                                               << "ПУ отверг кадр";
+        QTest::newRow("exception response") << int(cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE) << "Error occured."
+                                            << "ПУ ответил исключением: служба не разрешена, операция невозможна";
     }
     void meter_errors()
     {
         QFETCH(int, code);
         QFETCH(QString, log);
+        QFETCH(QString, text);
         Connected h;
         if (code == -2)
             h.sim().inject(meter_sim::Fault::Rej);
         else if (code == -3)
             h.sim().inject(meter_sim::Fault::Frmr);
+        else if (code == cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE)
+            h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.0.255"), 2,
+                                      meter_sim::ErrorRule::kException);
         else
             h.sim().server().setError(meter_sim::Service::Get, obis("0.0.96.1.0.255"), 2, code);
         QSignalSpy errors(&h.link, &GuruxController::error_request);
@@ -372,8 +432,10 @@ private slots:
         QVERIFY(errors.wait(2000));
         QCOMPARE(errors.at(0).at(0).value<std::string>(), std::string("0.0.96.1.0.255"));
         QCOMPARE(int(errors.at(0).at(1).value<DLMS_ERROR_CODE>()), code);
-        QCOMPARE(errors.at(0).at(2).value<std::string>(), cosem::GetErrorMessage(code));
+        QCOMPARE(QString::fromStdString(errors.at(0).at(2).value<std::string>()), text);
         QVERIFY2(h.log.contains(log), qPrintable(h.log.lines().join('\n')));
+        // The library's own text stays for the log.
+        QVERIFY(h.log.contains(QString::fromStdString(cosem::GetErrorMessage(code))));
         QCOMPARE(data.size(), 0);
     }
 

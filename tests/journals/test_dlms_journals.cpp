@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(model.columnCount(), 1 + captured.toList().size());
         const QString code_object = QStringLiteral("0.0.96.11.%1.255").arg(journal - 1);
         QVERIFY(model.column_title(2).startsWith(code_object));
-        QCOMPARE(model.column_title(2).contains(QStringLiteral(",\nКод события")), journal <= 9);
+        QVERIFY(model.column_title(2).contains(QStringLiteral(",\nКод события")));
         QVERIFY(r.read(first_id).toUInt() >= 2);
         for (int i = 1; i <= 2; ++i)
             model.add_row(r.entry(first_id + 2, i).toList().value(0));

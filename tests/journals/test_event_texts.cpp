@@ -105,7 +105,7 @@ private slots:
             QCOMPARE(quality_bit_text(unsigned(bit), true).toUcs4(), bits.at(bit).toUcs4());
             QCOMPARE(quality_bit_text(unsigned(bit), false), QString());
         }
-        QCOMPARE(quality_bit_text(1, true).right(4).at(1).unicode(), ushort(0x0445)); // Cyrillic х
+        QCOMPARE(quality_bit_text(1, true).right(4), QStringLiteral("0x02")); // a Latin x, as in hex codes
     }
 
     void version_dependent_texts_data()
@@ -207,7 +207,7 @@ private slots:
 
     void quality_bits()
     {
-        QCOMPARE(quality_bit_text(1, true), QStringLiteral("Неизвестное событие. Код статуса: 0х02"));
+        QCOMPARE(quality_bit_text(1, true), QStringLiteral("Неизвестное событие. Код статуса: 0x02"));
         QCOMPARE(quality_bit_text(3, false), QString());
         QCOMPARE(quality_bit_text(12, false), QString());
         LogCapture log;

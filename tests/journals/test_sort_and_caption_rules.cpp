@@ -89,7 +89,9 @@ private slots:
         QTest::newRow("duration: three lines, the last with its leading blank")
             << "0.0.96.8.10.255"
             << QStringList{"0.0.96.8.10.255,", "Длительность", " провала/перенапряжения (сек)"};
-        QTest::newRow("event code 9 is no key") << "0.0.96.11.9.255" << QStringList{"0.0.96.11.9.255"};
+        QTest::newRow("event code of the quality journal")
+            << "0.0.96.11.9.255" << QStringList{"0.0.96.11.9.255,", "Код события"};
+        QTest::newRow("event code 10 is no key") << "0.0.96.11.10.255" << QStringList{"0.0.96.11.10.255"};
         QTest::newRow("manufacturer's object") << "0.128.96.1.0.255" << QStringList{"0.128.96.1.0.255"};
     }
     void caption_titles()

@@ -52,8 +52,10 @@ private slots:
                               << "0.0.1.0.0.255,\nВремя ПУ";
         QTest::newRow("code 5") << "0.0.96.11.5.255"
                                 << "0.0.96.11.5.255,\nКод события";
-        QTest::newRow("code 9 unknown") << "0.0.96.11.9.255"
-                                        << "0.0.96.11.9.255";
+        QTest::newRow("code 9, the quality journal's") << "0.0.96.11.9.255"
+                                                       << "0.0.96.11.9.255,\nКод события";
+        QTest::newRow("code 10 unknown") << "0.0.96.11.10.255"
+                                         << "0.0.96.11.10.255";
         QTest::newRow("blank after break") << "0.0.96.8.10.255"
                                            << "0.0.96.8.10.255,\nДлительность\n провала/перенапряжения (сек)";
         QTest::newRow("voltage") << "1.0.12.7.0.255"
@@ -78,8 +80,8 @@ private slots:
 
     void the_caption_table()
     {
-        QCOMPARE(journal_column_captions.size(), 18);
-        for (int e = 0; e <= 8; ++e)
+        QCOMPARE(journal_column_captions.size(), 19);
+        for (int e = 0; e <= 9; ++e)
             QCOMPARE(journal_column_captions.value(QStringLiteral("0.0.96.11.%1.255").arg(e)),
                      QStringLiteral("Код события"));
         const QMap<QString, QString> others{

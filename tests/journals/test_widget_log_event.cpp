@@ -11,6 +11,7 @@
 #include "tests/support/xlsx_reader.h"
 
 #include <QJsonArray>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QTableView>
@@ -341,6 +342,80 @@ private slots:
         QVERIFY(!rig.page.is_reading());
     }
 
+    // Every title has the room of its sort arrow beside it, in the tables the page starts with
+    // (journals 11 to 13 keep theirs) and in those a meter's kind puts in.
+    void titles_have_room_beside_the_sort_arrow_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::newRow("the maker's meter") << true;
+        QTest::newRow("another maker's meter") << false;
+    }
+    void titles_have_room_beside_the_sort_arrow()
+    {
+        QFETCH(bool, maker);
+        Rig rig;
+        rig.meter(maker, 7, 6);
+        QList<QTableView *> views{rig.page.merged_view()};
+        for (int j = 1; j <= 13; ++j)
+            views << rig.page.journal_view(j);
+        for (QTableView *view : views) {
+            QHeaderView *header = view->horizontalHeader();
+            QVERIFY(header->isSortIndicatorShown());
+            for (int c = 0; c < header->count(); ++c)
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                         qPrintable(QStringLiteral("%1: \"%2\" %3 of %4")
+                                        .arg(views.indexOf(view))
+                                        .arg(view->model()->headerData(c, Qt::Horizontal).toString())
+                                        .arg(header->sectionSize(c))
+                                        .arg(header->sectionSizeHint(c))));
+        }
+    }
+
+    // Another maker's network-quality entry names each status bit it holds on a line of its
+    // own; its row is as tall as all of them, also after a sort, and a row of one stays low.
+    void quality_cell_shows_every_event()
+    {
+        Rig rig;
+        rig.meter(false, 7, 6);
+        rig.choose(10);
+        const uint statuses[] = {0x19u, 0x01u, 0x06u}; // bits 0, 3, 4; bit 0; bits 1, 2
+        rig.link.answer(capture_objects_id(10),
+                        Answer::value(QVariantList{"0.0.1.0.0.255", "0.0.96.11.9.255", "0.0.96.8.0.255"}));
+        rig.link.answer(entries_in_use_id(10), Answer::value(3u));
+        rig.link.answer(entries_id(10), [&statuses](const ScriptedLink::Request &r) {
+            const int p = r.data.toMap().value("from_row_index").toInt() - 1;
+            QVariantList entry = dlms_entry(p);
+            entry[1] = statuses[p % 3];
+            return Answer::value(QVariantList{QVariant(entry.mid(0, 3))});
+        });
+        QVERIFY(rig.read());
+        QTableView *view = rig.page.journal_view(10);
+        QAbstractItemModel *model = view->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("0.0.96.11.9.255,\nКод события"));
+        const QString three = model->index(0, 2).data().toString();
+        QCOMPARE(three.split('\n'),
+                 (QStringList{"Снижение напряжения более, чем на 10%", "Повышение напряжения более, чем на 10%",
+                              "Снижение частоты более, чем на 0,4 Гц"}));
+        QCOMPARE(model->index(2, 2).data().toString(),
+                 QStringLiteral("Неизвестное событие. Код статуса: 0x02\nНеизвестное событие. Код статуса: 0x04"));
+        const int three_lines = view->fontMetrics().size(0, three).height();
+        const int one_line = view->fontMetrics().height();
+        auto row_of = [&](const QString &text) {
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 2).data().toString() == text)
+                    return r;
+            return -1;
+        };
+        QVERIFY(view->rowHeight(row_of(three)) >= three_lines);
+        QVERIFY(view->rowHeight(1) < three_lines);
+        QVERIFY(view->rowHeight(1) >= one_line);
+        view->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(row_of(three), 2);
+        QVERIFY(view->rowHeight(2) >= three_lines);
+        QVERIFY(view->rowHeight(1) < three_lines); // the row of one event, now in the middle
+    }
+
     void request_error_shows_the_box()
     {
         Rig rig;
@@ -353,7 +428,7 @@ private slots:
         const ScriptedPrompt::Shown box = rig.prompt.shown.at(0);
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QVERIFY(box.text.startsWith(QStringLiteral("Error: ")));
+        QVERIFY(box.text.startsWith(QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n")));
         QVERIFY(box.text.contains(QStringLiteral("\nКод ошибки: 3\n")));
         QVERIFY(box.text.endsWith(QStringLiteral("OBIS: 0.0.99.98.1.255")));
         QVERIFY(!rig.page.is_reading());
@@ -447,7 +522,7 @@ private slots:
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.prompt.shown.size(), 1);
         QCOMPARE(rig.prompt.shown.at(0).title, QStringLiteral("Ошибка запроса к ПУ"));
-        QVERIFY(rig.prompt.shown.at(0).text.startsWith(QStringLiteral("Error: unexpected answer\n")));
+        QVERIFY(rig.prompt.shown.at(0).text.startsWith(QStringLiteral("Ошибка: неожиданный ответ\n")));
         QVERIFY(rig.prompt.shown.at(0).text.endsWith(QStringLiteral("OBIS: 0.0.96.1.254.255")));
     }
 

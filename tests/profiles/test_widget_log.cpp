@@ -334,8 +334,8 @@ private slots:
         const ScriptedPrompt::Shown &box = rig.prompt.shown[0];
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QCOMPARE(box.text, QStringLiteral("Error: ") + QString::fromStdString(cosem::GetErrorMessage(3))
-                               + QStringLiteral("\nКод ошибки: 3\nOBIS: 1.0.99.1.0.255"));
+        QCOMPARE(box.text, QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n"
+                                          "Код ошибки: 3\nOBIS: 1.0.99.1.0.255"));
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.page.pdu_model()->rowCount(), 0); // no record came; the columns read stay
     }
@@ -697,7 +697,7 @@ private slots:
         QCOMPARE(rig.prompt.shown.size(), 1);
         QCOMPARE(rig.prompt.shown[0].title, QStringLiteral("Ошибка запроса к ПУ"));
         QCOMPARE(rig.prompt.shown[0].text,
-                 QStringLiteral("Error: unexpected answer\nКод ошибки: 4103\nOBIS: 0.0.96.1.254.255"));
+                 QStringLiteral("Ошибка: неожиданный ответ\nКод ошибки: 4103\nOBIS: 0.0.96.1.254.255"));
         QVERIFY(!rig.page.is_reading());
         QVERIFY(rig.combo()->isEnabled());
     }

@@ -802,11 +802,11 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::newRow("request error") << int(ScriptedLink::Answer::Error)
-                                       << QString("Error: %1\nКод ошибки: 3\nOBIS: 0.0.96.1.254.255")
-                                              .arg(QString::fromStdString(cosem::GetErrorMessage(3)));
+                                       << QString("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n"
+                                                  "Код ошибки: 3\nOBIS: 0.0.96.1.254.255");
         QTest::newRow("empty answer")
             << int(ScriptedLink::Answer::EmptyTunnel)
-            << QString("Error: empty answer\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
+            << QString("Ошибка: пустой ответ\nКод ошибки: 0\nOBIS: 0.0.96.1.254.255");
     }
     void write_ends_on_failure()
     {

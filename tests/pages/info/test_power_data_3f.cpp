@@ -4,6 +4,7 @@
 #include "pages/info/point_power.h"
 #include "pages/info/widget_power_data_3f.h"
 #include "tests/dlms/link_harness.h"
+#include "common/scripted_prompt.h"
 #include "tests/support/fakes/scripted_link.h"
 #include "values_rig.h"
 
@@ -85,6 +86,9 @@ private slots:
     void a_missing_cell_does_not_take_the_previous_read();
     void k2_without_real_value();
     void error_answer_ends_the_read_normally();
+    void profile_refused_data();
+    void profile_refused();
+    void empty_buffer_is_said();
     void missed_answers_reconnect_then_give_up();
     void stop_and_disconnect();
     void capture_objects_past_255_are_ignored();
@@ -302,6 +306,86 @@ void TestPowerData3f::error_answer_ends_the_read_normally()
     // A late answer belongs to nobody.
     page.data_from_meter_recieved(QVariant(23000u));
     QCOMPARE(field(page, "le_matched_voltage"), QString());
+}
+
+// Without its capture objects or its buffer the profile has nothing to show: the read ends at
+// once and says why; the entries in use are not needed, so their refusal goes unremarked.
+void TestPowerData3f::profile_refused_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("requests");
+    const QString missing = QStringLiteral("В счётчике нет профиля мгновенных значений (1.0.94.7.0.255)");
+    const int info = int(Prompt::Icon::Information), critical = int(Prompt::Icon::Critical);
+    QTest::newRow("capture objects: undefined object")
+        << int(obis_1_0_94_7_0_255_atr3_obis_list) << 4 << info << missing << 1;
+    QTest::newRow("capture objects: unavailable object")
+        << int(obis_1_0_94_7_0_255_atr3_obis_list) << 11 << info << missing << 1;
+    QTest::newRow("buffer: inconsistent class")
+        << int(obis_1_0_94_7_0_255_atr2_obis_params) << 9 << info << missing << 3;
+    QTest::newRow("buffer: read-write denied")
+        << int(obis_1_0_94_7_0_255_atr2_obis_params) << 3 << critical
+        << QStringLiteral("Код ошибки: 3") << 3;
+    QTest::newRow("entries in use: undefined object")
+        << int(obis_1_0_94_7_0_255_row_count) << 4 << -1 << QString() << 4;
+}
+
+void TestPowerData3f::profile_refused()
+{
+    QFETCH(int, refused);
+    QFETCH(int, code);
+    QFETCH(int, icon);
+    QFETCH(QString, text);
+    QFETCH(int, requests);
+    ScriptedPrompt prompts;
+    ScriptedLink link;
+    widget_power_data_3f page;
+    wire_values_page(page, link);
+    script_read(link, {"1.0.32.7.0.255"}, {230000});
+    link.answer(Info_Requesting_Data(refused), ScriptedLink::Answer::error(code));
+    ReadRecord rec(page);
+    page.slot_start_pdata();
+    QVERIFY(rec.wait_done());
+    QCOMPARE(rec.released.count(), 1);
+    QCOMPARE(rec.progress_values().last(), 100);
+    QVERIFY(!page.is_reading());
+    QCOMPARE(link.requests().size(), requests);
+    if (icon < 0) {
+        QCOMPARE(prompts.shown.size(), 0);
+        QCOMPARE(field(page, "leVoltageA"), QStringLiteral("230"));
+        return;
+    }
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(int(prompts.shown.first().icon), icon);
+    QVERIFY2(prompts.shown.first().text.contains(text), qPrintable(prompts.shown.first().text));
+    QCOMPARE(field(page, "leVoltageA"), QString());
+}
+
+// A profile without a row leaves the page empty and says so once the read has ended.
+void TestPowerData3f::empty_buffer_is_said()
+{
+    ScriptedPrompt prompts;
+    ScriptedLink link;
+    widget_power_data_3f page;
+    wire_values_page(page, link);
+    script_read(link, {"1.0.32.7.0.255"}, {230000});
+    link.answer(obis_1_0_94_7_0_255_atr2_obis_params, ScriptedLink::Answer::value(QVariantList{}));
+    ReadRecord rec(page);
+    page.slot_start_pdata();
+    QVERIFY(rec.wait_done());
+    QCOMPARE(link.requests().size(), 4);
+    QCOMPARE(rec.progress_values().last(), 100);
+    QCOMPARE(prompts.messages(), QStringList{"Нет данных в профиле мгновенных значений (1.0.94.7.0.255)"});
+    QCOMPARE(field(page, "leVoltageA"), QString());
+    // The next read with a row says nothing.
+    script_read(link, {"1.0.32.7.0.255"}, {230000});
+    prompts.clear();
+    page.slot_start_pdata();
+    QVERIFY(rec.released.wait(5000));
+    QCOMPARE(prompts.shown.size(), 0);
+    QCOMPARE(field(page, "leVoltageA"), QStringLiteral("230"));
 }
 
 void TestPowerData3f::missed_answers_reconnect_then_give_up()

@@ -489,7 +489,7 @@ void TestMeterSettingsPage::failing_dlms_write_shows_one_box_and_sends_the_next(
     QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
     const QStringList lines = box.text.split('\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].startsWith("Error: "));
+    QCOMPARE(lines[0], QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись"));
     QCOMPARE(lines[1], QStringLiteral("Код ошибки: 3"));
     QCOMPARE(lines[2], QStringLiteral("OBIS: 0.0.1.0.0.255"));
     QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));

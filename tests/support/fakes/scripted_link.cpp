@@ -1,5 +1,7 @@
 #include "tests/support/fakes/scripted_link.h"
 
+#include "dlms/error_texts.h"
+
 #include <QDebug>
 #include <QTimer>
 
@@ -116,7 +118,7 @@ void ScriptedLink::deliver(const Request &r, const Answer &a)
     case Answer::Error: {
         const RequestCatalogueEntry *entry = request_catalogue_entry(r.info);
         emit error_request(entry ? entry->logical_name : std::string(), DLMS_ERROR_CODE(a.code),
-                           cosem::GetErrorMessage(a.code));
+                           dlms_error_text(a.code).toStdString());
         break;
     }
     case Answer::EmptyTunnel: emit signal_tavro4_from_device_empty_arr(); break;

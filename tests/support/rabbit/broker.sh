@@ -26,11 +26,14 @@ load_env() {
 make_certs() {
   local c="$dir/certs"
   mkdir -p "$c"
+  # EC keys for the CAs and the server: an RSA key costs seconds on a loaded machine. The
+  # client key stays RSA, as the program loads it.
+  local ec=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1)
   for ca in ca other_ca; do
-    openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Test $ca" \
+    openssl req -x509 "${ec[@]}" -nodes -days 30 -subj "/CN=Test $ca" \
       -keyout "$c/$ca.key" -out "$c/$ca.pem" 2>/dev/null
   done
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+  openssl req "${ec[@]}" -nodes -subj "/CN=localhost" \
     -keyout "$c/server.key" -out "$c/server.csr" 2>/dev/null
   # DNS:127.0.0.1 too: librabbitmq's host check reads DNS names only.
   printf 'subjectAltName=DNS:localhost,DNS:127.0.0.1,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n' \
@@ -45,13 +48,18 @@ make_certs() {
   chmod 600 "$c"/*.key
 }
 
+# True once something listens on 127.0.0.x port $2 ($1 the host).
+listening() {
+  (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null
+}
+
 start() {
   # A broker left over by an interrupted run goes first.
   if [ -f "$dir/broker.env" ]; then (stop) || true; fi
   rm -rf "$dir"
   mkdir -p "$dir/home" "$dir/mnesia" "$dir/log"
   make_certs
-  local amqp amqps amqps2 dist epmd_port node
+  local amqp amqps amqps2 dist epmd_port node user=lumo password=Br0ker-Secret-7391
   amqp=$(free_port); amqps=$(free_port); amqps2=$(free_port); dist=$(free_port); epmd_port=$(free_port)
   node="rabbit-$(printf '%s' "$dir" | sha1sum | cut -c1-12)@localhost"
   cat > "$dir/rabbitmq.conf" <<CONF
@@ -64,6 +72,15 @@ ssl_options.keyfile = $dir/certs/server.key
 ssl_options.verify = verify_peer
 ssl_options.fail_if_no_peer_cert = false
 loopback_users = none
+# The vhost and user of the tests, made by the first boot itself: every rabbitmqctl call
+# boots an Erlang VM of its own, which takes seconds on a loaded machine.
+default_vhost = /api
+default_user = $user
+default_pass = $password
+default_permissions.configure = .*
+default_permissions.read = .*
+default_permissions.write = .*
+default_user_tags.administrator = false
 log.console = false
 log.file.level = warning
 CONF
@@ -81,11 +98,14 @@ RABBITMQ_CONFIG_FILE=$dir/rabbitmq.conf
 RABBITMQ_ENABLED_PLUGINS_FILE=$dir/enabled_plugins
 ERL_EPMD_ADDRESS=127.0.0.1
 ERL_EPMD_PORT=$epmd_port
+RABBITMQ_SCHEDULER_BIND_TYPE=u
+RABBITMQ_SERVER_ADDITIONAL_ERL_ARGS="+S 2:2 +SDcpu 1:1 +SDio 2 +sbwt none +sbwtdcpu none +sbwtdio none"
+RABBITMQ_CTL_ERL_ARGS="+S 1:1 +SDcpu 1:1 +SDio 1 +sbwt none +sbwtdcpu none +sbwtdio none"
 BROKER_AMQP_PORT=$amqp
 BROKER_AMQPS_PORT=$amqps
 BROKER_AMQPS_OTHER_PORT=$amqps2
-BROKER_USER=lumo
-BROKER_PASSWORD=Br0ker-Secret-7391
+BROKER_USER=$user
+BROKER_PASSWORD=$password
 BROKER_CERTS=$dir/certs
 ENV
   load_env
@@ -95,14 +115,24 @@ ENV
   for _ in $(seq 1 50); do epmd -port "$epmd_port" -names > /dev/null 2>&1 && break; sleep 0.1; done
   setsid /usr/lib/rabbitmq/bin/rabbitmq-server > "$dir/log/server.out" 2>&1 < /dev/null &
   echo $! > "$dir/server.pid"
-  if ! /usr/lib/rabbitmq/bin/rabbitmqctl wait --timeout 60 "$RABBITMQ_PID_FILE" > "$dir/log/wait.out" 2>&1; then
-    cat "$dir/log/wait.out" "$dir/log/server.out" >&2
+  # Ready once all three listeners accept: they open at the end of the boot, after the
+  # vhost and user exist. A server that dies on the way ends the wait at once.
+  local deadline=$((SECONDS + 100)) up=0
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if listening 127.0.0.1 "$amqp" && listening 127.0.0.1 "$amqps" && listening 127.0.0.2 "$amqps2"; then
+      up=1
+      break
+    fi
+    kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ "$up" -ne 1 ]; then
+    echo "broker did not come up within 100 s" >&2
+    cat "$dir/log/server.out" >&2
+    tail -n 30 "$dir"/log/*.log >&2 2>/dev/null || true
     (stop) || true
     exit 1
   fi
-  ctl add_vhost /api > /dev/null
-  ctl add_user "$BROKER_USER" "$BROKER_PASSWORD" > /dev/null
-  ctl set_permissions -p /api "$BROKER_USER" '.*' '.*' '.*' > /dev/null
   echo "broker up: amqp $amqp, amqps $amqps"
 }
 
