@@ -8004,6 +8004,18 @@ Number of overvoltages in the period</translation>
         <translation>This group exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
     <message>
+        <source>Ключи записываются только на высоком уровне доступа.</source>
+        <translation>Keys are written only at the high access level.</translation>
+    </message>
+    <message>
+        <source>Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью.</source>
+        <translation>Packet translation over RS-485 was not read from the meter: read the group before writing.</translation>
+    </message>
+    <message>
+        <source>Параметры СПОДЭС</source>
+        <translation>SPODES parameters</translation>
+    </message>
+    <message>
         <source>Информация</source>
         <translation>Information</translation>
     </message>

@@ -68,8 +68,10 @@ void SchedulerWgt::watch_edits()
 {
     auto edited = [this](bool &flag) {
         return [this, &flag] {
-            if (!loading_)
-                flag = true;
+            if (loading_)
+                return;
+            flag = true;
+            take_user_entry();
         };
     };
     connect(activation, &QDateTimeEdit::dateTimeChanged, this, edited(time_edited_));
@@ -94,7 +96,9 @@ void SchedulerWgt::clear_read_values()
     read_.reset();
     cleared_ = true;
     time_edited_ = action_edited_ = duration_edited_ = interval_edited_ = false;
-    setChecked(true);
+    // Whether the timer is used was not read either: no tick until the meter or the user
+    // says so.
+    setCheckable(false);
     now->setChecked(false);
     activation->setSpecialValueText(not_read);
     activation->setDateTime(activation->minimumDateTime());
@@ -104,6 +108,17 @@ void SchedulerWgt::clear_read_values()
     show_not_read(interval);
     loading_ = false;
     emit sgn_edited();
+}
+
+void SchedulerWgt::take_user_entry()
+{
+    if (isCheckable())
+        return;
+    // A field entered on an unread timer: the user sets it up as used.
+    loading_ = true;
+    setCheckable(true);
+    setChecked(true);
+    loading_ = false;
 }
 
 bool SchedulerWgt::holds_record() const
@@ -128,6 +143,7 @@ void SchedulerWgt::set_params(const SchedulerParams &p)
     activation->setDateTime(from_meter_seconds(p.activation_time));
     // 3 and 4 are "off now" and "on now": the action of the list with "Сейчас" checked.
     const bool at_once = p.action == 3 || p.action == 4;
+    setCheckable(true);
     setChecked(p.action != 0);
     if (p.action != 0)
         actions->setCurrentIndex(actions->findData(int(at_once ? p.action - 2 : p.action)));

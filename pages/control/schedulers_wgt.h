@@ -46,6 +46,7 @@ private slots:
 private:
     SchedulerParams shown_params() const;
     void watch_edits();
+    void take_user_entry();
 
     uint8_t number_;
     Version_Communication_Soft version_;

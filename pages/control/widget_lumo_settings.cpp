@@ -337,7 +337,13 @@ void Widget_Lumo_Settings::set_translation_packets_via_RS485(bool on)
 
 bool Widget_Lumo_Settings::translation_packets_via_RS485() const
 {
-    return chk_rs485->isChecked();
+    // A half-checked box counts as checked to Qt: only a tick read or set is one.
+    return chk_rs485->checkState() == Qt::Checked;
+}
+
+bool Widget_Lumo_Settings::translation_packets_held() const
+{
+    return chk_rs485->checkState() != Qt::PartiallyChecked;
 }
 
 void Widget_Lumo_Settings::set_fix_number_display(const QByteArray &number)

@@ -65,6 +65,8 @@ public:
 
     void set_translation_packets_via_RS485(bool on);
     bool translation_packets_via_RS485() const;
+    // The translation flag was read from this meter or set by the user.
+    bool translation_packets_held() const;
     // "0" when the number is not fixed, else the number's text in Windows-1251.
     void set_fix_number_display(const QByteArray &number);
     QByteArray fix_number_display() const;

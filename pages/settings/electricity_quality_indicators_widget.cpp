@@ -5,6 +5,7 @@
 #include "pages/settings/form_style.h"
 #include "pages/settings/log.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -98,10 +99,7 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
         }
     }
     grid->setColumnStretch(3, 1);
-    for (QSpinBox *spin : {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage,
-                           spin_nonsymmetry})
-        show_not_read(spin);
-    show_not_read(spin_over_tg);
+    clear_read_values();
     for (int which = 0; which < FACTOR_COUNT; ++which)
         captions[which] = row_captions[which + 1];
 
@@ -109,6 +107,19 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
     layout->addWidget(make_title_label(tr("Показатели качества электроэнергии"), this));
     layout->addLayout(grid);
     layout->addStretch();
+}
+
+void ElectricityQualityIndicatorsWidget::clear_read_values()
+{
+    for (QSpinBox *spin :
+         {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_nonsymmetry})
+        show_not_read(spin);
+    show_not_read(spin_over_tg);
+    for (QLineEdit *line : {line_total_deviation, line_overvoltage_count}) {
+        line->clear();
+        line->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    }
+    clear_scalers();
 }
 
 void ElectricityQualityIndicatorsWidget::set_matched_voltage(uint16_t raw)

@@ -55,6 +55,8 @@ public:
     // The non-symmetry row shows only on a three-phase meter.
     void set_thresholds_visible(bool visible);
     void set_write_enabled(bool enabled);
+    // Before a read: every value and factor says it was not read.
+    void clear_read_values();
 
 signals:
     void write_matched_voltage();

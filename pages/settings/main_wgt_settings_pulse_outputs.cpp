@@ -108,6 +108,12 @@ void MainWgt_Settings_Pulse_Outputs::clear_second_value()
         general->clear_second_value();
 }
 
+void MainWgt_Settings_Pulse_Outputs::clear_read_values()
+{
+    general->clear_read_values();
+    single_phase->clear_read_values();
+}
+
 void MainWgt_Settings_Pulse_Outputs::set_write_enabled(bool enabled)
 {
     if (single_phase_form_shown())

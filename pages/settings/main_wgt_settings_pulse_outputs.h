@@ -30,6 +30,8 @@ public:
     void set_modes_and_inversion_enabled(bool enabled);
     void clear_first_value();
     void clear_second_value();
+    // Both forms: every value says it was not read, and "Записать" waits for values.
+    void clear_read_values();
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);
 

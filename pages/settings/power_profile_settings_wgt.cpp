@@ -17,7 +17,8 @@ PowerProfileSettingsWgt::PowerProfileSettingsWgt(QWidget *parent) : QWidget(pare
     spin_interval = new QSpinBox(this);
     spin_interval->setRange(1, 60);
     spin_interval->setSingleStep(1);
-    spin_interval->setMinimumWidth(100);
+    // Wide enough for "не прочитано", which the box shows until a meter sends its interval.
+    spin_interval->setMinimumWidth(140);
     spin_interval->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     spin_interval->setObjectName(QStringLiteral("spin_interval"));
     track_read_value(spin_interval);

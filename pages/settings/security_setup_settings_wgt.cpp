@@ -67,7 +67,7 @@ SecuritySetupSettingsWgt::SecuritySetupSettingsWgt(QWidget *parent) : QWidget(pa
 
     auto *btn_load = new QPushButton(tr("Загрузить из файла"), this);
     btn_load->setObjectName(QStringLiteral("btn_load"));
-    auto *btn_write = new QPushButton(tr("Записать"), this);
+    btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_write, &QPushButton::clicked, this, &SecuritySetupSettingsWgt::btnWriteKekClicked);
     connect(btn_load, &QPushButton::clicked, this, &SecuritySetupSettingsWgt::load_kek_for_encrypt_from_file);
@@ -121,6 +121,12 @@ void SecuritySetupSettingsWgt::set_keys_enabled(bool enabled)
     line_block_cipher_key->setEnabled(enabled);
     line_authenticate_key->setEnabled(enabled);
     line_kek->setEnabled(enabled);
+}
+
+void SecuritySetupSettingsWgt::set_write_enabled(bool enabled, const QString &reason)
+{
+    btn_write->setEnabled(enabled);
+    btn_write->setToolTip(enabled ? QString() : reason);
 }
 
 void SecuritySetupSettingsWgt::set_server_name(const QByteArray &hex)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 
 class SecuritySetupSettingsWgt : public QWidget
 {
@@ -19,6 +20,8 @@ public:
     QByteArray new_kek() const;
     QByteArray kek_for_encrypt() const;
     void set_keys_enabled(bool enabled);
+    // "Записать"; when off for a reason the user can act on, its tooltip says it.
+    void set_write_enabled(bool enabled, const QString &reason = QString());
     // Before a read: the server's name says it was not read.
     void clear_read_values();
     // Hexadecimal text; the bytes up to the first zero are shown as ASCII.
@@ -32,6 +35,7 @@ signals:
     void sgnWriteKeysClicked();
 
 private:
+    QPushButton *btn_write = nullptr;
     QLineEdit *line_server_name;
     QLineEdit *line_block_cipher_key;
     QLineEdit *line_authenticate_key;

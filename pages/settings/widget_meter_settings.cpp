@@ -126,6 +126,8 @@ widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
     modules->clear_read_values();
     power_profile->set_write_enabled(false);
     rebooter->setEnabled(false);
+    // Before any meter has answered, no group shows a default as if it were read.
+    clear_all_group_values();
 
     auto *scroll = new QScrollArea(this);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -492,6 +494,7 @@ void widget_meter_settings::disable_inputs()
     iec104->set_inputs_enabled(false);
     push->set_write_enabled(false);
     encryption->set_keys_enabled(false);
+    encryption->set_write_enabled(false);
 }
 
 void widget_meter_settings::enable_inputs()
@@ -508,6 +511,8 @@ void widget_meter_settings::enable_inputs()
     lumo->set_inputs_enabled(false);
     send_events->set_write_enabled(false);
     if (client_addr != 48) {
+        // The key fields stay off below the high access level: the write could send none.
+        encryption->set_write_enabled(false, tr("Ключи записываются только на высоком уровне доступа."));
         update_antenna_input();
         return;
     }
@@ -552,6 +557,7 @@ void widget_meter_settings::enable_inputs()
         update_ratio_inputs();
     push->set_write_enabled(true);
     encryption->set_keys_enabled(true);
+    encryption->set_write_enabled(true);
     update_antenna_input();
 }
 

@@ -370,6 +370,8 @@ private:
     void button_read(bool makers_only, int start_progress_value, int page);
     void queue_reads_for_page(int page);
     void clear_group_values(int page);
+    // Every group says its values were not read (a new page, a link that ended).
+    void clear_all_group_values();
     // On another maker's meter a read of the maker's group sends nothing and says why: true.
     bool refuse_makers_read();
     // The maker's groups are marked, and cannot be chosen, while the meter is another maker's.

@@ -403,7 +403,8 @@ void widget_meter_settings::write_display_manual_1f()
 
 void widget_meter_settings::write_display_all()
 {
-    if (!meter_detected)
+    // Another maker's meter has no tunnel: nothing goes out, and the box says so.
+    if (refuse_makers_read())
         return;
     // Both lists go together: one the read did not fill would overwrite the meter's with nothing.
     if ((meter_type == METER_TYPE_1PH || meter_type == METER_TYPE_3PH) && !display->lists_held(meter_type)) {

@@ -115,14 +115,15 @@ void widget_meter_settings::write_via_dlms(const std::vector<SpodesWritingItem> 
 
 void widget_meter_settings::send_writing_impulse_data_outputs(QByteArray data)
 {
-    if (!meter_detected)
+    // Another maker's meter has no tunnel: nothing goes out, and the box says so.
+    if (refuse_makers_read())
         return;
     write_makers_command(impulse_outputs_LED_opto, data);
 }
 
 void widget_meter_settings::write_time_correction()
 {
-    if (!meter_detected)
+    if (refuse_makers_read())
         return;
     QByteArray payload;
     append_le(payload, uint32_t(int32_t(time_correction_wgt->correction())), 4);
@@ -359,6 +360,13 @@ void widget_meter_settings::write_security_setup_keys()
 
 void widget_meter_settings::write_spodes_params()
 {
+    // From 7.8 the write carries the radio page's packet translation too: never one unread.
+    if (version_communication_soft.is_at_least(7, 8) && !lumo->translation_packets_held()) {
+        prompt().information(
+            nullptr, tr("Параметры СПОДЭС"),
+            tr("Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью."));
+        return;
+    }
     start_dlms_route(true);
     reboot_after_writing = true;
     // The speed attribute is an enum: the link writes a value as its variant's type.

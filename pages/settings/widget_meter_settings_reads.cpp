@@ -115,9 +115,12 @@ void widget_meter_settings::queue_reads_for_current_page()
 
 void widget_meter_settings::queue_reads_for_page(int page)
 {
+    // A group read again shows only what this read gives, also where nothing can be asked
+    // (another maker's meter lacks the maker's groups).
+    if (page != PAGE_PASSWORDS && page != PAGE_REBOOT)
+        clear_group_values(page);
     const ReadListMode mode = read_list_mode(page, meter_detected);
     if (mode != ReadListMode::untouched) {
-        clear_group_values(page);
         if (mode == ReadListMode::replace)
             queue_requests.clear();
         ReadListContext context;
@@ -136,10 +139,9 @@ void widget_meter_settings::clear_group_values(int page)
     // What the group shows comes from this read or says it was not read: a failed read leaves
     // no default, and nothing of the last meter, behind.
     switch (page) {
-    case PAGE_PULSE_OUTPUTS:
-        pulse_outputs->clear_first_value();
-        pulse_outputs->clear_second_value();
-        break;
+    case PAGE_PULSE_OUTPUTS: pulse_outputs->clear_read_values(); break;
+    case PAGE_TIME_CORRECTION: time_correction_wgt->clear_read_values(); break;
+    case PAGE_POWER_QUALITY: power_quality->clear_read_values(); break;
     case PAGE_LUMO: lumo->clear_read_values(); break;
     case PAGE_CONTROL_POWER: control_power->clear_read_values(); break;
     case PAGE_POWER_PROFILE: power_profile->clear_read_values(); break;
@@ -157,6 +159,12 @@ void widget_meter_settings::clear_group_values(int page)
     case PAGE_MODULES: modules->clear_read_values(); break;
     default: break;
     }
+}
+
+void widget_meter_settings::clear_all_group_values()
+{
+    for (int page = 0; page < PAGE_COUNT; ++page)
+        clear_group_values(page);
 }
 
 void widget_meter_settings::send_request(const RequestItem &item)
@@ -496,7 +504,10 @@ void widget_meter_settings::slot_empty_arr()
         // Empty again after its reconnect: the tunnel does not serve this group. It says so once;
         // none of its other commands is sent, and its DLMS reads go on.
         qCDebug(lc_pages_settings) << "EMPTY ANSWER AGAIN AFTER RECONNECT: GROUP ENDS";
-        // A write that went unanswered ends here too: a later read must not send it again.
+        // A write that went unanswered ends here too: a later read must not send it again,
+        // and the box, not "Запись выполнена", tells how it ended.
+        if (write_running || !current_writing_data.empty())
+            write_refused = true;
         current_writing_data.clear();
         if (!queue_requests.empty())
             queue_requests.pop_front();
@@ -531,6 +542,8 @@ bool widget_meter_settings::read_back_given_up()
     }
     qCDebug(lc_pages_settings) << "EMPTY ANSWER TO THE READ-BACK: THE WRITE ENDS";
     read_back_unanswered = false;
+    // The meter confirmed nothing: the box tells how the write ended.
+    write_refused = true;
     lumo->clear_connection_mode_commands();
     current_writing_data.clear();
     queue_requests.clear();
@@ -580,6 +593,12 @@ void widget_meter_settings::slot_disconnect()
     reboot_after_writing = false;
     if (requesting)
         slot_stop_reading();
+    // A write the link ended before the meter confirmed it did not take place; the next
+    // meter's exchanges must not end as if it had.
+    if (write_running && !meter_rebooting)
+        emit signal_write_status(tr("Запись прервана"));
+    write_running = false;
+    write_refused = false;
     // Nothing queued may still go out on the closed link.
     queue_requests.clear();
     current_writing_data.clear();
@@ -623,4 +642,8 @@ void widget_meter_settings::slot_disconnect()
     version_communication_soft = Version_Communication_Soft();
     pulse_outputs->set_version_communication_soft_raw(QByteArray());
     tamper_counters->set_version_communication_soft_raw(QByteArray());
+    date_time->forget_version();
+    // The next meter finds every group as a fresh window shows it: nothing of this meter's,
+    // no zero or default in its place.
+    clear_all_group_values();
 }

@@ -75,6 +75,8 @@ Widget_Setting_Meter_DateTime::Widget_Setting_Meter_DateTime(QWidget *parent) : 
     layout->addWidget(make_title_label(tr("Установка даты и времени"), this));
     layout->addLayout(grid);
     layout->addStretch();
+    // Nothing is shown as the meter's before a meter has sent it.
+    clear_read_values();
 }
 
 void Widget_Setting_Meter_DateTime::set_date_time(const QDateTime &date_time)
@@ -108,15 +110,21 @@ void Widget_Setting_Meter_DateTime::set_summer_time_enabled(bool enabled)
 
 bool Widget_Setting_Meter_DateTime::is_summer_time_enabled() const
 {
-    return chk_summer_time->isChecked();
+    // A half-checked box counts as checked to Qt: only a tick the meter or the user set is one.
+    return chk_summer_time->checkState() == Qt::Checked;
 }
 
 void Widget_Setting_Meter_DateTime::set_version_communication_soft(Version_Communication_Soft v)
 {
     const bool shown = v.is_at_least(7, 6);
-    summer_time_shown = shown;
     chk_summer_time->setVisible(shown);
     btn_write_summer_time->setVisible(shown);
+}
+
+void Widget_Setting_Meter_DateTime::forget_version()
+{
+    chk_summer_time->setVisible(true);
+    btn_write_summer_time->setVisible(true);
 }
 
 void Widget_Setting_Meter_DateTime::set_write_controls_enabled(bool enabled)
@@ -135,10 +143,9 @@ void Widget_Setting_Meter_DateTime::clear_read_values()
     edit_date_time->setDateTime(edit_date_time->minimumDateTime());
     cmb_time_zone->setPlaceholderText(not_read);
     cmb_time_zone->setCurrentIndex(-1);
-    // The permission, read only where the row shows, has no empty look of its own:
-    // half-checked until read or set.
-    if (summer_time_shown)
-        show_not_read(chk_summer_time);
+    // The permission has no empty look of its own: half-checked until read or set, whether
+    // this meter's version reads it or not.
+    show_not_read(chk_summer_time);
     update_write_buttons();
 }
 

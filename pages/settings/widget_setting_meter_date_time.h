@@ -28,6 +28,9 @@ public:
     bool is_summer_time_enabled() const;
     // The summer-time row shows from 7.6.
     void set_version_communication_soft(Version_Communication_Soft version);
+    // The link ended: the row shows again as before any meter, so that the next meter finds
+    // the page as a fresh window does.
+    void forget_version();
     void set_write_controls_enabled(bool enabled);
     void set_date_time_enabled(bool enabled);
     void set_read_enabled(bool enabled);
@@ -49,7 +52,6 @@ public:
 private:
     void update_write_buttons();
     bool write_controls_enabled = true;
-    bool summer_time_shown = false;
     QDateTimeEdit *edit_date_time;
     QComboBox *cmb_time_zone;
     QCheckBox *chk_summer_time;

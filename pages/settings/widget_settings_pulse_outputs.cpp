@@ -33,6 +33,11 @@ Widget_Settings_Pulse_Outputs::Widget_Settings_Pulse_Outputs(QWidget *parent) : 
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_read, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs::signal_read_data);
     connect(btn_write, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs::btnWriteClicked);
+    for (QLineEdit *line : {line_led, line_opto})
+        connect(line, &QLineEdit::textChanged, this, &Widget_Settings_Pulse_Outputs::update_write_button);
+    for (QComboBox *list : {cmb_led_mode, cmb_opto_mode})
+        connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &Widget_Settings_Pulse_Outputs::update_write_button);
 
     auto *led_row = new QHBoxLayout;
     led_row->addWidget(make_caption_label(tr("Светодиод"), this));
@@ -77,6 +82,7 @@ void Widget_Settings_Pulse_Outputs::set_outputs_params(const QByteArray &answer)
     select_pulse_mode(cmb_opto_mode, uint8_t(answer.at(3)));
     line_led->setText(QString::number(le_at(answer, 4, 2)));
     line_opto->setText(QString::number(le_at(answer, 6, 2)));
+    update_write_button();
 }
 
 void Widget_Settings_Pulse_Outputs::btnWriteClicked()
@@ -115,9 +121,22 @@ void Widget_Settings_Pulse_Outputs::clear_second_value()
     line_opto->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
+void Widget_Settings_Pulse_Outputs::clear_read_values()
+{
+    show_pulse_values_not_read({line_led, line_opto}, {cmb_led_mode, cmb_opto_mode}, {});
+    update_write_button();
+}
+
 void Widget_Settings_Pulse_Outputs::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_allowed = enabled;
+    update_write_button();
+}
+
+void Widget_Settings_Pulse_Outputs::update_write_button()
+{
+    btn_write->setEnabled(write_allowed
+                          && pulse_values_held({line_led, line_opto}, {cmb_led_mode, cmb_opto_mode}, {}));
 }
 
 void Widget_Settings_Pulse_Outputs::set_read_enabled(bool enabled)

@@ -28,6 +28,9 @@ public:
     void set_modes_enabled(bool enabled);
     void clear_first_value();
     void clear_second_value();
+    // Before a read: both numbers and both modes say they were not read.
+    void clear_read_values();
+    // "Записать" is on while allowed and every value it sends was read or entered.
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);
 
@@ -41,6 +44,8 @@ signals:
     void signal_write_data_(QByteArray data);
 
 private:
+    void update_write_button();
+    bool write_allowed = true;
     Version_Communication_Soft version;
     Meter_Phase_Build_Types phase_build;
     QLineEdit *line_led;

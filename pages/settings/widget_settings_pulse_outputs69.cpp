@@ -41,6 +41,17 @@ Widget_Settings_Pulse_Outputs69::Widget_Settings_Pulse_Outputs69(QWidget *parent
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_read, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::signal_read_data);
     connect(btn_write, &QPushButton::clicked, this, &Widget_Settings_Pulse_Outputs69::btnWriteClicked);
+    connect(line_frequency, &QLineEdit::textChanged, this,
+            &Widget_Settings_Pulse_Outputs69::update_write_button);
+    for (QComboBox *list : {cmb_output1_mode, cmb_output2_mode})
+        connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &Widget_Settings_Pulse_Outputs69::update_write_button);
+    for (QCheckBox *box : {chk_output1_inverted, chk_output2_inverted})
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            // The user's click sets the box: no half state is left to choose.
+            box->setTristate(false);
+            update_write_button();
+        });
 
     auto *grid = new QGridLayout;
     grid->addWidget(make_caption_label(tr("Выход 1 (светодиод, оптопара)"), this), 0, 0);
@@ -63,27 +74,38 @@ void Widget_Settings_Pulse_Outputs69::set_outputs_params(const QByteArray &answe
 {
     const uint8_t out1 = uint8_t(answer.at(2));
     const uint8_t out2 = uint8_t(answer.at(3));
-    chk_output1_inverted->setChecked(out1 & INVERTED_BIT);
+    show_inverted(chk_output1_inverted, out1 & INVERTED_BIT);
     select_pulse_mode(cmb_output1_mode, out1 & ONE_SECOND_PULSE_BIT ? ONE_SECOND_PULSE_MODE : out1 & 1);
-    chk_output2_inverted->setChecked(out2 & INVERTED_BIT);
+    show_inverted(chk_output2_inverted, out2 & INVERTED_BIT);
     select_pulse_mode(cmb_output2_mode, out2 & 1);
     line_frequency->setText(QString::number(le_at(answer, 4, 2)));
+    update_write_button();
+}
+
+void Widget_Settings_Pulse_Outputs69::show_inverted(QCheckBox *box, bool inverted)
+{
+    box->setTristate(false);
+    box->setChecked(inverted);
 }
 
 void Widget_Settings_Pulse_Outputs69::set_plain_outputs_params(const QByteArray &answer)
 {
     select_pulse_mode(cmb_output1_mode, uint8_t(answer.at(2)));
     select_pulse_mode(cmb_output2_mode, uint8_t(answer.at(3)));
+    // The bytes are the modes whole: unchecked boxes write them back as they came.
+    show_inverted(chk_output1_inverted, false);
+    show_inverted(chk_output2_inverted, false);
     line_frequency->setText(QString::number(le_at(answer, 4, 2)));
+    update_write_button();
 }
 
 void Widget_Settings_Pulse_Outputs69::btnWriteClicked()
 {
     uint8_t out1 = pulse_mode_byte(cmb_output1_mode);
-    if (chk_output1_inverted->isChecked())
+    if (chk_output1_inverted->checkState() == Qt::Checked)
         out1 |= INVERTED_BIT;
     uint8_t out2 = pulse_mode_byte(cmb_output2_mode);
-    if (chk_output2_inverted->isChecked())
+    if (chk_output2_inverted->checkState() == Qt::Checked)
         out2 |= INVERTED_BIT;
     const uint32_t frequency = pulse_field_number(line_frequency);
     QByteArray command;
@@ -115,9 +137,24 @@ void Widget_Settings_Pulse_Outputs69::clear_first_value()
     line_frequency->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
 }
 
+void Widget_Settings_Pulse_Outputs69::clear_read_values()
+{
+    show_pulse_values_not_read({line_frequency}, {cmb_output1_mode, cmb_output2_mode},
+                               {chk_output1_inverted, chk_output2_inverted});
+    update_write_button();
+}
+
 void Widget_Settings_Pulse_Outputs69::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_allowed = enabled;
+    update_write_button();
+}
+
+void Widget_Settings_Pulse_Outputs69::update_write_button()
+{
+    btn_write->setEnabled(write_allowed
+                          && pulse_values_held({line_frequency}, {cmb_output1_mode, cmb_output2_mode},
+                                               {chk_output1_inverted, chk_output2_inverted}));
 }
 
 void Widget_Settings_Pulse_Outputs69::set_read_enabled(bool enabled)

@@ -26,6 +26,9 @@ public:
     void set_values_read_only(bool read_only);
     void set_modes_and_inversion_enabled(bool enabled);
     void clear_first_value();
+    // Before a read: modes, inversions and the frequency say they were not read.
+    void clear_read_values();
+    // "Записать" is on while allowed and every value it sends was read or entered.
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);
 
@@ -37,6 +40,9 @@ signals:
     void signal_write_data_(QByteArray data);
 
 private:
+    void update_write_button();
+    void show_inverted(QCheckBox *box, bool inverted);
+    bool write_allowed = true;
     QComboBox *cmb_output1_mode;
     QComboBox *cmb_output2_mode;
     QCheckBox *chk_output1_inverted;

@@ -19,7 +19,7 @@ Widget_Time_Correction::Widget_Time_Correction(QWidget *parent) : QWidget(parent
     spin_correction->setSingleStep(100);
     spin_correction->setMinimumWidth(200);
     spin_correction->setObjectName(QStringLiteral("spin_correction"));
-    show_not_read(spin_correction);
+    clear_read_values();
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
     connect(btn_read, &QPushButton::clicked, this, &Widget_Time_Correction::read_time_correction);
@@ -72,4 +72,9 @@ void Widget_Time_Correction::set_write_enabled(bool enabled)
 void Widget_Time_Correction::set_read_enabled(bool enabled)
 {
     btn_read->setEnabled(enabled);
+}
+
+void Widget_Time_Correction::clear_read_values()
+{
+    show_not_read(spin_correction);
 }

@@ -18,6 +18,8 @@ public:
     int correction() const;
     // False before a read and after one outside the range, until the user enters a value.
     bool has_correction() const;
+    // Before a read: the correction says it was not read.
+    void clear_read_values();
     void set_editable(bool editable);
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);

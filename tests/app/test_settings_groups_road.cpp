@@ -4,27 +4,35 @@
 // progress of every read.
 
 #include "app/main_window.h"
+#include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "pages/control/widget_control_power.h"
+#include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
-#include "tests/app/screenshot.h"
+#include "pages/settings/widget_settings_pulse_outputs.h"
 #include "tests/app/identified_session.h"
 #include "tests/app/meter_road.h"
+#include "tests/app/screenshot.h"
 #include "tests/support/log_capture.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +75,197 @@ template <class S> bool read_foreign_group(S &s, int page_index)
     return exchange_ended(s.window());
 }
 
+// The meters the unread-values table meets, each with the meter whose groups a used window
+// read before it.
+enum KindBit { MAKER_7_6 = 1, MAKER_7_8 = 2, MAKER_6_1 = 4, STANDARD = 8, FOREIGN = 16, EVERY = 31 };
+struct MeterKind
+{
+    const char *name;
+    const char *fixture;
+    int bit;
+    const char *earlier;
+};
+const MeterKind meter_kinds[] = {
+    {"maker's 7.6", "maker-7.6.fixture", MAKER_7_6, "settings-7.8.fixture"},
+    {"maker's 7.8", "maker-7.8.fixture", MAKER_7_8, "settings-7.6.fixture"},
+    {"maker's 6.1", "maker-6.1.fixture", MAKER_6_1, "settings-7.6.fixture"},
+    {"standard", "standard.fixture", STANDARD, "settings-7.6.fixture"},
+    {"foreign", "foreign.fixture", FOREIGN, "settings-7.6.fixture"},
+};
+
+// The values one group shows (by object name) and its writes. Each value says it was not read
+// before the group is read; on the meters of unread_on it still does after the read.
+struct Probe
+{
+    const char *name;
+    int page;
+    std::vector<const char *> spins = {};
+    std::vector<const char *> lines = {};
+    std::vector<const char *> combos = {};
+    std::vector<const char *> checks = {}; // half-checked
+    std::vector<const char *> marks = {}; // a "не прочитано" label shown
+    std::vector<const char *> unticked = {}; // a checkable group box without its tick
+    std::vector<const char *> buttons = {};
+    int unread_on = 0;
+    int entry_enables_on = 0; // where entering every spin box makes the first write live
+};
+using P = widget_meter_settings;
+// clang-format off
+const Probe probes[] = {
+    {"pulse outputs", P::PAGE_PULSE_OUTPUTS, {}, {"line_led", "line_opto"}, {"cmb_led_mode", "cmb_opto_mode"},
+     {}, {}, {}, {"btn_write"}, EVERY},
+    {"radio link", P::PAGE_LUMO, {"spb_period"}, {"le_fix_number"}, {"cmb_modes"}, {"chk_prohibit", "chk_rs485"},
+     {"lbl_antenna_not_read", "lbl_mode_not_read"}, {}, {"btn_write_period", "btn_write_antenna", "btn_write_mode"},
+     EVERY},
+    {"clock correction", P::PAGE_TIME_CORRECTION, {"spin_correction"}, {}, {}, {}, {}, {}, {"btn_write"},
+     EVERY & ~MAKER_7_6},
+    {"date and time", P::PAGE_DATE_TIME, {"edit_date_time"}, {}, {"cmb_time_zone"}, {}, {}, {},
+     {"btn_write_date_time", "btn_write_time_zone"}, 0},
+    {"summer time", P::PAGE_DATE_TIME, {}, {}, {}, {"chk_summer_time"}, {}, {}, {"btn_write_summer_time"},
+     MAKER_6_1 | STANDARD | FOREIGN},
+    {"load control limits", P::PAGE_CONTROL_POWER, {"max_power", "period_calc_power", "time_for_enable"}, {}, {},
+     {}, {}, {}, {"write_max_power", "write_period_calc_power", "write_time_for_enable"}, EVERY, STANDARD},
+    {"relay timers", P::PAGE_CONTROL_POWER, {"activation", "duration", "interval"}, {}, {"action"}, {}, {},
+     {"scheduler_1", "scheduler_2", "scheduler_3", "scheduler_4"}, {"write_schedulers"}, EVERY},
+    {"modules", P::PAGE_MODULES, {}, {}, {"module_kind"}, {}, {}, {}, {"btn_write"}, EVERY},
+    {"load-profile sending", P::PAGE_POWER_PROFILE, {"spin_period"}, {}, {}, {"chk_bit_0"}, {}, {},
+     {"btn_write_send_interval", "btn_write_list"}, EVERY, MAKER_7_6},
+    {"event sending", P::PAGE_SEND_EVENTS, {}, {}, {}, {"chk_journal_0"}, {}, {}, {"btn_write"}, EVERY},
+    {"billing day", P::PAGE_BILLING_DAY, {"spin_day", "spin_hour"}, {}, {}, {}, {}, {}, {"btn_write"}, EVERY},
+    {"SPODES parameters", P::PAGE_SPODES_PARAMS, {"spin_address"}, {}, {"cmb_speed"}, {}, {}, {}, {"btn_write"},
+     STANDARD},
+    {"passport ratios", P::PAGE_PASSPORT, {"spin_coeff_i", "spin_coeff_u"}, {}, {}, {}, {}, {},
+     {"btn_write_coeffs"}, STANDARD, STANDARD},
+    {"differential current", P::PAGE_DIFFERENTIAL_CURRENT, {"spin_percent_threshold", "spin_percent_threshold_by_time"},
+     {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD},
+    {"tamper counters", P::PAGE_TAMPER_COUNTERS, {}, {"terminal_block_cover_count", "meter_box_count", "mag_fields_count"},
+     {}, {}, {}, {}, {}, STANDARD},
+    {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage", "spin_power_interrupt"}, {"line_total_deviation"},
+     {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD},
+    {"IEC 104", P::PAGE_IEC104, {"asdu", "power_channel", "current_ratio", "voltage_ratio"}, {},
+     {"voltage_unit", "power_unit"}, {}, {}, {}, {"write_iec"}, EVERY},
+    {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},
+    {"encryption", P::PAGE_ENCRYPTION, {}, {"line_server_name"}, {}, {}, {}, {}, {}, STANDARD},
+};
+// clang-format on
+
+// What of the probe shows a value as if read; empty when nothing does.
+QString unread_faults(QWidget *group, const Probe &probe)
+{
+    QStringList faults;
+    const auto find = [&](const char *name) -> QObject * {
+        QObject *found = group->findChild<QObject *>(QLatin1String(name));
+        if (!found)
+            faults << QStringLiteral("no %1").arg(QLatin1String(name));
+        return found;
+    };
+    for (const char *name : probe.spins)
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(find(name)); spin && spin->text() != not_read)
+            faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), spin->text());
+    for (const char *name : probe.lines) {
+        auto *line = qobject_cast<QLineEdit *>(find(name));
+        // A masked field keeps its separators when empty.
+        QString shown = line ? line->text() : QString();
+        if (line && !line->inputMask().isEmpty())
+            shown.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+        if (!shown.isEmpty())
+            faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), line->text());
+    }
+    for (const char *name : probe.combos)
+        if (auto *combo = qobject_cast<QComboBox *>(find(name)); combo && combo->currentIndex() != -1)
+            faults << QStringLiteral("%1 shows \"%2\"").arg(QLatin1String(name), combo->currentText());
+    for (const char *name : probe.checks)
+        if (auto *box = qobject_cast<QCheckBox *>(find(name));
+            box && box->checkState() != Qt::PartiallyChecked)
+            faults
+                << QStringLiteral("%1 is %2").arg(QLatin1String(name), box->isChecked() ? "ticked" : "clear");
+    for (const char *name : probe.marks)
+        if (auto *mark = qobject_cast<QLabel *>(find(name)); mark && mark->isHidden())
+            faults << QStringLiteral("%1 hidden").arg(QLatin1String(name));
+    for (const char *name : probe.unticked)
+        if (auto *box = qobject_cast<QGroupBox *>(find(name)); box && box->isChecked())
+            faults << QStringLiteral("%1 ticked").arg(QLatin1String(name));
+    return faults.join(QStringLiteral("; "));
+}
+
+// Connects through the panel: true once the identification read has ended and the window
+// rests at "Готов" with its tabs free.
+bool identify(WindowRig &rig)
+{
+    MainWindow &w = *rig.window;
+    QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
+    rig.connect_button().click();
+    return ended.wait(read_timeout_ms)
+           && wait_until([&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
+                         read_timeout_ms);
+}
+
+// The window leaves its meter and connects to the one on `port`, as a user does with the
+// connect button: true once identified.
+bool reconnect_to(WindowRig &rig, int port)
+{
+    MainWindow &w = *rig.window;
+    QSignalSpy disconnected(&w, &MainWindow::signal_disconnect);
+    rig.connect_button().click();
+    if (disconnected.isEmpty() && !disconnected.wait(5000))
+        return false;
+    // The calls the disconnect queued reach the pages before the next connect.
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        &w, [&] { delivered = true; }, Qt::QueuedConnection);
+    if (!wait_until([&] { return delivered; }, 5000))
+        return false;
+    rig.panel().findChild<RadioBtn_TCP *>()->set_port(quint16(port));
+    return identify(rig);
+}
+
+// The window at HIGH (48) or LOW (32) on the meter at `port`, identified.
+bool open_on(WindowRig &rig, int port, int client = 48)
+{
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, client,
+                         client == 48 ? "1234567812345678" : "12345678");
+    MainWindow &w = rig.open();
+    w.resize(1400, 1000);
+    w.show();
+    MainWindowWaits waits = short_waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    w.settings_page()->set_empty_answer_wait_ms(20);
+    return identify(rig);
+}
+
+// The EF 17 commands that carried values (a write), from trace line `from` on; the bare
+// command is the group's read.
+QStringList pulse_output_writes(const TracedMeter &meter, int from = 0)
+{
+    QStringList writes;
+    for (const QString &line : meter.lines_with(QStringLiteral("tunnel EF 17 "), from))
+        if (!line.contains(QStringLiteral("tunnel EF 17 answer"))
+            && !line.contains(QStringLiteral("tunnel EF 17 ->")))
+            writes << line;
+    return writes;
+}
+
+// The group chosen on the settings tab, read to its end (after its reconnect and box, where
+// its tunnel answers empty). A group already shown is not read again.
+bool read_group(MainWindow &w, int page_index)
+{
+    widget_meter_settings &page = *w.settings_page();
+    const int row = row_of(page, page_index);
+    if (row < 0 || row == page.pages_list()->currentRow())
+        return true;
+    page.pages_list()->setCurrentRow(row);
+    return wait_until(
+        [&] {
+            // A reconnect after an empty answer keeps the group's queue: only its end empties it.
+            return w.progress() == 100 && !page.is_requesting() && !page.is_page_exchange_running()
+                   && page.read_queue().empty() && page.makers_write_queue().empty()
+                   && page.dlms_write_queue().empty() && !w.is_tabs_locked()
+                   && w.state_text() == QStringLiteral("Готов");
+        },
+        read_timeout_ms);
+}
+
 } // namespace
 
 class TestSettingsGroupsRoad : public QObject
@@ -78,6 +277,9 @@ private slots:
     void failed_reads_show_not_read_data();
     void failed_reads_show_not_read();
     void makers_groups_on_a_foreign_meter();
+    void pulse_outputs_answered_empty();
+    void summer_time_written_once_held_data();
+    void summer_time_written_once_held();
     void groups_of_meters_without_the_objects_data();
     void groups_of_meters_without_the_objects();
     void push_written_where_it_was_read();
@@ -122,87 +324,98 @@ void TestSettingsGroupsRoad::load_control_without_disconnect_control()
 
 void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
 {
-    QTest::addColumn<QString>("fixture");
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("spins");
-    QTest::addColumn<QStringList>("combos");
-    QTest::addColumn<QStringList>("buttons"); // stay off
-    const QString standard = QStringLiteral("standard.fixture");
-    // The maker's 7.6 meter answers these groups' tunnel commands empty.
-    const QString maker = QStringLiteral("maker-7.6.fixture");
-    QTest::newRow("SPODES parameters")
-        << standard << int(widget_meter_settings::PAGE_SPODES_PARAMS) << QStringList{"spin_address"}
-        << QStringList{"cmb_speed"} << QStringList{"btn_write"};
-    QTest::newRow("passport ratios") << standard << int(widget_meter_settings::PAGE_PASSPORT)
-                                     << QStringList{"spin_coeff_i", "spin_coeff_u"} << QStringList{}
-                                     << QStringList{"btn_write_coeffs"};
-    QTest::newRow("load control limits")
-        << standard << int(widget_meter_settings::PAGE_CONTROL_POWER)
-        << QStringList{"max_power", "period_calc_power", "time_for_enable"} << QStringList{}
-        << QStringList{"write_max_power", "write_period_calc_power", "write_time_for_enable", "write_mode"};
-    QTest::newRow("relay timers, tunnel answered empty")
-        << maker << int(widget_meter_settings::PAGE_CONTROL_POWER)
-        << QStringList{"activation", "duration", "interval"} << QStringList{"action"}
-        << QStringList{"write_schedulers"};
-    QTest::newRow("load-profile sending, tunnel answered empty")
-        << maker << int(widget_meter_settings::PAGE_POWER_PROFILE) << QStringList{"spin_period"}
-        << QStringList{} << QStringList{"btn_write_send_interval", "btn_write_list"};
-    QTest::newRow("IEC 104, tunnel answered empty")
-        << maker << int(widget_meter_settings::PAGE_IEC104)
-        << QStringList{"asdu", "power_channel", "current_ratio", "voltage_ratio"}
-        << QStringList{"voltage_unit", "power_unit"} << QStringList{"write_iec"};
-    QTest::newRow("radio link, tunnel answered empty")
-        << maker << int(widget_meter_settings::PAGE_LUMO) << QStringList{"spb_period"}
-        << QStringList{"cmb_modes", "rate_combo", "frequency_combo"}
-        << QStringList{"btn_write_mode", "btn_write_period", "btn_write_antenna"};
-    QTest::newRow("modules, tunnel answered empty")
-        << maker << int(widget_meter_settings::PAGE_MODULES) << QStringList{} << QStringList{"module_kind"}
-        << QStringList{"btn_write"};
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<int>("client");
+    for (int client : {48, 32})
+        for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
+            for (bool used : {false, true})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2, %3")
+                                   .arg(QLatin1String(meter_kinds[kind].name),
+                                        used ? QStringLiteral("used window") : QStringLiteral("fresh window"),
+                                        client == 48 ? QStringLiteral("HIGH") : QStringLiteral("LOW"))))
+                    << kind << used << client;
 }
 
-// At HIGH, where every write would be on: a group whose objects the meter lacks, or whose tunnel
-// commands come back empty, says its values were not read, and its writes stay off, whatever an
-// earlier read of the group showed.
+// At HIGH, where every write would be on, and at LOW, in a fresh window and in one that read
+// every group of another meter first: before its group is read nothing shows as this meter's; a group whose
+// objects the meter lacks, or whose tunnel commands come back empty, or that this meter is not
+// asked for, says its values were not read, and each of its writes is off or, pressed, sends
+// nothing and says why.
 void TestSettingsGroupsRoad::failed_reads_show_not_read()
 {
-    QFETCH(QString, fixture);
-    QFETCH(int, page);
-    QFETCH(QStringList, spins);
-    QFETCH(QStringList, combos);
-    QFETCH(QStringList, buttons);
-    Road s(qPrintable(fixture), 48);
-    QVERIFY(s.ready);
-    ProgressLog progress(s.page());
-    if (fixture == QStringLiteral("standard.fixture")) {
-        QVERIFY(read_foreign_group(s, page));
-    } else {
-        // The group is read when the tab opens; it ends with its one box.
-        s.page().set_empty_answer_wait_ms(20);
-        s.page().pages_list()->setCurrentRow(row_of(s.page(), page));
-        QVERIFY(settings_tab_read(s.window()));
-        QVERIFY(wait_until(
-            [&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
-            read_timeout_ms));
-        QVERIFY(exchange_ended(s.window()));
+    QFETCH(int, kind);
+    QFETCH(bool, used);
+    QFETCH(int, client);
+    const MeterKind &k = meter_kinds[kind];
+    TracedMeter meter(k.fixture);
+    QVERIFY(meter.port() > 0);
+    std::unique_ptr<TracedMeter> earlier;
+    if (used) {
+        earlier = std::make_unique<TracedMeter>(k.earlier);
+        QVERIFY(earlier->port() > 0);
     }
-    QWidget *group = s.page().pages()->widget(page);
-    QCOMPARE(s.page().pages()->currentWidget(), group);
-    save_shot(s.window(), QStringLiteral("settings-group-%1-not-read.png").arg(page));
-    for (const QString &spin : spins)
-        QCOMPARE(named<QAbstractSpinBox>(group, spin)->text(), not_read);
-    for (const QString &combo : combos)
-        QCOMPARE(named<QComboBox>(group, combo)->currentIndex(), -1);
-    for (const QString &button : buttons)
-        QVERIFY2(!named<QPushButton>(group, button)->isEnabled(), qPrintable(button));
-    QVERIFY2(progress.highest() <= 100, qPrintable(QString::number(progress.highest())));
-    // A value the user enters is one to write.
-    if (!spins.isEmpty() && combos.isEmpty()) {
-        for (const QString &spin : spins) {
-            auto *box = named<QSpinBox>(group, spin);
-            box->setValue(box->minimum() + 1);
+    WindowRig rig;
+    QVERIFY(open_on(rig, used ? earlier->port() : meter.port(), client));
+    MainWindow &w = *rig.window;
+    widget_meter_settings &page = *w.settings_page();
+    if (used) {
+        // Every group of the earlier meter read, then this meter on the same window.
+        QVERIFY(settings_tab_read(w));
+        for (const Probe &probe : probes)
+            QVERIFY2(read_group(w, probe.page), probe.name);
+        w.meter_tabs().setCurrentIndex(TAB_INFO);
+        QVERIFY(reconnect_to(rig, meter.port()));
+    }
+
+    // The tab opens on its first group; nothing else of this meter has been read yet.
+    QVERIFY(settings_tab_read(w));
+    const int first = page.pages()->currentIndex();
+    for (const Probe &probe : probes) {
+        if (row_of(page, probe.page) < 0 || probe.page == first)
+            continue;
+        const QString faults = unread_faults(page.pages()->widget(probe.page), probe);
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("before the read, %1: %2").arg(probe.name, faults)));
+    }
+    QStringList unread;
+    for (const Probe &probe : probes) {
+        if (row_of(page, probe.page) < 0 || !(probe.unread_on & k.bit))
+            continue;
+        unread << QLatin1String(probe.name);
+        QVERIFY2(read_group(w, probe.page), probe.name);
+        QWidget *group = page.pages()->widget(probe.page);
+        QCOMPARE(page.pages()->currentWidget(), group);
+        const QString faults = unread_faults(group, probe);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(probe.name, faults)));
+        for (const char *name : probe.buttons) {
+            auto *button = group->findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY2(button, name);
+            if (!button->isEnabled())
+                continue;
+            // A write that can send nothing says why, and sends nothing.
+            rig.prompts.clear();
+            const int from = meter.trace().size();
+            button->click();
+            QTest::qWait(200);
+            QVERIFY2(!rig.prompts.messages().isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 silent").arg(probe.name, name)));
+            QVERIFY2(meter.trace().mid(from).filter(QStringLiteral("SET")).isEmpty(),
+                     qPrintable(QStringLiteral("%1: %2 wrote").arg(probe.name, name)));
+            QVERIFY(!w.is_tabs_locked());
         }
-        QVERIFY(named<QPushButton>(group, buttons.first())->isEnabled());
+        // A value the user enters is one to write.
+        if (client == 48 && (probe.entry_enables_on & k.bit)) {
+            for (const char *spin : probe.spins) {
+                auto *box = named<QSpinBox>(group, QLatin1String(spin));
+                box->setValue(box->minimum() + 1);
+            }
+            QVERIFY2(named<QPushButton>(group, QLatin1String(probe.buttons[0]))->isEnabled(), probe.name);
+        }
     }
+    qInfo("not read after the read: %s", qPrintable(unread.join(QStringLiteral(", "))));
+    save_shot(w, QStringLiteral("settings-groups-%1-%2-%3.png").arg(kind).arg(used).arg(client));
 }
 
 // Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the tab
@@ -250,6 +463,135 @@ void TestSettingsGroupsRoad::makers_groups_on_a_foreign_meter()
     QVERIFY2(s.rig.prompts.messages()[0].contains(QStringLiteral("изготовителя")),
              qPrintable(s.rig.prompts.messages()[0]));
     QVERIFY(!s.window().is_tabs_locked());
+
+    // Its "Записать", once every value is entered: nothing sent either, and the box says why.
+    Widget_Settings_Pulse_Outputs *form = page.pulse_outputs_page()->general_form();
+    named<QLineEdit>(form, QStringLiteral("line_led"))->setText(QStringLiteral("1000"));
+    named<QLineEdit>(form, QStringLiteral("line_opto"))->setText(QStringLiteral("100"));
+    named<QComboBox>(form, QStringLiteral("cmb_led_mode"))->setCurrentIndex(0);
+    named<QComboBox>(form, QStringLiteral("cmb_opto_mode"))->setCurrentIndex(0);
+    auto *write = named<QPushButton>(form, QStringLiteral("btn_write"));
+    QVERIFY(write->isEnabled());
+    s.rig.prompts.clear();
+    write->click();
+    QTest::qWait(200);
+    QCOMPARE(s.meter.trace().size(), before);
+    QCOMPARE(s.rig.prompts.messages().size(), 1);
+    QVERIFY2(s.rig.prompts.messages()[0].contains(QStringLiteral("изготовителя")),
+             qPrintable(s.rig.prompts.messages()[0]));
+    QVERIFY(!s.window().is_tabs_locked());
+}
+
+// The maker's 7.6 meter answers the pulse outputs' command empty. After the group's box its
+// "Записать" sends nothing; values the user enters go out as entered, and the write the meter
+// leaves unanswered after its reconnect ends with the group's box, not "Запись выполнена".
+void TestSettingsGroupsRoad::pulse_outputs_answered_empty()
+{
+    Session s("maker-7.6.fixture", 48);
+    QVERIFY(s.ready);
+    s.page().set_empty_answer_wait_ms(20);
+    QSignalSpy status(&s.page(), &widget_meter_settings::signal_write_status);
+    QVERIFY(settings_tab_read(s.window()));
+    QVERIFY(
+        wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+                   read_timeout_ms));
+    QVERIFY(exchange_ended(s.window()));
+    Widget_Settings_Pulse_Outputs *form = s.page().pulse_outputs_page()->general_form();
+    auto *write = named<QPushButton>(form, QStringLiteral("btn_write"));
+    QVERIFY(!write->isEnabled());
+    write->click();
+    QTest::qWait(200);
+    QCOMPARE(pulse_output_writes(s.meter), QStringList());
+
+    // Entered in full, the values are the user's to write.
+    s.rig.prompts.clear();
+    named<QLineEdit>(form, QStringLiteral("line_led"))->setText(QStringLiteral("1000"));
+    QVERIFY(!write->isEnabled());
+    named<QLineEdit>(form, QStringLiteral("line_opto"))->setText(QStringLiteral("100"));
+    named<QComboBox>(form, QStringLiteral("cmb_led_mode"))->setCurrentIndex(0);
+    named<QComboBox>(form, QStringLiteral("cmb_opto_mode"))->setCurrentIndex(1);
+    QVERIFY(write->isEnabled());
+    write->click();
+    QVERIFY(
+        wait_until([&] { return !s.rig.prompts.messages().filter(QStringLiteral("не ответил")).isEmpty(); },
+                   read_timeout_ms));
+    QVERIFY(exchange_ended(s.window()));
+    QTest::qWait(200);
+    const QStringList sent = pulse_output_writes(s.meter);
+    QCOMPARE(sent.size(), 2); // before and after the reconnect
+    for (const QString &line : sent)
+        QVERIFY2(line.contains(QStringLiteral("tunnel EF 17 00 01 E8 03 64 00")), qPrintable(line));
+    for (const QList<QVariant> &said : status)
+        QVERIFY(said.first().toString() != QStringLiteral("Запись выполнена"));
+    QVERIFY(s.window().state_text() != QStringLiteral("Запись выполнена"));
+    QVERIFY(!s.window().is_tabs_locked());
+    // A later read does not send the write again.
+    const int from = s.meter.trace().size();
+    s.page().read_LED_outputs_params();
+    QVERIFY(wait_until([&] { return !s.meter.lines_with(QStringLiteral("tunnel EF 17"), from).isEmpty(); },
+                       read_timeout_ms));
+    QVERIFY(exchange_ended(s.window()));
+    QCOMPARE(pulse_output_writes(s.meter, from), QStringList());
+}
+
+void TestSettingsGroupsRoad::summer_time_written_once_held_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("earlier"); // read in the same window first, when given
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("shown"); // the box after the read
+    QTest::newRow("standard, fresh window, HIGH")
+        << "standard.fixture" << QString() << 48 << int(Qt::PartiallyChecked);
+    QTest::newRow("standard after the maker's 7.6, HIGH")
+        << "standard.fixture"
+        << "settings-7.6.fixture" << 48 << int(Qt::PartiallyChecked);
+    QTest::newRow("maker's 7.6 after the standard one, HIGH") << "settings-7.6.fixture"
+                                                              << "standard.fixture" << 48 << int(Qt::Checked);
+    QTest::newRow("maker's 7.6, LOW") << "settings-7.6.fixture" << QString() << 32 << int(Qt::Checked);
+}
+
+// The summer-time permission shows what this meter sent, or that it was not read, whatever the
+// window met before; a write sends it only once it is held, and only at HIGH.
+void TestSettingsGroupsRoad::summer_time_written_once_held()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, earlier);
+    QFETCH(int, client);
+    QFETCH(int, shown);
+    TracedMeter meter(qPrintable(fixture));
+    std::unique_ptr<TracedMeter> first;
+    if (!earlier.isEmpty())
+        first = std::make_unique<TracedMeter>(qPrintable(earlier));
+    WindowRig rig;
+    QVERIFY(open_on(rig, first ? first->port() : meter.port(), client));
+    MainWindow &w = *rig.window;
+    if (first) {
+        QVERIFY(settings_tab_read(w));
+        QVERIFY(read_group(w, widget_meter_settings::PAGE_DATE_TIME));
+        w.meter_tabs().setCurrentIndex(TAB_INFO);
+        QVERIFY(reconnect_to(rig, meter.port()));
+    }
+    QVERIFY(settings_tab_read(w));
+    QVERIFY(read_group(w, widget_meter_settings::PAGE_DATE_TIME));
+    Widget_Setting_Meter_DateTime *clock = w.settings_page()->date_time_page();
+    auto *box = named<QCheckBox>(clock, QStringLiteral("chk_summer_time"));
+    auto *write = named<QPushButton>(clock, QStringLiteral("btn_write_summer_time"));
+    QCOMPARE(int(box->checkState()), shown);
+    QCOMPARE(write->isEnabled(), client == 48 && shown != Qt::PartiallyChecked);
+    write->click();
+    if (client != 48 || shown != Qt::PartiallyChecked)
+        return;
+    QTest::qWait(200);
+    QCOMPARE(meter.lines_with(QStringLiteral("SET 8 0.0.1.0.0.255 8")), QStringList());
+    // The user's choice is one to write.
+    box->click();
+    QCOMPARE(box->checkState(), Qt::Checked);
+    QVERIFY(write->isEnabled());
+    write->click();
+    QVERIFY(wait_until([&] { return !meter.lines_with(QStringLiteral("SET 8 0.0.1.0.0.255 8")).isEmpty(); },
+                       read_timeout_ms));
+    QVERIFY(exchange_ended(w));
+    QCOMPARE(meter.lines_with(QStringLiteral("SET 8 0.0.1.0.0.255 8")).size(), 1);
 }
 
 void TestSettingsGroupsRoad::groups_of_meters_without_the_objects_data()

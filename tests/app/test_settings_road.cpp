@@ -243,7 +243,8 @@ void TestSettingsRoad::date_and_time_group()
     QCOMPARE(clock->findChild<QComboBox *>("cmb_time_zone")->currentText(), QStringLiteral("-3"));
     QCOMPARE(clock->time_zone_minutes(), -180);
     auto *summer = clock->findChild<QCheckBox *>("chk_summer_time");
-    QCOMPARE(summer->isChecked(), summer_read);
+    // Read, the meter's permission; not read, the box says so.
+    QCOMPARE(summer->checkState(), summer_read ? Qt::Checked : Qt::PartiallyChecked);
     QCOMPARE(session.meter.lines_with("GET 8 0.0.1.0.0.255 8", before).size(), summer_read ? 1 : 0);
     if (summer_read)
         QVERIFY(summer->isVisibleTo(clock));
@@ -274,6 +275,14 @@ void TestSettingsRoad::rs485_group_written_then_reboot()
     params->set_wrong_password_attempts(200);
     params->set_lock_duration(60);
     page.set_reboot_wait_ms(100);
+    // What the page shows once the meter answered the lock command, before the reboot ends
+    // the link (the next meter then finds the group unread).
+    int attempts_at_reboot = -1;
+    connect(&page, &widget_meter_settings::signal_write_data_via_tavro4, this,
+            [&](Info_Requesting_Data, QVariant v) {
+                if (v.toByteArray() == QByteArray::fromHex("DA16F9B2"))
+                    attempts_at_reboot = params->wrong_password_attempts();
+            });
     const int before = meter.trace().size();
     auto *write = params->findChild<QPushButton *>("btn_write");
     QVERIFY(write->isEnabled());
@@ -291,7 +300,7 @@ void TestSettingsRoad::rs485_group_written_then_reboot()
     QVERIFY2(written[2].contains("tunnel EF 53 C8 00 00 00 3C answer EF 53 C8 00 00 00 3C"), qPrintable(written[2]));
     QVERIFY2(written[3].contains("tunnel DA 16 F9 B2"), qPrintable(written[3]));
     // The meter answered with the written number, unsigned.
-    QCOMPARE(params->wrong_password_attempts(), 200);
+    QCOMPARE(attempts_at_reboot, 200);
 }
 
 void TestSettingsRoad::correction_written_and_read_back()

@@ -55,6 +55,7 @@ private slots:
     void scheduler_now_and_unchecked();
     void scheduler_keeps_what_was_read_data();
     void scheduler_keeps_what_was_read();
+    void scheduler_unread_has_no_tick();
     void scheduler_version_and_range();
     void scheduler_write_only_changed();
     void screenshot();
@@ -458,6 +459,26 @@ void TestControlPowerPage::scheduler_now_and_unchecked()
     QCOMPARE(int(out.action), 0);
     QCOMPARE(out.duration, 10);
     QCOMPARE(out.interval, 20);
+}
+
+// Whether an unread timer is used is not shown either; the user's first entry sets it up as
+// used, and a read record brings the meter's tick back.
+void TestControlPowerPage::scheduler_unread_has_no_tick()
+{
+    SchedulerWgt box(1);
+    box.clear_read_values();
+    QVERIFY(!box.isChecked());
+    QVERIFY(!box.holds_record());
+    child<QSpinBox>(&box, "duration")->setValue(5);
+    QVERIFY(box.isCheckable() && box.isChecked());
+    QVERIFY(!box.holds_record()); // the other fields still say they were not read
+    box.clear_read_values();
+    SchedulerParams p;
+    p.index = 0;
+    p.action = 0;
+    box.set_params(p);
+    QVERIFY(box.isCheckable() && !box.isChecked());
+    QVERIFY(box.holds_record());
 }
 
 void TestControlPowerPage::scheduler_keeps_what_was_read_data()

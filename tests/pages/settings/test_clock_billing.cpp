@@ -25,7 +25,7 @@ class TestClockBilling : public QObject
 {
     Q_OBJECT
 private slots:
-    void editor_starts_at_the_clock();
+    void editor_starts_not_read();
     void system_time_button();
     void time_zone_data();
     void time_zone();
@@ -42,14 +42,23 @@ private slots:
     void radio_buttons_switch_the_boxes();
 };
 
-void TestClockBilling::editor_starts_at_the_clock()
+// Before any meter has sent its clock the editor shows no time of the PC's as the meter's, and
+// only the system time can be written.
+void TestClockBilling::editor_starts_not_read()
 {
     FakeClock clock(START);
     Widget_Setting_Meter_DateTime page;
-    QCOMPARE(page.date_time(), START);
     auto *edit = child<QDateTimeEdit>(&page, "edit_date_time");
     QCOMPARE(edit->displayFormat(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     QVERIFY(edit->calendarPopup());
+    QCOMPARE(edit->text(), QStringLiteral("не прочитано"));
+    QCOMPARE(child<QCheckBox>(&page, "chk_summer_time")->checkState(), Qt::PartiallyChecked);
+    page.set_write_controls_enabled(true);
+    QVERIFY(!child<QPushButton>(&page, "btn_write_date_time")->isEnabled());
+    QVERIFY(!child<QPushButton>(&page, "btn_write_time_zone")->isEnabled());
+    QVERIFY(!child<QPushButton>(&page, "btn_write_summer_time")->isEnabled());
+    QVERIFY(child<QPushButton>(&page, "btn_write_system_date_time")->isEnabled());
+    page.set_date_time(START);
     QCOMPARE(edit->text(), QStringLiteral("14.03.2025 09:26:53"));
 }
 
@@ -91,7 +100,7 @@ void TestClockBilling::time_zone()
     Widget_Setting_Meter_DateTime page;
     auto *combo = child<QComboBox>(&page, "cmb_time_zone");
     QCOMPARE(combo->count(), 25);
-    QCOMPARE(combo->currentText(), QStringLiteral("0"));
+    QCOMPARE(combo->currentIndex(), -1); // not read yet
     page.set_time_zone(300);
     page.set_time_zone(int16_t(minutes));
     QCOMPARE(combo->currentText(), entry);

@@ -343,6 +343,10 @@ void TestControlWrites::iec_records()
     SettingsPageRig rig;
     ready(rig, ver(7, minor));
     IEC_Settings_Wgt &iec = *rig.page.iec104_page();
+    // The group as a read of this meter leaves it: a record is written only once held.
+    iec.set_iec_params(QByteArray(body, 0));
+    if (commands == 2)
+        iec.set_ts_channel_settings(QByteArray::fromHex("000000"));
     iec.findChild<QSpinBox *>(QStringLiteral("asdu"))->setValue(300);
     iec.findChild<QSpinBox *>(QStringLiteral("power_channel"))->setValue(48);
     const QByteArray params = iec.pack_iec_params();

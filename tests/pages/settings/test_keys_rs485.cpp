@@ -1,7 +1,9 @@
 #include "common/scripted_prompt.h"
 #include "pages/settings/security_setup_settings_wgt.h"
 #include "pages/settings/spodes_params_settings.h"
+#include "pages/settings/widget_meter_settings.h"
 #include "tests/pages/settings/form_access.h"
+#include "tests/pages/settings/settings_page_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +39,8 @@ private slots:
     void key_file();
     void server_name();
     void keys_enabled();
+    void key_write_follows_the_access_level_data();
+    void key_write_follows_the_access_level();
 
     void automatic_address_data();
     void automatic_address();
@@ -189,6 +193,29 @@ void TestKeysRs485::keys_enabled()
     QVERIFY(!child<QLineEdit>(&page, "line_block_cipher_key")->isEnabled());
     QVERIFY(child<QLineEdit>(&page, "line_kek_for_encrypt")->isEnabled());
     QVERIFY(child<QPushButton>(&page, "btn_write")->isEnabled());
+}
+
+void TestKeysRs485::key_write_follows_the_access_level_data()
+{
+    QTest::addColumn<uint>("client");
+    QTest::newRow("LOW") << 32u;
+    QTest::newRow("HIGH") << 48u;
+}
+
+// Below the high access level the key fields stay off, so the write could send no key: it is off
+// too, and its tooltip says why; at HIGH it is on once the page's exchange has ended.
+void TestKeysRs485::key_write_follows_the_access_level()
+{
+    QFETCH(uint, client);
+    SettingsPageRig rig;
+    rig.identify({8, 0}, true, {METER_TYPE_3PH, 2}, 0, client);
+    rig.page.disable_inputs();
+    auto *write = child<QPushButton>(rig.page.encryption_page(), "btn_write");
+    QVERIFY(!write->isEnabled());
+    rig.page.finish_exchange();
+    QCOMPARE(write->isEnabled(), client == 48);
+    QCOMPARE(write->toolTip().isEmpty(), client == 48);
+    QCOMPARE(child<QLineEdit>(rig.page.encryption_page(), "line_kek")->isEnabled(), client == 48);
 }
 
 void TestKeysRs485::automatic_address_data()

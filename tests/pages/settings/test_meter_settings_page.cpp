@@ -227,6 +227,9 @@ void TestMeterSettingsPage::enabling()
     // The display lists as a read leaves them: the rights alone decide their writes.
     display.set_checked_obises_auto_3f({});
     display.set_checked_obises_manual_3f({});
+    // The ratios as a read leaves them: the rights alone decide their write.
+    p.passport_page()->set_coeff_transform_i(1);
+    p.passport_page()->set_coeff_transform_u(1);
     rig.page.slot_show_widget_pulse();
     // A module kind read: the module write then follows the rights alone.
     rig.page.modules_page()->select_module(MODULE_NONE);
@@ -822,6 +825,8 @@ void TestMeterSettingsPage::radio_page_follows_the_connection()
     QCOMPARE(child<QStackedWidget>(&lumo, "forms")->currentIndex(), 1);
     QCOMPARE(child<QComboBox>(&lumo, "frequency_combo")->itemData(0).toUInt(), 863900000u);
     auto *write_mode = child<QPushButton>(&lumo, "btn_write_mode");
+    // The mode as a read leaves it: the connection alone decides its write.
+    lumo.set_current_mode_v64(0);
     rig.page.disable_inputs();
     QVERIFY(!write_mode->isEnabled());
     rig.page.finish_exchange();
@@ -951,6 +956,9 @@ void TestMeterSettingsPage::control_and_iec_pages_follow_the_page()
     QCOMPARE(iec.pack_iec_params().size(), 67);
 
     power.set_relay_work_mode(0);
+    // The IEC record as a read leaves it: the rights alone decide its write.
+    iec.set_iec_params(QByteArray(67, 0));
+    iec.set_ts_channel_settings(QByteArray::fromHex("000000"));
     rig.page.disable_inputs();
     QVERIFY(!child<QWidget>(&power, "write_mode")->isEnabled());
     QVERIFY(!child<QWidget>(&iec, "write_iec")->isEnabled());

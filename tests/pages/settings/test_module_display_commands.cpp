@@ -625,13 +625,16 @@ void TestModuleDisplayCommands::display_refusals()
     QVERIFY(rig.page.makers_write_queue().empty());
     QVERIFY(!rig.page.is_display_writing());
 
-    // A meter of another maker: nothing at all, even with both lists full.
+    // A meter of another maker: nothing sent, even with both lists full, and one box says why.
     prompts.clear();
     d->set_checked_obises_manual_1f(texts({"1.0.1.8.0.255", "0.0.96.1.0.255"}));
     rig.page.set_meter_detected(false);
     rig.page.write_display_all();
-    QVERIFY(prompts.shown.isEmpty());
+    QCOMPARE(prompts.messages().size(), 1);
+    QVERIFY2(prompts.messages()[0].contains(QStringLiteral("изготовителя")),
+             qPrintable(prompts.messages()[0]));
     QVERIFY(rig.page.makers_write_queue().empty());
+    prompts.clear();
     // An unknown phase type counts as two empty lists.
     rig.page.set_meter_detected(true);
     rig.page.type_phase_meter_determined(METER_TYPE_UNKNOWN);

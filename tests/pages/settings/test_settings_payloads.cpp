@@ -165,6 +165,7 @@ private slots:
     void every_answer_ends_its_write_data();
     void every_answer_ends_its_write();
     void stop_empties_the_write_queues();
+    void link_lost_under_a_write_is_no_success();
     void refused_dlms_write_ends_with_a_box();
 };
 
@@ -557,17 +558,22 @@ void TestSettingsPayloads::key_checks()
 void TestSettingsPayloads::spodes_params_by_version_data()
 {
     QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<bool>("translation_read"); // the radio page's flag that 7.8 sends along
     QTest::addColumn<QStringList>("sent");
     const QStringList dlms = {"W 46 enum:6", "W 47 long-unsigned:300"};
-    QTest::newRow("7.5") << ver(7, 5) << dlms + QStringList{"T DA16F9B2"};
-    QTest::newRow("7.6") << ver(7, 6) << dlms + QStringList{"T EF53C800000E10", "T DA16F9B2"};
-    QTest::newRow("7.8") << ver(7, 8) << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
+    QTest::newRow("7.5") << ver(7, 5) << true << dlms + QStringList{"T DA16F9B2"};
+    QTest::newRow("7.6") << ver(7, 6) << true << dlms + QStringList{"T EF53C800000E10", "T DA16F9B2"};
+    QTest::newRow("7.8") << ver(7, 8) << true
+                         << dlms + QStringList{"T EF53C800000E10", "T EF500114", "T DA16F9B2"};
+    QTest::newRow("7.8, translation not read") << ver(7, 8) << false << QStringList();
 }
 
 void TestSettingsPayloads::spodes_params_by_version()
 {
     QFETCH(Version_Communication_Soft, version);
+    QFETCH(bool, translation_read);
     QFETCH(QStringList, sent);
+    ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(version, true);
     confirm_everything(rig);
@@ -577,8 +583,17 @@ void TestSettingsPayloads::spodes_params_by_version()
     params->set_wrong_password_attempts(200);
     params->set_lock_duration(3600);
     params->set_answer_delay(20);
-    rig.page.lumo_page()->set_translation_packets_via_RS485(true);
+    if (translation_read)
+        rig.page.lumo_page()->set_translation_packets_via_RS485(true);
     emit params->write_SPODES_params();
+    if (sent.isEmpty()) {
+        // Nothing goes out, no reboot follows, and the box says what is missing.
+        QCOMPARE(sent_with_values(rig), QStringList());
+        QCOMPARE(prompts.messages().size(), 1);
+        QVERIFY2(prompts.messages()[0].contains(QStringLiteral("RS-485")), qPrintable(prompts.messages()[0]));
+        QVERIFY(!rig.page.is_meter_rebooting());
+        return;
+    }
     QTRY_COMPARE(rig.disconnects.count(), 1);
     QCOMPARE(sent_with_values(rig), sent);
     QVERIFY(rig.page.is_meter_rebooting());
@@ -764,6 +779,25 @@ void TestSettingsPayloads::every_answer_ends_its_write()
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
 
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
+}
+
+// The meter never answers a write and the link ends: the window hears that the write was cut
+// short, and the next meter's read does not end as "Запись выполнена".
+void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 8), true);
+    QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::no_answer());
+    emit rig.page.date_time_page()->signal_write_time_zone();
+    QTRY_COMPARE(rig.reconnects.count(), 1);
+    rig.page.slot_disconnect();
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    rig.identify(ver(7, 8), true);
+    rig.page.disable_inputs();
+    rig.page.finish_exchange();
+    QCOMPARE(status.size(), 1);
 }
 
 // A stop ends the exchange at once and drops every queued write: a later read sends only reads,

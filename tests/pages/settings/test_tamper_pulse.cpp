@@ -219,7 +219,8 @@ void TestTamperPulse::general_write_data()
     QTest::addColumn<QString>("opto");
     QTest::addColumn<int>("opto_mode");
     QTest::addColumn<QByteArray>("command");
-    QTest::newRow("empty LED") << "" << 0 << "500" << 1 << hex("EF 17 00 01 00 00 F4 01");
+    // A number nobody read or entered is not written: the button stays off.
+    QTest::newRow("empty LED") << "" << 0 << "500" << 1 << QByteArray();
     QTest::newRow("70000 cut to 16 bits") << "70000" << 1 << "1" << 2 << hex("EF 17 01 81 70 11 01 00");
     QTest::newRow("beyond 32 bits gives 0")
         << "4294967296" << 0 << "65535" << 0 << hex("EF 17 00 00 00 00 FF FF");
@@ -239,9 +240,12 @@ void TestTamperPulse::general_write()
     child<QComboBox>(form, "cmb_led_mode")->setCurrentIndex(led_mode);
     child<QComboBox>(form, "cmb_opto_mode")->setCurrentIndex(opto_mode);
     QSignalSpy spy(&page, &MainWgt_Settings_Pulse_Outputs::signal_write_data_);
-    child<QPushButton>(form, "btn_write")->click();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(to_hex(spy.at(0).at(0).toByteArray()), to_hex(command));
+    auto *write = child<QPushButton>(form, "btn_write");
+    QCOMPARE(write->isEnabled(), !command.isEmpty());
+    write->click();
+    QCOMPARE(spy.count(), command.isEmpty() ? 0 : 1);
+    if (!command.isEmpty())
+        QCOMPARE(to_hex(spy.at(0).at(0).toByteArray()), to_hex(command));
 }
 
 void TestTamperPulse::single_phase_write()
