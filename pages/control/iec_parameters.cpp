@@ -62,7 +62,9 @@ IEC_Parameters::IEC_Parameters(QWidget *parent) : QWidget(parent)
     apertures = new QTableWidget(IEC_APERTURE_ROWS, 3, this);
     apertures->setObjectName(QStringLiteral("apertures"));
     apertures->setHorizontalHeaderLabels({tr("Группа параметров"), QString(QChar(0x0394)), QStringLiteral("%")});
+    // The group names take the room they need, the two values share the rest.
     apertures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    apertures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     apertures->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     apertures->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     const QString groups[IEC_APERTURE_ROWS] = {tr("Токи"), tr("Напряжения"), tr("Коэффициенты мощности"),

@@ -348,10 +348,12 @@ QStringList layout_faults(MainWindow &w, const QString &where, QWidget *page)
         else
             cut(l, l->text(), l->width() + 1, l->sizeHint().width());
     }
-    // The journal tables' column titles, with the sort arrow beside them.
+    // The journal tables' column titles, with the sort arrow beside them, and the IEC 104
+    // dead-band table's.
     for (QTableView *t : page->findChildren<QTableView *>()) {
         QHeaderView *h = t->horizontalHeader();
-        if (!t->isVisible() || !t->model() || !qobject_cast<widget_log_event *>(page))
+        if (!t->isVisible() || !t->model()
+            || !(qobject_cast<widget_log_event *>(page) || t->objectName() == QLatin1String("apertures")))
             continue;
         for (int c = 0; c < h->count(); ++c)
             if (!h->isSectionHidden(c))
