@@ -581,12 +581,14 @@ void widget_meter_settings::update_ratio_inputs()
     passport->set_coeffs_enabled(!meter_detected || ratio_build(phase_build));
 }
 
+// Another maker's meter reports no maker's version: its groups of the standard's objects are
+// written as they are read, whatever the version.
 void widget_meter_settings::update_differential_inputs()
 {
-    differential_current->set_write_enabled(version_communication_soft.is_at_least(6, 7));
+    differential_current->set_write_enabled(!meter_detected || version_communication_soft.is_at_least(6, 7));
 }
 
 void widget_meter_settings::update_counter_reset_inputs()
 {
-    tamper_counters->set_reset_enabled(version_communication_soft.is_at_least(6, 7));
+    tamper_counters->set_reset_enabled(!meter_detected || version_communication_soft.is_at_least(6, 7));
 }

@@ -603,38 +603,40 @@ void TestSettingsGroupsRoad::groups_of_meters_without_the_objects_data()
     QTest::addColumn<QString>("field");   // a field that shows what the meter sent ...
     QTest::addColumn<QString>("shown");   // ... as this text
     QTest::addColumn<QString>("missing"); // an object the box names; empty: no box
+    QTest::addColumn<QString>("write");   // a write live once the read showed its values
     const QString foreign = QStringLiteral("foreign.fixture"), standard = QStringLiteral("standard.fixture");
     QTest::newRow("differential current, foreign")
         << foreign << QStringList{} << int(widget_meter_settings::PAGE_DIFFERENTIAL_CURRENT)
-        << "GET 3 1.0.91.7.131.255 2" << "line_current" << "12" << QString();
+        << "GET 3 1.0.91.7.131.255 2" << "line_current" << "12" << QString() << "btn_write";
     QTest::newRow("tamper counters, foreign")
         << foreign << QStringList{} << int(widget_meter_settings::PAGE_TAMPER_COUNTERS)
-        << "GET 1 0.0.96.20.5.255 2" << "terminal_block_cover_count" << "3" << "0.0.96.20.0.255";
+        << "GET 1 0.0.96.20.5.255 2" << "terminal_block_cover_count" << "3" << "0.0.96.20.0.255"
+        << "terminal_block_cover_reset";
     QTest::newRow("quality thresholds, foreign")
         << foreign << QStringList{} << int(widget_meter_settings::PAGE_POWER_QUALITY)
-        << "GET 3 1.0.12.35.0.255 2" << "spin_overvoltage" << "253" << QString();
+        << "GET 3 1.0.12.35.0.255 2" << "spin_overvoltage" << "253" << QString() << QString();
     QTest::newRow("push, foreign")
         << foreign << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.0.25.9.0.255 3"
-        << "line_ip" << "10.0.0.1" << QString();
+        << "line_ip" << "10.0.0.1" << QString() << QString();
     QTest::newRow("push on channel 7, foreign")
         << foreign << QStringList{"--error", "get:0.0.25.9.0.255:3:4"}
         << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3" << "line_ip" << "10.0.0.7"
-        << QString();
+        << QString() << QString();
     QTest::newRow("push, on neither")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_PUSH) << "GET 40 0.7.25.9.0.255 3"
-        << "line_ip" << "..." << "0.7.25.9.0.255";
+        << "line_ip" << "..." << "0.7.25.9.0.255" << QString();
     QTest::newRow("load control, standard")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_CONTROL_POWER)
-        << "GET 70 0.0.96.3.10.255 4" << QString() << QString() << "0.0.96.3.10.255";
+        << "GET 70 0.0.96.3.10.255 4" << QString() << QString() << "0.0.96.3.10.255" << QString();
     QTest::newRow("SPODES parameters, standard")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_SPODES_PARAMS)
-        << "GET 23 0.1.22.0.0.255 9" << QString() << QString() << "0.1.22.0.0.255";
+        << "GET 23 0.1.22.0.0.255 9" << QString() << QString() << "0.1.22.0.0.255" << QString();
     QTest::newRow("passport ratios, standard")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_PASSPORT) << "GET 1 1.0.0.4.3.255 2"
-        << QString() << QString() << "1.0.0.4.2.255";
+        << QString() << QString() << "1.0.0.4.2.255" << QString();
     QTest::newRow("encryption, standard")
         << standard << QStringList{} << int(widget_meter_settings::PAGE_ENCRYPTION)
-        << "GET 64 0.0.43.0.2.255 5" << QString() << QString() << "0.0.43.0.2.255";
+        << "GET 64 0.0.43.0.2.255 5" << QString() << QString() << "0.0.43.0.2.255" << QString();
 }
 
 // Meters of other makers, which report no maker's version: each group asks for the objects it
@@ -648,6 +650,7 @@ void TestSettingsGroupsRoad::groups_of_meters_without_the_objects()
     QFETCH(QString, field);
     QFETCH(QString, shown);
     QFETCH(QString, missing);
+    QFETCH(QString, write);
     IdentifiedSession s(qPrintable(fixture), extra, 48);
     QVERIFY(s.ready);
     QVERIFY(row_of(s.page(), page) >= 0);
@@ -680,6 +683,8 @@ void TestSettingsGroupsRoad::groups_of_meters_without_the_objects()
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].contains(missing), qPrintable(boxes[0]));
     }
+    if (!write.isEmpty())
+        QVERIFY2(named<QPushButton>(group, write)->isEnabled(), qPrintable(write));
     QVERIFY(!s.window().is_tabs_locked());
 }
 
