@@ -7,6 +7,21 @@
 
 #include <QSignalSpy>
 
+// The window at HIGH (48) or LOW (32) on the meter at `port` over loopback TCP, identified.
+inline bool open_on(WindowRig &rig, int port, int client = 48)
+{
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, client,
+                         client == 48 ? "1234567812345678" : "12345678");
+    MainWindow &w = rig.open();
+    w.resize(1400, 1000);
+    w.show();
+    // The serial-number check of a later read gets its answer before any repeat.
+    MainWindowWaits waits = short_waits();
+    waits.serial_retry_ms = 5000;
+    w.set_waits(waits);
+    return identify(rig);
+}
+
 struct IdentifiedSession
 {
     TracedMeter meter;
@@ -16,23 +31,7 @@ struct IdentifiedSession
     explicit IdentifiedSession(const char *fixture_name, const QStringList &extra = {}, int client = 32)
         : meter(fixture_name, extra)
     {
-        if (meter.port() <= 0)
-            return;
-        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port(), client,
-                             client == 48 ? "1234567812345678" : "12345678");
-        MainWindow &w = rig.open();
-        w.resize(1400, 1000);
-        w.show();
-        // The serial-number check of a later read gets its answer before any repeat.
-        MainWindowWaits waits = short_waits();
-        waits.serial_retry_ms = 5000;
-        w.set_waits(waits);
-        QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
-        rig.connect_button().click();
-        ready = ended.wait(read_timeout_ms)
-                && wait_until(
-                    [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
-                    read_timeout_ms);
+        ready = meter.port() > 0 && open_on(rig, meter.port(), client);
     }
     MainWindow &window() { return *rig.window; }
     widget_meter_settings &page() { return *rig.window->settings_page(); }

@@ -78,6 +78,19 @@ inline bool connect_and_read(WindowRig &rig)
         read_timeout_ms);
 }
 
+// Connects through the panel of an open window: true once the identification read has ended
+// and the window rests at "Готов" with its tabs free (it stays there until the test acts).
+inline bool identify(WindowRig &rig)
+{
+    MainWindow &w = *rig.window;
+    QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
+    rig.connect_button().click();
+    return ended.wait(read_timeout_ms)
+           && wait_until(
+               [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
+               read_timeout_ms);
+}
+
 // Connects and identifies; the page of that type, nullptr when the first read does not end.
 // The serial-number check before a later read gets its answer before any repeat: a repeat's
 // late answer would reach the page as the answer of its first request.

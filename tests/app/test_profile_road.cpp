@@ -81,19 +81,6 @@ MainWindow &open_window(WindowRig &rig)
     return w;
 }
 
-// Connects through the panel: true once the identification read has ended and the window
-// rests at "Готов" with its tabs free (it stays there until the test acts).
-bool identify(WindowRig &rig)
-{
-    MainWindow &w = *rig.window;
-    QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
-    rig.connect_button().click();
-    return ended.wait(read_timeout_ms)
-           && wait_until(
-               [&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
-               read_timeout_ms);
-}
-
 // The profile of that kind read by the read button on the profile tab; `choose` sets the period.
 widget_log *read_profile(WindowRig &rig, uint kind, const std::function<void(widget_log &)> &choose = {})
 {

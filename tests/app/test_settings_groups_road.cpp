@@ -188,18 +188,6 @@ QString unread_faults(QWidget *group, const Probe &probe)
     return faults.join(QStringLiteral("; "));
 }
 
-// Connects through the panel: true once the identification read has ended and the window
-// rests at "Готов" with its tabs free.
-bool identify(WindowRig &rig)
-{
-    MainWindow &w = *rig.window;
-    QSignalSpy ended(w.identification_reader(), &DataInfoController::signal_end_of_read);
-    rig.connect_button().click();
-    return ended.wait(read_timeout_ms)
-           && wait_until([&] { return !w.is_tabs_locked() && w.state_text() == QStringLiteral("Готов"); },
-                         read_timeout_ms);
-}
-
 // The window leaves its meter and connects to the one on `port`, as a user does with the
 // connect button: true once identified.
 bool reconnect_to(WindowRig &rig, int port)
@@ -219,19 +207,14 @@ bool reconnect_to(WindowRig &rig, int port)
     return identify(rig);
 }
 
-// The window at HIGH (48) or LOW (32) on the meter at `port`, identified.
-bool open_on(WindowRig &rig, int port, int client = 48)
+// The window at HIGH (48) or LOW (32) on the meter at `port`, identified; an empty tunnel
+// answer is taken as such at once.
+bool open_settings_on(WindowRig &rig, int port, int client = 48)
 {
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, client,
-                         client == 48 ? "1234567812345678" : "12345678");
-    MainWindow &w = rig.open();
-    w.resize(1400, 1000);
-    w.show();
-    MainWindowWaits waits = short_waits();
-    waits.serial_retry_ms = 5000;
-    w.set_waits(waits);
-    w.settings_page()->set_empty_answer_wait_ms(20);
-    return identify(rig);
+    if (!open_on(rig, port, client))
+        return false;
+    rig.window->settings_page()->set_empty_answer_wait_ms(20);
+    return true;
 }
 
 // The EF 17 commands that carried values (a write), from trace line `from` on; the bare
@@ -357,7 +340,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         QVERIFY(earlier->port() > 0);
     }
     WindowRig rig;
-    QVERIFY(open_on(rig, used ? earlier->port() : meter.port(), client));
+    QVERIFY(open_settings_on(rig, used ? earlier->port() : meter.port(), client));
     MainWindow &w = *rig.window;
     widget_meter_settings &page = *w.settings_page();
     if (used) {
@@ -563,7 +546,7 @@ void TestSettingsGroupsRoad::summer_time_written_once_held()
     if (!earlier.isEmpty())
         first = std::make_unique<TracedMeter>(qPrintable(earlier));
     WindowRig rig;
-    QVERIFY(open_on(rig, first ? first->port() : meter.port(), client));
+    QVERIFY(open_settings_on(rig, first ? first->port() : meter.port(), client));
     MainWindow &w = *rig.window;
     if (first) {
         QVERIFY(settings_tab_read(w));
