@@ -1,5 +1,6 @@
 #include "common/growing_table_wgt.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 GrowingTableWgt::GrowingTableWgt(QWidget *parent) : QTableView(parent)
 {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->installEventFilter(this);
     refit_timer.setSingleShot(true);
     refit_timer.setInterval(0);
     connect(&refit_timer, &QTimer::timeout, this, [this] {
@@ -60,6 +62,16 @@ void GrowingTableWgt::setModel(QAbstractItemModel *model)
     fit_columns();
 }
 
+bool GrowingTableWgt::eventFilter(QObject *watched, QEvent *event)
+{
+    // The titles' font or style changed (the window reached a screen with another font or
+    // resolution): the widths measured before are too narrow for them.
+    if (watched == horizontalHeader()
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        refit_later();
+    return QTableView::eventFilter(watched, event);
+}
+
 void GrowingTableWgt::doItemsLayout()
 {
     // The rows in sight are the same: only the scroll bar has to follow the new rows, and a
@@ -84,10 +96,13 @@ void GrowingTableWgt::fit_columns()
     QHeaderView *header = horizontalHeader();
     const int columns = m ? m->columnCount() : 0;
     widths = QVector<int>(columns, 0);
+    // The titles are measured in the font the header is shown with: a header not yet polished
+    // measures in the application's font, which on a desktop differs from the header's.
+    ensurePolished();
+    header->ensurePolished();
     for (int c = 0; c < columns; ++c)
         widths[c] = header->sectionSizeHint(c);
     if (m && columns > 0) {
-        ensurePolished();
         const int rows = m->rowCount();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)

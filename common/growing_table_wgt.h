@@ -25,6 +25,7 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
     void doItemsLayout() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Measures every cell now, a pending measurement included, and sets the widths.
     void fit_columns();
