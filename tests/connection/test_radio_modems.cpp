@@ -496,9 +496,18 @@ void TestRadioModems::disconnect_during_tuning()
     // The controller's way of letting a connector go: disconnect, then dispose.
     RadioFastDL_HDLC_Connector *c = r.c.release();
     QPointer<RadioFastDL_HDLC_Connector> alive(c);
-    QTimer::singleShot(100, c, [c] {
-        c->disconnect_from_device();
-        c->dispose();
+    // Let go once the modem has the first tuning frame, while the connector waits for its
+    // answer: after a fixed time the frame may still be on its way through the line. The
+    // peer gathers the frame after it signals the bytes.
+    bool let_go = false;
+    QObject::connect(&r.peer, &SerialPeer::bytes_received, c, [&] {
+        QTimer::singleShot(0, c, [&] {
+            if (let_go || r.peer.frames.isEmpty())
+                return;
+            let_go = true;
+            c->disconnect_from_device();
+            c->dispose();
+        });
     });
     c->connect_to_device(); // returns once the wait it was in has been quit
     QVERIFY(alive); // still here: it was inside its own wait
