@@ -708,6 +708,9 @@ struct MainWindowWiring
             // A meter that answers DM holds no association any more: the link has ended.
             WIRE(W225, QueuedConnection, gurux_controller, association_lost, connection_controller,
                  association_lost),
+            // Queued, as W185: the bar moves with the status text of a running update.
+            WIRE(W226, QueuedConnection, wgt_update_fw, signal_progress_bar_value_changed, main_window,
+                 slot_progress_bar_value_changed),
         };
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // The connections the main window makes, as one table in the order they are made: W1-W12,
-// P1-P13, the identification reader's rows I1-I87, then W13-W225 (the last range runs to the
+// P1-P13, the identification reader's rows I1-I87, then W13-W226 (the last range runs to the
 // table's end). Slots connected to one signal run in the order of connection, so the order is
 // part of the behaviour.
 

@@ -351,8 +351,10 @@ void widget_update_fw::start_update()
 
 void widget_update_fw::show_status(int percent)
 {
-    if (conv.in_flight())
-        emit send_text_to_statusbar(tr("Обновление прошивки: %1 %").arg(percent));
+    if (!conv.in_flight())
+        return;
+    emit send_text_to_statusbar(tr("Обновление прошивки: %1 %").arg(percent));
+    emit signal_progress_bar_value_changed(percent);
 }
 
 void widget_update_fw::start_new_update()

@@ -71,6 +71,8 @@ signals:
     // An update ended without a restart: the link is kept alive again.
     void signal_start_keep_alive();
     void send_text_to_statusbar(QString text);
+    // The window's progress bar follows a running update with the status text.
+    void signal_progress_bar_value_changed(int value);
     void signal_timer_disconnect_start(int timeout_msec);
     void last_path_update_fw_file_changed(QString folder);
 

@@ -12,9 +12,11 @@
 #include "tests/firmware/fw_test_support.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -154,6 +156,9 @@ private slots:
         w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
         WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
         QSignalSpy status(page, &widget_update_fw::send_text_to_statusbar);
+        QProgressBar *bar = w.statusBar()->findChild<QProgressBar *>();
+        QVERIFY(bar);
+        QSignalSpy bar_moves(bar, &QProgressBar::valueChanged);
         auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
         rig.prompts.answer_file_name(image);
         button->click();
@@ -191,6 +196,12 @@ private slots:
         for (const QList<QVariant> &args : status)
             texts.insert(args.at(0).toString());
         QVERIFY2(texts.size() >= 3, qPrintable(QStringList(texts.values()).join(" | ")));
+        // ... and the window's progress bar with it.
+        QSet<int> values;
+        for (const QList<QVariant> &args : bar_moves)
+            if (args.at(0).toInt() > 0 && args.at(0).toInt() < 100)
+                values.insert(args.at(0).toInt());
+        QVERIFY2(values.size() >= 3, qPrintable(QString::number(values.size())));
         WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Отключено"), update_timeout_ms);
         QVERIFY(!w.is_tabs_locked());
     }
