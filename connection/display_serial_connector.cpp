@@ -210,9 +210,15 @@ void MeterScanner_Connector::serial_readyRead()
         start_scanning();
         return;
     case ScannerReply::ScannerOff:
+        at_buffer.clear();
+        // The display's late answer to the stop of a search before this one, which a new
+        // search started at once meets on the line: this search goes on.
+        if (current_state != DISABLING_SCANNER) {
+            qCDebug(lc_connection) << "Scanner-off answer of an earlier search ignored";
+            return;
+        }
         current_state = STOPPED;
         qCDebug(lc_connection) << "Scanner stopped";
-        at_buffer.clear();
         emit sgn_scanner_stopped();
         return;
     case ScannerReply::Reset:

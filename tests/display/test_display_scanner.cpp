@@ -15,6 +15,7 @@ private slots:
     void beacon_replies();
     void held_beacon_is_suppressed();
     void silent_display();
+    void stale_stop_answer_is_not_this_searchs();
     void binding_runs_in_order();
     void binding_edges();
 };
@@ -106,6 +107,23 @@ void TestDisplayScanner::silent_display()
     // The scanner was told to switch scanner mode off.
     QCOMPARE(s.get_state(), MeterScanner_Connector::DISABLING_SCANNER);
     QTRY_VERIFY(r.peer.commands.contains("AT+USER.1=0"));
+}
+
+// A search started at once after a stop meets the display's answer to that stop on the line,
+// ahead of the answer to its own first command: the search goes on.
+void TestDisplayScanner::stale_stop_answer_is_not_this_searchs()
+{
+    DisplayRig r;
+    if (!r.ok())
+        QSKIP("socat is not available");
+    DisplayScanner s;
+    s.set_port_name(r.port());
+    QSignalSpy stopped(&s, &DisplayScanner::sgn_scanner_stopped);
+    r.peer.script("AT", {{"AT\r\n\r\nOK\r\n", 300}});
+    r.peer.send("AT+USER.1=0\r\n\r\nOK\r\n");
+    s.start_scan();
+    QTRY_COMPARE_WITH_TIMEOUT(s.get_state(), MeterScanner_Connector::SCANNING, 5000);
+    QCOMPARE(stopped.count(), 0);
 }
 
 void TestDisplayScanner::binding_runs_in_order()
