@@ -119,7 +119,9 @@ void TestDisplayScanner::stale_stop_answer_is_not_this_searchs()
     DisplayScanner s;
     s.set_port_name(r.port());
     QSignalSpy stopped(&s, &DisplayScanner::sgn_scanner_stopped);
-    r.peer.script("AT", {{"AT\r\n\r\nOK\r\n", 300}});
+    // The stale answer goes out first; the answer to the first command a little later, well
+    // inside the connector's wait for it.
+    r.peer.script("AT", {{"AT\r\n\r\nOK\r\n", 100}});
     r.peer.send("AT+USER.1=0\r\n\r\nOK\r\n");
     s.start_scan();
     QTRY_COMPARE_WITH_TIMEOUT(s.get_state(), MeterScanner_Connector::SCANNING, 5000);
