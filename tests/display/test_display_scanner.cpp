@@ -116,11 +116,12 @@ void TestDisplayScanner::stale_stop_answer_is_not_this_searchs()
     DisplayRig r;
     if (!r.ok())
         QSKIP("socat is not available");
+    // One first command, answered well inside the wait for it: no repeat crosses the answers.
+    MeterScanner_Connector::timings() = {1000, 2000};
     DisplayScanner s;
     s.set_port_name(r.port());
     QSignalSpy stopped(&s, &DisplayScanner::sgn_scanner_stopped);
-    // The stale answer goes out first; the answer to the first command a little later, well
-    // inside the connector's wait for it.
+    // The stale answer goes out first, the answer to the first command a little later.
     r.peer.script("AT", {{"AT\r\n\r\nOK\r\n", 100}});
     r.peer.send("AT+USER.1=0\r\n\r\nOK\r\n");
     s.start_scan();
