@@ -65,17 +65,6 @@ inline void type_port(WindowRig &rig, const QString &path)
     QCOMPARE(rig.panel().port_name(), path);
 }
 
-// The identification read after a connect has ended.
-inline bool identified(MainWindow &w)
-{
-    return wait_until(
-        [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                   && !field(w, "le_meter_serial_number").isEmpty();
-        },
-        read_timeout_ms);
-}
-
 // The serial-number check before a tab's read waits for its answer before any repeat: this
 // meter answers slowly.
 inline void patient_serial_check(MainWindow &w)

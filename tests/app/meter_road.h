@@ -63,19 +63,32 @@ struct TcpMeter
     bool command(const QString &text) { return meter_command(process, text); }
 };
 
+// The identification read after a connect has ended: the serial number shown and the state
+// `ready` ("Готов" in the Russian mode).
+inline bool identified(MainWindow &w, const QString &ready = QStringLiteral("Готов"))
+{
+    return wait_until(
+        [&] {
+            return w.state_text() == ready && !w.identification_reader()->transmitt()
+                   && !field(w, "le_meter_serial_number").isEmpty();
+        },
+        read_timeout_ms);
+}
+
+// The connect button pressed, then the identification read ended.
+inline bool first_read_ends(WindowRig &rig, const QString &ready = QStringLiteral("Готов"))
+{
+    rig.connect_button().click();
+    return identified(*rig.window, ready);
+}
+
 // Connects through the panel and waits for the first read to end.
 inline bool connect_and_read(WindowRig &rig)
 {
     MainWindow &w = rig.open();
     w.resize(1400, 1000);
     w.show();
-    rig.connect_button().click();
-    return wait_until(
-        [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                   && !field(w, "le_meter_serial_number").isEmpty();
-        },
-        read_timeout_ms);
+    return first_read_ends(rig);
 }
 
 // Connects through the panel of an open window: true once the identification read has ended

@@ -145,13 +145,7 @@ void TestLinkLossRoad::peer_close_says_why()
     rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
     MainWindow &w = rig.open();
     w.show();
-    rig.connect_button().click();
-    QVERIFY(wait_until(
-        [&] {
-            return w.state_text() == ready && !w.identification_reader()->transmitt()
-                   && !field(w, "le_meter_serial_number").isEmpty();
-        },
-        read_timeout_ms));
+    QVERIFY(first_read_ends(rig, ready));
     rig.notices.shown.clear();
     QVERIFY(meter.command("drop"));
     WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), disconnected, read_timeout_ms);
@@ -176,13 +170,7 @@ void TestLinkLossRoad::panel_reopens_in_place()
     const QPoint first = panel.pos();
     QVERIFY(free.contains(panel.frameGeometry()));
     panel.move(free.right() - 100, free.bottom() - 100);
-    rig.connect_button().click();
-    QVERIFY(wait_until(
-        [&] {
-            return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt()
-                   && !field(w, "le_meter_serial_number").isEmpty();
-        },
-        read_timeout_ms));
+    QVERIFY(first_read_ends(rig));
     QVERIFY(!panel.isVisible());
     rig.notices.shown.clear();
     bool panel_over_notice = true;

@@ -75,7 +75,7 @@ int trace_size(const QString &path)
 
 // The identification of another maker's meter has ended: it names the meter by its logical
 // device name, and nothing is read or checked any more.
-bool identified(MainWindow &w, const QString &name)
+bool identified_by_title(MainWindow &w, const QString &name)
 {
     return wait_until(
         [&] {
@@ -108,7 +108,7 @@ bool connect_standard(WindowRig &rig, int port)
     w.resize(1400, 1000);
     w.show();
     rig.connect_button().click();
-    return identified(w, standard_name);
+    return identified_by_title(w, standard_name);
 }
 
 QPushButton *button(QWidget *page, const QString &text)
@@ -505,7 +505,7 @@ private slots:
         WAIT_VERIFY(rig.connect_button().isEnabled() && !w.is_tabs_locked());
         QTest::qWait(100); // the panel hears of the disconnect queued
         rig.connect_button().click();
-        QVERIFY2(identified(w, standard_name), qPrintable(w.state_text()));
+        QVERIFY2(identified_by_title(w, standard_name), qPrintable(w.state_text()));
         QVERIFY(w.meter_tabs().currentIndex() == 4 ? tab.read() : tab.show());
         for (TariffViewerWgt *editor : {page.active_editor(), page.passive_editor()})
             QCOMPARE(editor->special_day_model()->rowCount(), 0);
