@@ -8027,6 +8027,46 @@ Number of overvoltages in the period</translation>
         <source>Ошибка: </source>
         <translation>Error: </translation>
     </message>
+    <message>
+        <source>Считывание...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1</source>
+        <translation>Write not done: %1</translation>
+    </message>
+    <message>
+        <source>ПУ ответил не на всё</source>
+        <translation>the meter did not answer every request</translation>
+    </message>
+    <message>
+        <source>дата и время</source>
+        <translation>date and time</translation>
+    </message>
+    <message>
+        <source>часовой пояс</source>
+        <translation>time zone</translation>
+    </message>
+    <message>
+        <source>перевод на летнее время</source>
+        <translation>summer time</translation>
+    </message>
+    <message>
+        <source>Запись: %1…</source>
+        <translation>Writing: %1…</translation>
+    </message>
+    <message>
+        <source>счётчик не ответил на команду</source>
+        <translation>the meter did not answer the command</translation>
+    </message>
+    <message>
+        <source>Запись прервана: нет связи с ПУ</source>
+        <translation>Write cut short: no link to the meter</translation>
+    </message>
+    <message>
+        <source>ПУ не принял запись</source>
+        <translation>the meter did not take the write</translation>
+    </message>
 </context>
 <context>
     <name>InstantaneousValuesPage</name>

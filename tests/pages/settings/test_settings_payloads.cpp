@@ -774,9 +774,13 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     QVERIFY(makers.empty());
     QVERIFY(child<QWidget>(rig.page.time_correction_page(), "btn_read")->isEnabled());
     QCOMPARE(prompt.messages().size(), refused ? 1 : 0);
-    QCOMPARE(status.size(), refused ? 0 : 1);
-    if (!refused)
-        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+    // A refusal is said with the meter's reason, never as done.
+    QCOMPARE(status.size(), 1);
+    const QString said = status.first().first().toString();
+    if (refused)
+        QVERIFY2(said.startsWith(QStringLiteral("Запись не выполнена: ")), qPrintable(said));
+    else
+        QCOMPARE(said, QStringLiteral("Запись выполнена"));
 
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
 }
@@ -793,7 +797,7 @@ void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
     QTRY_COMPARE(rig.reconnects.count(), 1);
     rig.page.slot_disconnect();
     QCOMPARE(status.size(), 1);
-    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана: нет связи с ПУ"));
     rig.identify(ver(7, 8), true);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
@@ -834,7 +838,7 @@ void TestSettingsPayloads::stop_empties_the_write_queues()
 }
 
 // A DLMS write the meter answers as not done is refused, not taken for done: its box, the
-// page idle, no "Запись выполнена".
+// page idle, the status says it was not taken.
 void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
 {
     ScriptedPrompt prompt;
@@ -846,7 +850,8 @@ void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
     QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.sent().size(), 1);
     QCOMPARE(prompt.messages(), QStringList{"ПУ не принял запись."});
-    QVERIFY(status.isEmpty());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись не выполнена: ПУ не принял запись"));
     QVERIFY(rig.page.dlms_write_queue().empty());
 }
 
