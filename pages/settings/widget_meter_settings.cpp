@@ -478,6 +478,7 @@ void widget_meter_settings::slot_show_widget_pulse()
 
 void widget_meter_settings::disable_inputs()
 {
+    end_told = false;
     emit signal_disable_tab_kn(true, 1);
     pulse_outputs->set_read_enabled(false);
     pulse_outputs->set_write_enabled(false);
@@ -625,6 +626,7 @@ void widget_meter_settings::set_busy(bool on)
     pages_stack->setEnabled(!on);
     if (!on)
         return;
+    end_told = false;
     emit signal_disable_tab_kn(true, 1);
     // The window names a password change itself.
     if (!write_running && !password_change_running)

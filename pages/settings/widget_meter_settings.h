@@ -554,6 +554,8 @@ private:
     QString write_name;
     QString write_refusal;
     bool busy = false;
+    // The window has heard the end of the last exchange (its tabs back, the end status).
+    bool end_told = false;
     bool password_change_running = false;
     // Requests of the page the link has not ended yet (one at most).
     int requests_out = 0;

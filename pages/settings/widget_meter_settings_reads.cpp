@@ -419,8 +419,13 @@ void widget_meter_settings::finish_exchange()
     make_actions_on_end_read();
     modules->update_gate_checked();
     lumo->update_gate_checked_state();
-    emit signal_disable_tab_kn(false, 1);
-    start_progress(100);
+    // An exchange is told to have ended once: a second end would put "Готов" over its status.
+    const bool told = end_told;
+    end_told = true;
+    if (!told) {
+        emit signal_disable_tab_kn(false, 1);
+        start_progress(100);
+    }
     const bool written = write_running;
     const bool accepted = written && !write_refused;
     const QString refusal = write_refusal;
@@ -438,9 +443,11 @@ void widget_meter_settings::finish_exchange()
     }
     if (group_read_waiting) {
         group_read_waiting = false;
-        // After the caller of this end has returned: the exchange is over by then.
-        QTimer::singleShot(0, this, [this] {
-            if (!requesting && !page_exchange_running)
+        // After the caller of this end has returned: the exchange is over by then. A rebooting
+        // meter, or a link stopped or gone meanwhile, is not read.
+        const quint64 at = interruptions;
+        QTimer::singleShot(0, this, [this, at] {
+            if (!requesting && !page_exchange_running && !busy && !meter_rebooting && interruptions == at)
                 current_setting_changed(page_list->currentRow());
         });
     }

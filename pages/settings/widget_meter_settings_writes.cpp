@@ -101,7 +101,7 @@ void widget_meter_settings::end_answered_write()
 {
     const quint64 before = exchange_moves;
     write_next_data();
-    if (exchange_moves == before) {
+    if (exchange_moves == before && !end_told) {
         page_exchange_running = false;
         finish_exchange();
     }
