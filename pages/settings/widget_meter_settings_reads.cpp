@@ -93,6 +93,9 @@ uint16_t step_for(size_t n)
 
 void widget_meter_settings::start_progress(int value)
 {
+    // A bar started again belongs to a new exchange, whose end is still to be told.
+    if (value < 100)
+        end_told = false;
     count_bar = value;
     emit signal_progress_bar_value_changed(count_bar);
 }

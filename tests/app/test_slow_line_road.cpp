@@ -15,13 +15,16 @@
 #include "pages/settings/widget_change_passwords.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
 #include "tests/app/slow_line_road.h"
+#include "tests/support/log_capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace slow_line;
@@ -143,6 +146,8 @@ private slots:
     void cleanupTestCase() { line.session.reset(); }
     void group_writes_data() { add_rows(dlms_writes()); }
     void group_writes();
+    void write_endings_data();
+    void write_endings();
     void password_change();
     void rs485_write_with_reboot_data();
     void rs485_write_with_reboot();
@@ -157,6 +162,96 @@ void TestSlowLineRoad::group_writes()
     QFETCH(int, kind);
     QFETCH(int, delay);
     line.run(dlms_writes()[size_t(write)], Case(kind), delay);
+}
+
+enum Ending { stopped, link_lost, refused };
+
+void TestSlowLineRoad::write_endings_data()
+{
+    QTest::addColumn<int>("ending");
+    QTest::newRow("stopped") << int(stopped);
+    QTest::newRow("link lost") << int(link_lost);
+    // Last: the refusal stays for the rest of the program, which writes no summer time again.
+    QTest::newRow("refused by the meter") << int(refused);
+}
+
+// The summer-time write that does not end as taken: cut by "Стоп", cut by the lost line,
+// refused by the meter with its reason. The status says so once, never "Запись выполнена",
+// and the page is free at once; after a stop the meter's late answer is taken by nothing.
+void TestSlowLineRoad::write_endings()
+{
+    QFETCH(int, ending);
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
+    LogCapture log;
+    MainWindow &w = line.window();
+    Page &p = line.page();
+    WindowRig &rig = line.session->rig;
+    QVERIFY(line.set_delay(0));
+    QVERIFY(line.read_group(Page::PAGE_DATE_TIME));
+    auto *summer = named<QCheckBox>(p.date_time_page(), "chk_summer_time");
+    const bool held = summer->checkState() == Qt::Checked;
+    summer->setChecked(!held);
+    auto *button = named<QAbstractButton>(p.date_time_page(), "btn_write_summer_time");
+    QVERIFY(button->isEnabled());
+    if (ending == refused)
+        QVERIFY(line.session->meter.meter.command(QStringLiteral("error set:0.0.1.0.0.255:8:3")));
+    rig.prompts.clear();
+    rig.notices.shown.clear();
+    QSignalSpy status(&p, &Page::signal_write_status);
+    QVERIFY(line.set_delay(1000));
+    const int before = line.session->meter.trace().size();
+    button->click();
+    line.expect_busy(button, nullptr, QStringLiteral("перевод на летнее время"));
+    WAIT_VERIFY_WITH_TIMEOUT(!line.trace_from(before).isEmpty(), read_timeout_ms);
+
+    if (ending == stopped) {
+        QAction *stop = window_action(w, QStringLiteral("Остановить чтение счетчика (CTRL+D)"));
+        for (QToolButton *b : w.findChildren<QToolButton *>())
+            if (b->defaultAction() == stop)
+                b->click();
+        QVERIFY(!p.is_busy());
+        QVERIFY(button->isEnabled());
+        WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        // The answer that was on its way comes and changes nothing.
+        turn_events(1500);
+        QCOMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        QCOMPARE(status.size(), 1);
+    } else if (ending == link_lost) {
+        QVERIFY(line.session->meter.meter.command(QStringLiteral("drop")));
+        WAIT_VERIFY_WITH_TIMEOUT(!status.isEmpty() && rig.panel().isVisible(), read_timeout_ms);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана: нет связи с ПУ"));
+        QVERIFY(!p.is_busy());
+        QCOMPARE(rig.notices.shown, QStringList{QStringLiteral("Dialog_disconnect")});
+        QVERIFY(line.set_delay(0));
+        rig.panel().hide();
+        QVERIFY(identify(rig));
+        QVERIFY(line.after_identification());
+        return;
+    } else {
+        WAIT_VERIFY_WITH_TIMEOUT(!status.isEmpty() && !p.is_busy() && !w.is_tabs_locked(), read_timeout_ms);
+        QCOMPARE(status.size(), 1);
+        const QString said = status.first().first().toString();
+        QVERIFY2(said.startsWith(QStringLiteral("Запись не выполнена: ")), qPrintable(said));
+        WAIT_COMPARE(w.state_text(), said);
+        // The meter's refusal, with the reason the status gives.
+        QCOMPARE(rig.prompts.messages().size(), 1);
+        QVERIFY2(rig.prompts.messages().first().contains(said.mid(said.indexOf(QLatin1Char(':')) + 2)),
+                 qPrintable(rig.prompts.messages().first()));
+        QVERIFY(button->isEnabled());
+        // The log says what happened too.
+        QVERIFY(!log.contains(QStringLiteral("All params write via SPODES success")));
+        QVERIFY(log.contains(QStringLiteral("DLMS writes ended; the meter did not take all of them")));
+    }
+    const QStringList sent = line.trace_from(before);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent[0].startsWith(QStringLiteral("SET 8 0.0.1.0.0.255 8 value 03"))
+                 && sent[0].endsWith(ending == refused ? QStringLiteral("-> 3") : QStringLiteral("-> 0")),
+             qPrintable(sent[0]));
+    // The next read gets its own answers: the permission the meter holds.
+    QVERIFY(line.set_delay(0));
+    QVERIFY(line.read_group(Page::PAGE_DATE_TIME, true));
+    QCOMPARE(summer->checkState() == Qt::Checked, ending == refused ? held : !held);
 }
 
 // The low password changed through the window's dialog on a slow line: the passwords page is

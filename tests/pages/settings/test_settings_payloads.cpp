@@ -755,6 +755,8 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     QFETCH(int, kind);
     QFETCH(QByteArray, command);
     QFETCH(bool, refused);
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
+    LogCapture log;
     ScriptedPrompt prompt;
     SettingsPageRig rig;
     rig.identify(ver(7, 8), true);
@@ -781,6 +783,8 @@ void TestSettingsPayloads::every_answer_ends_its_write()
         QVERIFY2(said.startsWith(QStringLiteral("Запись не выполнена: ")), qPrintable(said));
     else
         QCOMPARE(said, QStringLiteral("Запись выполнена"));
+    // So does the log.
+    QCOMPARE(log.contains(QStringLiteral("All data written")), !refused);
 
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
 }
