@@ -125,6 +125,9 @@ void widget_meter_settings::write_next_param_via_spodes()
         if (current_writing_data.empty()) {
             reboot_after_writing = false;
             reboot_meter();
+            // The write is over and said so; the reboot's disconnect follows.
+            page_exchange_running = false;
+            finish_exchange();
         } else {
             // The maker's route finishes first; its end reboots the meter.
             const WritingDataItem &head = current_writing_data.front();

@@ -198,16 +198,22 @@ struct SlowLine
         write->click();
         if (read)
             read->click();
-        // The tool bar's button, as the user presses it: a disabled action's trigger() fires.
-        QAction *read_action = window_action(window(), read_action_text);
+        QCOMPARE(press_tool_button(read_action_text), 1);
+    }
+
+    // The tool bar's button of the window's action, pressed as the user does (a disabled
+    // action's trigger() would still fire); how many buttons there were.
+    int press_tool_button(const QString &action_text)
+    {
+        QAction *action = window_action(window(), action_text);
         int pressed = 0;
         for (QToolButton *b : window().findChildren<QToolButton *>()) {
-            if (b->defaultAction() == read_action) {
+            if (b->defaultAction() == action) {
                 b->click();
                 ++pressed;
             }
         }
-        QCOMPARE(pressed, 1);
+        return pressed;
     }
 
     // The window's keep-alive goes out now; the write is pressed before its answer can come.

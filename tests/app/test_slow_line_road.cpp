@@ -24,7 +24,6 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QtTest>
 
 using namespace slow_line;
@@ -205,10 +204,7 @@ void TestSlowLineRoad::write_endings()
     WAIT_VERIFY_WITH_TIMEOUT(!line.trace_from(before).isEmpty(), read_timeout_ms);
 
     if (ending == stopped) {
-        QAction *stop = window_action(w, QStringLiteral("Остановить чтение счетчика (CTRL+D)"));
-        for (QToolButton *b : w.findChildren<QToolButton *>())
-            if (b->defaultAction() == stop)
-                b->click();
+        QCOMPARE(line.press_tool_button(QStringLiteral("Остановить чтение счетчика (CTRL+D)")), 1);
         QVERIFY(!p.is_busy());
         QVERIFY(button->isEnabled());
         WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));

@@ -3,6 +3,7 @@
 // that waits for nothing ends; the window's password change keeps the page busy until its end.
 
 #include "common/scripted_prompt.h"
+#include "pages/settings/spodes_params_settings.h"
 #include "pages/settings/widget_change_passwords.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "pages/settings/widget_setting_meter_date_time.h"
@@ -32,6 +33,7 @@ private slots:
     void pages_off_while_out_data();
     void pages_off_while_out();
     void exchange_waiting_for_nothing_ends();
+    void rs485_write_without_tunnel_ends_written();
     void password_change_ends_data();
     void password_change_ends();
 };
@@ -96,6 +98,24 @@ void TestBusyState::exchange_waiting_for_nothing_ends()
     QVERIFY(!rig.page.is_busy());
     QVERIFY(rig.page.makers_write_queue().empty());
     QCOMPARE(rig.sent(), QStringList{"T EF0C"});
+}
+
+// Below 7.6 the RS-485 write is two DLMS writes and the reboot: once the meter took both the
+// write ends as done, before the reboot's disconnect.
+void TestBusyState::rs485_write_without_tunnel_ends_written()
+{
+    SettingsPageRig rig;
+    rig.identify(ver(7, 5), true);
+    rig.link.answer(request_rs485_baudrate, REQUEST_WRITE, Answer::done());
+    rig.link.answer(request_spodes_address, REQUEST_WRITE, Answer::done());
+    QSignalSpy said(&rig.page, &widget_meter_settings::signal_write_status);
+    emit rig.page.spodes_params_page()->write_SPODES_params();
+    QTRY_COMPARE(rig.disconnects.size(), 1);
+    QCOMPARE(rig.sent().size(), 3);
+    QCOMPARE(rig.sent().last(), QStringLiteral("T DA16F9B2"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.first().first().toString(), QStringLiteral("Запись выполнена"));
+    QVERIFY(!rig.page.is_write_running());
 }
 
 void TestBusyState::password_change_ends_data()
