@@ -6498,8 +6498,16 @@ Number of overvoltages in the period</translation>
         <translation>The field must not be empty. There can be at most 64 profiles.</translation>
     </message>
     <message>
-        <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
-        <translation>Error in the week profile. Check the tariff schedule.</translation>
+        <source>Ошибка в недельном профиле сезона %1: не у всех дней недели есть суточный профиль. Проверьте корректность тарифного расписания.</source>
+        <translation>Error in the week profile of season %1: not every day of the week has a day profile. Check the tariff schedule.</translation>
+    </message>
+    <message>
+        <source>Ошибка в недельном профиле сезона %1: у сезона нет недельного профиля. Задайте суточный профиль каждому дню недели.</source>
+        <translation>Error in the week profile of season %1: the season has no week profile. Give every day of the week a day profile.</translation>
+    </message>
+    <message>
+        <source>Сезон %1 не удалён: в тарифном расписании должен остаться хотя бы один сезон. Добавьте другой сезон, затем удалите этот.</source>
+        <translation>Season %1 was not removed: the tariff schedule must keep at least one season. Add another season, then remove this one.</translation>
     </message>
     <message>
         <source>сезон %1: недельного профиля %2 нет в ПУ</source>

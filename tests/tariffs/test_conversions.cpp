@@ -324,7 +324,8 @@ void TestTariffConversions::reading_the_meter_forms()
 }
 
 // The hourly cells cannot hold 07:30: a day profile left as read goes back with the meter's
-// own points, 00:00 among them; once edited it goes from its cells, keeping its 00:00.
+// own points, 00:00 among them; once edited it goes from its cells where the user changed
+// them and keeps the meter's points elsewhere.
 void TestTariffConversions::meter_switch_points_kept_unless_edited()
 {
     TariffViewerWgt editor;
@@ -346,10 +347,16 @@ void TestTariffConversions::meter_switch_points_kept_unless_edited()
                                                     {"1", QVariantMap{{"0", 1}, {"124", 0}}}}));
     QCOMPARE(editor.switches_moved_to_minutes(), QStringList{"2 (02:04:48 → 02:04)"});
 
-    // Hour 12 of profile 1 stepped to tariff 3.
+    // Hour 12 of profile 1 stepped to tariff 3: 07:30 and 22:15 stay as they were.
     model->slot_click_cell(model->index(0, 1 + 12));
     QCOMPARE(day_starts(editor.days_to_dlms()),
-             (QStringList{"1: 00000000 07000000 0C000000 0D000000 16000000", as_read.at(1)}));
+             (QStringList{"1: 00000000 071E0000 0C000000 0D000000 160F0000", as_read.at(1)}));
+    // Hour 7 stepped too: the switch into it is the user's, on the hour.
+    model->slot_click_cell(model->index(0, 1 + 7));
+    QCOMPARE(day_starts(editor.days_to_dlms()).value(0),
+             QStringLiteral("1: 00000000 07000000 08000000 0C000000 0D000000 160F0000"));
+    for (int i = 0; i < 3; ++i)
+        model->slot_click_cell(model->index(0, 1 + 7));
     // Stepped on round to tariff 2 again: the profile is as read.
     for (int i = 0; i < 3; ++i)
         model->slot_click_cell(model->index(0, 1 + 12));
@@ -403,7 +410,7 @@ void TestTariffConversions::another_makers_week_names()
                  over_the_wire(array({season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "01")}))),
              QString());
     QCOMPARE(passive.unshown_parts(),
-             (QStringList{"сезон 01.04: недельного профиля 01 нет в ПУ",
+             (QStringList{"сезон 01.04: недельного профиля «01» нет в ПУ",
                           "недельный профиль «W1» не относится ни к одному сезону"}));
 }
 
