@@ -586,22 +586,28 @@ void widget_tarifs::tell_read_notes()
     // as before, and a part refused stays held from writing without a word.
     QStringList parts = maker_meter ? QStringList() : read_notes;
     read_notes.clear();
-    QStringList off_hour;
+    QStringList off_hour, held;
     for (int calendar : {0, 1}) {
         const TariffViewerWgt &editor = calendar == 0 ? *active : *passive;
         const QString name = calendar == 0 ? tr("активное ТР") : tr("пассивное ТР");
         // Held from writing until the user changes it: a write the user did not ask for would
-        // put over the meter's calendar what the user has not seen of it.
+        // put over the meter's calendar what the user has not seen of it. A calendar the page
+        // never writes to this meter holds nothing.
         unshown[calendar] = maker_meter ? QStringList() : editor.unshown_parts();
-        if (!unshown[calendar].isEmpty())
+        if (!unshown[calendar].isEmpty()) {
             parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            if (writes_calendar(calendar))
+                held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+            else
+                unshown[calendar].clear();
+        }
         const QStringList days = editor.off_hour_days();
         if (!days.isEmpty())
             off_hour << tr("%1, суточные профили %2").arg(name, days.join(QStringLiteral(", ")));
     }
     QStringList text;
     if (!parts.isEmpty())
-        text << unshown_message(parts);
+        text << unshown_message(parts, held);
     if (!off_hour.isEmpty())
         text << tr("Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; "
                    "профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.")
@@ -770,16 +776,30 @@ void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis
     prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
 }
 
-QString widget_tarifs::unshown_message(const QStringList &parts)
+bool widget_tarifs::writes_calendar(int calendar) const
 {
-    return tr("Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, "
-              "не откроют из файла или не изменят.")
-        .arg(parts.join(QStringLiteral("; ")));
+    // The calendars this route writes, whatever they hold.
+    const bool below_7_9 = !version.is_at_least(7, 9);
+    const bool active_part = maker_route() ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
+    if (calendar == 0)
+        return active_part;
+    return (maker_route() || active_part) ? version.is_at_least(7, 2) : true;
+}
+
+QString widget_tarifs::unshown_message(const QStringList &parts, const QStringList &held)
+{
+    QString text = tr("Не показано из ПУ: %1.").arg(parts.join(QStringLiteral("; ")));
+    for (const QString &calendar : held)
+        text
+            += QLatin1Char(' ')
+               + tr("%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.")
+                     .arg(calendar);
+    return text;
 }
 
 QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
 {
-    QStringList calendars, unshown_parts;
+    QStringList calendars, unshown_parts, held;
     for (int calendar : {0, 1}) {
         if (!(calendar == 0 ? active_part : passive_part))
             continue;
@@ -802,8 +822,10 @@ QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
             calendars << name;
         else if (!parts.isEmpty())
             calendars << name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (!unshown[calendar].isEmpty())
+        if (!unshown[calendar].isEmpty()) {
             unshown_parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+        }
     }
     QStringList text;
     if (!calendars.isEmpty())
@@ -811,7 +833,7 @@ QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
                    "измените его.")
                     .arg(calendars.join(QStringLiteral("; ")));
     if (!unshown_parts.isEmpty())
-        text << unshown_message(unshown_parts);
+        text << unshown_message(unshown_parts, held);
     return text.join(QStringLiteral("\n\n"));
 }
 
@@ -936,9 +958,8 @@ void widget_tarifs::write_to_meter()
         0, date_as_read ? QVariant(activation_octets) : QVariant(activation_date_time()), REQUEST_WRITE,
         request_date_activity_passive_calendar};
     const bool via_tavro4 = maker_route();
-    // The calendars this route writes, whatever they hold.
-    const bool active_part = via_tavro4 ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
-    const bool passive_part = (via_tavro4 || active_part) ? from_7_2 : true;
+    const bool active_part = writes_calendar(0);
+    const bool passive_part = writes_calendar(1);
     // A calendar the last read showed only in part is not written over what the user never saw.
     const QString held = held_reason(active_part, passive_part);
     if (!held.isEmpty()) {

@@ -146,7 +146,10 @@ private:
     // what it could not show, of the calendars the user has not changed since; empty when the
     // write may go.
     QString held_reason(bool active_part, bool passive_part) const;
-    static QString unshown_message(const QStringList &parts);
+    // What the read could not show, and which of the calendars named there the page holds.
+    static QString unshown_message(const QStringList &parts, const QStringList &held);
+    // Whether a write on this route covers the calendar (0 active, 1 passive).
+    bool writes_calendar(int calendar) const;
     static QString part_name(Info_Requesting_Data id);
     static QString read_name(Info_Requesting_Data id);
     void emit_progress();

@@ -8456,8 +8456,12 @@ of a special day profile</translation>
         <translation>%1, day profiles %2</translation>
     </message>
     <message>
-        <source>Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
-        <translation>Not shown from the meter: %1. This schedule is not written to the meter until it is read again, opened from a file or changed.</translation>
+        <source>Не показано из ПУ: %1.</source>
+        <translation>Not shown from the meter: %1.</translation>
+    </message>
+    <message>
+        <source>%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
+        <translation>%1 is not written to the meter until it is read again, opened from a file or changed.</translation>
     </message>
     <message>
         <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>

@@ -198,13 +198,25 @@ private slots:
     {
         QTest::addColumn<bool>("active_unshown");
         QTest::addColumn<bool>("passive_unshown");
-        QTest::newRow("both calendars shown in part") << true << true;
-        QTest::newRow("the active calendar shown in part") << true << false;
+        QTest::addColumn<QString>("read_box"); // what the read says it could not show
+        const QString active = "активное ТР: сезон 31.03: недельного профиля «» нет в ПУ; недельный профиль "
+                               "«Monday» не относится ни к одному сезону";
+        QTest::newRow("both calendars shown in part")
+            << true << true
+            << "Не показано из ПУ: " + active
+                   + "; пассивное ТР: сезон 30.10: недельного профиля «» нет в ПУ; недельный профиль "
+                     "«Tuesday» "
+                     "не относится ни к одному сезону. Пассивное ТР не записывается в ПУ, пока его не "
+                     "считают "
+                     "снова, не откроют из файла или не изменят.";
+        QTest::newRow("the active calendar shown in part")
+            << true << false << "Не показано из ПУ: " + active + ".";
     }
     void unshown_calendar_held_until_changed()
     {
         QFETCH(bool, active_unshown);
         QFETCH(bool, passive_unshown);
+        QFETCH(QString, read_box);
         Rig rig(false, false, ver(0, 0));
         const QByteArray activation = QByteArray::fromHex("07EA0A1E05000000FFFFFF00");
         rig.script_meter(small_schedule(), larger_schedule(), activation);
@@ -222,12 +234,14 @@ private slots:
                   request_passive_season_profile);
         rig.page.slot_read_tarifs();
         QVERIFY(rig.finished());
+        // One box: this, then the switch times the hourly cells round.
+        QCOMPARE(rig.prompt.messages().filter("Не показано").value(0).section("\n\n", 0, 0), read_box);
         TModel *active_days = rig.page.active_editor()->day_model();
         TModel *passive_days = rig.page.passive_editor()->day_model();
         const QString held
             = "Не показано из ПУ: пассивное ТР: сезон 30.10: недельного профиля «» нет в ПУ; недельный "
               "профиль "
-              "«Tuesday» не относится ни к одному сезону. Это расписание не записывается в ПУ, пока его не "
+              "«Tuesday» не относится ни к одному сезону. Пассивное ТР не записывается в ПУ, пока его не "
               "считают снова, не откроют из файла или не изменят.";
         for (TModel *changed : {active_days, passive_days}) {
             rig.prompt.clear();
