@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -50,6 +51,30 @@ QJsonObject object(const char *json)
     return QJsonDocument::fromJson(json).object();
 }
 
+// meter-sim with the fixture (and the control command), traced and keeping its state, what
+// its calendar holds before the test, and the window identified at its high-security client.
+struct CalendarMeter
+{
+    explicit CalendarMeter(const char *fixture_name, const QString &command = QString())
+        : trace(dir.filePath("trace.txt")),
+          meter(fixture_name, {"--trace", trace, "--keep-state", "--control"})
+    {
+        ready = meter.port > 0 && (command.isEmpty() || meter.command(command));
+        before = calendar_state(meter);
+        ready = ready && !before.values().contains(QString()) && connect_standard(rig, meter.port);
+        if (ready)
+            tab = std::make_unique<TariffTab>(rig);
+    }
+
+    QTemporaryDir dir;
+    QString trace;
+    TcpMeter meter;
+    QMap<int, QString> before;
+    WindowRig rig;
+    std::unique_ptr<TariffTab> tab;
+    bool ready = false;
+};
+
 } // namespace
 
 class TestCalendarRoad : public QObject
@@ -61,20 +86,13 @@ private slots:
     // attribute the user did not change, and in the day profile the meter's time and script.
     void changed_hour_written_the_rest_kept()
     {
-        QTemporaryDir dir;
-        const QString trace = dir.filePath("trace.txt");
-        TcpMeter meter("foreign-calendar.fixture", {"--trace", trace, "--keep-state", "--control"});
-        QVERIFY(meter.port > 0);
-        const QMap<int, QString> before = calendar_state(meter);
-        QVERIFY(!before.values().contains(QString()));
-        WindowRig rig;
-        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
-        TariffTab tab(rig);
-        widget_tarifs &page = *tab.page;
-        rig.prompts.clear();
-        QVERIFY(tab.show());
+        CalendarMeter m("foreign-calendar.fixture");
+        QVERIFY(m.ready);
+        widget_tarifs &page = *m.tab->page;
+        m.rig.prompts.clear();
+        QVERIFY(m.tab->show());
         QCOMPARE(
-            rig.prompts.messages().filter("Не показано из ПУ"),
+            m.rig.prompts.messages().filter("Не показано из ПУ"),
             QStringList{QStringLiteral("Не показано из ПУ: активное ТР: сезон 31.03: недельного профиля «» "
                                        "нет в ПУ; недельный профиль «Monday» не относится ни к одному "
                                        "сезону; ")
@@ -93,38 +111,38 @@ private slots:
         QCOMPARE(week.index(0, 0).data(), QVariant());
 
         // Unchanged, the write is held and says why.
-        rig.prompts.clear();
-        int from = trace_size(trace);
+        m.rig.prompts.clear();
+        int from = trace_size(m.trace);
         page.write_button()->click();
-        QCOMPARE(rig.prompts.messages(),
+        QCOMPARE(m.rig.prompts.messages(),
                  QStringList{QStringLiteral("Не показано из ПУ: ") + passive_unshown + unshown_tail});
-        QVERIFY(!page.is_reading() && !rig.window->is_tabs_locked());
-        QCOMPARE(traced_sets(trace, from), QStringList());
+        QVERIFY(!page.is_reading() && !m.rig.window->is_tabs_locked());
+        QCOMPARE(traced_sets(m.trace, from), QStringList());
 
         // Hour 10 of day profile 1 stepped to tariff 2, then written.
         TModel &days = *passive.day_model();
         days.slot_click_cell(days.index(0, 1 + 10));
-        rig.prompts.clear();
-        from = trace_size(trace);
+        m.rig.prompts.clear();
+        from = trace_size(m.trace);
         QSignalSpy status(&page, &widget_tarifs::signal_write_status);
-        QVERIFY(tab.click(write_button_text));
+        QVERIFY(m.tab->click(write_button_text));
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
-        QCOMPARE(rig.prompts.messages().filter(QRegularExpression("^(?!" + QString(no_special_days) + ")")),
+        QCOMPARE(m.rig.prompts.messages().filter(QRegularExpression("^(?!" + QString(no_special_days) + ")")),
                  QStringList());
-        QCOMPARE(calendar_sets(trace, from), passive_sets);
+        QCOMPARE(calendar_sets(m.trace, from), passive_sets);
 
-        QMap<int, QString> expected = before;
+        QMap<int, QString> expected = m.before;
         // 07:30:30 as the meter had it, 10:00 to tariff 2 and 11:00 back, all to its script.
         expected[9] = "0101020211010103"
                       "0203090407 1E1E00 09060000010000FF 120001"
                       "020309040A000000 09060000010000FF 120002"
                       "020309040B000000 09060000010000FF 120001";
         expected[9].remove(' ');
-        QCOMPARE(calendar_state(meter), expected);
+        QCOMPARE(calendar_state(m.meter), expected);
 
         // Read back, the page shows what the meter now holds.
-        QVERIFY(tab.read());
+        QVERIFY(m.tab->read());
         QCOMPARE(days.index(0, 1 + 10).data().toInt(), 2);
         QCOMPARE(days.index(0, 1 + 9).data().toInt(), 1);
     }
@@ -134,20 +152,14 @@ private slots:
     // beside the meter's own week; the only season is not removed, and the page says why.
     void file_keeps_the_calendar_and_a_season_gets_its_week()
     {
-        QTemporaryDir dir;
-        const QString trace = dir.filePath("trace.txt");
-        TcpMeter meter("foreign-calendar.fixture", {"--trace", trace, "--keep-state", "--control"});
-        QVERIFY(meter.port > 0);
-        const QMap<int, QString> before = calendar_state(meter);
-        WindowRig rig;
-        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
-        TariffTab tab(rig);
-        widget_tarifs &page = *tab.page;
-        QVERIFY(tab.show());
+        CalendarMeter m("foreign-calendar.fixture");
+        QVERIFY(m.ready);
+        widget_tarifs &page = *m.tab->page;
+        QVERIFY(m.tab->show());
 
-        rig.prompts.clear();
-        const QJsonObject file = tab.saved(dir.filePath("calendar.json"));
-        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Message), 0);
+        m.rig.prompts.clear();
+        const QJsonObject file = m.tab->saved(m.dir.filePath("calendar.json"));
+        QCOMPARE(m.rig.prompts.count(ScriptedPrompt::Kind::Message), 0);
         const QJsonObject kept = file.value("passive").toObject();
         QCOMPARE(kept.value("seasons").toObject(), object(R"({"1030": 0})"));
         QCOMPARE(kept.value("weeks").toObject(), object(R"({"1": [0, 0, 0, 0, 0, 0, 0]})"));
@@ -161,36 +173,36 @@ private slots:
 
         // The only season stays, and the page says why.
         page.tab_widget()->setCurrentIndex(1);
-        rig.prompts.clear();
+        m.rig.prompts.clear();
         button(&page, "Удалить недельный профиль\nна активной вкладке")->click();
         QCOMPARE(
-            rig.prompts.messages(),
+            m.rig.prompts.messages(),
             QStringList{"Сезон 30.10 не удалён: в тарифном расписании должен остаться хотя бы один сезон. "
                         "Добавьте другой сезон, затем удалите этот."});
         QCOMPARE(page.passive_editor()->season_tabs()->count(), 1);
 
         // Opened and written: the meter holds what it held.
-        tab.open(dir.filePath("calendar.json"));
-        int from = trace_size(trace);
-        QVERIFY(tab.click(write_button_text));
-        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
-        QCOMPARE(calendar_sets(trace, from), passive_sets);
-        QCOMPARE(calendar_state(meter), before);
+        m.tab->open(m.dir.filePath("calendar.json"));
+        int from = trace_size(m.trace);
+        QVERIFY(m.tab->click(write_button_text));
+        WAIT_COMPARE(m.rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(calendar_sets(m.trace, from), passive_sets);
+        QCOMPARE(calendar_state(m.meter), m.before);
 
         // Profile 1 on every day of the season, as the user enters it in the week table.
         TModel_s &week = *page.passive_editor()->week_model(0);
         for (int day = 0; day < 7; ++day)
             QVERIFY(week.setData(week.index(day, 0), 1, Qt::EditRole));
         QCOMPARE(week.index(6, 1 + 9).data().toInt(), 1);
-        from = trace_size(trace);
-        QVERIFY(tab.click(write_button_text));
-        QCOMPARE(calendar_sets(trace, from), passive_sets);
-        QMap<int, QString> expected = before;
+        from = trace_size(m.trace);
+        QVERIFY(m.tab->click(write_button_text));
+        QCOMPARE(calendar_sets(m.trace, from), passive_sets);
+        QMap<int, QString> expected = m.before;
         expected[8] = "0102"
                       "0208 090754756573646179 1101110111011101110111011101"
                       "0208 0900 1101110111011101110111011101";
         expected[8].remove(' ');
-        const QMap<int, QString> after = calendar_state(meter);
+        const QMap<int, QString> after = calendar_state(m.meter);
         for (int index : expected.keys())
             QCOMPARE(after.value(index), expected.value(index));
     }
@@ -200,33 +212,26 @@ private slots:
     // its calendar as it was, byte for byte.
     void standard_file_round_trip_keeps_the_calendar()
     {
-        QTemporaryDir dir;
-        const QString trace = dir.filePath("trace.txt");
-        TcpMeter meter("standard.fixture", {"--trace", trace, "--keep-state", "--control"});
-        QVERIFY(meter.port > 0);
-        QVERIFY(meter.command(
-            "set 20 0.0.13.0.0.255 9 [{u8:1 [{oct:00000000 oct:00000A0064FF u16:1} {oct:071E1E00 "
-            "oct:00000A0064FF u16:2}]} {u8:2 [{oct:00000000 oct:00000A0064FF u16:2}]}]"));
-        const QMap<int, QString> before = calendar_state(meter);
-        WindowRig rig;
-        QVERIFY2(connect_standard(rig, meter.port), qPrintable(rig.window->state_text()));
-        TariffTab tab(rig);
-        QVERIFY(tab.show());
+        CalendarMeter m("standard.fixture",
+                        "set 20 0.0.13.0.0.255 9 [{u8:1 [{oct:00000000 oct:00000A0064FF u16:1} {oct:071E1E00 "
+                        "oct:00000A0064FF u16:2}]} {u8:2 [{oct:00000000 oct:00000A0064FF u16:2}]}]");
+        QVERIFY(m.ready);
+        QVERIFY(m.tab->show());
 
-        rig.prompts.clear();
-        const QJsonObject file = tab.saved(dir.filePath("standard.json"));
-        QCOMPARE(rig.prompts.shown.size(), 1); // the file dialog alone
+        m.rig.prompts.clear();
+        const QJsonObject file = m.tab->saved(m.dir.filePath("standard.json"));
+        QCOMPARE(m.rig.prompts.shown.size(), 1); // the file dialog alone
         const QJsonObject kept = file.value("passive").toObject();
         QCOMPARE(kept.value("days").toObject(), object(R"({"0": {"0": 0, "450": 1}, "1": {"0": 1}})"));
         QCOMPARE(kept.value("day_switch_times").toObject(), object(R"({"0": {"450": "071E1E00"}})"));
         QCOMPARE(kept.value("week_names").toObject(), object(R"({"0": "01"})"));
 
-        tab.open(dir.filePath("standard.json"));
-        const int from = trace_size(trace);
-        QVERIFY(tab.click(write_button_text));
-        WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
-        QCOMPARE(calendar_sets(trace, from), passive_sets);
-        QCOMPARE(calendar_state(meter), before);
+        m.tab->open(m.dir.filePath("standard.json"));
+        const int from = trace_size(m.trace);
+        QVERIFY(m.tab->click(write_button_text));
+        WAIT_COMPARE(m.rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(calendar_sets(m.trace, from), passive_sets);
+        QCOMPARE(calendar_state(m.meter), m.before);
     }
 };
 
