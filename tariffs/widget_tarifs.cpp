@@ -248,6 +248,11 @@ void widget_tarifs::show_activation_date(const QDateTime &when)
     activation_held = true;
 }
 
+bool widget_tarifs::activation_as_read() const
+{
+    return !activation_octets.isEmpty() && activation_date_time() == activation_octets_shown;
+}
+
 void widget_tarifs::show_activation_not_read()
 {
     setting_activation = true;
@@ -952,11 +957,9 @@ void widget_tarifs::write_to_meter()
     const bool below_7_9 = !version.is_at_least(7, 9);
     const bool from_7_2 = version.is_at_least(7, 2);
     // The meter's own octets go back while the date is as it sent it.
-    const bool date_as_read
-        = !activation_octets.isEmpty() && activation_date_time() == activation_octets_shown;
     const DlmsWrite activation_date{
-        0, date_as_read ? QVariant(activation_octets) : QVariant(activation_date_time()), REQUEST_WRITE,
-        request_date_activity_passive_calendar};
+        0, activation_as_read() ? QVariant(activation_octets) : QVariant(activation_date_time()),
+        REQUEST_WRITE, request_date_activity_passive_calendar};
     const bool via_tavro4 = maker_route();
     const bool active_part = writes_calendar(0);
     const bool passive_part = writes_calendar(1);
@@ -1254,7 +1257,7 @@ void widget_tarifs::slot_save()
     // A date neither read nor entered is not put in the file as if it were one.
     if (activation_held)
         top.insert(k_date_activity_passive, activation_seconds());
-    if (activation_held && !activation_octets.isEmpty() && activation_date_time() == activation_octets_shown)
+    if (activation_held && activation_as_read())
         top.insert(k_date_activity_passive_octets, QString::fromLatin1(activation_octets.toHex().toUpper()));
     const QString filter = QStringLiteral("*.json");
     QString path = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), filter);

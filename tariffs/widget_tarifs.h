@@ -132,6 +132,8 @@ private:
     void refuse(const QString &text);
     void write_done();
     void show_activation_date(const QDateTime &when);
+    // The activation date stands as the meter sent it (or a file kept it).
+    bool activation_as_read() const;
     // The meter refused the write element at the head of the queue.
     void refuse_write(const std::string &obis, int code);
     // A special-days table the meter does not have: noted, and the exchange goes on.
