@@ -45,6 +45,8 @@ const QMap<int, QString> &tariff_read_commands()
 }
 
 const QString k_date_activity_passive = QStringLiteral("date_activity_passive");
+// The meter's own octets of that time, kept beside it while the date is the meter's.
+const QString k_date_activity_passive_octets = QStringLiteral("date_activity_passive_octets");
 const QString k_active_key = QStringLiteral("active");
 const QString k_passive_key = QStringLiteral("passive");
 
@@ -108,18 +110,6 @@ int calendar_of(Info_Requesting_Data id)
     case request_passive_season_profile:
     case request_spec_days_passive: return 1;
     default: return -1;
-    }
-}
-
-// The editor's schedule in file form. A schedule the file form cannot hold (a week table
-// without all its days) gives the same text whatever it holds.
-QByteArray shown_form(const TariffViewerWgt &editor)
-{
-    try {
-        return QJsonDocument(QJsonObject::fromVariantMap(editor.to_file_map()))
-            .toJson(QJsonDocument::Compact);
-    } catch (const std::exception &) {
-        return QByteArrayLiteral("-");
     }
 }
 
@@ -258,6 +248,11 @@ void widget_tarifs::show_activation_date(const QDateTime &when)
     activation_held = true;
 }
 
+bool widget_tarifs::activation_as_read() const
+{
+    return !activation_octets.isEmpty() && activation_date_time() == activation_octets_shown;
+}
+
 void widget_tarifs::show_activation_not_read()
 {
     setting_activation = true;
@@ -268,6 +263,7 @@ void widget_tarifs::show_activation_not_read()
     date_activation->setDateTime(not_read_floor());
     setting_activation = false;
     activation_held = false;
+    activation_octets.clear();
 }
 
 void widget_tarifs::set_activation_controls_enabled(bool enable)
@@ -553,7 +549,10 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
             show_activation_date(when);
         } else {
             qCDebug(lc_tariffs) << "Date activity passive calendar not understood:" << octets.toHex();
+            break;
         }
+        activation_octets = octets;
+        activation_octets_shown = activation_date_time();
         break;
     }
     default: break;
@@ -592,21 +591,20 @@ void widget_tarifs::tell_read_notes()
     // as before, and a part refused stays held from writing without a word.
     QStringList parts = maker_meter ? QStringList() : read_notes;
     read_notes.clear();
-    QStringList off_hour;
+    QStringList off_hour, held;
     for (int calendar : {0, 1}) {
         const TariffViewerWgt &editor = calendar == 0 ? *active : *passive;
         const QString name = calendar == 0 ? tr("активное ТР") : tr("пассивное ТР");
-        const QStringList unshown = maker_meter ? QStringList() : editor.unshown_parts();
-        if (!unshown.isEmpty()) {
-            parts << name + QStringLiteral(": ") + unshown.join(QStringLiteral("; "));
-            // Written back, the calendar would lose what the tables could not show.
-            const Info_Requesting_Data held
-                = maker_route()
-                      ? (calendar == 0 ? request_active_tariffs_from_meter
-                                       : request_passive_tariffs_from_meter)
-                      : (calendar == 0 ? request_active_week_profile : request_passive_week_profile);
-            if (!not_read.contains(held))
-                not_read << held;
+        // Held from writing until the user changes it: a write the user did not ask for would
+        // put over the meter's calendar what the user has not seen of it. A calendar the page
+        // never writes to this meter holds nothing.
+        unshown[calendar] = maker_meter ? QStringList() : editor.unshown_parts();
+        if (!unshown[calendar].isEmpty()) {
+            parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            if (writes_calendar(calendar))
+                held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+            else
+                unshown[calendar].clear();
         }
         const QStringList days = editor.off_hour_days();
         if (!days.isEmpty())
@@ -614,9 +612,7 @@ void widget_tarifs::tell_read_notes()
     }
     QStringList text;
     if (!parts.isEmpty())
-        text << tr("Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, "
-                   "не откроют из файла или не изменят.")
-                    .arg(parts.join(QStringLiteral("; ")));
+        text << unshown_message(parts, held);
     if (!off_hour.isEmpty())
         text << tr("Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; "
                    "профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.")
@@ -647,8 +643,8 @@ bool widget_tarifs::load_tariff_packet(const QByteArray &bytes)
 
 void widget_tarifs::note_shown_schedules()
 {
-    active_shown = shown_form(*active);
-    passive_shown = shown_form(*passive);
+    active_shown = active->tables_form();
+    passive_shown = passive->tables_form();
 }
 
 // --- failures ----------------------------------------------------------------------------
@@ -785,14 +781,36 @@ void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis
     prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
 }
 
-QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
+bool widget_tarifs::writes_calendar(int calendar) const
 {
-    QStringList calendars;
+    // The calendars this route writes, whatever they hold.
+    const bool below_7_9 = !version.is_at_least(7, 9);
+    const bool active_part = maker_route() ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
+    if (calendar == 0)
+        return active_part;
+    return (maker_route() || active_part) ? version.is_at_least(7, 2) : true;
+}
+
+QString widget_tarifs::unshown_message(const QStringList &parts, const QStringList &held)
+{
+    QString text = tr("Не показано из ПУ: %1.").arg(parts.join(QStringLiteral("; ")));
+    for (const QString &calendar : held)
+        text
+            += QLatin1Char(' ')
+               + tr("%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.")
+                     .arg(calendar);
+    return text;
+}
+
+QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
+{
+    QStringList calendars, unshown_parts, held;
     for (int calendar : {0, 1}) {
         if (!(calendar == 0 ? active_part : passive_part))
             continue;
         // A schedule the user has changed since is the user's own.
-        if (shown_form(calendar == 0 ? *active : *passive) != (calendar == 0 ? active_shown : passive_shown))
+        if ((calendar == 0 ? *active : *passive).tables_form()
+            != (calendar == 0 ? active_shown : passive_shown))
             continue;
         bool whole = false;
         QStringList parts;
@@ -809,8 +827,19 @@ QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
             calendars << name;
         else if (!parts.isEmpty())
             calendars << name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!unshown[calendar].isEmpty()) {
+            unshown_parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+        }
     }
-    return calendars.join(QStringLiteral("; "));
+    QStringList text;
+    if (!calendars.isEmpty())
+        text << tr("Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его из файла или "
+                   "измените его.")
+                    .arg(calendars.join(QStringLiteral("; ")));
+    if (!unshown_parts.isEmpty())
+        text << unshown_message(unshown_parts, held);
+    return text.join(QStringLiteral("\n\n"));
 }
 
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
@@ -891,6 +920,8 @@ void widget_tarifs::slot_disconnect()
     show_activation_not_read();
     missing_special_days.clear();
     not_read.clear();
+    unshown[0].clear();
+    unshown[1].clear();
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -925,20 +956,18 @@ void widget_tarifs::write_to_meter()
     std::deque<DlmsWrite> writes;
     const bool below_7_9 = !version.is_at_least(7, 9);
     const bool from_7_2 = version.is_at_least(7, 2);
-    const DlmsWrite activation_date{0, activation_date_time(), REQUEST_WRITE,
-                                    request_date_activity_passive_calendar};
+    // The meter's own octets go back while the date is as it sent it.
+    const DlmsWrite activation_date{
+        0, activation_as_read() ? QVariant(activation_octets) : QVariant(activation_date_time()),
+        REQUEST_WRITE, request_date_activity_passive_calendar};
     const bool via_tavro4 = maker_route();
-    // The calendars this route writes, whatever they hold.
-    const bool active_part = via_tavro4 ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
-    const bool passive_part = (via_tavro4 || active_part) ? from_7_2 : true;
+    const bool active_part = writes_calendar(0);
+    const bool passive_part = writes_calendar(1);
     // A calendar the last read showed only in part is not written over what the user never saw.
-    const QString unread = unread_tables(active_part, passive_part);
-    if (!unread.isEmpty()) {
-        qCDebug(lc_tariffs).noquote() << "Not written, tables not read:" << unread;
-        prompt().information(nullptr, tr("Информация"),
-                             tr("Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его "
-                                "из файла или измените его.")
-                                 .arg(unread));
+    const QString held = held_reason(active_part, passive_part);
+    if (!held.isEmpty()) {
+        qCDebug(lc_tariffs).noquote() << "Not written:" << held;
+        prompt().information(nullptr, tr("Информация"), held);
         return;
     }
     QVariantMap active_map, passive_map;
@@ -1228,9 +1257,8 @@ void widget_tarifs::slot_save()
     // A date neither read nor entered is not put in the file as if it were one.
     if (activation_held)
         top.insert(k_date_activity_passive, activation_seconds());
-    // The file holds whole minutes; the meter's seconds would move.
-    if (!accept_minute_rounding(tr("Сохранить в файл"), true, true))
-        return;
+    if (activation_held && activation_as_read())
+        top.insert(k_date_activity_passive_octets, QString::fromLatin1(activation_octets.toHex().toUpper()));
     const QString filter = QStringLiteral("*.json");
     QString path = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), filter);
     if (path.isEmpty())
@@ -1297,6 +1325,20 @@ void widget_tarifs::slot_open()
     passive->remove_season_tabs();
     active->load_calendar_map(active_map);
     passive->load_calendar_map(passive_map);
-    if (top.contains(k_date_activity_passive))
-        set_activation_seconds(top.value(k_date_activity_passive).toLongLong());
+    if (top.contains(k_date_activity_passive)) {
+        const qint64 seconds = top.value(k_date_activity_passive).toLongLong();
+        set_activation_seconds(seconds);
+        // The meter's octets of that time, when they still name it.
+        QByteArray octets;
+        if (calendar_bytes(top.value(k_date_activity_passive_octets), &octets) && octets.size() == 12) {
+            const QDateTime when = date_time_from_cosem(octets);
+            const bool same = octets == QByteArray(12, '\xFF')
+                                  ? seconds == 0
+                                  : when.isValid() && when.toSecsSinceEpoch() == seconds;
+            if (same) {
+                activation_octets = octets;
+                activation_octets_shown = activation_date_time();
+            }
+        }
+    }
 }

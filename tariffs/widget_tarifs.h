@@ -132,6 +132,8 @@ private:
     void refuse(const QString &text);
     void write_done();
     void show_activation_date(const QDateTime &when);
+    // The activation date stands as the meter sent it (or a file kept it).
+    bool activation_as_read() const;
     // The meter refused the write element at the head of the queue.
     void refuse_write(const std::string &obis, int code);
     // A special-days table the meter does not have: noted, and the exchange goes on.
@@ -142,9 +144,14 @@ private:
     void refuse_read(Info_Requesting_Data id, const std::string &obis, int code);
     // What the editors show once the read is over, to tell the user's edits from it.
     void note_shown_schedules();
-    // The tables of the calendars a write covers that the last read did not show, and that the
-    // user has not since replaced by editing; empty when the write may go.
-    QString unread_tables(bool active_part, bool passive_part) const;
+    // Why the calendars a write covers are held: the tables the last read did not read and
+    // what it could not show, of the calendars the user has not changed since; empty when the
+    // write may go.
+    QString held_reason(bool active_part, bool passive_part) const;
+    // What the read could not show, and which of the calendars named there the page holds.
+    static QString unshown_message(const QStringList &parts, const QStringList &held);
+    // Whether a write on this route covers the calendar (0 active, 1 passive).
+    bool writes_calendar(int calendar) const;
     static QString part_name(Info_Requesting_Data id);
     static QString read_name(Info_Requesting_Data id);
     void emit_progress();
@@ -194,7 +201,13 @@ private:
     // Tables of the last read that it did not show (refused, unanswered or not understood), in
     // the read's order; emptied by a disconnect and by a tariff file.
     QList<Info_Requesting_Data> not_read;
-    QByteArray active_shown, passive_shown; // the editors' file form when the read ended
+    // What the tables could not show of each calendar (0 active, 1 passive), as the read said.
+    QStringList unshown[2];
+    QByteArray active_shown, passive_shown; // the editors' tables when the read ended
+    // The activation time as the meter sent it (or a file kept it), and the value the page
+    // showed for it: written back as it came while the user leaves the date as it is.
+    QByteArray activation_octets;
+    QDateTime activation_octets_shown;
     std::deque<ReadRequest> read_queue;
     std::deque<Tavro4Write> tavro4_write_queue;
     std::deque<DlmsWrite> dlms_write_queue;

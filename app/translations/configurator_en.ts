@@ -6498,8 +6498,16 @@ Number of overvoltages in the period</translation>
         <translation>The field must not be empty. There can be at most 64 profiles.</translation>
     </message>
     <message>
-        <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
-        <translation>Error in the week profile. Check the tariff schedule.</translation>
+        <source>Ошибка в недельном профиле сезона %1: не у всех дней недели есть суточный профиль. Проверьте корректность тарифного расписания.</source>
+        <translation>Error in the week profile of season %1: not every day of the week has a day profile. Check the tariff schedule.</translation>
+    </message>
+    <message>
+        <source>Ошибка в недельном профиле сезона %1: у сезона нет недельного профиля. Задайте суточный профиль каждому дню недели.</source>
+        <translation>Error in the week profile of season %1: the season has no week profile. Give every day of the week a day profile.</translation>
+    </message>
+    <message>
+        <source>Сезон %1 не удалён: в тарифном расписании должен остаться хотя бы один сезон. Добавьте другой сезон, затем удалите этот.</source>
+        <translation>Season %1 was not removed: the tariff schedule must keep at least one season. Add another season, then remove this one.</translation>
     </message>
     <message>
         <source>сезон %1: недельного профиля %2 нет в ПУ</source>
@@ -8448,8 +8456,12 @@ of a special day profile</translation>
         <translation>%1, day profiles %2</translation>
     </message>
     <message>
-        <source>Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
-        <translation>Not shown from the meter: %1. This schedule is not written to the meter until it is read again, opened from a file or changed.</translation>
+        <source>Не показано из ПУ: %1.</source>
+        <translation>Not shown from the meter: %1.</translation>
+    </message>
+    <message>
+        <source>%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
+        <translation>%1 is not written to the meter until it is read again, opened from a file or changed.</translation>
     </message>
     <message>
         <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>

@@ -61,6 +61,18 @@ struct TcpMeter
     ~TcpMeter() { meter_sim::stop(process); }
     // A command of the control channel; true on "ok".
     bool command(const QString &text) { return meter_command(process, text); }
+    // An attribute's A-XDR bytes in hexadecimal ("20 0.0.13.0.0.255 7"), as the meter holds
+    // them (the one meter of --keep-state); empty when it has no such attribute.
+    QString value(const QString &attribute)
+    {
+        process.write("get " + attribute.toUtf8() + '\n');
+        QByteArray reply;
+        while (!reply.contains('\n') && process.waitForReadyRead(3000))
+            reply += process.readAllStandardOutput();
+        const QByteArray head = "meter-sim: value ";
+        reply = reply.trimmed();
+        return reply.startsWith(head) ? QString::fromLatin1(reply.mid(head.size())) : QString();
+    }
 };
 
 // The identification read after a connect has ended: the serial number shown and the state
