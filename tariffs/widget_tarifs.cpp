@@ -1297,7 +1297,7 @@ QString widget_tarifs::running_write_name() const
         return QString();
     const bool activation = !dlms_write_queue.empty() && tavro4_write_queue.empty()
                             && dlms_write_queue.front().type == REQUEST_METHOD;
-    return activation ? tr("активация пассивного тарифного расписания") : tr("запись тарифного расписания");
+    return activation ? tr("активация пассивного тарифного расписания") : tr("тарифное расписание");
 }
 
 bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_part, bool passive_part)
