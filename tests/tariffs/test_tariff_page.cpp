@@ -948,7 +948,11 @@ private slots:
             QVERIFY(!rig.page.is_reading());
             return;
         }
+        // While the meter has it, the tabs (and so the window's read) and the buttons are off.
+        QVERIFY(rig.spies.tab_locked());
+        QVERIFY(!rig.page.activation_button()->isEnabled() && !rig.page.write_button()->isEnabled());
         QVERIFY(rig.finished());
+        QVERIFY(rig.page.activation_button()->isEnabled());
         QCOMPARE(rig.link.requests().size(), 1);
         const ScriptedLink::Request &r = rig.link.requests().at(0);
         QCOMPARE(r.info, request_active_day_profile);
