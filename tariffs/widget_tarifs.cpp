@@ -1270,7 +1270,7 @@ QString widget_tarifs::cut_write_text() const
 
 void widget_tarifs::tell_cut_write(const QString &text)
 {
-    emit signal_write_status(tr("Запись прервана"));
+    // The status line is the window's "Отключено": the link's end is what happened.
     qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text);
 }

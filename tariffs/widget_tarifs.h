@@ -168,7 +168,7 @@ private:
     void tell_status_of_head();
     // A write the link dropped: which write, what the meter took and what it may hold.
     QString cut_write_text() const;
-    // Says it once the write is over: the box runs the event loop, where the link's other end
+    // Said once the write is over: the box runs the event loop, where the link's other end
     // signals arrive, and must find no write left to tell of.
     void tell_cut_write(const QString &text);
     // A request of the page is out or its exchange waits to go on (a reconnection): the read,

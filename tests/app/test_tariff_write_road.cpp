@@ -168,7 +168,7 @@ private slots:
             read_timeout_ms));
         QCoreApplication::sendPostedEvents(); // the page's answer to the last end
         QCOMPARE(boxes.closed.filter(QStringLiteral("Запись тарифного расписания прервана")).size(), 1);
-        QVERIFY(w.state_text() != QStringLiteral("Запись выполнена"));
+        QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
     }
 
     void close_during_a_write_asks_first_data()
