@@ -873,7 +873,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     closing = true;
-    if (!may_end_firmware_update(true)) {
+    if (!may_close_during_write()) {
         closing = false;
         event->ignore();
         return;
@@ -887,6 +887,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (connection_type == CONNECTION_LUMOV5 && live)
         wait_events(waits_.close_lumov5_ms);
     event->accept();
+}
+
+bool MainWindow::may_close_during_write()
+{
+    if (wgt_update_fw->is_firmwaring() || wgt_update_fw_module->is_firmwaring())
+        return may_end_firmware_update(true);
+    const QString name = wgt_tarifs->is_write_running()           ? wgt_tarifs->running_write_name()
+                         : wgt_meter_settings->is_write_running() ? wgt_meter_settings->running_write_name()
+                                                                  : QString();
+    if (name.isEmpty())
+        return true;
+    if (prompt().question(nullptr, tr("Запись в счётчик"),
+                          tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(name),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    // Ended as cut before the link goes: no box, and the page does not take it for done.
+    if (wgt_tarifs->is_write_running())
+        wgt_tarifs->end_write_cut();
+    if (wgt_meter_settings->is_write_running())
+        wgt_meter_settings->slot_stop_reading();
+    return true;
 }
 
 void MainWindow::slot_progress_bar_value_changed(int data)

@@ -5,9 +5,11 @@
 #include "common/prompt.h"
 #include "common/filter_suffix.h"
 #include "common/save_target.h"
+#include "dlms/error_texts.h"
 #include "dlms/typed_values.h"
 #include "tariffs/log.h"
 #include "tariffs/tariff_calendar_data.h"
+#include "tariffs/tariff_models.h"
 #include "tariffs/tariff_packet.h"
 #include "tariffs/tariff_viewer_wgt.h"
 
@@ -400,8 +402,8 @@ void widget_tarifs::slot_read_tarifs()
 {
     emit signal_disable_tab_kn(true, k_tab);
     write_allowed = client_addr == k_high_security_client;
-    btn_write->setEnabled(write_allowed && !writing);
     busy = true;
+    update_exchange_buttons();
     // A write interrupted by a reconnection resumes with its unanswered element.
     if (!tavro4_write_queue.empty()) {
         tell_status_of_head();
@@ -421,6 +423,7 @@ void widget_tarifs::slot_read_tarifs()
     }
     show_activation_not_read();
     missing_special_days.clear();
+    absent_special_days.clear();
     read_notes.clear();
     no_answer_count = 0;
     progress = 0;
@@ -435,6 +438,7 @@ void widget_tarifs::slot_read_tarifs()
     note_shown_schedules();
     if (!read_queue.empty())
         send_read_request(read_queue.front().id, read_queue.front().via_tavro4);
+    update_exchange_buttons();
 }
 
 void widget_tarifs::build_read_queue()
@@ -581,6 +585,7 @@ void widget_tarifs::next_read_request()
     emit_progress();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
+    update_exchange_buttons();
     tell_missing_special_days();
     tell_read_notes();
 }
@@ -658,7 +663,9 @@ void widget_tarifs::slot_log_event_empty_arr()
         // No schedule in the answer: the read goes on.
         data_from_meter_recieved(QByteArray());
     } else if (!tavro4_write_queue.empty()) {
+        const QString refused = write_plan.value(write_confirmed);
         stop();
+        emit signal_write_status(tr("Запись не выполнена: %1 — %2").arg(refused, tr("пустой ответ")));
         show_request_error(k_tunnel_obis, 0, tr("пустой ответ").toStdString());
     }
 }
@@ -679,10 +686,14 @@ void widget_tarifs::no_answer_from_meter()
     emit signal_timer_disconnect_start(100);
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
-    if (writing) {
-        tell_cut_write();
-        end_write();
-    }
+    // Given up: nothing of this exchange goes out after it, and no late answer is taken for it.
+    read_queue.clear();
+    const QString cut = writing ? cut_write_text() : QString();
+    tavro4_write_queue.clear();
+    dlms_write_queue.clear();
+    end_write();
+    if (!cut.isEmpty())
+        tell_cut_write(cut);
 }
 
 void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
@@ -704,15 +715,34 @@ void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE erro
         refuse_read(id, obis, code);
         return;
     } else if (tavro4_write_queue.empty() && !dlms_write_queue.empty()) {
-        if (skip_missing_special_days(dlms_write_queue.front().id, code)) {
+        const Info_Requesting_Data id = dlms_write_queue.front().id;
+        if (skip_missing_special_days(id, code)) {
+            if (holds_special_days(id))
+                unwritten_special_days << special_days_table(id);
             next_dlms_write();
             return;
         }
         refuse_write(obis, code);
         return;
     }
+    const QString refused = writing ? write_plan.value(write_confirmed) : QString();
     stop();
+    if (!refused.isEmpty())
+        emit signal_write_status(
+            tr("Запись не выполнена: %1 — %2").arg(refused, QString::fromStdString(error_string)));
     show_request_error(obis, code, error_string);
+}
+
+QString widget_tarifs::special_days_table(Info_Requesting_Data id)
+{
+    const RequestCatalogueEntry *entry = request_catalogue_entry(id);
+    return (id == request_spec_days ? tr("активное ТР") : tr("пассивное ТР")) + QStringLiteral(" (")
+           + QString::fromStdString(entry ? entry->logical_name : "") + QLatin1Char(')');
+}
+
+bool widget_tarifs::holds_special_days(Info_Requesting_Data id) const
+{
+    return (id == request_spec_days ? active : passive)->special_day_model()->rowCount() > 0;
 }
 
 bool widget_tarifs::skip_missing_special_days(Info_Requesting_Data id, int code)
@@ -722,13 +752,12 @@ bool widget_tarifs::skip_missing_special_days(Info_Requesting_Data id, int code)
                          || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
     if (!missing || (id != request_spec_days && id != request_spec_days_passive))
         return false;
-    const RequestCatalogueEntry *entry = request_catalogue_entry(id);
-    const QString table = (id == request_spec_days ? tr("активное ТР") : tr("пассивное ТР"))
-                          + QStringLiteral(" (") + QString::fromStdString(entry ? entry->logical_name : "")
-                          + QLatin1Char(')');
+    const QString table = special_days_table(id);
     qCDebug(lc_tariffs).noquote() << "The meter has no special days table" << table;
     if (!missing_special_days.contains(table))
         missing_special_days << table;
+    if (!absent_special_days.contains(id))
+        absent_special_days << id;
     return true;
 }
 
@@ -861,17 +890,19 @@ void widget_tarifs::stop()
     read_queue.clear();
     // The exchange ends with its own message.
     missing_special_days.clear();
+    unwritten_special_days.clear();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
     end_write();
 }
 
-void widget_tarifs::refuse(const QString &text)
+void widget_tarifs::refuse(const QString &text, const QString &status)
 {
     // The exchange has ended: the bar does not stand half-way.
     progress = 100;
     emit_progress();
     stop();
+    emit signal_write_status(status);
     qCDebug(lc_tariffs).noquote() << text;
     prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
 }
@@ -882,31 +913,50 @@ void widget_tarifs::write_done()
     end_write();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
-    emit signal_write_status(tr("Запись выполнена"));
+    const QStringList left_out = unwritten_special_days;
+    unwritten_special_days.clear();
+    emit signal_write_status(left_out.isEmpty() ? tr("Запись выполнена")
+                                                : tr("Запись выполнена, кроме особых дат"));
+    if (!left_out.isEmpty()) {
+        // The read has said the table is missing; the write says once what it left out.
+        missing_special_days.clear();
+        const QString text = tr("Особые даты не записаны: в счётчике нет таблицы особых дат: %1.")
+                                 .arg(left_out.join(QStringLiteral("; ")));
+        qCDebug(lc_tariffs).noquote() << text;
+        prompt().information(nullptr, tr("Информация"), text);
+        return;
+    }
     tell_missing_special_days();
 }
 
 void widget_tarifs::refuse_write(const std::string &obis, int code)
 {
     const DlmsWrite &head = dlms_write_queue.front();
-    const QString what = head.type == REQUEST_METHOD
-                             ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
-                             : tr("ПУ не принял запись: %1.").arg(part_name(head.id));
+    const bool activation = head.type == REQUEST_METHOD;
+    const QString what = activation ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
+                                    : tr("ПУ не принял запись: %1.").arg(part_name(head.id));
+    const QString status = activation ? tr("Активация не выполнена: %1").arg(dlms_error_text(code))
+                                      : tr("Запись не выполнена: %1 — %2")
+                                            .arg(element_name(head.id, head.type), dlms_error_text(code));
     refuse(what + QLatin1Char('\n') + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
-           + QStringLiteral("OBIS: ") + QString::fromStdString(obis));
+               + QStringLiteral("OBIS: ") + QString::fromStdString(obis),
+           status);
 }
 
 void widget_tarifs::slot_stop_reading()
 {
     // A write waiting for its reconnection is stopped too, or its button would stay off.
-    if (busy || writing)
-        stop();
+    if (!exchange_running())
+        return;
+    const bool was_writing = writing;
+    stop();
+    if (was_writing)
+        emit signal_write_status(tr("Запись прервана"));
 }
 
 void widget_tarifs::slot_disconnect()
 {
-    if (writing)
-        tell_cut_write();
+    const QString cut = writing ? cut_write_text() : QString();
     if (busy)
         stop();
     end_write();
@@ -919,9 +969,13 @@ void widget_tarifs::slot_disconnect()
     // Nothing of this meter stays for the next one.
     show_activation_not_read();
     missing_special_days.clear();
+    unwritten_special_days.clear();
     not_read.clear();
     unshown[0].clear();
     unshown[1].clear();
+    update_exchange_buttons();
+    if (!cut.isEmpty())
+        tell_cut_write(cut);
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -949,11 +1003,12 @@ void widget_tarifs::send_dlms_head()
 
 void widget_tarifs::write_to_meter()
 {
-    if (busy || writing)
+    if (exchange_running())
         return;
     // Build the queues first: a packet that fails its check is not sent, and nothing changes.
     std::deque<Tavro4Write> packets;
     std::deque<DlmsWrite> writes;
+    QStringList left_out; // special days the meter has no table for
     const bool below_7_9 = !version.is_at_least(7, 9);
     const bool from_7_2 = version.is_at_least(7, 2);
     // The meter's own octets go back while the date is as it sent it.
@@ -1004,10 +1059,17 @@ void widget_tarifs::write_to_meter()
             writes.push_back(activation_date);
         }
     } else {
+        // A special-days table the meter said it lacks gets no write.
+        const auto queue = [&](const QVariantMap &map, Info_Requesting_Data id) {
+            if (!absent_special_days.contains(id))
+                writes.push_back(make_dlms_write(map, id));
+            else if (holds_special_days(id))
+                left_out << special_days_table(id);
+        };
         if (active_part) {
             for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
                                             request_active_season_profile, request_spec_days})
-                writes.push_back(make_dlms_write(active_map, id));
+                queue(active_map, id);
         }
         if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
             && has_array(passive_map, k_seasons_section)) {
@@ -1015,7 +1077,7 @@ void widget_tarifs::write_to_meter()
             writes.push_back(activation_date);
             for (Info_Requesting_Data id : {request_passive_day_profile, request_passive_week_profile,
                                             request_passive_season_profile, request_spec_days_passive})
-                writes.push_back(make_dlms_write(passive_map, id));
+                queue(passive_map, id);
         }
     }
     const bool writes_date = std::any_of(writes.begin(), writes.end(), [](const DlmsWrite &w) {
@@ -1050,9 +1112,13 @@ void widget_tarifs::write_to_meter()
         busy = false;
         emit signal_disable_tab_kn(false, k_tab);
         set_activation_controls_enabled(true);
+        update_exchange_buttons();
         prompt().information(nullptr, tr("Информация"), tr("Нет данных для записи в счётчик"));
         return;
     }
+    // The read has said the table is missing; the write's end says once what it left out.
+    missing_special_days.clear();
+    unwritten_special_days = left_out;
     begin_write(plan);
     tell_status_of_head();
     if (via_tavro4) {
@@ -1080,7 +1146,9 @@ void widget_tarifs::set_request_spodes_done(bool result)
     if (!busy)
         return;
     if (!result) {
-        refuse(tr("ПУ не принял запись тарифного расписания."));
+        const DlmsWrite &head = dlms_write_queue.front();
+        refuse(tr("ПУ не принял запись тарифного расписания."),
+               tr("Запись не выполнена: %1").arg(element_name(head.id, head.type)));
         return;
     }
     qCDebug(lc_tariffs) << "Write via SPODES success";
@@ -1093,7 +1161,7 @@ void widget_tarifs::method_request_spodes_done(bool result)
         return;
     busy = false;
     if (!result) {
-        refuse(tr("ПУ не выполнил активацию пассивного тарифного расписания."));
+        refuse(tr("ПУ не выполнил активацию пассивного тарифного расписания."), tr("Активация не выполнена"));
         return;
     }
     qCDebug(lc_tariffs) << "Write via SPODES success";
@@ -1150,7 +1218,7 @@ void widget_tarifs::next_tavro4_write()
 
 void widget_tarifs::activate_passive_calendar()
 {
-    if (busy || writing)
+    if (exchange_running())
         return;
     qCDebug(lc_tariffs) << "Activate passive calendar...";
     if (prompt().question(nullptr, tr("Активация тарифного расписания"),
@@ -1159,6 +1227,8 @@ void widget_tarifs::activate_passive_calendar()
         != QMessageBox::Yes)
         return;
     emit signal_stop_keep_alive();
+    // The tabs and the read action are off while the meter has the request.
+    emit signal_disable_tab_kn(true, k_tab);
     dlms_write_queue.clear();
     busy = true;
     progress = 50;
@@ -1181,8 +1251,7 @@ void widget_tarifs::begin_write(const QStringList &plan)
     writing = true;
     write_plan = plan;
     write_confirmed = 0;
-    btn_write->setEnabled(false);
-    btn_activate->setEnabled(false);
+    update_exchange_buttons();
 }
 
 void widget_tarifs::end_write()
@@ -1190,8 +1259,15 @@ void widget_tarifs::end_write()
     writing = false;
     write_plan.clear();
     write_confirmed = 0;
-    btn_write->setEnabled(write_allowed);
-    btn_activate->setEnabled(true);
+    update_exchange_buttons();
+}
+
+void widget_tarifs::update_exchange_buttons()
+{
+    const bool idle = !exchange_running();
+    btn_write->setEnabled(write_allowed && idle);
+    btn_activate->setEnabled(idle);
+    btn_open->setEnabled(idle);
 }
 
 void widget_tarifs::tell_status_of_head()
@@ -1205,7 +1281,7 @@ void widget_tarifs::tell_status_of_head()
                    : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
 }
 
-void widget_tarifs::tell_cut_write()
+QString widget_tarifs::cut_write_text() const
 {
     const QStringList done = write_plan.mid(0, write_confirmed);
     const QString open = write_plan.value(write_confirmed);
@@ -1218,8 +1294,39 @@ void widget_tarifs::tell_cut_write()
     if (!rest.isEmpty())
         text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
     text << tr("ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.");
-    qCDebug(lc_tariffs).noquote() << text.join(QLatin1Char(' '));
-    prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text.join(QLatin1Char('\n')));
+    return text.join(QLatin1Char('\n'));
+}
+
+void widget_tarifs::tell_cut_write(const QString &text)
+{
+    // The status line is the window's "Отключено": the link's end is what happened.
+    qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text);
+}
+
+void widget_tarifs::end_write_cut()
+{
+    if (!exchange_running())
+        return;
+    const bool was_writing = writing;
+    // What the meter took, without the lost link's first line.
+    const QString cut = writing ? cut_write_text().section(QLatin1Char('\n'), 1) : QString();
+    stop();
+    if (!was_writing)
+        return;
+    // No box: the user chose to end it, and the window is going.
+    emit signal_write_status(tr("Запись прервана"));
+    qCDebug(lc_tariffs).noquote() << "Tariff write ended by the window's close:"
+                                  << QString(cut).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString widget_tarifs::running_write_name() const
+{
+    if (!writing)
+        return QString();
+    const bool activation = !dlms_write_queue.empty() && tavro4_write_queue.empty()
+                            && dlms_write_queue.front().type == REQUEST_METHOD;
+    return activation ? tr("активация пассивного тарифного расписания") : tr("тарифное расписание");
 }
 
 bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_part, bool passive_part)

@@ -606,6 +606,18 @@ Number of overvoltages</translation>
         <source>Ввод суточного профиля</source>
         <translation>Day profile entry</translation>
     </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля:</source>
+        <translation>Please enter the day profile number:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, новую дату особого суточного профиля:</source>
+        <translation>Please choose the new date of the special day profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_disconnect</name>
@@ -750,6 +762,46 @@ Number of overvoltages</translation>
     <message>
         <source>Настройка недельного профиля</source>
         <translation>Week profile setting</translation>
+    </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:</source>
+        <translation>Please enter the day profile number for MONDAY:</translation>
+    </message>
+    <message>
+        <source>ВТОРНИК:</source>
+        <translation>TUESDAY:</translation>
+    </message>
+    <message>
+        <source>СРЕДА:</source>
+        <translation>WEDNESDAY:</translation>
+    </message>
+    <message>
+        <source>ЧЕТВЕРГ:</source>
+        <translation>THURSDAY:</translation>
+    </message>
+    <message>
+        <source>ПЯТНИЦА:</source>
+        <translation>FRIDAY:</translation>
+    </message>
+    <message>
+        <source>СУББОТА:</source>
+        <translation>SATURDAY:</translation>
+    </message>
+    <message>
+        <source>ВОСКРЕСЕНЬЕ:</source>
+        <translation>SUNDAY:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, дату сезонного недельного профиля:</source>
+        <translation>Please choose the date of the seasonal week profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -3488,6 +3540,14 @@ The program will restart.</translation>
     <message>
         <source>Счётчик не отвечает</source>
         <translation>The meter does not answer</translation>
+    </message>
+    <message>
+        <source>Запись в счётчик</source>
+        <translation>Writing to the meter</translation>
+    </message>
+    <message>
+        <source>Идёт запись в счётчик (%1). Прервать её и закрыть программу?</source>
+        <translation>Writing to the meter (%1) is under way. Interrupt it and close the program?</translation>
     </message>
 </context>
 <context>
@@ -6523,72 +6583,6 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
-    <name>Ui_Dialog_date_spec</name>
-    <message>
-        <source>Ввод суточного профиля</source>
-        <translation>Day profile entry</translation>
-    </message>
-    <message>
-        <source>Введите, пожалуйста, номер суточного профиля:</source>
-        <translation>Please enter the day profile number:</translation>
-    </message>
-    <message>
-        <source>Выберите, пожалуйста, новую дату особого суточного профиля:</source>
-        <translation>Please choose the new date of the special day profile:</translation>
-    </message>
-    <message>
-        <source>Выбрать</source>
-        <translation>Choose</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_Dialog_insert_date_season</name>
-    <message>
-        <source>Настройка недельного профиля</source>
-        <translation>Week profile setting</translation>
-    </message>
-    <message>
-        <source>Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:</source>
-        <translation>Please enter the day profile number for MONDAY:</translation>
-    </message>
-    <message>
-        <source>ВТОРНИК:</source>
-        <translation>TUESDAY:</translation>
-    </message>
-    <message>
-        <source>СРЕДА:</source>
-        <translation>WEDNESDAY:</translation>
-    </message>
-    <message>
-        <source>ЧЕТВЕРГ:</source>
-        <translation>THURSDAY:</translation>
-    </message>
-    <message>
-        <source>ПЯТНИЦА:</source>
-        <translation>FRIDAY:</translation>
-    </message>
-    <message>
-        <source>СУББОТА:</source>
-        <translation>SATURDAY:</translation>
-    </message>
-    <message>
-        <source>ВОСКРЕСЕНЬЕ:</source>
-        <translation>SUNDAY:</translation>
-    </message>
-    <message>
-        <source>Выберите, пожалуйста, дату сезонного недельного профиля:</source>
-        <translation>Please choose the date of the seasonal week profile:</translation>
-    </message>
-    <message>
-        <source>Выбрать</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
     <name>UpdateZULWgt</name>
     <message>
         <source>Обновить прошивку</source>
@@ -8526,6 +8520,42 @@ of a special day profile</translation>
     <message>
         <source>Ошибка: </source>
         <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1 — %2</source>
+        <translation>Not written: %1 — %2</translation>
+    </message>
+    <message>
+        <source>Запись выполнена, кроме особых дат</source>
+        <translation>Written, except the special days</translation>
+    </message>
+    <message>
+        <source>Особые даты не записаны: в счётчике нет таблицы особых дат: %1.</source>
+        <translation>The special days were not written: the meter has no special days table: %1.</translation>
+    </message>
+    <message>
+        <source>Активация не выполнена: %1</source>
+        <translation>Not activated: %1</translation>
+    </message>
+    <message>
+        <source>Запись прервана</source>
+        <translation>Writing interrupted</translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1</source>
+        <translation>Not written: %1</translation>
+    </message>
+    <message>
+        <source>Активация не выполнена</source>
+        <translation>Not activated</translation>
+    </message>
+    <message>
+        <source>активация пассивного тарифного расписания</source>
+        <translation>activation of the passive tariff schedule</translation>
+    </message>
+    <message>
+        <source>тарифное расписание</source>
+        <translation>tariff schedule</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,13 @@ public:
     int current_progress_step() const { return progress_step; }
     void set_reboot_after_writing(bool on) { reboot_after_writing = on; }
     bool is_page_exchange_running() const { return page_exchange_running; }
+    // A write of the page is under way, or queued to go on: the window asks before it closes.
+    bool is_write_running() const
+    {
+        return write_running || !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
+    }
+    // The group being written, for the window's question.
+    QString running_write_name() const { return is_write_running() ? page_name(current_page()) : QString(); }
 
     // The hosted pages.
     MainWgt_Settings_Pulse_Outputs *pulse_outputs_page() const { return pulse_outputs; }

@@ -44,6 +44,8 @@
 #include "pages/settings/widget_time_correction.h"
 #include "profiles/tmodel_pdu_recieve.h"
 #include "profiles/widget_log.h"
+#include "tariffs/season_dialogs.h"
+#include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
@@ -51,12 +53,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -484,6 +489,51 @@ private:
     Prompt *previous;
 };
 
+// The tariff editor's season dialog and each box it leads to (a field left empty, a start date
+// that exists, a day profile that does not), each as the editor opens it.
+QStringList season_dialog_texts(Foreign foreign)
+{
+    QStringList found;
+    ScriptedPrompt boxes;
+    ScriptedDialogRunner dialogs;
+    TariffViewerWgt editor;
+    editor.load_calendar_map(QJsonDocument::fromJson(R"({"days": {"0": {"0": 0}}, "seasons": {"331": 0},
+        "weeks": {"0": [0, 0, 0, 0, 0, 0, 0]}})")
+                                 .object()
+                                 .toVariantMap());
+    const auto look = [&found, foreign](QDialog &d) {
+        found << foreign_texts(d, foreign);
+        return int(QDialog::Rejected);
+    };
+    const auto fill = [&found, foreign](const QString &number, const QDate &date) {
+        return [&found, foreign, number, date](QDialog &d) {
+            found << foreign_texts(d, foreign);
+            auto &season = static_cast<Dialog_insert_date_season &>(d);
+            for (QLineEdit *field : season.form()->day_fields())
+                field->setText(number);
+            season.form()->calendarWidget->setSelectedDate(date);
+            return int(QDialog::Accepted);
+        };
+    };
+    dialogs.answer(fill(QString(), QDate(2025, 5, 1)));
+    dialogs.answer(fill(QStringLiteral("1"), QDate(2025, 3, 31)));
+    dialogs.answer(look);
+    dialogs.answer(fill(QStringLiteral("9"), QDate(2025, 5, 1)));
+    dialogs.answer(look);
+    dialogs.answer_rejected(); // the season dialog again, after the unknown profile
+    for (int i = 0; i < 3; ++i)
+        editor.append_season();
+    const QStringList expected{"Dialog_insert_date_season",    "Dialog_insert_date_season",
+                               "Dialog_err_date_spec",         "Dialog_insert_date_season",
+                               "Dialog_error_profils_seasons", "Dialog_insert_date_season"};
+    if (dialogs.shown != expected || boxes.shown.size() != 1)
+        found << "season dialog road: " + dialogs.shown.join(", ") + " / " + boxes.messages().join(", ");
+    for (const ScriptedPrompt::Shown &box : boxes.shown)
+        if (foreign(box.title) || foreign(box.text))
+            found << "box " + box.title + ": " + box.text;
+    return found;
+}
+
 // The texts of a dialog's button box, by role.
 QString button_text(QDialog &d, QDialogButtonBox::StandardButton which)
 {
@@ -545,6 +595,7 @@ void TestPageTexts::english_everywhere()
              {static_cast<QWidget *>(w.connection_panel()), static_cast<QWidget *>(w.settings()),
               static_cast<QWidget *>(w.login_window())})
             found << russian_texts(*window);
+        found << season_dialog_texts(has_cyrillic);
         found.removeDuplicates();
         if (!found.isEmpty())
             qWarning().noquote() << found.join('\n');
@@ -602,6 +653,7 @@ void TestPageTexts::russian_everywhere()
              {static_cast<QWidget *>(w.connection_panel()), static_cast<QWidget *>(w.settings()),
               static_cast<QWidget *>(w.login_window())})
             found << latin_texts(*window);
+        found << season_dialog_texts(has_latin);
         // Whatever the window and its pages said in a box meanwhile.
         for (const ScriptedPrompt::Shown &box : rig.prompts.shown)
             if (has_latin(box.title) || has_latin(box.text))

@@ -180,14 +180,18 @@ private slots:
         QVERIFY(!rig.window->is_tabs_locked());
         QVERIFY(tab.page->not_activate_box()->isEnabled());
         QVERIFY(tab.page->write_button()->isEnabled());
-        QVERIFY(status.isEmpty());
-        QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
+        // The status line ends with the refusal and the meter's reason.
+        QCOMPARE(status.size(), 1);
+        QVERIFY2(status.first().first().toString().startsWith(QStringLiteral("Запись не выполнена: ")),
+                 qPrintable(status.first().first().toString()));
+        WAIT_COMPARE(rig.window->state_text(), status.first().first().toString());
         QCOMPARE(traced_sets(trace, from).join('\n'), sets.join('\n'));
     }
 
     // Another maker's meter without special-day tables: its passive calendar and activation
     // date are read and shown; what the user changed is written, date first, and the meter
-    // then holds it; each exchange says once, in Russian, that the meter has no special days.
+    // then holds it; the read says once, in Russian, that the meter has no special days, and
+    // the write sends nothing to them.
     void standard_passive_calendar_read_written_and_kept()
     {
         QTemporaryDir dir;
@@ -229,14 +233,12 @@ private slots:
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
-        QCOMPARE(rig.prompts.messages(),
-                 QStringList{QString(no_special_days) + "пассивное ТР (0.0.11.0.1.255)"});
+        QCOMPARE(rig.prompts.messages(), QStringList());
         QCOMPARE(rig.window->progress(), 100);
-        QCOMPARE(
-            traced_sets(trace, from).join('\n'),
-            QStringList({"20 0.0.13.0.0.255 10 -> 0", "20 0.0.13.0.0.255 9 -> 0", "20 0.0.13.0.0.255 8 -> 0",
-                         "20 0.0.13.0.0.255 7 -> 0", "11 0.0.11.0.1.255 2 -> 4"})
-                .join('\n'));
+        QCOMPARE(traced_sets(trace, from).join('\n'),
+                 QStringList({"20 0.0.13.0.0.255 10 -> 0", "20 0.0.13.0.0.255 9 -> 0",
+                              "20 0.0.13.0.0.255 8 -> 0", "20 0.0.13.0.0.255 7 -> 0"})
+                     .join('\n'));
 
         // Read back: the page shows what the meter now holds.
         QVERIFY(tab.read());
@@ -494,7 +496,7 @@ private slots:
                                       QString(write_status) + "недельные профили (пассивное ТР)…",
                                       QString(write_status) + "сезонные профили (пассивное ТР)…"}));
         QCOMPARE(button_on, (QList<bool>{false, false, false, false}));
-        QCOMPARE(bar, (QList<int>{0, 21, 42, 63}));
+        QCOMPARE(bar, (QList<int>{0, 26, 52, 78}));
         WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         QVERIFY(page.write_button()->isEnabled());
         QCOMPARE(rig.window->progress(), 100);
@@ -526,8 +528,7 @@ private slots:
                      "Запись тарифного расписания прервана: нет связи с ПУ.\n"
                      "ПУ принял: дата активации пассивного календаря.\n"
                      "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её принять.\n"
-                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР), "
-                     "особые даты (пассивное ТР).\n"
+                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР).\n"
                      "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
                      "что в нём."));
         QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));

@@ -366,7 +366,8 @@ private slots:
     }
 
     // Special-day tables the meter does not have: the read goes on to the passive calendar and
-    // its date, and a write to the tables after them; each says so once, in Russian.
+    // its date and says so once, in Russian; a write then sends nothing to them, and says once
+    // what it left out when the user had given special days.
     void missing_special_days_are_told_and_skipped()
     {
         Rig rig(false, false, ver(0, 0));
@@ -390,11 +391,23 @@ private slots:
         QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
         rig.page.write_to_meter();
         QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
-        QCOMPARE(rig.spies.progress_values().last(), 105);
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159}));
+        QCOMPARE(rig.spies.progress_values().last(), 104);
         QCOMPARE(status.size(), 1);
-        QCOMPARE(rig.prompt.messages(),
-                 QStringList{"В счётчике нет таблицы особых дат: пассивное ТР (0.0.11.0.1.255)"});
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(rig.prompt.messages(), QStringList());
+
+        // Special days the table-less meter cannot take are named once at the write's end.
+        rig.page.passive_editor()->add_special_day(1, QDate(2025, 3, 8));
+        rig.link.clear_requests();
+        status.clear();
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159}));
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена, кроме особых дат"));
+        QCOMPARE(rig.prompt.messages(), QStringList{"Особые даты не записаны: в счётчике нет таблицы особых "
+                                                    "дат: пассивное ТР (0.0.11.0.1.255)."});
     }
 
     // Another error on a special-day table ends the read as before.
@@ -482,6 +495,9 @@ private slots:
         rig.page.slot_read_tarifs();
         if (cut == int(Cut::Lost)) {
             QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+            // The read waits for its reconnection, its buttons off; the user stops it.
+            QVERIFY(!rig.page.write_button()->isEnabled());
+            rig.page.slot_stop_reading();
         } else {
             if (cut == int(Cut::Stopped)) {
                 QTRY_COMPARE(rig.requests().value(requests.size() - 1), failing);
@@ -589,7 +605,11 @@ private slots:
                      QStringLiteral("ПУ не принял запись: недельные профили.\n")),
                  qPrintable(rig.prompt.shown.at(0).text));
         QCOMPARE(rig.spies.progress_values().last(), 100);
-        QVERIFY(status.isEmpty());
+        // The status line ends with the refusal, never with success.
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(),
+                 QStringLiteral("Запись не выполнена: недельные профили (пассивное ТР) — Ошибка доступа: ПУ "
+                                "запретил чтение или запись"));
         QVERIFY(!rig.page.is_reading());
     }
 
@@ -735,7 +755,10 @@ private slots:
         QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка записи в ПУ"));
         QVERIFY(!rig.page.is_reading());
         QVERIFY(rig.page.not_activate_box()->isEnabled());
-        QVERIFY(status.isEmpty());
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(),
+                 activation ? QStringLiteral("Активация не выполнена")
+                            : QStringLiteral("Запись не выполнена: суточные профили (пассивное ТР)"));
     }
 
     void write_orders_data()
@@ -1080,7 +1103,11 @@ private slots:
             QVERIFY(!rig.page.is_reading());
             return;
         }
+        // While the meter has it, the tabs (and so the window's read) and the buttons are off.
+        QVERIFY(rig.spies.tab_locked());
+        QVERIFY(!rig.page.activation_button()->isEnabled() && !rig.page.write_button()->isEnabled());
         QVERIFY(rig.finished());
+        QVERIFY(rig.page.activation_button()->isEnabled());
         QCOMPARE(rig.link.requests().size(), 1);
         const ScriptedLink::Request &r = rig.link.requests().at(0);
         QCOMPARE(r.info, request_active_day_profile);
@@ -1106,7 +1133,8 @@ private slots:
         rig.script_meter(small_schedule(), larger_schedule());
         QVERIFY(!rig.page.write_button()->isEnabled());
         rig.page.slot_read_tarifs();
-        QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
+        // Off while the read has a request out, whoever the client is.
+        QVERIFY(!rig.page.write_button()->isEnabled());
         QVERIFY(rig.finished());
         QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
     }
