@@ -1,6 +1,7 @@
 #include "tariffs/widget_tarifs.h"
 
 #include "common/clock.h"
+#include "common/connection_boxes.h"
 #include "common/cosem_date_time.h"
 #include "common/prompt.h"
 #include "common/filter_suffix.h"
@@ -782,7 +783,7 @@ void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis
                          + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
 }
 
 QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
@@ -819,7 +820,7 @@ void widget_tarifs::show_request_error(const std::string &obis, int code, const 
                             + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                             + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << message;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
 }
 
 void widget_tarifs::stop()
@@ -844,7 +845,7 @@ void widget_tarifs::refuse(const QString &text)
     emit_progress();
     stop();
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
 }
 
 void widget_tarifs::write_done()
@@ -1124,9 +1125,10 @@ void widget_tarifs::activate_passive_calendar()
     if (busy || writing)
         return;
     qCDebug(lc_tariffs) << "Activate passive calendar...";
-    if (prompt().question(nullptr, tr("Активация тарифного расписания"),
-                          tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
-                          QMessageBox::Yes | QMessageBox::No)
+    if (connection_prompt().question(
+            nullptr, tr("Активация тарифного расписания"),
+            tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     emit signal_stop_keep_alive();
@@ -1204,10 +1206,11 @@ bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_par
             moved << tr("пассивное ТР, суточный профиль %1").arg(day);
     if (moved.isEmpty())
         return true;
-    return prompt().question(nullptr, title,
-                             tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
-                                 .arg(moved.join(QStringLiteral("; "))),
-                             QMessageBox::Yes | QMessageBox::No)
+    return connection_prompt().question(
+               nullptr, title,
+               tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
+                   .arg(moved.join(QStringLiteral("; "))),
+               QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
