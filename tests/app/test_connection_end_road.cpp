@@ -1,7 +1,8 @@
 // The ends of a connection the user does not choose, through the main window against meter-sim
 // on loopback TCP: the line dropped or the server killed while a read goes on behind the
-// notice of a meter without a serial number (a real box). The connection's boxes end with it,
-// the panel comes back over no box and only while disconnected, and the next connection reads.
+// notice of a meter without a serial number (a real box), and a DM answer. The connection's
+// boxes end with it, the panel comes back over no box and only while disconnected, and the
+// next connection reads; the panel says why the meter ended the link.
 
 #include "connection/connection_choosers.h"
 #include "dlms/gurux_controller.h"
@@ -75,6 +76,8 @@ class TestConnectionEndRoad : public QObject
 private slots:
     void link_lost_behind_the_notice_data();
     void link_lost_behind_the_notice();
+    void dm_answer_says_why_data();
+    void dm_answer_says_why();
 };
 
 void TestConnectionEndRoad::link_lost_behind_the_notice_data()
@@ -169,6 +172,52 @@ void TestConnectionEndRoad::link_lost_behind_the_notice()
     QCOMPARE(user->closed, QStringList{no_serial_notice});
     QCOMPARE(w.state_text(), QStringLiteral("Готов"));
     QVERIFY(!panel.isVisible());
+}
+
+void TestConnectionEndRoad::dm_answer_says_why_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("disconnected");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Russian") << false << "Готов"
+                             << "Отключено"
+                             << "Счётчик завершил соединение";
+    QTest::newRow("English") << true << "Ready"
+                             << "Disconnected"
+                             << "The meter ended the connection";
+}
+
+// The meter answers DM to the idle link's keep-alive: the connection ends as on a lost line,
+// with the one notice, and the panel's red line says that the meter ended it.
+void TestConnectionEndRoad::dm_answer_says_why()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, ready);
+    QFETCH(QString, disconnected);
+    QFETCH(QString, reason);
+    const ProgramLanguage language(english);
+    QCOMPARE(language.installed, english);
+    TcpMeter meter("maker-7.6.fixture", {"--control"});
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    QVERIFY(first_read_ends(rig, ready));
+    rig.notices.shown.clear();
+    QSignalSpy lost(w.link(), &GuruxController::association_lost);
+    QVERIFY(meter.command("fault dm"));
+    w.link()->stop_keep_alive();
+    w.link()->set_keep_alive_interval(50);
+    w.link()->start_keep_alive();
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), disconnected, read_timeout_ms);
+    WAIT_VERIFY(rig.panel().isVisible());
+    QTest::qWait(200); // nothing more comes
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(panel_message(rig), reason);
+    QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
+    QVERIFY(!rig.connect_button().isChecked());
 }
 
 QTEST_MAIN(TestConnectionEndRoad)
