@@ -2,7 +2,8 @@
 // on loopback TCP: the line dropped or the server killed while a read goes on behind the
 // notice of a meter without a serial number (a real box), and a DM answer. The connection's
 // boxes end with it, the panel comes back over no box and only while disconnected, and the
-// next connection reads; the panel says why the meter ended the link.
+// next connection reads; the panel says why the meter ended the link. The information page
+// shows the SPODES version only once the meter has sent one.
 
 #include "connection/connection_choosers.h"
 #include "dlms/gurux_controller.h"
@@ -78,6 +79,8 @@ private slots:
     void link_lost_behind_the_notice();
     void dm_answer_says_why_data();
     void dm_answer_says_why();
+    void spodes_version_shown_once_sent_data();
+    void spodes_version_shown_once_sent();
 };
 
 void TestConnectionEndRoad::link_lost_behind_the_notice_data()
@@ -218,6 +221,44 @@ void TestConnectionEndRoad::dm_answer_says_why()
     QCOMPARE(panel_message(rig), reason);
     QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
     QVERIFY(!rig.connect_button().isChecked());
+}
+
+void TestConnectionEndRoad::spodes_version_shown_once_sent_data()
+{
+    QTest::addColumn<QString>("fixture_name");
+    QTest::addColumn<QString>("shown"); // from the answer to the end of the read
+    QTest::newRow("meter without the object") << "standard.fixture"
+                                              << "";
+    QTest::newRow("meter with it") << "meter.fixture"
+                                   << "03.01";
+}
+
+// What the row shows at every frame the identification read sends, before the SPODES
+// version's answer and after it: nothing the meter did not send.
+void TestConnectionEndRoad::spodes_version_shown_once_sent()
+{
+    QFETCH(QString, fixture_name);
+    QFETCH(QString, shown);
+    TcpMeter meter(qPrintable(fixture_name));
+    QVERIFY(meter.port > 0);
+    WindowRig rig;
+    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    MainWindow &w = rig.open();
+    w.show();
+    bool answered = false;
+    QStringList before, after;
+    connect(w.identification_reader(), &DataInfoController::spodes_version_determined, this, [&] {
+        answered = true;
+        after << field(w, "leSPODES_Version");
+    });
+    connect(w.link(), &GuruxController::signal_HDLC_to_device, this,
+            [&] { (answered ? after : before) << field(w, "leSPODES_Version"); });
+    QVERIFY(identify(rig));
+    QVERIFY(answered);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(before.filter(QRegularExpression(".+")), QStringList());
+    QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>{shown});
+    QCOMPARE(field(w, "leSPODES_Version"), shown);
 }
 
 QTEST_MAIN(TestConnectionEndRoad)
