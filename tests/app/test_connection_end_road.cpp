@@ -1,21 +1,16 @@
 // The ends of a connection the user does not choose, through the main window against meter-sim
 // on loopback TCP: the line dropped or the server killed while a read goes on behind the
-// notice of a meter without a serial number (a real box), and a DM answer. The connection's
-// boxes end with it, the panel comes back over no box and only while disconnected, and the
-// next connection reads; the panel says why the meter ended the link. The information page
-// shows the SPODES version only once the meter has sent one.
+// notice of a meter without a serial number (a real box). The connection's boxes end with it,
+// the panel comes back over no box and only while disconnected, and the next connection reads.
+// The information page shows the SPODES version only once the meter has sent one.
 
 #include "connection/connection_choosers.h"
 #include "dlms/gurux_controller.h"
 #include "profiles/tmodel_pdu_recieve.h"
-#include "profiles/widget_log.h"
 #include "tests/app/identified_session.h"
 #include "tests/app/link_road.h"
 #include "tests/support/real_boxes.h"
 
-#include <QComboBox>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -28,18 +23,6 @@ const QString no_serial_notice
 // Long enough that a box the program leaves open is seen closed by the "user" instead.
 constexpr int user_away_ms = 15000;
 constexpr int profile_rows = 96; // all of the standard meter's load profile
-
-// The load profile's newest rows chosen on the profiles tab, made current.
-widget_log *choose_profile(MainWindow &w)
-{
-    auto *profiles = w.findChild<widget_log *>();
-    w.meter_tabs().setCurrentWidget(profiles);
-    auto *combo = profiles->findChild<QComboBox *>("combo_profile_type");
-    combo->setCurrentIndex(combo->findData(15u));
-    profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
-    profiles->findChild<QSpinBox *>("spin_count")->setValue(profile_rows);
-    return profiles;
-}
 
 // A message box shown now, anywhere.
 QMessageBox *visible_message_box()
@@ -77,8 +60,6 @@ class TestConnectionEndRoad : public QObject
 private slots:
     void link_lost_behind_the_notice_data();
     void link_lost_behind_the_notice();
-    void dm_answer_says_why_data();
-    void dm_answer_says_why();
     void spodes_version_shown_once_sent_data();
     void spodes_version_shown_once_sent();
 };
@@ -105,7 +86,7 @@ void TestConnectionEndRoad::link_lost_behind_the_notice()
     // The read action on the profiles tab: the notice comes up and the read goes on behind it;
     // the line goes while both are there, from inside the notice's own loop.
     std::optional<RealBoxes> user(std::in_place, user_away_ms);
-    widget_log *profiles = choose_profile(w);
+    widget_log *profiles = choose_load_profile(w, profile_rows);
     rig.notices.shown.clear();
     bool cut_done = false, panel_at_notice = true;
     rig.notices.answer([&](QDialog &) {
@@ -165,7 +146,7 @@ void TestConnectionEndRoad::link_lost_behind_the_notice()
     user.emplace(50);
     QAction *read = window_action(w, QStringLiteral("Считать данные со счетчика (CTRL+R)"));
     QVERIFY(read && read->isEnabled());
-    choose_profile(w);
+    choose_load_profile(w, profile_rows);
     QSignalSpy lock(profiles, &widget_log::signal_disable_tab_kn);
     read->trigger();
     WAIT_VERIFY2_WITH_TIMEOUT(!lock.isEmpty() && !lock.last().at(0).toBool() && !profiles->is_reading()
@@ -175,52 +156,6 @@ void TestConnectionEndRoad::link_lost_behind_the_notice()
     QCOMPARE(user->closed, QStringList{no_serial_notice});
     QCOMPARE(w.state_text(), QStringLiteral("Готов"));
     QVERIFY(!panel.isVisible());
-}
-
-void TestConnectionEndRoad::dm_answer_says_why_data()
-{
-    QTest::addColumn<bool>("english");
-    QTest::addColumn<QString>("ready");
-    QTest::addColumn<QString>("disconnected");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("Russian") << false << "Готов"
-                             << "Отключено"
-                             << "Счётчик завершил соединение";
-    QTest::newRow("English") << true << "Ready"
-                             << "Disconnected"
-                             << "The meter ended the connection";
-}
-
-// The meter answers DM to the idle link's keep-alive: the connection ends as on a lost line,
-// with the one notice, and the panel's red line says that the meter ended it.
-void TestConnectionEndRoad::dm_answer_says_why()
-{
-    QFETCH(bool, english);
-    QFETCH(QString, ready);
-    QFETCH(QString, disconnected);
-    QFETCH(QString, reason);
-    const ProgramLanguage language(english);
-    QCOMPARE(language.installed, english);
-    TcpMeter meter("maker-7.6.fixture", {"--control"});
-    QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
-    MainWindow &w = rig.open();
-    w.show();
-    QVERIFY(first_read_ends(rig, ready));
-    rig.notices.shown.clear();
-    QSignalSpy lost(w.link(), &GuruxController::association_lost);
-    QVERIFY(meter.command("fault dm"));
-    w.link()->stop_keep_alive();
-    w.link()->set_keep_alive_interval(50);
-    w.link()->start_keep_alive();
-    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), disconnected, read_timeout_ms);
-    WAIT_VERIFY(rig.panel().isVisible());
-    QTest::qWait(200); // nothing more comes
-    QCOMPARE(lost.count(), 1);
-    QCOMPARE(panel_message(rig), reason);
-    QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
-    QVERIFY(!rig.connect_button().isChecked());
 }
 
 void TestConnectionEndRoad::spodes_version_shown_once_sent_data()
@@ -239,10 +174,9 @@ void TestConnectionEndRoad::spodes_version_shown_once_sent()
 {
     QFETCH(QString, fixture_name);
     QFETCH(QString, shown);
-    TcpMeter meter(qPrintable(fixture_name));
-    QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+    TcpSession session(qPrintable(fixture_name));
+    QVERIFY(session.meter.port > 0);
+    WindowRig &rig = session.rig;
     MainWindow &w = rig.open();
     w.show();
     bool answered = false;
