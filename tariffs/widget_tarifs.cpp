@@ -1,6 +1,7 @@
 #include "tariffs/widget_tarifs.h"
 
 #include "common/clock.h"
+#include "common/connection_boxes.h"
 #include "common/cosem_date_time.h"
 #include "common/prompt.h"
 #include "common/filter_suffix.h"
@@ -807,7 +808,7 @@ void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis
                          + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
 }
 
 bool widget_tarifs::writes_calendar(int calendar) const
@@ -877,7 +878,7 @@ void widget_tarifs::show_request_error(const std::string &obis, int code, const 
                             + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                             + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << message;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
 }
 
 void widget_tarifs::stop()
@@ -904,7 +905,7 @@ void widget_tarifs::refuse(const QString &text, const QString &status)
     stop();
     emit signal_write_status(status);
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
 }
 
 void widget_tarifs::write_done()
@@ -1221,9 +1222,10 @@ void widget_tarifs::activate_passive_calendar()
     if (exchange_running())
         return;
     qCDebug(lc_tariffs) << "Activate passive calendar...";
-    if (prompt().question(nullptr, tr("Активация тарифного расписания"),
-                          tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
-                          QMessageBox::Yes | QMessageBox::No)
+    if (connection_prompt().question(
+            nullptr, tr("Активация тарифного расписания"),
+            tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     emit signal_stop_keep_alive();
@@ -1340,10 +1342,11 @@ bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_par
             moved << tr("пассивное ТР, суточный профиль %1").arg(day);
     if (moved.isEmpty())
         return true;
-    return prompt().question(nullptr, title,
-                             tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
-                                 .arg(moved.join(QStringLiteral("; "))),
-                             QMessageBox::Yes | QMessageBox::No)
+    return connection_prompt().question(
+               nullptr, title,
+               tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
+                   .arg(moved.join(QStringLiteral("; "))),
+               QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

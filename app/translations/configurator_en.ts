@@ -351,6 +351,10 @@ Number of overvoltages</translation>
 <context>
     <name>ConnectionController</name>
     <message>
+        <source>Счётчик завершил соединение</source>
+        <translation>The meter ended the connection</translation>
+    </message>
+    <message>
         <source>Тип соединения &quot;%1&quot; пока недоступен.</source>
         <translation>The connection type &quot;%1&quot; is not available yet.</translation>
     </message>

@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/connection_boxes.h"
 #include "common/prompt.h"
 #include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
@@ -421,7 +422,7 @@ void widget_meter_settings::finish_exchange()
     if (!failed_reads.isEmpty()) {
         const QString text = failed_reads_text(failed_reads);
         failed_reads.clear();
-        prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+        connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     }
     if (group_read_waiting) {
         group_read_waiting = false;
@@ -515,8 +516,9 @@ void widget_meter_settings::slot_empty_arr()
                                             [](const RequestItem &r) { return r.through_tavro4; }),
                              queue_requests.end());
         const quint64 before_box = interruptions;
-        prompt().warning(nullptr, tr("Ошибка"),
-                         tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+        connection_prompt().warning(
+            nullptr, tr("Ошибка"),
+            tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
         if (interruptions != before_box)
             return;
         if (queue_requests.empty())
@@ -549,8 +551,9 @@ bool widget_meter_settings::read_back_given_up()
     queue_requests.clear();
     requesting = false;
     const quint64 before_box = interruptions;
-    prompt().warning(nullptr, tr("Ошибка"),
-                     tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+    connection_prompt().warning(
+        nullptr, tr("Ошибка"),
+        tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
     if (interruptions != before_box)
         return true;
     page_exchange_running = false;

@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/connection_boxes.h"
 #include "common/prompt.h"
 #include "common/wait_events.h"
 #include "modem/shared_command_codes.h"
@@ -141,7 +142,7 @@ void widget_meter_settings::refused_by_meter()
     requesting = false;
     write_refused = true;
     const quint64 before = interruptions;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
     if (interruptions == before)
         write_next_param_via_spodes();
 }
@@ -231,7 +232,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     const quint64 before = interruptions;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     if (interruptions != before)
         return; // stopped or disconnected while the box was open
     if (failed == Route::makers_write) {

@@ -7,17 +7,21 @@
 #include "dlms/data_info_controller.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +37,18 @@ inline QString field(MainWindow &w, const char *name)
 {
     auto *e = w.info_page()->findChild<QLineEdit *>(QString::fromLatin1(name));
     return e ? e->text() : QStringLiteral("<none>");
+}
+
+// The load profile's newest `rows` chosen on the profiles tab, made current.
+inline widget_log *choose_load_profile(MainWindow &w, int rows)
+{
+    auto *profiles = w.findChild<widget_log *>();
+    w.meter_tabs().setCurrentWidget(profiles);
+    auto *combo = profiles->findChild<QComboBox *>("combo_profile_type");
+    combo->setCurrentIndex(combo->findData(15u));
+    profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
+    profiles->findChild<QSpinBox *>("spin_count")->setValue(rows);
+    return profiles;
 }
 
 // A command to a meter-sim child started with --control; true on "ok".
