@@ -851,8 +851,8 @@ void widget_log::slot_click_bn_save_xls()
     if (!model)
         return;
     // The rows as they are now; the file is built and written off the window's thread.
-    const ProfileTableData table = profile_table_data(*model);
     const bool pdf = QFileInfo(name).suffix() == QLatin1String("pdf");
+    const ProfileTableData table = profile_table_data(*model, pdf);
     const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение профиля"), [&](JobControl &control) {
         return pdf ? save_profile_pdf(name, table, &control) : save_profile_workbook(name, table, &control);
     });
@@ -867,5 +867,5 @@ bool widget_log::export_xlsx(const ProfileTableModel *model, const QString &file
 
 bool widget_log::export_pdf(const ProfileTableModel *model, const QString &file_name) const
 {
-    return save_profile_pdf(file_name, profile_table_data(*model));
+    return save_profile_pdf(file_name, profile_table_data(*model, true));
 }
