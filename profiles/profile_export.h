@@ -33,7 +33,7 @@ ProfileTableData profile_table_data(const ProfileTableModel &model, bool shown_t
 QVariant profile_sheet_cell(const QHash<int, QVariant> &row, int column);
 
 // Titles in row 1 (height 80, columns from 4 on width 25), then one row per table row, and the
-// partial note, if any, one row below the last. The rows written count as the job's progress;
+// partial note, if any, after an empty row. The rows written count as the job's progress;
 // a cancelled job writes no file (false).
 bool save_profile_workbook(const QString &file_name, const ProfileTableData &table, JobControl *control = nullptr);
 // The report "Отчет" / "Профили" with the date band and the table, its cells as the table

@@ -210,6 +210,50 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("14,497")), qPrintable(text));
     }
 
+    // A read the link cut exports what it read, and the files say the table is partial: the
+    // workbook after an empty row below the last, the report under its subtitle.
+    void cut_read_exports_as_partial()
+    {
+        QTemporaryDir dir;
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(13);
+        rig.script_profile(13, 10);
+        int answered = 0;
+        rig.link.answer(get_records_profile_month, [&](const ScriptedLink::Request &r) {
+            return ++answered <= 3 ? entries_asked(r) : ScriptedLink::Answer::silence();
+        });
+        rig.page.slot_read_log();
+        QVERIFY(QTest::qWaitFor([&] { return answered == 4; }, 5000));
+        rig.page.slot_disconnect();
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 3);
+        const QString note = QStringLiteral("Таблица неполная. ") + rig.page.cut_read_text();
+        QVERIFY(note.contains(QStringLiteral("3 из 10")));
+
+        const QString xlsx = dir.filePath("cut.xlsx");
+        rig.prompt.answer_file_name(xlsx);
+        rig.page.slot_click_bn_save_xls();
+        const QJsonObject cells = first_sheet(xlsx).value("cells").toObject();
+        QVERIFY(cells.contains("A4"));
+        QVERIFY(!cells.contains("A5"));
+        QCOMPARE(cells.value("A6").toObject().value("value").toString(), note);
+        const QString pdf = dir.filePath("cut.pdf");
+        rig.prompt.answer_file_name(pdf);
+        rig.page.slot_click_bn_save_xls();
+        const QString text = run("pdftotext", {"-raw", pdf, "-"}).simplified();
+        QVERIFY2(text.contains(note), qPrintable(text));
+        QVERIFY2(rig.prompt.messages().isEmpty(), qPrintable(rig.prompt.messages().join('|')));
+
+        // A read to its end exports no note.
+        rig.link.answer(get_records_profile_month, entries_asked);
+        QVERIFY(rig.read());
+        rig.prompt.answer_file_name(xlsx);
+        rig.page.slot_click_bn_save_xls();
+        const QJsonObject whole = first_sheet(xlsx).value("cells").toObject();
+        QVERIFY(whole.contains("A11"));
+        QVERIFY(!whole.contains("A12") && !whole.contains("A13"));
+    }
+
     void workbook_of_the_dlms_table()
     {
         QTemporaryDir dir;
