@@ -374,6 +374,7 @@ void widget_log_event::stop_reading()
 void widget_log_event::clear_all_models()
 {
     for_each_model([](CommonTableModel *m) { m->clear_rows(); });
+    cut_kept = false;
     show_cut_note(QString());
 }
 
@@ -413,28 +414,25 @@ void widget_log_event::slot_stop_read_log_event()
 
 void widget_log_event::slot_disconnect()
 {
-    // A read under way when the link ended is cut: what it read stays, and the page says so.
+    // A read under way when the link ended is cut: what it read stays until the next read, and
+    // the page says so, whatever disconnects follow.
     if (read_running)
         keep_cut_read();
-    const bool cut = cut_pending;
-    cut_pending = false; // once: a later disconnect of an idle page clears the tables as usual
     int rows = 0;
     for_each_model([&rows](CommonTableModel *m) { rows += m->row_count(); });
-    const bool keep_rows = cut && rows > 0;
+    const bool keep_rows = cut_kept && rows > 0;
     reading = false;
     read_running = false;
     no_answer_count = 0;
     set_total_rows_in_log(0);
     if (!keep_rows) {
+        // A read cut before its first row keeps nothing but is still said.
         const QString note = cut_text;
         clear_all_models();
         for_each_model([](CommonTableModel *m) { m->reset_rows(); });
         combo->setCurrentIndex(0);
-        if (cut)
-            show_cut_note(note);
+        show_cut_note(note);
     }
-    if (!cut)
-        show_cut_note(QString());
     combo->setEnabled(true);
     pending_command.clear();
     clear_index_queue();
@@ -482,7 +480,7 @@ void widget_log_event::keep_cut_read()
         text += tr(" Журналы после него не прочитаны.");
     qCDebug(lc_journals).noquote() << text;
     show_cut_note(text);
-    cut_pending = true;
+    cut_kept = true;
     set_models_data_enabled(true);
 }
 

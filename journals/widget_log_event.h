@@ -116,8 +116,8 @@ private:
     void reset_journal_labels();
     // The merged table in the order of the meter's time, and its header's arrow there too.
     void sort_merged_by_time();
-    // The link ended a read: its rows stay, and the page says where it was cut. The disconnect
-    // that follows keeps them.
+    // The link ended a read: its rows stay until the next read, and the page says where it
+    // was cut.
     void keep_cut_read();
     void show_cut_note(const QString &text);
     // The journal a read has reached.
@@ -189,5 +189,5 @@ private:
     quint32 entries_read = 0; // answers to the entry requests of journal entries_journal
     int entries_journal = 0;
     QString cut_text;
-    bool cut_pending = false; // the note of a cut read waits for the disconnect that follows
+    bool cut_kept = false; // the tables hold a cut read's rows until they are cleared
 };

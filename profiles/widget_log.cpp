@@ -328,7 +328,7 @@ void widget_log::slot_read_log()
 
     set_export_waits(true);
     show_cut_note(QString());
-    cut_pending = false;
+    cut_kept = false;
     records.clear(); // the last read may have left its own
     model_log->clear_rows();
     model_pdu->clear_rows();
@@ -356,12 +356,11 @@ void widget_log::slot_stop_read_log()
 
 void widget_log::slot_disconnect()
 {
-    // A read under way when the link ended is cut: what it read stays, and the page says so.
+    // A read under way when the link ended is cut: what it read stays until the next read, and
+    // the page says so, whatever disconnects follow.
     if (export_waits)
         keep_cut_read();
-    const bool cut = cut_pending;
-    cut_pending = false; // once: a later disconnect of an idle page clears the table as usual
-    const bool keep_rows = cut && view->model()->rowCount() > 0;
+    const bool keep_rows = cut_kept && view->model()->rowCount() > 0;
     set_export_waits(false);
     set_controls_enabled(true);
     combo->setEnabled(true);
@@ -379,8 +378,6 @@ void widget_log::slot_disconnect()
         archive_type = LOG_TYPE_NONE;
         combo->setCurrentIndex(0);
     }
-    if (!cut)
-        show_cut_note(QString());
     load_profile_records.clear();
     scaler_queue.clear();
     load_profile_phase = 0;
@@ -442,7 +439,7 @@ void widget_log::keep_cut_read()
     model_log->set_data_enabled(true);
     resize_columns();
     show_cut_note(text);
-    cut_pending = true;
+    cut_kept = true;
 }
 
 void widget_log::data_from_meter_recieved(QVariant data)

@@ -113,8 +113,8 @@ private:
     void set_progress(int value);
     void resize_columns();
     void show_meter_name();
-    // The link ended a read: its rows stay, and the page says where it was cut. The disconnect
-    // that follows keeps them.
+    // The link ended a read: its rows stay until the next read, and the page says where it
+    // was cut.
     void keep_cut_read();
     void show_cut_note(const QString &text);
     // The entries a DLMS read asks for; 0 before the meter said how many it has.
@@ -194,5 +194,5 @@ private:
     int block_count = 0;
     bool is_orvenn_meter = false;
     QString cut_text;
-    bool cut_pending = false; // the note of a cut read waits for the disconnect that follows
+    bool cut_kept = false; // the table holds a cut read's rows until the next read
 };

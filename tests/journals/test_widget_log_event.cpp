@@ -304,8 +304,8 @@ private slots:
     }
 
     // The link ends a read: the rows read so far stay in every table, the merged one in the
-    // meter's time order, the page says which journal was cut where, the export says the tables
-    // are partial, and only the disconnect after that one clears them.
+    // meter's time order, until the next read; the page says which journal was cut where, and
+    // the export says the tables are partial.
     void cut_read_keeps_its_rows()
     {
         QTemporaryDir dir;
@@ -319,7 +319,7 @@ private slots:
             QByteArray::fromHex("EF1001"),
             [&](const ScriptedLink::Request &r) {
                 const int i = requested_index(r.command);
-                return ++answered == 1 ? Answer::value(journal_record(1, i, archive_time(10 + i), 5))
+                return ++answered <= 1 ? Answer::value(journal_record(1, i, archive_time(10 + i), 5))
                                        : Answer::silence();
             },
             true);
@@ -360,9 +360,16 @@ private slots:
                  QStringLiteral("Таблица неполная. ") + text);
         QVERIFY(cells.contains("A6") && !cells.contains("A7")); // titles in row 3, the three rows
 
+        // A second disconnect, as a link's end may bring, keeps them; the next read replaces
+        // them and the note.
         rig.page.slot_disconnect();
-        QCOMPARE(rows(merged), 0);
+        QCOMPARE(rows(merged), 3);
+        QCOMPARE(note->text(), text);
+        answered = -100;
+        rig.choose(2);
+        QVERIFY(rig.read());
         QVERIFY(note->isHidden());
+        QCOMPARE(rows(rig.page.maker_model(2)), 3);
     }
 
     // Another maker's single journal cut among its entries; a read cut before any entry keeps

@@ -488,8 +488,8 @@ private slots:
         QCOMPARE(rig.sent().mid(3), QStringList{"EF0F0F"});
     }
 
-    // The link ends a read: the rows read so far stay as the meter sent them, the page says
-    // where the read was cut, and only the disconnect after that one clears the table.
+    // The link ends a read: the rows read so far stay as the meter sent them until the next
+    // read, and the page says where the read was cut.
     void cut_read_keeps_its_rows_data()
     {
         QTest::addColumn<bool>("archive");
@@ -546,9 +546,14 @@ private slots:
         QVERIFY(rig.combo()->isEnabled());
         QVERIFY(rig.prompt.shown.isEmpty());
 
-        // The next disconnect finds the page idle: the table goes as usual.
+        // A second disconnect, as a link's end may bring, keeps them; the next read replaces
+        // them and the note.
         rig.page.slot_disconnect();
-        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(shown_times(model), times);
+        QCOMPARE(rig.page.cut_read_text(), note->text());
+        answered = -100;
+        QVERIFY(rig.read());
+        QCOMPARE(model->rowCount(), 10);
         QVERIFY(note->isHidden());
         QVERIFY(rig.page.cut_read_text().isEmpty());
     }
