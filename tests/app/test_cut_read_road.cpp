@@ -85,6 +85,41 @@ QString note_of(QWidget *page)
     return note && !note->isHidden() ? note->text() : QString();
 }
 
+// The page's read from the window, cut once `model` holds `rows` rows: those rows stay, with
+// the note, also on the next connection; `kept` gets them.
+void cut_read(TcpMeter &meter, WindowRig &rig, QWidget *page, const QAbstractItemModel &model, int rows,
+              const QString &note, QList<QStringList> &kept)
+{
+    MainWindow &w = *rig.window;
+    {
+        const CutAt cut(meter, model, rows);
+        w.slot_action_read_data();
+        QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
+        QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
+    }
+    QCOMPARE(model.rowCount(), rows);
+    kept = shown_rows(model);
+    QCOMPARE(note_of(page), note);
+    QVERIFY(rig.prompts.shown.isEmpty());
+    QVERIFY(reconnected(meter, rig));
+    QCOMPARE(shown_rows(model), kept);
+    QCOMPARE(note_of(page), note);
+    w.meter_tabs().setCurrentWidget(page);
+}
+
+// The firmware tab opened with the service password's right and the image's update started.
+void start_update(WindowRig &rig, const QString &image)
+{
+    MainWindow &w = *rig.window;
+    w.set_using_service_password_update_fw(true);
+    WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+    w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+    rig.prompts.answer_file_name(image);
+    w.firmware_page()->findChild<QPushButton *>("pushButton_file_fw_update")->click();
+    QVERIFY(w.firmware_page()->is_firmwaring());
+}
+
 } // namespace
 
 class TestCutReadRoad : public QObject
@@ -108,22 +143,13 @@ private slots:
         combo->setCurrentIndex(combo->findData(14u));
         page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
         const TModel_PDU_Recieve &model = *page->pdu_model();
-        {
-            const CutAt cut(meter, model, 150);
-            w.slot_action_read_data();
-            QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
-            QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
-        }
-        QCOMPARE(model.rowCount(), 150);
-        const QList<QStringList> kept = shown_rows(model);
         const QString note = QStringLiteral("Чтение профиля прервано на 40 %: связь с ПУ прервана. В таблице "
                                             "прочитанные записи: 150 из 366.");
-        QCOMPARE(note_of(page), note);
-        QVERIFY(rig.prompts.shown.isEmpty());
+        QList<QStringList> kept;
+        cut_read(meter, rig, page, model, 150, note, kept);
+        if (QTest::currentTestFailed())
+            return;
 
-        QVERIFY(reconnected(meter, rig));
-        QCOMPARE(shown_rows(model), kept);
-        QCOMPARE(note_of(page), note);
         QTemporaryDir dir;
         const QString path = dir.filePath("cut.xlsx");
         rig.prompts.answer_file_name(path);
@@ -136,7 +162,6 @@ private slots:
                  QStringLiteral("Таблица неполная. ") + note);
 
         // The same meter read to its end: the kept rows are its first 150.
-        w.meter_tabs().setCurrentWidget(page);
         QVERIFY(run_read(
             page, [&] { w.slot_action_read_data(); }, 60000));
         QCOMPARE(model.rowCount(), 366);
@@ -156,23 +181,15 @@ private slots:
         w.meter_tabs().setCurrentWidget(page);
         page->journal_combo()->setCurrentIndex(page->journal_combo()->findData(QVariant::fromValue(LOGS_I)));
         const SpodesEventLogModel &model = *page->spodes_model(LOGS_I);
-        {
-            const CutAt cut(meter, model, 12);
-            w.slot_action_read_data();
-            QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
-            QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
-        }
-        QCOMPARE(model.rowCount(), 12);
-        const QList<QStringList> kept = shown_rows(model);
-        const QString note = QStringLiteral("Чтение журналов прервано: связь с ПУ прервана. Журнал «События, "
-                                            "связанные с током»: прочитано записей 12 из 31.");
-        QCOMPARE(note_of(page), note);
-        QVERIFY(rig.prompts.shown.isEmpty());
+        QList<QStringList> kept;
+        cut_read(meter, rig, page, model, 12,
+                 QStringLiteral("Чтение журналов прервано: связь с ПУ прервана. Журнал «События, связанные с "
+                                "током»: прочитано записей 12 из 31."),
+                 kept);
+        if (QTest::currentTestFailed())
+            return;
 
-        QVERIFY(reconnected(meter, rig));
-        QCOMPARE(shown_rows(model), kept);
-        QCOMPARE(note_of(page), note);
-        w.meter_tabs().setCurrentWidget(page);
+        // The same journal read to its end: the kept rows are its first 12.
         QVERIFY(wait_read(page, [&] { w.slot_action_read_data(); }));
         QCOMPARE(model.rowCount(), 31);
         QCOMPARE(shown_rows(model).mid(0, 12), kept);
@@ -193,15 +210,7 @@ private slots:
         MainWindow &w = *rig.window;
         widget_update_fw *page = w.firmware_page();
         auto *log = page->findChild<QTextBrowser *>("textBrowser_log");
-        w.set_using_service_password_update_fw(true);
-        WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
-        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
-        auto *button = page->findChild<QPushButton *>("pushButton_file_fw_update");
-        rig.prompts.answer_file_name(image);
-        button->click();
-        QVERIFY(page->is_firmwaring());
-        // The status names the update's point; the line goes when it has passed a tenth.
+        // The line goes once the update has passed a tenth.
         int reached = 0;
         const QMetaObject::Connection watch
             = connect(page, &widget_update_fw::signal_progress_bar_value_changed, this, [&](int percent) {
@@ -211,6 +220,9 @@ private slots:
                   QVERIFY(meter.command("mute"));
                   QVERIFY(meter.command("drop"));
               });
+        start_update(rig, image);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(wait_until([&] { return reached > 0; }, update_timeout_ms));
         disconnect(watch);
         QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
@@ -231,13 +243,9 @@ private slots:
         rig.prompts.clear();
         QVERIFY(reconnected(meter, rig));
         QVERIFY2(log->toPlainText().contains(stopped), qPrintable(log->toPlainText()));
-        w.set_using_service_password_update_fw(true);
-        WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
-        w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-        WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
-        rig.prompts.answer_file_name(image);
-        button->click();
-        QVERIFY(page->is_firmwaring());
+        start_update(rig, image);
+        if (QTest::currentTestFailed())
+            return;
         WAIT_VERIFY2_WITH_TIMEOUT(
             log->toPlainText().contains(QStringLiteral("Применение прошивки, перезапуск устройства")),
             qPrintable(log->toPlainText()), update_timeout_ms);

@@ -314,15 +314,12 @@ private slots:
         rig.choose(14);
         rig.script_simple_archive(0, 2);
         rig.script_archive(1, archive_info(1, 100, 3, 0), [](int) { return QByteArray(); });
+        const auto record = [](const ScriptedLink::Request &r) {
+            const int i = requested_index(r.command);
+            return Answer::value(journal_record(1, i, archive_time(10 + i), 5));
+        };
         int answered = 0;
-        rig.link.answer_tunnel(
-            QByteArray::fromHex("EF1001"),
-            [&](const ScriptedLink::Request &r) {
-                const int i = requested_index(r.command);
-                return ++answered <= 1 ? Answer::value(journal_record(1, i, archive_time(10 + i), 5))
-                                       : Answer::silence();
-            },
-            true);
+        rig.link.answer_tunnel(QByteArray::fromHex("EF1001"), answered_then_gone(1, answered, record), true);
         rig.page.slot_read_log_event();
         QVERIFY(QTest::qWaitFor([&] { return answered == 2; }, 5000));
         rig.page.slot_disconnect();
@@ -365,7 +362,7 @@ private slots:
         rig.page.slot_disconnect();
         QCOMPARE(rows(merged), 3);
         QCOMPARE(note->text(), text);
-        answered = -100;
+        rig.link.answer_tunnel(QByteArray::fromHex("EF1001"), record, true);
         rig.choose(2);
         QVERIFY(rig.read());
         QVERIFY(note->isHidden());
@@ -381,10 +378,10 @@ private slots:
         rig.choose(2);
         rig.script_journal(2, 5);
         int answered = 0;
-        rig.link.answer(entries_id(2), [&](const ScriptedLink::Request &r) {
-            const int p = r.data.toMap().value("from_row_index").toInt() - 1;
-            return ++answered <= 2 ? Answer::value(QVariantList{QVariant(dlms_entry(p))}) : Answer::silence();
-        });
+        rig.link.answer(entries_id(2), answered_then_gone(2, answered, [](const ScriptedLink::Request &r) {
+                            const int p = r.data.toMap().value("from_row_index").toInt() - 1;
+                            return Answer::value(QVariantList{QVariant(dlms_entry(p))});
+                        }));
         rig.page.slot_read_log_event();
         QVERIFY(QTest::qWaitFor([&] { return answered == 3; }, 5000));
         rig.page.slot_disconnect();

@@ -220,9 +220,7 @@ private slots:
         rig.choose(13);
         rig.script_profile(13, 10);
         int answered = 0;
-        rig.link.answer(get_records_profile_month, [&](const ScriptedLink::Request &r) {
-            return ++answered <= 3 ? entries_asked(r) : ScriptedLink::Answer::silence();
-        });
+        rig.link.answer(get_records_profile_month, answered_then_gone(3, answered, entries_asked));
         rig.page.slot_read_log();
         QVERIFY(QTest::qWaitFor([&] { return answered == 4; }, 5000));
         rig.page.slot_disconnect();

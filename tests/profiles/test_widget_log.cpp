@@ -410,11 +410,7 @@ private slots:
         rig.choose(15);
         rig.script_profile(15, 5);
         int answered = 0;
-        rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
-            if (++answered > 2)
-                return ScriptedLink::Answer::silence();
-            return entries_asked(r);
-        });
+        rig.link.answer(get_records, answered_then_gone(2, answered, entries_asked));
         rig.page.slot_read_log();
         QVERIFY(rig.wait_requests(5));
         QTRY_VERIFY(rig.page.is_reading());
@@ -507,26 +503,23 @@ private slots:
         QFETCH(bool, archive);
         QFETCH(QStringList, times);
         Rig rig;
-        int answered = 0;
         // Four records or entries, then the line is gone.
-        auto four = [&answered](ScriptedLink::Answer a) {
-            return ++answered <= 4 ? a : ScriptedLink::Answer::silence();
-        };
+        int answered = 0;
         if (archive) {
             rig.maker_archive(13, archive_info(13, 100, 10, 0), [](int) { return QByteArray(); });
-            rig.link.answer_tunnel(
-                QByteArray::fromHex("EF100D"),
-                [&](const ScriptedLink::Request &r) {
-                    const int i = requested_index(r.command);
-                    return four(ScriptedLink::Answer::value(archive_record(i, day0 + uint(i) * 86400u, {})));
-                },
-                true);
+            rig.link.answer_tunnel(QByteArray::fromHex("EF100D"),
+                                   answered_then_gone(4, answered,
+                                                      [](const ScriptedLink::Request &r) {
+                                                          const int i = requested_index(r.command);
+                                                          return ScriptedLink::Answer::value(
+                                                              archive_record(i, day0 + uint(i) * 86400u, {}));
+                                                      }),
+                                   true);
         } else {
             rig.meter(true, 6, 2);
             rig.choose(13);
             rig.script_profile(13, 10);
-            rig.link.answer(get_records_profile_month,
-                            [&](const ScriptedLink::Request &r) { return four(entries_asked(r)); });
+            rig.link.answer(get_records_profile_month, answered_then_gone(4, answered, entries_asked));
         }
         rig.page.slot_read_log();
         QVERIFY(QTest::qWaitFor([&] { return answered == 5; }, 5000));
@@ -551,7 +544,11 @@ private slots:
         rig.page.slot_disconnect();
         QCOMPARE(shown_times(model), times);
         QCOMPARE(rig.page.cut_read_text(), note->text());
-        answered = -100;
+        if (archive)
+            rig.script_archive(13, archive_info(13, 100, 10, 0),
+                               [](int i) { return archive_record(i, day0 + uint(i) * 86400u, {}); });
+        else
+            rig.link.answer(get_records_profile_month, entries_asked);
         QVERIFY(rig.read());
         QCOMPARE(model->rowCount(), 10);
         QVERIFY(note->isHidden());
@@ -568,14 +565,13 @@ private slots:
         });
         rig.script_archive(14, archive_info(14, 100, 3, 0), [](int) { return QByteArray(); });
         int daily = 0;
-        rig.link.answer_tunnel(
-            QByteArray::fromHex("EF100E"),
-            [&](const ScriptedLink::Request &r) {
-                return ++daily == 1
-                           ? ScriptedLink::Answer::value(archive_record(requested_index(r.command), day0, {}))
-                           : ScriptedLink::Answer::silence();
-            },
-            true);
+        rig.link.answer_tunnel(QByteArray::fromHex("EF100E"),
+                               answered_then_gone(1, daily,
+                                                  [](const ScriptedLink::Request &r) {
+                                                      return ScriptedLink::Answer::value(archive_record(
+                                                          requested_index(r.command), day0, {}));
+                                                  }),
+                               true);
         rig.page.slot_read_log();
         QVERIFY(QTest::qWaitFor([&] { return daily == 2; }, 5000));
         rig.page.slot_disconnect();
