@@ -7867,6 +7867,22 @@ Number of overvoltages in the period</translation>
         <source>неожиданный ответ</source>
         <translation>unexpected answer</translation>
     </message>
+    <message>
+        <source>Чтение профиля прервано: связь с ПУ прервана. Профиль нагрузки прочитан, суточный архив — %1 из %2 записей: показания по тарифам в таблице могут быть неполными.</source>
+        <translation>The profile read was cut: the link to the meter was lost. The load profile was read, the daily archive only %1 of %2 records: the tariff readings in the table may be incomplete.</translation>
+    </message>
+    <message>
+        <source>Чтение профиля прервано: связь с ПУ прервана до чтения записей.</source>
+        <translation>The profile read was cut: the link to the meter was lost before any record was read.</translation>
+    </message>
+    <message>
+        <source>Чтение профиля прервано на %1 %: связь с ПУ прервана. В таблице прочитанные записи: %2 из %3.</source>
+        <translation>The profile read was cut at %1 %: the link to the meter was lost. The table holds the records read: %2 of %3.</translation>
+    </message>
+    <message>
+        <source>Таблица неполная. </source>
+        <translation>The table is incomplete. </translation>
+    </message>
 </context>
 <context>
     <name>widget_log_event</name>
@@ -7917,6 +7933,22 @@ Number of overvoltages in the period</translation>
     <message>
         <source>неожиданный ответ</source>
         <translation>unexpected answer</translation>
+    </message>
+    <message>
+        <source>Чтение журналов прервано: связь с ПУ прервана. Журнал «%1»: прочитано записей %2 из %3.</source>
+        <translation>The journal read was cut: the link to the meter was lost. Journal “%1”: %2 of %3 records read.</translation>
+    </message>
+    <message>
+        <source>Чтение журналов прервано: связь с ПУ прервана до чтения записей журнала «%1».</source>
+        <translation>The journal read was cut: the link to the meter was lost before the records of journal “%1” were read.</translation>
+    </message>
+    <message>
+        <source> Журналы после него не прочитаны.</source>
+        <translation> The journals after it were not read.</translation>
+    </message>
+    <message>
+        <source>Таблица неполная. </source>
+        <translation>The table is incomplete. </translation>
     </message>
 </context>
 <context>
@@ -8717,6 +8749,30 @@ The meter restart takes about 15 seconds.</translation>
     <message>
         <source>Отмена загрузки бутлоадера</source>
         <translation>Bootloader load cancelled</translation>
+    </message>
+    <message>
+        <source>Обновление бутлоадера остановлено на %1 %: связь с ПУ прервана.</source>
+        <translation>The bootloader update stopped at %1 %: the link to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки остановлено на %1 %: связь с ПУ прервана.</source>
+        <translation>The firmware update stopped at %1 %: the link to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Следующий запуск начнёт обновление заново; ПУ может продолжить запись с уже принятого блока.</source>
+        <translation>The next start begins the update again; the meter may go on writing from a block it has already taken.</translation>
+    </message>
+    <message>
+        <source>Следующий запуск начнёт обновление заново.</source>
+        <translation>The next start begins the update again.</translation>
+    </message>
+    <message>
+        <source>Обновление бутлоадера остановлено</source>
+        <translation>Bootloader update stopped</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки остановлено</source>
+        <translation>Firmware update stopped</translation>
     </message>
 </context>
 </TS>

@@ -12,14 +12,15 @@
 #include "app/main_window.h"
 #include "app/settings_wgt.h"
 #include "app/translation.h"
-#include "journals/event_code_tables.h"
-#include "journals/event_texts.h"
+#include "common/background_job.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
 #include "common/spin_box_reading.h"
 #include "connection/connection_meter_params.h"
-#include "dlms/error_texts.h"
 #include "display/main_widget_display_data_wgt.h"
+#include "dlms/error_texts.h"
+#include "journals/event_code_tables.h"
+#include "journals/event_texts.h"
 #include "journals/spodes_event_log_model.h"
 #include "journals/widget_log_event.h"
 #include "modules/external_modules_wgt.h"
@@ -65,16 +66,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
-#include <QTcpServer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -564,6 +566,8 @@ private slots:
     void object_columns_in_english();
     void pages_fit_the_window_data();
     void pages_fit_the_window();
+    void export_progress_window_data();
+    void export_progress_window();
 };
 
 void TestPageTexts::english_everywhere()
@@ -855,6 +859,66 @@ void TestPageTexts::pages_fit_the_window()
             qWarning().noquote() << faults.join('\n');
         QCOMPARE(faults.size(), 0);
     }
+}
+
+void TestPageTexts::export_progress_window_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("russian") << false << QStringList{"Сохранение профиля", "Сохранение журналов"};
+    QTest::newRow("english") << true << QStringList{"Saving the profile", "Saving the journals"};
+}
+
+// The progress window of the profile and journal exports: titled with its task in the
+// program's language, not with the program's name, its title not cut, and nothing in it of the
+// other language.
+void TestPageTexts::export_progress_window()
+{
+    const TranslationsRemovedAtEnd cleanup;
+    QFETCH(bool, english);
+    QFETCH(QStringList, titles);
+    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                   : QLocale(QLocale::Russian, QLocale::Russia);
+    ScopedLocale system(locale);
+    QCOMPARE(install_translation(*qApp, locale), english);
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    QStringList shown;
+    QStringList found;
+    for (const char *context : {"widget_log", "widget_log_event"}) {
+        const char *task = QByteArray(context) == "widget_log" ? "Сохранение профиля" : "Сохранение журналов";
+        std::atomic<bool> seen{false};
+        // The job holds the window open until the test has looked at it.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *d = window.findChild<QProgressDialog *>(QStringLiteral("job_progress"));
+            if (!d || !d->isVisible() || seen)
+                return;
+            shown << d->windowTitle();
+            found << foreign_texts(*d, english ? has_cyrillic : has_latin);
+            QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+            bold.setBold(true);
+            // Room for the title beside the title bar's buttons.
+            const int needs = QFontMetrics(bold).horizontalAdvance(d->windowTitle()) + 100;
+            if (d->width() < needs)
+                found << QStringLiteral("title \"%1\" cut: %2 of %3")
+                             .arg(d->windowTitle())
+                             .arg(d->width())
+                             .arg(needs);
+            seen = true;
+        });
+        look.start(10);
+        run_job_with_progress(&window, QCoreApplication::translate(context, task), [&](JobControl &) {
+            while (!seen)
+                QThread::msleep(5);
+            return true;
+        });
+    }
+    QCOMPARE(shown, titles);
+    if (!found.isEmpty())
+        qWarning().noquote() << found.join('\n');
+    QCOMPARE(found.size(), 0);
 }
 
 QTEST_MAIN(TestPageTexts)
