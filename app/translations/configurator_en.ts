@@ -1515,10 +1515,6 @@ Number of overvoltages</translation>
         <translation>Declared voltage (V)</translation>
     </message>
     <message>
-        <source>Значение не прочитано или вне диапазона: &quot;%1&quot;. Введите значение.</source>
-        <translation>The value was not read or is out of range: &quot;%1&quot;. Enter a value.</translation>
-    </message>
-    <message>
         <source>Пороговое напряжение для фиксации перерыва питания (В)</source>
         <translation>Voltage threshold for a power interruption (V)</translation>
     </message>
@@ -7267,14 +7263,6 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Поправка точности хода часов, мсек/сут</source>
         <translation>Clock accuracy correction, ms/day</translation>
-    </message>
-    <message>
-        <source>Поправка точности хода часов</source>
-        <translation>Clock rate correction</translation>
-    </message>
-    <message>
-        <source>Значение не прочитано или вне диапазона. Введите значение.</source>
-        <translation>The value was not read or is out of range. Enter a value.</translation>
     </message>
 </context>
 <context>
