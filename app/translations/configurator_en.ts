@@ -6995,6 +6995,10 @@ Number of overvoltages in the period</translation>
         <source>Состояние реле не прочитано</source>
         <translation>Relay state not read</translation>
     </message>
+    <message>
+        <source>Только для счётчиков изготовителя</source>
+        <translation>For the manufacturer&apos;s meters only</translation>
+    </message>
 </context>
 <context>
     <name>Widget_LUMO_Settings_before_v64</name>
@@ -8014,6 +8018,14 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Ошибка: </source>
         <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
+        <translation>This command exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
 </context>
 <context>

@@ -189,6 +189,9 @@ void widget_meter_settings::send_request(const RequestItem &item)
 void widget_meter_settings::send_next_request()
 {
     ++read_queue_moves;
+    // Another maker's meter has no tunnel: a command of the maker's would only be refused.
+    while (!meter_detected && !queue_requests.empty() && queue_requests.front().through_tavro4)
+        queue_requests.pop_front();
     if (queue_requests.empty()) {
         finish_exchange();
         return;

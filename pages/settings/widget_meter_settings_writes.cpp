@@ -27,6 +27,8 @@ bool object_missing(DLMS_ERROR_CODE code)
 void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types request_type,
                                       QByteArray data, bool is_through_tavro4_protocol)
 {
+    if (is_through_tavro4_protocol && refuse_makers_command())
+        return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
     requesting = true;
@@ -256,8 +258,28 @@ bool widget_meter_settings::read_elsewhere(DLMS_ERROR_CODE error_code, const QSt
     return true;
 }
 
+bool widget_meter_settings::refuse_makers_command()
+{
+    if (meter_detected)
+        return false;
+    // Another maker's meter has no tunnel of the maker's protocol: whatever led here, nothing
+    // goes out, the exchange it began ends, and the box says why.
+    qCWarning(lc_pages_settings) << "A command of the maker's protocol refused: another maker's meter";
+    current_writing_data.clear();
+    relay_enabling = false;
+    factory_reset_pending = false;
+    page_exchange_running = false;
+    finish_exchange();
+    prompt().information(
+        nullptr, tr("Записать"),
+        tr("Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено."));
+    return true;
+}
+
 void widget_meter_settings::reboot_meter()
 {
+    if (refuse_makers_command())
+        return;
     qCDebug(lc_pages_settings) << "Reboot meter...";
     emit signal_stop_keep_alive();
     meter_rebooting = true;

@@ -559,7 +559,7 @@ void TestMeterSettingsPage::write_with_reboot_after_writing()
 {
     ScriptedPrompt prompts; // no box of the read after it reaches the screen
     SettingsPageRig rig;
-    rig.identify(ver(7, 8), false);
+    rig.identify(ver(7, 8), true); // the reboot is the maker's command
     rig.link.answer(request_rs485_baudrate, REQUEST_WRITE, Answer::done());
     rig.link.answer(request_spodes_address, REQUEST_WRITE, Answer::done());
     auto &queue = rig.page.dlms_write_queue();
