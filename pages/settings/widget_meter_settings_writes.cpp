@@ -15,6 +15,18 @@
 #include <QCoreApplication>
 
 namespace {
+// The link's texts mostly name their kind of error before a colon ("Ошибка доступа: ..."): the
+// box's own "Ошибка: " goes only before those that do not, or the word stands twice.
+QString error_line(const QString &link_text)
+{
+    const QString prefix = widget_meter_settings::tr("Ошибка: ");
+    const QString word = prefix.trimmed().remove(QLatin1Char(':'));
+    const int colon = link_text.indexOf(QLatin1Char(':'));
+    if (colon > 0 && !word.isEmpty() && link_text.left(colon).contains(word, Qt::CaseInsensitive))
+        return link_text;
+    return prefix + link_text;
+}
+
 // The meter's answers for an object it does not hold, as the identification reader takes them.
 bool object_missing(DLMS_ERROR_CODE code)
 {
@@ -229,7 +241,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     write_refused = true;
-    const QString text = tr("Ошибка: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
+    const QString text = error_line(QString::fromStdString(error_string)) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     const quint64 before = interruptions;
