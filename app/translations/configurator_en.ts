@@ -2485,6 +2485,10 @@ Dead bands are relative to the last values sent, with the current and voltage tr
         <source>А)</source>
         <translation>A)</translation>
     </message>
+    <message>
+        <source>Параметры МЭК 104 не прочитаны из ПУ и не загружены из файла: в файл ничего не записано.</source>
+        <translation>The IEC 104 parameters were neither read from the meter nor loaded from a file: nothing was written to the file.</translation>
+    </message>
 </context>
 <context>
     <name>IEC_Settings_Wgt</name>
