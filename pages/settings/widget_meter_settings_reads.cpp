@@ -457,6 +457,9 @@ void widget_meter_settings::slot_empty_arr()
         return;
     qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
     no_answer_count = 0;
+    // The meter has answered: a group chosen from now on is read, or one that answers only
+    // empty would leave every later group unasked and showing its not-read marks.
+    no_answer_since_connect = false;
     const quint64 before = interruptions;
     wait_events(empty_answer_wait_ms);
     // A stop or a disconnect during the wait ends the exchange: nothing may follow it.

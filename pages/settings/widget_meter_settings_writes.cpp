@@ -210,6 +210,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
     // The route of the command that failed, taken before the box lets other events in.
     const Route failed = last_route;
     requesting = false;
+    no_answer_since_connect = false; // a refusal is the meter's answer too
     ++request_error_count;
     if (failed == Route::read) {
         const RequestCatalogueEntry *entry
