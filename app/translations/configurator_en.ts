@@ -1571,10 +1571,6 @@ Number of overvoltages</translation>
         <translation>Declared voltage (V)</translation>
     </message>
     <message>
-        <source>Значение не прочитано или вне диапазона: &quot;%1&quot;. Введите значение.</source>
-        <translation>The value was not read or is out of range: &quot;%1&quot;. Enter a value.</translation>
-    </message>
-    <message>
         <source>Пороговое напряжение для фиксации перерыва питания (В)</source>
         <translation>Voltage threshold for a power interruption (V)</translation>
     </message>
@@ -2544,6 +2540,10 @@ Dead bands are relative to the last values sent, with the current and voltage tr
     <message>
         <source>А)</source>
         <translation>A)</translation>
+    </message>
+    <message>
+        <source>Параметры МЭК 104 не прочитаны из ПУ и не загружены из файла: в файл ничего не записано.</source>
+        <translation>The IEC 104 parameters were neither read from the meter nor loaded from a file: nothing was written to the file.</translation>
     </message>
 </context>
 <context>
@@ -7005,6 +7005,10 @@ Number of overvoltages in the period</translation>
         <source>Состояние реле не прочитано</source>
         <translation>Relay state not read</translation>
     </message>
+    <message>
+        <source>Только для счётчиков изготовителя</source>
+        <translation>For the manufacturer&apos;s meters only</translation>
+    </message>
 </context>
 <context>
     <name>Widget_LUMO_Settings_before_v64</name>
@@ -7273,14 +7277,6 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Поправка точности хода часов, мсек/сут</source>
         <translation>Clock accuracy correction, ms/day</translation>
-    </message>
-    <message>
-        <source>Поправка точности хода часов</source>
-        <translation>Clock rate correction</translation>
-    </message>
-    <message>
-        <source>Значение не прочитано или вне диапазона. Введите значение.</source>
-        <translation>The value was not read or is out of range. Enter a value.</translation>
     </message>
 </context>
 <context>
@@ -8064,6 +8060,14 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Ошибка: </source>
         <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
+        <translation>This command exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
 </context>
 <context>

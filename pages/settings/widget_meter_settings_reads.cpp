@@ -190,6 +190,9 @@ void widget_meter_settings::send_request(const RequestItem &item)
 void widget_meter_settings::send_next_request()
 {
     ++read_queue_moves;
+    // Another maker's meter has no tunnel: a command of the maker's would only be refused.
+    while (!meter_detected && !queue_requests.empty() && queue_requests.front().through_tavro4)
+        queue_requests.pop_front();
     if (queue_requests.empty()) {
         finish_exchange();
         return;
@@ -455,6 +458,9 @@ void widget_meter_settings::slot_empty_arr()
         return;
     qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
     no_answer_count = 0;
+    // The meter has answered: a group chosen from now on is read, or one that answers only
+    // empty would leave every later group unasked and showing its not-read marks.
+    no_answer_since_connect = false;
     const quint64 before = interruptions;
     wait_events(empty_answer_wait_ms);
     // A stop or a disconnect during the wait ends the exchange: nothing may follow it.
