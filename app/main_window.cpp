@@ -788,6 +788,7 @@ void MainWindow::slot_action_stop_reading()
     tmr_request_serial_number->stop();
     gurux_controller->stop_reading();
     data_info_controller->slot_stop_reading();
+    meter_password_controller.slot_stop_reading();
     wgt_meter_settings->slot_stop_reading();
     wgt_power_data_1f->slot_stop_reading();
     wgt_power_data_3f->slot_stop_reading();
@@ -819,6 +820,7 @@ void MainWindow::slot_action_disconnect()
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
     meter_phase_type = METER_TYPE_UNKNOWN;
+    meter_password_controller.slot_stop_reading();
     emit signal_disconnect();
     session_serial_number.clear();
     reset_after_disconnect();
