@@ -379,16 +379,20 @@ bool GuruxController::send_next_part()
 void GuruxController::dispatch_reply()
 {
     const int command = reply_.GetCommand();
-    if (command == cosem::DLMS_COMMAND_GET_RESPONSE)
-        qCDebug(lc_dlms) << "DLMS_COMMAND_GET_RESPONSE";
     // The answer acknowledges the keep-alive's own frame: it is the keep-alive's.
     if (on_line_ == OnLine::keep_alive) {
         keep_alive_received();
         return;
     }
     switch (command) {
-    case cosem::DLMS_COMMAND_NONE: qCDebug(lc_dlms) << "DLMS_COMMAND_NONE"; [[fallthrough]];
-    case cosem::DLMS_COMMAND_GET_RESPONSE: parse_get_response(); break;
+    case cosem::DLMS_COMMAND_NONE:
+        qCDebug(lc_dlms) << "DLMS_COMMAND_NONE";
+        parse_get_response();
+        break;
+    case cosem::DLMS_COMMAND_GET_RESPONSE:
+        qCDebug(lc_dlms) << "DLMS_COMMAND_GET_RESPONSE";
+        parse_get_response();
+        break;
     case cosem::DLMS_COMMAND_SET_RESPONSE: {
         const bool heard = end_request();
         if (tunnel_answer_expected_) {
