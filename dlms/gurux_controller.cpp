@@ -585,6 +585,7 @@ void GuruxController::request_object(Info_Requesting_Data info, Request_Types ty
 void GuruxController::send_request_object(Info_Requesting_Data info, Request_Types type_request,
                                           const QVariant &data_for_send, int method_index)
 {
+    give_way();
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
@@ -773,6 +774,7 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant 
 
 void GuruxController::send_tavro4(Info_Requesting_Data info, const QVariant &data_for_send)
 {
+    give_way();
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
@@ -819,8 +821,8 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info)
 }
 
 // The main window stops every reader, page and the password controller with the link:
-// nothing waits on for what the stop drops. The request on the line keeps the line until
-// its answer or time-out, so that the next request is not answered with its answer.
+// nothing waits on for what the stop drops. The request on the line keeps it, with its
+// repeats, until its answer or time-out or the next request, and its answer reaches no one.
 void GuruxController::stop_reading()
 {
     stop_requested_ = true;
@@ -966,6 +968,7 @@ void GuruxController::send_keep_alive()
         keep_alive_answered_ = true;
         return;
     }
+    give_way();
     cosem::Frames frames;
     if (client_->GetKeepAlive(frames) == 0 && !frames.empty()) {
         on_line_ = OnLine::keep_alive;
@@ -995,10 +998,31 @@ bool GuruxController::is_awaiting(Info_Requesting_Data request) const
 }
 
 // While the association is being made, or anything is on the line or already waits, a new
-// request takes its place at the end of the line.
+// request takes its place at the end of the line. A stopped request gives way, unless frames
+// of it are still to go: the meter would join them to the next request's.
 bool GuruxController::must_wait() const
 {
-    return state_ == DLMS_STATE_CONNECTING || on_line_ != OnLine::nothing || !waiting_.empty();
+    if (state_ == DLMS_STATE_CONNECTING || !waiting_.empty())
+        return true;
+    if (on_line_ == OnLine::nothing)
+        return false;
+    return !(cancelled_ && frame_queue_.size() <= 1);
+}
+
+// The stopped request leaves the line to the one that goes out now; its answer, when it comes,
+// acknowledges an earlier frame than the new one and is dropped.
+void GuruxController::give_way()
+{
+    if (on_line_ == OnLine::nothing)
+        return;
+    qCDebug(lc_dlms) << "The stopped request gives way to the next";
+    end_request();
+    answer_timer_.stop();
+    repeat_count_ = 0;
+    last_frame_.clear();
+    frame_queue_.clear();
+    clear_reply_and_buffer();
+    clear_current();
 }
 
 void GuruxController::wait_in_line(int request, std::function<void()> send)

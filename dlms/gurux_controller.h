@@ -103,6 +103,7 @@ private:
     void keep_alive_received();
     void send_keep_alive();
     bool must_wait() const;
+    void give_way();
     void wait_in_line(int request, std::function<void()> send);
     void pump();
     bool end_request();
