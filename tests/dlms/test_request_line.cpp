@@ -281,22 +281,36 @@ private slots:
     }
 
     // A stop, the end of the connection or a new association drops the requests that wait:
-    // none of them goes out later. The request on the line reaches no one either, and the next
-    // request gets its own answer, not that one's.
+    // none of them goes out later. The request on the line reaches no one either: the next
+    // request goes out at once and gets its own answer, not that one's. Only a write with
+    // frames still to go keeps the line after a stop, so that the meter joins no other
+    // request's frames to it.
     void waiting_requests_dropped_data()
     {
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("how");
-        QTest::newRow("stop") << "stop";
-        QTest::newRow("connection ended") << "connection ended";
-        QTest::newRow("new association") << "new association";
+        QTest::addColumn<bool>("next_at_once");
+        QTest::addColumn<QStringList>("trace");
+        const QStringList read_then_total = {"GET 1 0.0.96.1.0.255 2 -> 0", "GET 3 1.0.1.8.0.255 2 -> 0"};
+        QTest::newRow("stop") << serial << "stop" << true << read_then_total;
+        QTest::newRow("connection ended") << serial << "connection ended" << true << read_then_total;
+        QTest::newRow("new association") << serial << "new association" << true << read_then_total;
+        QTest::newRow("stop during a long write")
+            << "long write"
+            << "stop" << false
+            << QStringList{"SET-BLOCK 0 0.0.0.0.0.0 1 -> 0", "SET 1 0.0.96.1.254.255 2 -> 0",
+                           "GET 3 1.0.1.8.0.255 2 -> 0"};
     }
     void waiting_requests_dropped()
     {
+        QFETCH(QString, first);
         QFETCH(QString, how);
+        QFETCH(bool, next_at_once);
+        QFETCH(QStringList, trace);
         Line h;
         QVERIFY(h.associated);
         h.sim().inject(meter_sim::Fault::Hold);
-        send(h.link, serial);
+        send(h.link, first);
         send(h.link, zone);
         send(h.link, "summer on");
         QVERIFY(h.link.is_awaiting(meter_time_zone));
@@ -310,13 +324,16 @@ private slots:
         }
         QVERIFY(h.log.contains("Waiting requests dropped: 2"));
         QVERIFY(!h.link.is_awaiting(meter_time_zone));
+        const int sent = h.sent.size();
         send(h.link, total);
+        QCOMPARE(h.sent.size() - sent, next_at_once ? 1 : 0);
         h.pipe.release();
         WAIT_COMPARE(h.ends.list.size(), 1);
         WAIT_VERIFY(h.pipe.idle() && !h.link.is_busy());
         QCOMPARE(h.ends.list, QStringList{"data 1234567"});
         QCOMPARE(h.ends.answered, QList<int>{active_total_power});
-        QCOMPARE(h.trace(), (QStringList{"GET 1 0.0.96.1.0.255 2 -> 0", "GET 3 1.0.1.8.0.255 2 -> 0"}));
+        QVERIFY2(h.trace() == trace, qPrintable(h.trace().join(" | ")));
+        QCOMPARE(h.sim().counters().frmrOut, 0);
     }
 };
 
