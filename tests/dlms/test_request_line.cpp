@@ -96,6 +96,11 @@ struct Line : LinkHarness
                                               + " -> " + std::to_string(e.result));
         return out;
     }
+    // That many ends came, and nothing more is on its way or on the line.
+    bool settle(int count)
+    {
+        return wait_until([&] { return ends.list.size() >= count && pipe.idle() && !link.is_busy(); });
+    }
     // The request on the line gets no answer through its two repeats.
     void run_out_of_repeats()
     {
@@ -153,8 +158,7 @@ private slots:
         for (const QString &step : steps)
             send(h.link, step);
         QVERIFY(h.link.is_busy());
-        WAIT_COMPARE(h.ends.list.size(), ends.size());
-        WAIT_VERIFY(h.pipe.idle());
+        QVERIFY(h.settle(ends.size()));
         QCOMPARE(h.ends.list, ends);
         QVERIFY2(h.trace() == trace, qPrintable(h.trace().join(" | ")));
         // Never a frame before the answer to the one before it: nothing out of step.
@@ -208,8 +212,7 @@ private slots:
             QCOMPARE(h.ends.list, QStringList{"no answer"});
         send(h.link, second);
         h.pipe.release();
-        WAIT_COMPARE(h.ends.list.size(), ends.size());
-        WAIT_VERIFY(h.pipe.idle() && !h.link.is_busy());
+        QVERIFY(h.settle(ends.size()));
         QCOMPARE(h.ends.list, ends);
         QVERIFY2(h.log.contains("Answer to a frame no longer on the line dropped"),
                  qPrintable(h.log.lines().join('\n')));
@@ -271,8 +274,7 @@ private slots:
             }
             h.pipe.release();
         }
-        WAIT_COMPARE(h.ends.list.size(), ends.size());
-        WAIT_VERIFY(h.pipe.idle() && !h.link.is_busy());
+        QVERIFY(h.settle(ends.size()));
         QCOMPARE(h.ends.list, ends);
         QVERIFY(!h.log.contains("Reply without a request in flight dropped"));
         QCOMPARE(h.trace().filter("GET 15 0.0.40.0.0.255 1 -> 0").size(), 1);
@@ -328,8 +330,7 @@ private slots:
         send(h.link, total);
         QCOMPARE(h.sent.size() - sent, next_at_once ? 1 : 0);
         h.pipe.release();
-        WAIT_COMPARE(h.ends.list.size(), 1);
-        WAIT_VERIFY(h.pipe.idle() && !h.link.is_busy());
+        QVERIFY(h.settle(1));
         QCOMPARE(h.ends.list, QStringList{"data 1234567"});
         QCOMPARE(h.ends.answered, QList<int>{active_total_power});
         QVERIFY2(h.trace() == trace, qPrintable(h.trace().join(" | ")));
