@@ -72,7 +72,6 @@ class MeterSimulator {
   // Ends a Fault::Hold: the replies kept back, in the order they were made (a late answer,
   // and the answers to the client's repeats of it), then every reply goes out again as made.
   std::vector<Chunk> release();
-  bool holding() const { return holding_; }
 
   CosemServer& server() { return *server_; }
   const CosemServer& server() const { return *server_; }
