@@ -790,6 +790,7 @@ void MainWindow::slot_action_stop_reading()
     tmr_request_serial_number->stop();
     gurux_controller->stop_reading();
     data_info_controller->slot_stop_reading();
+    meter_password_controller.slot_stop_reading();
     wgt_meter_settings->slot_stop_reading();
     wgt_power_data_1f->slot_stop_reading();
     wgt_power_data_3f->slot_stop_reading();
@@ -821,6 +822,7 @@ void MainWindow::slot_action_disconnect()
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
     meter_phase_type = METER_TYPE_UNKNOWN;
+    meter_password_controller.slot_stop_reading();
     emit signal_disconnect();
     // What the connection's boxes tell or ask has ended with it: the panel, which comes back
     // over no box, and the next connection find none of them. Queued after the pages' own

@@ -43,7 +43,9 @@ const char* const kDescription =
     "\n"
     "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
     "bad-fcs,\n"
-    "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
+    "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS),\n"
+    "hold (that reply and every later one kept back, in order, until the control command release:\n"
+    "an answer that comes after the client's repeats, with the answers to those repeats).\n"
     "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
     "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
@@ -53,8 +55,9 @@ const char* const kDescription =
     "--control reads commands from stdin, one per line, each answered \"meter-sim: ok\" or\n"
     "\"meter-sim: error REASON\": set CLASS LN INDEX VALUE (fixture notation), serial TEXT,\n"
     "mute, speak, delay MS (the wait before every reply from now on), drop (the line goes down:\n"
-    "TCP connections are closed), fault SPEC, error SPEC; get CLASS LN INDEX is answered\n"
-    "\"meter-sim: value HEX\", the attribute's A-XDR bytes (the one meter's with --keep-state).\n"
+    "TCP connections are closed), fault SPEC, error SPEC, release (the replies a hold kept back\n"
+    "go out); get CLASS LN INDEX is answered \"meter-sim: value HEX\", the attribute's A-XDR\n"
+    "bytes (the one meter's with --keep-state).\n"
     "--firmware hosts the scripted firmware device behind the tunnel (update and restart\n"
     "commands); --firmware-image FILE is the image it runs, the base of a differential update.\n"
     "--firmware-check CODE answers every check with CODE; --firmware-refuse SEQ:STATUS refuses\n"
@@ -216,6 +219,8 @@ class Line : public QObject {
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
+  // The replies a hold kept back go out.
+  void release() { pipe_.release(); }
 
  protected:
   // Bytes that came in on the line, and where the meter's replies go out.
@@ -593,6 +598,10 @@ class Control : public QObject {
     }
     if (verb == "drop") {
       eachLine_([](Line& l) { l.drop(); });
+      return {};
+    }
+    if (verb == "release") {
+      eachLine_([](Line& l) { l.release(); });
       return {};
     }
     if (verb == "fault") {
