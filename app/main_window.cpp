@@ -11,6 +11,7 @@
 #include "modem/update_zul_wgt.h"
 #include "app/settings_wgt.h"
 #include "app/widget_about.h"
+#include "common/connection_boxes.h"
 #include "common/constants.h"
 #include "common/cosem_date_time.h"
 #include "common/cp1251.h"
@@ -326,7 +327,7 @@ void MainWindow::slot_show_widget_connect()
         params.connection_type = CONNECTION_OPTICAL;
     connection_controller->set_connection_params(params);
     device_connector_wgt->apply_connection_params(params);
-    device_connector_wgt->show();
+    device_connector_wgt->show_when_free();
 }
 
 void MainWindow::set_connection_type(CONNECTION_TYPE type)
@@ -438,7 +439,8 @@ void MainWindow::tmr_request_serial_number_timeout()
         // The tries are spent: the read the user asked for goes on without the check.
         end_serial_check();
         carry_on_after_serial_check();
-        prompt().warning(nullptr, tr("Внимание"), tr("Не удалось считать серийный номер счётчика."));
+        connection_prompt().warning(nullptr, tr("Внимание"),
+                                    tr("Не удалось считать серийный номер счётчика."));
         return;
     }
     serial_check_retries = count + 1;
@@ -496,9 +498,9 @@ void MainWindow::slot_serial_number_answer(int request, QVariant value, int erro
     end_serial_check();
     carry_on_after_serial_check();
     if (tell) {
-        prompt().information(nullptr, tr("Информация"),
-                             tr("Счётчик не передаёт серийный номер, проверка серийного номера "
-                                "не выполняется."));
+        connection_prompt().information(nullptr, tr("Информация"),
+                                        tr("Счётчик не передаёт серийный номер, проверка серийного "
+                                           "номера не выполняется."));
     }
 }
 
@@ -788,6 +790,7 @@ void MainWindow::slot_action_stop_reading()
     tmr_request_serial_number->stop();
     gurux_controller->stop_reading();
     data_info_controller->slot_stop_reading();
+    meter_password_controller.slot_stop_reading();
     wgt_meter_settings->slot_stop_reading();
     wgt_power_data_1f->slot_stop_reading();
     wgt_power_data_3f->slot_stop_reading();
@@ -819,7 +822,13 @@ void MainWindow::slot_action_disconnect()
     ++serial_check_ticket;
     tool_bar_hint_label->clear();
     meter_phase_type = METER_TYPE_UNKNOWN;
+    meter_password_controller.slot_stop_reading();
     emit signal_disconnect();
+    // What the connection's boxes tell or ask has ended with it: the panel, which comes back
+    // over no box, and the next connection find none of them. Queued after the pages' own
+    // disconnects, so that a box's caller finds its exchange over when the box returns.
+    QMetaObject::invokeMethod(
+        this, [] { close_connection_boxes(); }, Qt::QueuedConnection);
     session_serial_number.clear();
     reset_after_disconnect();
     action_read_data->setEnabled(false);
@@ -873,7 +882,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     closing = true;
-    if (!may_end_firmware_update(true)) {
+    if (!may_close_during_write()) {
         closing = false;
         event->ignore();
         return;
@@ -887,6 +896,28 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (connection_type == CONNECTION_LUMOV5 && live)
         wait_events(waits_.close_lumov5_ms);
     event->accept();
+}
+
+bool MainWindow::may_close_during_write()
+{
+    if (wgt_update_fw->is_firmwaring() || wgt_update_fw_module->is_firmwaring())
+        return may_end_firmware_update(true);
+    const QString name = wgt_tarifs->is_write_running()           ? wgt_tarifs->running_write_name()
+                         : wgt_meter_settings->is_write_running() ? wgt_meter_settings->running_write_name()
+                                                                  : QString();
+    if (name.isEmpty())
+        return true;
+    if (prompt().question(nullptr, tr("Запись в счётчик"),
+                          tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(name),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    // Ended as cut before the link goes: no box, and the page does not take it for done.
+    if (wgt_tarifs->is_write_running())
+        wgt_tarifs->end_write_cut();
+    if (wgt_meter_settings->is_write_running())
+        wgt_meter_settings->slot_stop_reading();
+    return true;
 }
 
 void MainWindow::slot_progress_bar_value_changed(int data)
@@ -1038,6 +1069,7 @@ void MainWindow::meter_password_recieved(QByteArray password, PasswordType)
         break;
     default: return;
     }
+    const ConnectionBox of_connection;
     if (dialog_runner().run(*dialog) == QDialog::Rejected) {
         slot_disable_tabMeter_kn(false, TAB_SETTINGS);
         wgt_meter_settings->password_change_dropped();
@@ -1052,14 +1084,15 @@ void MainWindow::meter_password_changed(PasswordType type)
         text = tr("Пароль низкого уровня ");
     else if (type == PASSWORD_HIGH)
         text = tr("Пароль высокого уровня ");
-    prompt().information(nullptr, tr("Изменение пароля"), text + tr("изменен."));
+    connection_prompt().information(nullptr, tr("Изменение пароля"), text + tr("изменен."));
 }
 
 void MainWindow::error_on_change_password(QString err_str)
 {
     // A failed change gives the tabs back as well, or they would stay locked until disconnection.
     slot_disable_tabMeter_kn(false, TAB_SETTINGS);
-    prompt().critical(nullptr, tr("Изменение пароля"), tr("Пароль не изменен. Причина: ") + err_str);
+    connection_prompt().critical(nullptr, tr("Изменение пароля"),
+                                 tr("Пароль не изменен. Причина: ") + err_str);
 }
 
 void MainWindow::slot_error_password(ErrorPasswordTypes et)

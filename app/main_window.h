@@ -275,6 +275,8 @@ private:
                              const Version_Communication_Soft &offered);
     // An update in flight ends only when the user agrees; `closing` names the window's close.
     bool may_end_firmware_update(bool closing_window);
+    // A write of several requests that a close would cut ends only when the user agrees.
+    bool may_close_during_write();
     // The common start of an update: up to the tab switch; the caller emits the start.
     void start_firmware_update_steps();
     // Extracts the first package entry with the prefix into "updates"; its name, or empty.

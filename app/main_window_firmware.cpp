@@ -6,6 +6,7 @@
 #include "app/settings_wgt.h"
 #include "common/app_folder.h"
 #include "common/clock.h"
+#include "common/connection_boxes.h"
 #include "common/constants.h"
 #include "common/meter_helpers.h"
 #include "common/prompt.h"
@@ -283,16 +284,18 @@ bool MainWindow::ask_firmware_update(const Version_Communication_Soft &current,
 {
     const QString text = tr("Доступна новая прошивка ПУ версии %1").arg(version_to_string(offered))
                          + tr(". Текущая версия: %1").arg(version_to_string(current)) + tr(". Обновить?");
-    if (prompt().question(nullptr, tr("Обновление прошивки ПУ"), text) != QMessageBox::Yes)
+    if (connection_prompt(QMessageBox::No).question(nullptr, tr("Обновление прошивки ПУ"), text)
+        != QMessageBox::Yes)
         return false;
     const Version_Communication_Soft v75{7, 5};
     const Version_Communication_Soft meter = offer_meter.version;
     if (meter.major == 7 && meter.minor <= 5 && offered > v75)
-        return prompt().question(
-                   nullptr, tr("Внимание"),
-                   tr("Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет "
-                      "произведена очистка архивных данных профилей мощности и журналов событий. "
-                      "Обновить?"))
+        return connection_prompt(QMessageBox::No)
+                   .question(
+                       nullptr, tr("Внимание"),
+                       tr("Внимание! При обновлении ВПО с более низкой версии до версии 7.6 и выше будет "
+                          "произведена очистка архивных данных профилей мощности и журналов событий. "
+                          "Обновить?"))
                != QMessageBox::No;
     return true;
 }
@@ -304,8 +307,10 @@ bool MainWindow::may_end_firmware_update(bool closing_window)
     const QString text = closing_window
                              ? tr("Идёт обновление прошивки. Прервать его и закрыть программу?")
                              : tr("Идёт обновление прошивки. Прервать его и отключиться?");
-    return prompt().question(nullptr, tr("Обновление прошивки"), text, QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No)
+    // The link's end ends the update too: nothing is left for the question to keep.
+    return connection_prompt(QMessageBox::Yes)
+               .question(nullptr, tr("Обновление прошивки"), text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -1,8 +1,11 @@
 #include "common/background_job.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProgressDialog>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 
@@ -19,6 +22,14 @@ JobOutcome run_job_with_progress(QWidget *parent, const QString &label, const st
     JobControl control;
     QProgressDialog dialog(label, QCoreApplication::translate("BackgroundJob", "Отмена"), 0, 100, parent);
     dialog.setObjectName(QStringLiteral("job_progress"));
+    // Titled with the task, in the program's language, not with the program's name; wide
+    // enough for the title beside the title bar's buttons.
+    dialog.setWindowTitle(label);
+    QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+    title_font.setBold(true);
+    const int buttons = 3 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    dialog.setMinimumWidth(
+        qMax(dialog.minimumWidth(), QFontMetrics(title_font).horizontalAdvance(label) + buttons + 40));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);

@@ -32,7 +32,7 @@ private:
 enum class JobOutcome { Done, Failed, Cancelled };
 
 // Runs `job` on a worker thread and returns once it has ended; meanwhile a window-modal
-// progress dialog (object name "job_progress") shows `label` and the progress, and its
-// cancel button asks the job to stop. The job returns false when it failed; a job that saw
-// the cancel and stopped gives Cancelled whatever it returns.
+// progress dialog (object name "job_progress"), titled and labelled with `label` (the task's
+// name), shows the progress, and its cancel button asks the job to stop. The job returns false when it
+// failed; a job that saw the cancel and stopped gives Cancelled whatever it returns.
 JobOutcome run_job_with_progress(QWidget *parent, const QString &label, const std::function<bool(JobControl &)> &job);

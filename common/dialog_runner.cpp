@@ -1,5 +1,6 @@
 #include "common/dialog_runner.h"
 
+#include "common/connection_boxes.h"
 #include "common/seam.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@ DialogRunner::~DialogRunner() = default;
 
 int QtDialogRunner::run(QDialog &dialog)
 {
+    const OpeningBox opening(&dialog);
     return dialog.exec();
 }
 

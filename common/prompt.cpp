@@ -1,28 +1,50 @@
 #include "common/prompt.h"
 
+#include "common/connection_boxes.h"
 #include "common/seam.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 
 namespace {
 using PromptSeam = Seam<Prompt, QtPrompt>;
+
+// As QMessageBox's static boxes, with the box at hand: a box of the connection is ended when
+// the connection ends.
+QMessageBox::StandardButton run_box(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton default_button)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    auto *button_box = box.findChild<QDialogButtonBox *>();
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        if (!(buttons & mask))
+            continue;
+        QAbstractButton *button = box.addButton(QMessageBox::StandardButton(mask));
+        if (box.defaultButton())
+            continue;
+        if ((default_button == QMessageBox::NoButton && button_box
+             && button_box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            || (default_button != QMessageBox::NoButton && mask == uint(default_button)))
+            box.setDefaultButton(qobject_cast<QPushButton *>(button));
+    }
+    const OpeningBox opening(&box);
+    if (box.exec() == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
 }
+
+} // namespace
 
 Prompt::~Prompt() = default;
 
 void QtPrompt::message(QWidget *parent, Icon icon, const QString &title, const QString &text)
 {
-    switch (icon) {
-    case Icon::Information:
-        QMessageBox::information(parent, title, text);
-        break;
-    case Icon::Warning:
-        QMessageBox::warning(parent, title, text);
-        break;
-    case Icon::Critical:
-        QMessageBox::critical(parent, title, text);
-        break;
-    }
+    const QMessageBox::Icon shown = icon == Icon::Information ? QMessageBox::Information
+                                    : icon == Icon::Warning   ? QMessageBox::Warning
+                                                              : QMessageBox::Critical;
+    run_box(parent, shown, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 QMessageBox::StandardButton QtPrompt::question(QWidget *parent, const QString &title,
@@ -30,7 +52,7 @@ QMessageBox::StandardButton QtPrompt::question(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton default_button)
 {
-    return QMessageBox::question(parent, title, text, buttons, default_button);
+    return run_box(parent, QMessageBox::Question, title, text, buttons, default_button);
 }
 
 QString QtPrompt::choose_path(QWidget *parent, Chooser chooser, const QString &caption,

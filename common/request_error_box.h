@@ -2,7 +2,7 @@
 
 // The critical box a page shows when the meter refuses its request: title "Ошибка запроса к ПУ",
 // then the lines "Ошибка: " and the error text, "Код ошибки: " and the code, "OBIS: " and the
-// object's logical name. Shown through prompt().
+// object's logical name. Shown through prompt(), as a box of the connection (connection_boxes.h).
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "common/scripted_dialog_runner.h"
 
+#include "common/connection_boxes.h"
+
 ScriptedDialogRunner::ScriptedDialogRunner() : previous(set_dialog_runner(this)) {}
 
 ScriptedDialogRunner::~ScriptedDialogRunner()
@@ -14,6 +16,9 @@ void ScriptedDialogRunner::answer_rejected()
 
 int ScriptedDialogRunner::run(QDialog &dialog)
 {
+    // The dialog takes a ConnectionBox's request, as a real run does, so that no box its
+    // answer opens takes it instead.
+    const OpeningBox opening(nullptr);
     shown << QString::fromLatin1(dialog.metaObject()->className());
     titles << dialog.windowTitle();
     if (answers.isEmpty())

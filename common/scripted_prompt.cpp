@@ -1,5 +1,7 @@
 #include "common/scripted_prompt.h"
 
+#include "common/connection_boxes.h"
+
 #include <QStringList>
 
 ScriptedPrompt::ScriptedPrompt() : previous(set_prompt(this)) {}
@@ -28,7 +30,8 @@ QStringList ScriptedPrompt::messages() const
 
 void ScriptedPrompt::message(QWidget *, Icon icon, const QString &title, const QString &text)
 {
-    shown.append({Kind::Message, icon, title, text});
+    const OpeningBox opening(nullptr);
+    shown.append({Kind::Message, icon, title, text, opening.of_connection()});
 }
 
 QMessageBox::StandardButton ScriptedPrompt::question(QWidget *, const QString &title,
@@ -36,7 +39,8 @@ QMessageBox::StandardButton ScriptedPrompt::question(QWidget *, const QString &t
                                                      QMessageBox::StandardButtons,
                                                      QMessageBox::StandardButton)
 {
-    shown.append({Kind::Question, Icon::Information, title, text});
+    const OpeningBox opening(nullptr);
+    shown.append({Kind::Question, Icon::Information, title, text, opening.of_connection()});
     return questions.isEmpty() ? default_answer : questions.dequeue();
 }
 

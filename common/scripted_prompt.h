@@ -19,6 +19,7 @@ public:
         Icon icon;     // messages only
         QString title; // title or caption
         QString text;  // message or question text; the folder of a file chooser
+        bool of_connection = false; // shown as a box of the connection (connection_boxes.h)
     };
 
     ScriptedPrompt();

@@ -440,6 +440,9 @@ void ConnectionController::association_lost()
     if (disconnecting || !meter_connector)
         return;
     qCDebug(lc_connection) << "The meter ended the association";
+    // The panel tells why this connection ended; in a group reading the next meter follows.
+    if (panel->connection_type() != CONNECTION_VAVOZ4_TYPE2_GROUP)
+        panel->show_error_line(tr("Счётчик завершил соединение"));
     connecting_to_meter_timeout();
 }
 

@@ -456,10 +456,15 @@ void DeviceConnectorWgt::user_authorized(bool is_authorized)
 
 void DeviceConnectorWgt::connector_errors_occured(QString error)
 {
-    status_bar->setStyleSheet("QStatusBar {color : red}");
-    status_bar->showMessage(error);
+    show_error_line(error);
     if (!parent())
         show_when_free();
+}
+
+void DeviceConnectorWgt::show_error_line(const QString &text)
+{
+    status_bar->setStyleSheet("QStatusBar {color : red}");
+    status_bar->showMessage(text);
 }
 
 void DeviceConnectorWgt::set_connected(bool is_connected)
@@ -664,8 +669,6 @@ void DeviceConnectorWgt::showEvent(QShowEvent *event)
     place_on_screen();
 }
 
-// Shown now, or once the notice open now has closed: the panel, modal itself, never comes up
-// over a notice and takes its buttons away.
 void DeviceConnectorWgt::show_when_free()
 {
     QWidget *notice = QApplication::activeModalWidget();
@@ -687,9 +690,10 @@ void DeviceConnectorWgt::notice_closed()
         disconnect(awaited_notice, &QObject::destroyed, this, nullptr);
     }
     awaited_notice = nullptr;
-    // Later, when the notice's own loop has ended.
+    // Later, when the notice's own loop has ended; a connection made meanwhile keeps the panel
+    // away from its window.
     QTimer::singleShot(0, this, [this] {
-        if (!awaited_notice && !isVisible())
+        if (!awaited_notice && !isVisible() && !connect_button->isChecked())
             show_when_free();
     });
 }

@@ -71,6 +71,11 @@ public:
     // connection (the window asks while a firmware update runs). The program's own
     // disconnects are not asked.
     void set_disconnect_guard(std::function<bool()> guard) { disconnect_guard = std::move(guard); }
+    // Shown now, or once the notice open now has closed, and then only while no connection is
+    // pressed: the panel, modal itself, never comes up over a notice and takes its buttons away.
+    void show_when_free();
+    // The red line of the status bar: why the last connection or attempt ended.
+    void show_error_line(const QString &text);
 
 public slots:
     void update_com_ports();
@@ -106,7 +111,6 @@ protected:
 
 private:
     void place_on_screen();
-    void show_when_free();
     void notice_closed();
 
     static constexpr int service_password_count = 4;

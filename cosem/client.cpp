@@ -406,10 +406,37 @@ int Client::GetData(std::vector<uint8_t>& rx, ReplyData& reply) {
   return result;
 }
 
+void Client::NoteSent(const Frame& sent) {
+  size_t pos = 0;
+  hdlc::Frame f;
+  if (hdlc::DecodeFrame(sent.data(), sent.size(), pos, f) != DLMS_ERROR_CODE_OK) return;
+  lastSentControl_ = f.control;
+  const hdlc::FrameKind kind = f.Kind();
+  if (kind == hdlc::FrameKind::I)
+    awaitedAck_ = (hdlc::SendSequence(f.control) + 1) & 7;
+  else if (kind == hdlc::FrameKind::SNRM || kind == hdlc::FrameKind::DISC)
+    awaitedAck_ = -1;
+  // An RR asking for the next segment leaves our last I-frame the one to be answered.
+}
+
 int Client::TakeFrame(const hdlc::Frame& frame, ReplyData& reply, bool& taken) {
   taken = false;
+  const hdlc::FrameKind kind = frame.Kind();
+  if (kind == hdlc::FrameKind::FRMR && lastSentControl_ >= 0 && !frame.info.empty() &&
+      frame.info[0] != lastSentControl_) {
+    ++droppedAnswers_;  // it rejects a frame of ours that is no longer on the line
+    return DLMS_ERROR_CODE_OK;
+  }
+  if ((kind == hdlc::FrameKind::I || kind == hdlc::FrameKind::RR) && awaitedAck_ >= 0 &&
+      hdlc::ReceiveSequence(frame.control) != awaitedAck_) {
+    ++droppedAnswers_;
+    // Received in turn all the same: our next N(R) acknowledges it.
+    if (kind == hdlc::FrameKind::I && hdlc::SendSequence(frame.control) == receiveSequence_)
+      receiveSequence_ = uint8_t((receiveSequence_ + 1) & 7);
+    return DLMS_ERROR_CODE_OK;
+  }
   reply.control_ = frame.control;
-  switch (frame.Kind()) {
+  switch (kind) {
     case hdlc::FrameKind::UA:
       reply.frameKind_ = DLMS_COMMAND_UA;
       reply.command_ = DLMS_COMMAND_NONE;
@@ -437,8 +464,10 @@ int Client::TakeFrame(const hdlc::Frame& frame, ReplyData& reply, bool& taken) {
       return DLMS_ERROR_CODE_OK;  // UI, or a kind a client never acts on
   }
   const uint8_t ns = hdlc::SendSequence(frame.control);
-  if (ns == uint8_t((receiveSequence_ + 7) & 7))
+  if (ns == uint8_t((receiveSequence_ + 7) & 7)) {
+    ++droppedAnswers_;
     return DLMS_ERROR_CODE_OK;  // a repeat of the frame we already took
+  }
   receiveSequence_ = uint8_t((ns + 1) & 7);
   // The meter's N(R) is the N(S) it expects next; it resynchronises us after a write that
   // ended early.

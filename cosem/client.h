@@ -202,6 +202,16 @@ class Client {
   int GetData(std::vector<uint8_t>& rx, ReplyData& reply);
   int GetData(ByteBuffer& rx, ReplyData& reply);
 
+  // The frame just put on the line (a repeat too). From then on an I-frame or RR of the
+  // meter counts only when its N(R) acknowledges our last I-frame, and an FRMR only when it
+  // names the control field of our last frame (IEC 62056-46 6.4.3): an answer to an earlier
+  // frame (late, after its repeats ran out, or a second answer to a repeat) is dropped, its
+  // N(S) still taken in turn. An SNRM or DISC ends the check until the next I-frame.
+  void NoteSent(const Frame& frame);
+  // Frames GetData dropped as answers to earlier frames (repeats served twice included)
+  // since the last call.
+  int TakeDroppedAnswers() { return std::exchange(droppedAnswers_, 0); }
+
   // Decodes one value at the reply's position without moving it.
   static int GetValue(const ReplyData& reply, Value& value);
   // Stores a received value into the object's attribute. For a large reply hand it over
@@ -247,6 +257,9 @@ class Client {
 
   uint8_t sendSequence_ = 0;     // N(S) of our next I-frame
   uint8_t receiveSequence_ = 0;  // N(S) we expect from the meter next
+  int awaitedAck_ = -1;          // N(R) that answers our last I-frame; -1: none sent yet
+  int lastSentControl_ = -1;     // control field of the frame we sent last
+  int droppedAnswers_ = 0;
   uint32_t lastBlock_ = 0;       // last GET block number received
 
   ObjectCollection objects_;

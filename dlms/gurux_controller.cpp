@@ -6,8 +6,10 @@
 #include "dlms/log.h"
 #include "dlms/value_conversions.h"
 
+#include <QScopedValueRollback>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -59,15 +61,12 @@ GuruxController::~GuruxController() = default;
 void GuruxController::slot_connect(uint32_t client, QByteArray passw)
 {
     stop_requested_ = false;
-    // Nothing of the previous association survives: its objects die with the old client.
+    // Nothing of the previous association survives: its objects die with the old client, and
+    // no request of it, on the line or waiting, is answered in this one. Whoever asked for
+    // the new association starts its reading again once it stands.
+    drop_everything("a new association");
     clear_current();
-    frame_queue_.clear();
     tunnel_answer_expected_ = false;
-    keep_alive_unanswered_ = false;
-    // A keep-alive read of the previous association is never answered in this one: the next
-    // GET answer is the answer to this association's own request.
-    keep_alive_pending_ = false;
-    held_request_ = nullptr;
     receive_buffer_.clear(); // bytes of the previous association are no reply to this one
     repeat_count_ = 0;       // the SNRM gets its own two repeats
     create_client();
@@ -219,13 +218,9 @@ void GuruxController::end_association()
     if (state_ == DLMS_STATE_DISCONNECTED)
         return; // the answer to our own release
     qCDebug(lc_dlms) << "The meter is in disconnected mode: the association has ended";
-    answer_timer_.stop();
     keep_alive_timer_.stop();
-    frame_queue_.clear();
-    last_frame_.clear();
-    held_request_ = nullptr;
-    keep_alive_pending_ = false;
-    keep_alive_unanswered_ = false;
+    // The connection ends with it, and every page hears of that end.
+    drop_everything("the association has ended");
     clear_current();
     set_state(DLMS_STATE_DISCONNECTED);
     emit association_lost();
@@ -234,8 +229,7 @@ void GuruxController::end_association()
 void GuruxController::disconnect_from_meter()
 {
     receive_buffer_.clear();
-    held_request_ = nullptr;
-    keep_alive_unanswered_ = false;
+    drop_everything("the link is released");
     if (!client_)
         return;
     cosem::Frames frames;
@@ -261,6 +255,9 @@ QString GuruxController::request_to_str(Info_Requesting_Data r)
 void GuruxController::set_state(DLMSControllerStates state)
 {
     state_ = state;
+    // Requests that waited for the association have no association to go out on.
+    if (state == DLMS_STATE_FAILED || state == DLMS_STATE_DISCONNECTED)
+        drop_waiting("no association");
     emit state_changed(state);
 }
 
@@ -272,29 +269,43 @@ void GuruxController::data_from_meter_ready(QByteArray data)
         return;
     receive_buffer_.insert(receive_buffer_.end(), data.begin(), data.end());
     const int ret = client_->GetData(receive_buffer_, reply_);
+    const int dropped = client_->TakeDroppedAnswers();
+    if (dropped > 0)
+        qCDebug(lc_dlms) << "Answer to a frame no longer on the line dropped, frames:" << dropped;
     if (ret == cosem::DLMS_ERROR_CODE_FALSE) {
         // An incomplete frame, an adapter's echo or a dropped bad frame: the answer is still
-        // owed, so the last frame stays and its timer runs again.
+        // owed, so the last frame stays and its timer runs again. An answer to an ended request
+        // does not lengthen the wait of the one on the line.
         qCDebug(lc_dlms) << "DLMS_ERROR_CODE_FALSE. Waiting missing data...";
         stop_requested_ = false;
-        if (!last_frame_.isEmpty())
+        if (!last_frame_.isEmpty() && dropped == 0)
             answer_timer_.start();
         return;
     }
     repeat_count_ = 0;
     answer_timer_.stop();
     last_frame_.clear();
+    if (ret == cosem::DLMS_ERROR_CODE_DISCONNECTED_MODE) {
+        clear_reply_and_buffer();
+        qCDebug(lc_dlms) << "Error occured." << error_text(ret);
+        end_association();
+        return;
+    }
+    if (state_ == DLMS_STATE_CONNECTED && on_line_ == OnLine::nothing) {
+        // Nothing of ours awaits it (a request stopped or ended by its time-out): neither a
+        // value nor the meter's refusal of anything now asked.
+        qCDebug(lc_dlms) << "Reply without a request in flight dropped";
+        clear_reply_and_buffer();
+        return;
+    }
     if (ret != 0) {
         const QString detail = ret == cosem::DLMS_ERROR_CODE_EXCEPTION_RESPONSE
                                    ? dlms_exception_text(reply_.GetStateError(), reply_.GetServiceError())
                                    : QString();
         clear_reply_and_buffer();
         qCDebug(lc_dlms) << "Error occured." << error_text(ret);
-        if (ret == cosem::DLMS_ERROR_CODE_DISCONNECTED_MODE) {
-            end_association();
-            return;
-        }
         report_get_data_error(ret, detail);
+        pump();
         return;
     }
     switch (state_) {
@@ -309,16 +320,19 @@ void GuruxController::data_from_meter_ready(QByteArray data)
         reply_.Clear();
         break;
     }
+    pump();
 }
 
 void GuruxController::connected_reply()
 {
     if (reply_.IsMoreData()) {
         qCDebug(lc_dlms) << "OK! But Need more data";
-        if (stop_requested_ && reply_.GetMoreData() == cosem::DLMS_MORE_DATA_BLOCK) {
+        // A stop holds through a block that came in pieces.
+        if ((stop_requested_ || cancelled_) && reply_.GetMoreData() == cosem::DLMS_MORE_DATA_BLOCK) {
             stop_requested_ = false;
             clear_reply_and_buffer();
             qCDebug(lc_dlms) << "Reading stopped";
+            end_request();
             clear_current();
             start_keep_alive();
             return;
@@ -332,7 +346,10 @@ void GuruxController::connected_reply()
         cosem::Frame frame;
         const int ret = client_->ReceiverReady(reply_, frame);
         if (ret != 0) {
+            // The rest cannot be asked for: the request ends here, its caller told.
             qCDebug(lc_dlms) << "Reciever Ready data failed. Error:" << error_text(ret);
+            clear_reply_and_buffer();
+            fail_request(ret);
             return;
         }
         send_frame(to_qbytes(frame));
@@ -362,6 +379,11 @@ bool GuruxController::send_next_part()
 void GuruxController::dispatch_reply()
 {
     const int command = reply_.GetCommand();
+    // The answer acknowledges the keep-alive's own frame: it is the keep-alive's.
+    if (on_line_ == OnLine::keep_alive) {
+        keep_alive_received();
+        return;
+    }
     switch (command) {
     case cosem::DLMS_COMMAND_NONE:
         qCDebug(lc_dlms) << "DLMS_COMMAND_NONE";
@@ -369,19 +391,17 @@ void GuruxController::dispatch_reply()
         break;
     case cosem::DLMS_COMMAND_GET_RESPONSE:
         qCDebug(lc_dlms) << "DLMS_COMMAND_GET_RESPONSE";
-        if (keep_alive_pending_)
-            keep_alive_received();
-        else
-            parse_get_response();
+        parse_get_response();
         break;
-    case cosem::DLMS_COMMAND_SET_RESPONSE:
+    case cosem::DLMS_COMMAND_SET_RESPONSE: {
+        const bool heard = end_request();
         if (tunnel_answer_expected_) {
             const QByteArray answer = tunnel_answer(reply_.GetData().Bytes());
             tunnel_answer_expected_ = false;
             reply_.Clear();
-            if (answer.isEmpty()) {
+            if (heard && answer.isEmpty()) {
                 emit signal_tavro4_from_device_empty_arr();
-            } else {
+            } else if (heard) {
                 const int request = current_request_;
                 emit signal_data_from_device(QVariant(answer));
                 emit request_answered(request, QVariant(answer), 0);
@@ -389,13 +409,16 @@ void GuruxController::dispatch_reply()
         } else {
             reply_.Clear();
             clear_current();
-            emit set_request_done(true);
+            if (heard)
+                emit set_request_done(true);
         }
         break;
+    }
     case cosem::DLMS_COMMAND_METHOD_RESPONSE:
         reply_.Clear();
         clear_current();
-        emit method_request_done(true);
+        if (end_request())
+            emit method_request_done(true);
         break;
     default:
         qCDebug(lc_dlms) << "Unsupported DLMS_COMMAND! Command:" << command;
@@ -409,8 +432,8 @@ void GuruxController::dispatch_reply()
 void GuruxController::parse_get_response()
 {
     if (!current_object_) {
-        // A late duplicate after a repeat: its request already ended.
         qCDebug(lc_dlms) << "Reply without a request in flight dropped";
+        end_request();
         reply_.Clear();
         return;
     }
@@ -453,7 +476,7 @@ void GuruxController::emit_object_value()
     if (emit_value && request == register_scaler && object->GetObjectType() == cosem::OBJECT_TYPE_REGISTER)
         out = register_scaler_answer(static_cast<const cosem::Register &>(*object));
     clear_current();
-    if (emit_value) {
+    if (end_request() && emit_value) {
         emit signal_data_from_device(out);
         emit request_answered(request, out, 0);
     }
@@ -467,9 +490,11 @@ void GuruxController::report_get_data_error(int code, const QString &user_text)
         break;
     case cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT:
         // Older meters have no SPODES version object; readers take -1 as "none".
-        if (current_logical_name() == spodes_version_logical_name) {
+        if (current_logical_name() == spodes_version_logical_name && on_line_ == OnLine::request) {
             frame_queue_.clear();
             const int request = current_request_;
+            if (!end_request())
+                return;
             emit signal_data_from_device(QVariant(-1));
             emit request_answered(request, QVariant(-1), 0);
             return;
@@ -500,7 +525,13 @@ void GuruxController::report_error(int code, const QString &user_text)
 void GuruxController::fail_request(int code, const QString &user_text)
 {
     frame_queue_.clear();
-    if (current_object_) {
+    if (on_line_ == OnLine::keep_alive) {
+        // Refused, yet answered: the line is alive.
+        keep_alive_answered_ = true;
+        end_request();
+        return;
+    }
+    if (end_request() && current_object_) {
         qCDebug(lc_dlms).noquote() << "Request failed:" << error_text(code) << "code:" << code;
         const std::string text = (user_text.isEmpty() ? dlms_error_text(code) : user_text).toStdString();
         const int request = current_request_; // a receiver may send the next request at once
@@ -544,8 +575,17 @@ void GuruxController::refuse_unsent(const QString &reason)
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,
                                      QVariant data_for_send, int method_index)
 {
-    if (hold_behind_keep_alive([=] { request_object(info, type_request, data_for_send, method_index); }))
+    if (must_wait()) {
+        wait_in_line(info, [=] { send_request_object(info, type_request, data_for_send, method_index); });
         return;
+    }
+    send_request_object(info, type_request, data_for_send, method_index);
+}
+
+void GuruxController::send_request_object(Info_Requesting_Data info, Request_Types type_request,
+                                          const QVariant &data_for_send, int method_index)
+{
+    give_way();
     stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
@@ -678,6 +718,7 @@ void GuruxController::request_read(const QVariant &data)
             return;
         }
         qCDebug(lc_dlms) << "Request" << request_name(current_request_);
+        on_line_ = OnLine::request;
         send_frames(frames);
         return;
     }
@@ -696,6 +737,7 @@ void GuruxController::request_read(const QVariant &data)
             refuse_unsent(dlms_error_text(ret));
             return;
         }
+        on_line_ = OnLine::request;
         send_frames(frames);
         return;
     }
@@ -717,13 +759,23 @@ void GuruxController::request_read(const QVariant &data)
         return;
     }
     qCDebug(lc_dlms) << "Request" << request_name(current_request_);
+    on_line_ = OnLine::request;
     send_frames(frames);
 }
 
 void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info, QVariant data_for_send)
 {
-    if (hold_behind_keep_alive([=] { slot_tavro4_to_device(info, data_for_send); }))
+    if (must_wait()) {
+        wait_in_line(info, [=] { send_tavro4(info, data_for_send); });
         return;
+    }
+    send_tavro4(info, data_for_send);
+}
+
+void GuruxController::send_tavro4(Info_Requesting_Data info, const QVariant &data_for_send)
+{
+    give_way();
+    stop_requested_ = false;
     frame_queue_.clear();
     tunnel_answer_expected_ = false;
     repeat_count_ = 0;
@@ -768,9 +820,15 @@ void GuruxController::slot_tavro4_to_device(Info_Requesting_Data info)
     slot_tavro4_to_device(info, QVariant());
 }
 
+// The main window stops every reader, page and the password controller with the link:
+// nothing waits on for what the stop drops. The request on the line keeps it, with its
+// repeats, until its answer or time-out or the next request, and its answer reaches no one.
 void GuruxController::stop_reading()
 {
     stop_requested_ = true;
+    if (on_line_ == OnLine::request)
+        cancelled_ = true;
+    drop_waiting("stopped");
 }
 
 // --- sending and the answer timer -------------------------------------------------------------
@@ -782,6 +840,7 @@ void GuruxController::queue_and_send(const cosem::Frames &frames)
         frame_queue_.push_back(to_qbytes(f));
     if (frame_queue_.empty())
         return;
+    on_line_ = OnLine::request;
     sending_secret_ = current_is_secret();
     send_frame(frame_queue_.front());
     sending_secret_ = false;
@@ -791,6 +850,8 @@ void GuruxController::send_frame(const QByteArray &frame)
 {
     last_frame_ = frame;
     last_frame_secret_ = sending_secret_;
+    if (client_)
+        client_->NoteSent(cosem::Frame(frame.begin(), frame.end()));
     answer_timer_.start();
     emit signal_HDLC_to_device(frame);
 }
@@ -801,10 +862,12 @@ void GuruxController::send_frames(const cosem::Frames &frames)
         send_frame(to_qbytes(f));
 }
 
+// The connection failed or was closed: no answer comes on it any more.
 void GuruxController::stop_wait_answer_timer()
 {
     answer_timer_.stop();
     repeat_count_ = 0;
+    drop_everything("the connection has ended");
 }
 
 void GuruxController::start_wait_answer_timer()
@@ -820,12 +883,14 @@ void GuruxController::set_tmr_wait_answer_interval(int interval_ms)
 void GuruxController::tmr_wait_answer_timeout()
 {
     qCDebug(lc_dlms) << "GuruxController::tmr_wait_answer_timeout(). count_wait_timer_timeout" << repeat_count_;
-    if (held_request_) {
-        // The keep-alive read stays unanswered: give it up and send the request it held.
+    if (on_line_ == OnLine::keep_alive && !waiting_.empty()) {
+        // The keep-alive read stays unanswered: give it up for the request that waits; its
+        // late answer no longer counts.
         qCDebug(lc_dlms) << "Keep-alive unanswered, sending the held request";
-        keep_alive_unanswered_ = false;
-        keep_alive_pending_ = false;
-        run_held_request();
+        repeat_count_ = 0;
+        last_frame_.clear();
+        end_request();
+        pump();
         return;
     }
     if (repeat_count_ < 2) {
@@ -839,10 +904,15 @@ void GuruxController::tmr_wait_answer_timeout()
     }
     repeat_count_ = 0;
     answer_timer_.stop();
-    if (keep_alive_unanswered_ && !keep_alive_timer_.isActive())
-        keep_alive_pending_ = false; // a stopped keep-alive gives up its claim on the next answer
-    keep_alive_unanswered_ = false;
-    emit no_answer_from_meter();
+    last_frame_.clear(); // a stray byte later is no reason to send it again
+    frame_queue_.clear();
+    const bool request = on_line_ == OnLine::request;
+    const bool heard = end_request();
+    if (request)
+        clear_current();
+    if (heard)
+        emit no_answer_from_meter();
+    pump();
 }
 
 // --- keep-alive --------------------------------------------------------------------------------
@@ -854,11 +924,11 @@ void GuruxController::start_keep_alive()
     qCDebug(lc_dlms) << "Keep Aliver started";
 }
 
+// A keep-alive read on the line stays there until its answer or time-out: a request sent
+// now waits for it.
 void GuruxController::stop_keep_alive()
 {
     keep_alive_timer_.stop();
-    // An unanswered keep-alive read still owns the next GET answer.
-    keep_alive_pending_ = keep_alive_unanswered_;
     qCDebug(lc_dlms) << "Keep Aliver stopped";
 }
 
@@ -889,12 +959,20 @@ void GuruxController::alive_timer_timeout()
 
 void GuruxController::send_keep_alive()
 {
-    keep_alive_pending_ = true;
     if (!client_)
         return;
+    if (must_wait()) {
+        // A request is on the line: its own answer or time-out tells whether the meter is
+        // there, and the next tick tries again.
+        qCDebug(lc_dlms) << "Keep-alive skipped: the line is in use";
+        keep_alive_answered_ = true;
+        return;
+    }
+    give_way();
     cosem::Frames frames;
     if (client_->GetKeepAlive(frames) == 0 && !frames.empty()) {
-        keep_alive_unanswered_ = true;
+        on_line_ = OnLine::keep_alive;
+        repeat_count_ = 0;
         send_frames(frames);
     }
 }
@@ -902,34 +980,104 @@ void GuruxController::send_keep_alive()
 void GuruxController::keep_alive_received()
 {
     keep_alive_answered_ = true;
-    keep_alive_unanswered_ = false;
+    end_request();
     if (keep_alive_timer_.isActive())
         qCDebug(lc_dlms) << "KEEP ALIVE RECIEVED. TIMER ACTIVE.";
-    else
-        keep_alive_pending_ = false;
     clear_current();
     reply_.Clear();
-    run_held_request();
 }
 
-// A request that comes while a stopped keep-alive read is unanswered waits for that answer
-// (or its time-out), so the keep-alive's answer is never taken for the request's.
-bool GuruxController::hold_behind_keep_alive(std::function<void()> request)
+// --- one request on the line ---------------------------------------------------------------
+
+bool GuruxController::is_awaiting(Info_Requesting_Data request) const
 {
-    if (!keep_alive_unanswered_ || keep_alive_timer_.isActive())
+    if (on_line_ == OnLine::request && current_request_ == request && !cancelled_)
+        return true;
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [request](const WaitingRequest &w) { return w.request == request; });
+}
+
+// While the association is being made, or anything is on the line or already waits, a new
+// request takes its place at the end of the line. A stopped request gives way, unless frames
+// of it are still to go: the meter would join them to the next request's.
+bool GuruxController::must_wait() const
+{
+    if (state_ == DLMS_STATE_CONNECTING || !waiting_.empty())
+        return true;
+    if (on_line_ == OnLine::nothing)
         return false;
-    qCDebug(lc_dlms) << "Request held until the keep-alive is answered";
-    held_request_ = std::move(request);
-    return true;
+    return !(cancelled_ && frame_queue_.size() <= 1);
 }
 
-void GuruxController::run_held_request()
+// The stopped request leaves the line to the one that goes out now; its answer, when it comes,
+// acknowledges an earlier frame than the new one and is dropped.
+void GuruxController::give_way()
 {
-    if (!held_request_)
+    if (on_line_ == OnLine::nothing)
         return;
-    const std::function<void()> request = std::move(held_request_);
-    held_request_ = nullptr;
-    request();
+    qCDebug(lc_dlms) << "The stopped request gives way to the next";
+    end_request();
+    answer_timer_.stop();
+    repeat_count_ = 0;
+    last_frame_.clear();
+    frame_queue_.clear();
+    clear_reply_and_buffer();
+    clear_current();
+}
+
+void GuruxController::wait_in_line(int request, std::function<void()> send)
+{
+    if (on_line_ == OnLine::keep_alive)
+        qCDebug(lc_dlms) << "Request held until the keep-alive is answered" << request_name(request);
+    else
+        qCDebug(lc_dlms) << "Request waits for its turn" << request_name(request);
+    waiting_.push_back({request, std::move(send)});
+}
+
+// The next waiting requests go out, one at a time; one refused at once makes way for the next.
+void GuruxController::pump()
+{
+    if (pumping_)
+        return;
+    const QScopedValueRollback<bool> guard(pumping_, true);
+    while (!waiting_.empty() && state_ != DLMS_STATE_CONNECTING && on_line_ == OnLine::nothing) {
+        const std::function<void()> send = std::move(waiting_.front().send);
+        waiting_.pop_front();
+        send();
+    }
+}
+
+// The request or keep-alive on the line has ended: the line is free. False when the request
+// was stopped, so that its caller hears nothing more of it.
+bool GuruxController::end_request()
+{
+    const bool heard = !cancelled_;
+    if (!heard)
+        qCDebug(lc_dlms) << "The end of a stopped request is dropped";
+    on_line_ = OnLine::nothing;
+    cancelled_ = false;
+    return heard;
+}
+
+void GuruxController::drop_waiting(const char *why)
+{
+    if (waiting_.empty())
+        return;
+    qCDebug(lc_dlms) << "Waiting requests dropped:" << int(waiting_.size()) << why;
+    waiting_.clear();
+}
+
+void GuruxController::drop_everything(const char *why)
+{
+    if (on_line_ != OnLine::nothing)
+        qCDebug(lc_dlms) << "The request on the line is dropped:" << why;
+    cancelled_ = false;
+    end_request();
+    answer_timer_.stop();
+    repeat_count_ = 0;
+    frame_queue_.clear();
+    last_frame_.clear();
+    drop_waiting(why);
 }
 
 // --- helpers -----------------------------------------------------------------------------------

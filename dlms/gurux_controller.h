@@ -2,7 +2,8 @@
 
 // The one DLMS/COSEM link to the connected meter. Frames leave by signal_HDLC_to_device and
 // reply bytes come in through data_from_meter_ready; association, requests, keep-alive and
-// repeats run here, one request at a time.
+// repeats run here, one request at a time: a request that comes while another (or the
+// keep-alive) is on the line waits its turn, in the order the requests came.
 
 #include "common/types.h"
 #include "cosem/client.h"
@@ -34,11 +35,11 @@ public:
     int wait_answer_interval() const { return answer_timer_.interval(); }
     int keep_alive_interval() const { return keep_alive_timer_.interval(); }
     bool keep_alive_active() const { return keep_alive_timer_.isActive(); }
-    // The request was sent and its answer is still awaited (the link's own repeats included).
-    bool is_awaiting(Info_Requesting_Data request) const
-    {
-        return current_request_ == request && current_object_ && answer_timer_.isActive();
-    }
+    // The request is on the line and its answer still awaited (the link's own repeats
+    // included), or it waits for its turn.
+    bool is_awaiting(Info_Requesting_Data request) const;
+    // A request or the keep-alive is on the line, or requests wait for their turn.
+    bool is_busy() const { return on_line_ != OnLine::nothing || !waiting_.empty(); }
 
 signals:
     void signal_HDLC_to_device(QByteArray data);
@@ -100,9 +101,17 @@ private:
     void parse_get_response();
     void emit_object_value();
     void keep_alive_received();
-    bool hold_behind_keep_alive(std::function<void()> request);
-    void run_held_request();
     void send_keep_alive();
+    bool must_wait() const;
+    void give_way();
+    void wait_in_line(int request, std::function<void()> send);
+    void pump();
+    bool end_request();
+    void drop_waiting(const char *why);
+    void drop_everything(const char *why);
+    void send_request_object(Info_Requesting_Data info, Request_Types type_request,
+                             const QVariant &data_for_send, int method_index);
+    void send_tavro4(Info_Requesting_Data info, const QVariant &data_for_send);
     void end_association();
     void report_get_data_error(int code, const QString &user_text = QString());
     void report_error(int code, const QString &user_text = QString());
@@ -136,10 +145,18 @@ private:
     QByteArray tunnel_command_; // the maker's command now in the tunnel
     bool keep_alive_answered_ = false;
     bool first_tick_ = false;
-    bool keep_alive_pending_ = false;
-    bool keep_alive_unanswered_ = false; // a keep-alive read went out and has no answer yet
-    std::function<void()> held_request_; // waits for that answer
     QTimer keep_alive_timer_;
+    // What is on the line: its answer (or its time-out) frees the line for the next request.
+    enum class OnLine { nothing, request, keep_alive };
+    OnLine on_line_ = OnLine::nothing;
+    bool cancelled_ = false; // the request on the line was stopped: its answer reaches no one
+    struct WaitingRequest
+    {
+        int request;
+        std::function<void()> send;
+    };
+    std::deque<WaitingRequest> waiting_;
+    bool pumping_ = false;
     bool stop_requested_ = false;
     QTimer answer_timer_;
     uint16_t repeat_count_ = 0;

@@ -229,6 +229,14 @@ void MeterPasswordController::request_refused(std::string obis, DLMS_ERROR_CODE 
                           : tr("Счётчик отказал в чтении пароля: %1").arg(reason));
 }
 
+void MeterPasswordController::slot_stop_reading()
+{
+    busy = false;
+    password_written = false;
+    tunnel_queue.clear();
+    spodes_queue.clear();
+}
+
 // The request in flight ended without a result: the caller is told and the keep-alive that
 // the request stopped runs again.
 void MeterPasswordController::fail(const QString &text)

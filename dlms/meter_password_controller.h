@@ -76,6 +76,9 @@ public slots:
     // The tunnel answered with nothing, or the meter refused the request in flight.
     void tunnel_answer_empty();
     void request_refused(std::string obis, DLMS_ERROR_CODE error, std::string error_string);
+    // The user stopped the exchange or the connection ended: the link drops the request, so
+    // no answer of it is waited for.
+    void slot_stop_reading();
 
 private:
     void read_password(PasswordType type);

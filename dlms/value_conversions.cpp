@@ -264,6 +264,20 @@ const ConversionRow conversion_rows[] = {
          return true;
      }},
     {cosem::OBJECT_TYPE_PROFILE_GENERIC, 0, [](const cosem::Object &, QVariant &) { return false; }},
+    // The passive calendar's activation time in the meter's own octets (day of week and
+    // hundredths too): the tariff page writes it back as it came while the user leaves it.
+    {cosem::OBJECT_TYPE_ACTIVITY_CALENDAR, 10,
+     [](const cosem::Object &o, QVariant &out) {
+         Value value;
+         if (o.GetValue(10, value) != 0)
+             return false;
+         cosem::DateTime dt;
+         if (value.Type() == cosem::DLMS_DATA_TYPE_DATETIME && value.GetDateTime(dt) && calendar_complete(dt))
+             out = QByteArray(reinterpret_cast<const char *>(dt.Bytes().data()), cosem::DateTime::kSize);
+         else
+             out = dlms_variant_to_qvariant(value);
+         return true;
+     }},
     {cosem::OBJECT_TYPE_PUSH_SETUP, 3,
      [](const cosem::Object &o, QVariant &out) {
          out = QString::fromStdString(as<cosem::PushSetup>(o).GetDestination());

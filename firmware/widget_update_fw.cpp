@@ -119,6 +119,10 @@ void widget_update_fw::wire_conversation()
     connect(&conv, &FwUpdateConversation::log_line, this, &widget_update_fw::add_log_line);
     connect(&conv, &FwUpdateConversation::progress_changed, progressBar, &QProgressBar::setValue);
     connect(&conv, &FwUpdateConversation::progress_changed, this, &widget_update_fw::show_status);
+    connect(&conv, &FwUpdateConversation::progress_changed, this, [this](int percent) {
+        if (conv.in_flight())
+            progress_reached = percent;
+    });
     connect(&conv, &FwUpdateConversation::update_started, this, [this] {
         no_answers = 0;
         keep_alive_stopped = true;
@@ -127,6 +131,8 @@ void widget_update_fw::wire_conversation()
     connect(&conv, &FwUpdateConversation::tab_lock_changed, this,
             [this](bool locked) { emit signal_disable_tab_kn(locked, tab_index); });
     connect(&conv, &FwUpdateConversation::controls_enabled_changed, this, &widget_update_fw::enable_controls);
+    // Connected first: the box waits, and the device may drop the link while it is open.
+    connect(&conv, &FwUpdateConversation::reconnect_box_then_disconnect, this, [this] { confirmed = true; });
     connect(&conv, &FwUpdateConversation::reconnect_box_then_disconnect, this,
             &widget_update_fw::reconnect_box_then_disconnect);
     connect(&conv, &FwUpdateConversation::delayed_restart_requested, &tmr_delayed_start,
@@ -338,6 +344,8 @@ void widget_update_fw::set_meter_number(QByteArray sn)
 void widget_update_fw::start_update()
 {
     no_answers = 0;
+    progress_reached = 0;
+    confirmed = false;
     progressBar->setValue(0);
     conv.clear_last_sent();
     conv.set_target(target());
@@ -442,6 +450,8 @@ void widget_update_fw::update_fw_differencial(QString fname_old_fw, QString fnam
     conv.set_image_queue({});
     conv.set_target(target());
     conv.reset_attempts();
+    progress_reached = 0;
+    confirmed = false;
     if (!conv.prepare_differential(fname_new_fw, fname_old_fw)) {
         add_log_line(tr("Ошибка при загрузке дифференциальной прошивки. Файлы: ") + fname_old_fw
                          + QStringLiteral(", ") + fname_new_fw,
@@ -535,9 +545,31 @@ void widget_update_fw::slot_stop_reading()
     }
 }
 
+void widget_update_fw::tell_cut_update()
+{
+    const bool bootloader = conv.update_kind() == Update_Kind::bootloader;
+    // A full image written with Talmirfix starts by asking the device which block it needs.
+    const bool resumable = conv.update_kind() == Update_Kind::talmirfix && !conv.packet_list_mode();
+    const QString stopped
+        = (bootloader ? tr("Обновление бутлоадера остановлено на %1 %: связь с ПУ прервана.")
+                      : tr("Обновление прошивки остановлено на %1 %: связь с ПУ прервана."))
+              .arg(progress_reached);
+    const QString next = resumable ? tr("Следующий запуск начнёт обновление заново; ПУ может продолжить "
+                                        "запись с уже принятого блока.")
+                                   : tr("Следующий запуск начнёт обновление заново.");
+    add_log_line(stopped + QLatin1Char(' ') + next, true);
+    prompt().warning(
+        nullptr, bootloader ? tr("Обновление бутлоадера остановлено") : tr("Обновление прошивки остановлено"),
+        stopped + QLatin1Char('\n') + next);
+}
+
 void widget_update_fw::slot_disconnect()
 {
     ++disconnects;
+    // Something went out and the device has not taken the update: the link cut it.
+    const bool cut = conv.in_flight() && !conv.last_sent().isEmpty() && !confirmed;
+    if (cut)
+        tell_cut_update();
     keep_alive_stopped = false;
     conv.set_in_flight(false);
     emit signal_disable_tab_kn(false, tab_index);
@@ -545,7 +577,9 @@ void widget_update_fw::slot_disconnect()
     progressBar->setValue(0);
     conv.clear_last_sent();
     no_answers = 0;
-    textBrowser_log->clear();
+    // A cut update's log stays for the next time the tab opens.
+    if (!cut)
+        textBrowser_log->clear();
     version_text.clear();
     offered = false;
     conv.set_sequence_number(1);
@@ -554,6 +588,8 @@ void widget_update_fw::slot_disconnect()
     conv.clear_header_addresses();
     conv.set_restart_from_start(false);
     tmr_delayed_start.stop();
+    progress_reached = 0;
+    confirmed = false;
     if (target() != Firmware_Target::radio_module)
         cmbChooseFwType->setCurrentIndex(0);
 }

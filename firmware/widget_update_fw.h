@@ -114,6 +114,9 @@ private:
     void update_failed(const QString &box_text);
     // A start the user (or an offer) asked for: earlier refusals no longer count.
     void start_new_update();
+    // The link ended an update the device had not confirmed: said where the user reads it
+    // while the firmware tab is off, with the point it reached.
+    void tell_cut_update();
 
     QTextBrowser *textBrowser_log = nullptr;
     QLabel *lblChooseControllerType = nullptr;
@@ -143,4 +146,6 @@ private:
     int tab_index = -1;
     bool keep_alive_stopped = false; // by the running update
     int disconnects = 0; // links closed under the page
+    int progress_reached = 0; // of the update in flight
+    bool confirmed = false; // the device took the update and restarts
 };

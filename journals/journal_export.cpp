@@ -424,19 +424,28 @@ JournalSnapshot take_journal_snapshot(const JournalTables &tables)
 }
 
 namespace {
-void write_sheets(Workbook &book, Progress &progress, int log, const JournalSnapshot &tables)
+void write_sheets(Workbook &book, Progress &progress, int log, const JournalSnapshot &tables,
+                  const QString &partial_note = QString())
 {
+    // Row 2 of a sheet is free: the note stands under the journal's title.
+    auto note = [&] {
+        if (!partial_note.isEmpty())
+            book.write(2, 1, partial_note);
+    };
     if (log >= LOGS_U && log <= LOGS_QUALITY_FOR_PERIOD) {
         write_one_journal(book, progress, log, tables[size_t(log)]);
+        note();
     } else if (log == LOGS_ALL_SEPARATE) {
         // The first writer renames "Sheet1" to "U"; the later ones find no "Sheet1".
         for (int journal = LOGS_U; journal <= LOGS_QUALITY_FOR_PERIOD; ++journal) {
             if (journal != LOGS_U)
                 book.add_sheet(QString::fromLatin1(separate_sheet_names[journal]));
             write_one_journal(book, progress, journal, tables[size_t(journal)]);
+            note();
         }
     } else if (log == LOGS_ALL_TOGETHER) {
         write_all_events(book, progress, tables[LOGS_ALL_TOGETHER].rows);
+        note();
     }
 }
 
@@ -465,7 +474,8 @@ bool save_journal_workbook(const QString &file_name, int log, const JournalTable
     return save_journal_workbook(file_name, log, take_journal_snapshot(tables));
 }
 
-bool save_journal_workbook(const QString &file_name, int log, const JournalSnapshot &tables, JobControl *control)
+bool save_journal_workbook(const QString &file_name, int log, const JournalSnapshot &tables,
+                           JobControl *control, const QString &partial_note)
 {
     if (file_name.isEmpty())
         return false;
@@ -473,7 +483,7 @@ bool save_journal_workbook(const QString &file_name, int log, const JournalSnaps
     if (control)
         control->set_total(rows_to_write(log, tables) + 1);
     Workbook book;
-    write_sheets(book, progress, log, tables);
+    write_sheets(book, progress, log, tables, partial_note);
     // A cancelled export leaves no file.
     if (control && control->cancelled())
         return false;

@@ -61,6 +61,7 @@ using JournalSnapshot = std::array<JournalTableData, 15>;
 JournalTableData journal_table_data(const CommonTableModel *model);
 JournalSnapshot take_journal_snapshot(const JournalTables &tables);
 // The same from a snapshot, on any thread: the rows written count as the job's progress, and
-// a cancelled job writes no file (false).
+// a cancelled job writes no file (false). A partial note (the tables hold only a part of the
+// read) goes into A2 of every sheet, between the title and the column titles.
 bool save_journal_workbook(const QString &file_name, int log, const JournalSnapshot &tables,
-                           JobControl *control = nullptr);
+                           JobControl *control = nullptr, const QString &partial_note = QString());

@@ -125,6 +125,8 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     fit_quality_rows();
     view_total = make_view(model_total);
     view_total->setObjectName(QStringLiteral("view_all_events"));
+    // The merged rows follow the meter's time: the arrow says so from the start.
+    sort_merged_by_time();
     view_total->hide();
     column_hider = new ColumnHiderAllEventTable(view_total, this);
     column_hider->hide();
@@ -137,6 +139,10 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
     auto *top = new QHBoxLayout;
     top->addLayout(controls);
     top->addStretch(1);
+    cut_note = new QLabel;
+    cut_note->setObjectName(QStringLiteral("read_cut_note"));
+    cut_note->setWordWrap(true);
+    cut_note->hide();
     // Below the controls, where it has the page's width.
     auto *hider_row = new QHBoxLayout;
     hider_row->addWidget(column_hider);
@@ -155,6 +161,7 @@ widget_log_event::widget_log_event(QWidget *parent) : QWidget(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
+    outer->addWidget(cut_note);
     outer->addLayout(hider_row);
     outer->addWidget(scroll);
 }
@@ -330,11 +337,24 @@ void widget_log_event::set_models_data_enabled(bool on)
 {
     for_each_model([on](CommonTableModel *m) { m->set_data_enabled(on); });
     if (on)
-        model_total->sort_by_meter_time();
+        sort_merged_by_time();
+}
+
+void widget_log_event::sort_merged_by_time()
+{
+    QHeaderView *header = view_total->horizontalHeader();
+    {
+        // The arrow alone: the view would sort on its change, and not at all when it stays.
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(TModel_TotalEvents::COL_TIME, Qt::AscendingOrder);
+    }
+    header->viewport()->update();
+    model_total->sort_by_meter_time();
 }
 
 void widget_log_event::finish_reading()
 {
+    read_running = false;
     pending_command.clear();
     combo->setEnabled(true);
     emit signal_disable_tab_kn(false, tab_index);
@@ -354,6 +374,8 @@ void widget_log_event::stop_reading()
 void widget_log_event::clear_all_models()
 {
     for_each_model([](CommonTableModel *m) { m->clear_rows(); });
+    cut_kept = false;
+    show_cut_note(QString());
 }
 
 void widget_log_event::reset_journal_labels()
@@ -364,6 +386,7 @@ void widget_log_event::reset_journal_labels()
 
 void widget_log_event::slot_read_log_event()
 {
+    read_running = true;
     emit signal_stop_keep_alive();
     set_models_data_enabled(false);
     if (is_orvenn_meter) {
@@ -391,18 +414,74 @@ void widget_log_event::slot_stop_read_log_event()
 
 void widget_log_event::slot_disconnect()
 {
+    // A read under way when the link ended is cut: what it read stays until the next read, and
+    // the page says so, whatever disconnects follow.
+    if (read_running)
+        keep_cut_read();
+    int rows = 0;
+    for_each_model([&rows](CommonTableModel *m) { rows += m->row_count(); });
+    const bool keep_rows = cut_kept && rows > 0;
     reading = false;
+    read_running = false;
     no_answer_count = 0;
     set_total_rows_in_log(0);
-    clear_all_models();
-    for_each_model([](CommonTableModel *m) { m->reset_rows(); });
+    if (!keep_rows) {
+        // A read cut before its first row keeps nothing but is still said.
+        const QString note = cut_text;
+        clear_all_models();
+        for_each_model([](CommonTableModel *m) { m->reset_rows(); });
+        combo->setCurrentIndex(0);
+        show_cut_note(note);
+    }
     combo->setEnabled(true);
     pending_command.clear();
     clear_index_queue();
     reset_journal_labels();
-    combo->setCurrentIndex(0);
     no_data = false;
     missing_journals.clear();
+}
+
+int widget_log_event::journal_being_read() const
+{
+    if (!is_orvenn_meter && request_in_flight >= first_journal_request
+        && request_in_flight <= last_journal_request)
+        return journal_of_request(request_in_flight);
+    if (current_log >= LOGS_U && current_log <= LOGS_QUALITY_FOR_PERIOD)
+        return current_log;
+    return LOGS_U;
+}
+
+void widget_log_event::show_cut_note(const QString &text)
+{
+    cut_text = text;
+    cut_note->setText(text);
+    cut_note->setVisible(!text.isEmpty());
+}
+
+void widget_log_event::keep_cut_read()
+{
+    const int journal = journal_being_read();
+    const QString title = journal_title(journal - 1);
+    QString text = total_rows > 0 && entries_journal == journal
+                       ? tr("Чтение журналов прервано: связь с ПУ прервана. Журнал «%1»: прочитано "
+                            "записей %2 из %3.")
+                             .arg(title)
+                             .arg(entries_read)
+                             .arg(total_rows)
+                       : tr("Чтение журналов прервано: связь с ПУ прервана до чтения записей журнала "
+                            "«%1».")
+                             .arg(title);
+    // The journals an all-journals read goes through: another maker's 1 to 11, the maker's 1 to
+    // 10 and, from 7.6, 11 to 13.
+    const int last = !is_orvenn_meter            ? LOGS_TIME_CORRECTION
+                     : dlms_journals_supported() ? LOGS_QUALITY_FOR_PERIOD
+                                                 : LOGS_QUALITY;
+    if (multi_mode && journal < last)
+        text += tr(" Журналы после него не прочитаны.");
+    qCDebug(lc_journals).noquote() << text;
+    show_cut_note(text);
+    cut_kept = true;
+    set_models_data_enabled(true);
 }
 
 void widget_log_event::data_from_meter_recieved(QVariant data)
@@ -465,6 +544,8 @@ void widget_log_event::no_answer_from_meter()
         return;
     }
     // The read is given up: nothing is left to resume, and the next read may reconnect once.
+    keep_cut_read();
+    read_running = false;
     no_answer_count = 0;
     set_total_rows_in_log(0);
     reset_journal_labels();
@@ -569,6 +650,8 @@ void widget_log_event::parse_archive_header(const QByteArray &answer)
         }
     }
     records.clear();
+    entries_read = 0;
+    entries_journal = current_log;
     if (indices.empty()) {
         qCDebug(lc_journals) << "No data in log_type" << archive_type;
         set_progress(100);
@@ -576,6 +659,7 @@ void widget_log_event::parse_archive_header(const QByteArray &answer)
             read_next_journal();
             return;
         }
+        read_running = false;
         combo->setEnabled(true);
         emit signal_disable_tab_kn(false, tab_index);
         prompt().information(nullptr, tr("Информация"), tr("Нет данных в выбранном журнале"));
@@ -614,6 +698,7 @@ void widget_log_event::slot_log_event_empty_arr()
 
 void widget_log_event::add_record(const QVariantMap &row, bool has_data)
 {
+    ++entries_read;
     if (has_data) {
         records.append(row);
         qCDebug(lc_journals) << "VL_RECIEVED DATA SIZE=" << records.size();
@@ -746,6 +831,7 @@ void widget_log_event::handle_dlms_answer(int id, const QVariant &data)
             spodes_models[size_t(journal - 1)]->set_columns(data);
         break;
     case 2: { // entries
+        ++entries_read;
         const QVariantList list = asked_entry(data.toList());
         if (journal <= LOGS_QUALITY) {
             if (!list.isEmpty())
@@ -786,6 +872,8 @@ QVariantList widget_log_event::asked_entry(const QVariantList &answer)
 void widget_log_event::queue_row_requests(int entries_request)
 {
     clear_index_queue();
+    entries_read = 0;
+    entries_journal = journal_of_request(entries_request);
     entries_from_one = false;
     std::deque<PendingRequest> queue;
     if (!request_queue.empty()) {
@@ -848,6 +936,7 @@ void widget_log_event::send_next_request()
 
 void widget_log_event::end_dlms_read()
 {
+    read_running = false;
     set_progress(100);
     emit signal_disable_tab_kn(false, tab_index);
     set_models_data_enabled(true);
@@ -880,9 +969,11 @@ void widget_log_event::slot_click_btn_SaveXls()
     tables[LOGS_ALL_TOGETHER] = model_total;
     // The rows as they are now; the workbook is built and written off the window's thread.
     const JournalSnapshot snapshot = take_journal_snapshot(tables);
-    const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение журналов"), [&](JobControl &control) {
-        return save_journal_workbook(name, log, snapshot, &control);
-    });
+    const QString note = cut_text.isEmpty() ? QString() : tr("Таблица неполная. ") + cut_text;
+    const JobOutcome outcome
+        = run_job_with_progress(this, tr("Сохранение журналов"), [&](JobControl &control) {
+              return save_journal_workbook(name, log, snapshot, &control, note);
+          });
     if (outcome == JobOutcome::Failed)
         prompt().critical(this, tr("Ошибка сохранения"), tr("Не удалось записать файл %1").arg(name));
 }

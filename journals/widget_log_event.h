@@ -61,6 +61,8 @@ public:
     QTableView *journal_view(int journal) const { return views.at(size_t(journal - 1)); }
     QTableView *merged_view() const { return view_total; }
     QComboBox *journal_combo() const { return combo; }
+    // Not empty while the tables hold only what a read the link cut had got; the export says so.
+    QString cut_read_text() const { return cut_text; }
 
 signals:
     void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
@@ -112,6 +114,14 @@ private:
     // The rows of the network-quality table as tall as their lines, for the model it shows.
     void fit_quality_rows();
     void reset_journal_labels();
+    // The merged table in the order of the meter's time, and its header's arrow there too.
+    void sort_merged_by_time();
+    // The link ended a read: its rows stay until the next read, and the page says where it
+    // was cut.
+    void keep_cut_read();
+    void show_cut_note(const QString &text);
+    // The journal a read has reached.
+    int journal_being_read() const;
     void clear_index_queue() { index_queue.clear(); }
     void clear_request_queue() { request_queue.clear(); }
 
@@ -139,6 +149,7 @@ private:
 
     QComboBox *combo = nullptr;
     QToolButton *save_button = nullptr;
+    QLabel *cut_note = nullptr;
     std::array<QLabel *, journal_count> labels{};
     std::array<GrowingTableWgt *, journal_count> views{};
     GrowingTableWgt *view_total = nullptr;
@@ -174,4 +185,9 @@ private:
     QStringList missing_journals; // of an all-journals read: the meter has no such object
     bool skip_missing_journal(int request);
     QList<QVariantMap> records;
+    bool read_running = false; // from a read's start to its end, across a reconnect it waits for
+    quint32 entries_read = 0; // answers to the entry requests of journal entries_journal
+    int entries_journal = 0;
+    QString cut_text;
+    bool cut_kept = false; // the tables hold a cut read's rows until they are cleared
 };

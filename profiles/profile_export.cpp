@@ -24,12 +24,22 @@ bool step(JobControl *control, int done)
 }
 } // namespace
 
-ProfileTableData profile_table_data(const ProfileTableModel &model)
+ProfileTableData profile_table_data(const ProfileTableModel &model, bool shown_texts)
 {
     ProfileTableData data;
     for (int c = 0; c < model.columnCount(); ++c)
         data.titles << model.column_title(quint16(c));
     data.rows = model.get_rows();
+    if (shown_texts) {
+        data.shown.reserve(model.rowCount());
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QStringList texts;
+            texts.reserve(model.columnCount());
+            for (int c = 0; c < model.columnCount(); ++c)
+                texts << model.index(r, c).data(Qt::DisplayRole).toString();
+            data.shown << texts;
+        }
+    }
     if (!data.rows.isEmpty())
         data.meter = data.rows.first().value(0).toString();
     return data;
@@ -66,38 +76,31 @@ bool save_profile_workbook(const QString &file_name, const ProfileTableData &tab
         for (int c = 1; c <= n; ++c)
             book.write(r + 2, c, profile_sheet_cell(table.rows.at(r), c));
     }
+    if (!table.partial_note.isEmpty())
+        book.write(table.rows.size() + 3, 1, table.partial_note);
     return step(control, table.rows.size()) && book.save(file_name);
 }
 
 bool save_profile_pdf(const QString &file_name, const ProfileTableData &table, JobControl *control)
 {
     if (control)
-        control->set_total(table.rows.size() + 1);
+        control->set_total(table.shown.size() + 1);
     PDF_Reporter reporter;
     reporter.clear();
     reporter.add_title(QCoreApplication::translate("widget_log", "Отчет"));
-    reporter.add_subtitle(
-        table.meter.isEmpty()
-            ? QCoreApplication::translate("widget_log", "Профили")
-            : QCoreApplication::translate("widget_log", "Профили счетчика %1").arg(table.meter));
+    QString subtitle
+        = table.meter.isEmpty()
+              ? QCoreApplication::translate("widget_log", "Профили")
+              : QCoreApplication::translate("widget_log", "Профили счетчика %1").arg(table.meter);
+    if (!table.partial_note.isEmpty())
+        subtitle += QLatin1Char('\n') + table.partial_note;
+    reporter.add_subtitle(subtitle);
     reporter.add_date_band();
-    const int n = table.titles.size();
     reporter.add_table(table.titles);
-    for (int r = 0; r < table.rows.size(); ++r) {
+    for (int r = 0; r < table.shown.size(); ++r) {
         if (!step(control, r))
             return false;
-        const QHash<int, QVariant> &row = table.rows.at(r);
-        QStringList values;
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = row.value(c);
-            if (c == 3)
-                values << v.toDateTime().toString(date_time_format);
-            else if (c < 2)
-                values << v.toString();
-            else
-                values << (is_empty_cell(v) ? QString() : v.toString());
-        }
-        reporter.AddData(values);
+        reporter.AddData(table.shown.at(r));
     }
-    return step(control, table.rows.size()) && reporter.save_pdf(file_name);
+    return step(control, table.shown.size()) && reporter.save_pdf(file_name);
 }

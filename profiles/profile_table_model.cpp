@@ -1,5 +1,7 @@
 #include "profiles/profile_table_model.h"
 
+#include "common/number_text.h"
+
 #include <QBrush>
 #include <QDateTime>
 
@@ -51,4 +53,13 @@ Qt::ItemFlags ProfileTableModel::flags(const QModelIndex &index) const
 QString ProfileTableModel::column_title(quint16 column) const
 {
     return titles.value(column);
+}
+
+QString ProfileTableModel::value_text(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Double: return shortest_text(value.toDouble());
+    case QMetaType::Float: return shortest_text(value.toFloat());
+    default: return value.toString();
+    }
 }

@@ -225,7 +225,11 @@ QVariant TModel_PDU_Recieve::display_value(const QModelIndex &index) const
 {
     if (index.column() == time_column)
         return time_text(index);
-    return cell_value(index);
+    const QVariant v = cell_value(index);
+    // Left to the view, a number would take the system's decimal sign and six digits.
+    if (index.column() > time_column && v.isValid())
+        return value_text(v);
+    return v;
 }
 
 void TModel_PDU_Recieve::sort(int column, Qt::SortOrder order)

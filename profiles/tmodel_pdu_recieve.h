@@ -52,7 +52,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
-    // The time as text, every other cell as stored.
+    // The time and the values as text (value_text), the other cells as stored.
     QVariant display_value(const QModelIndex &index) const override;
 
 private:

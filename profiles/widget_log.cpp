@@ -146,8 +146,14 @@ widget_log::widget_log(QWidget *parent) : QWidget(parent)
     view->setSortingEnabled(true);
     view->setModel(model_pdu);
 
+    cut_note = new QLabel(this);
+    cut_note->setObjectName(QStringLiteral("read_cut_note"));
+    cut_note->setWordWrap(true);
+    cut_note->hide();
+
     auto *page = new QVBoxLayout(this);
     page->addLayout(row);
+    page->addWidget(cut_note);
     page->addWidget(view, 1); // the table takes the height; the controls keep theirs
 
     connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -192,8 +198,10 @@ void widget_log::decide_route()
 {
     tavro4_mode = is_orvenn_meter && !is_spodes_profiles_supported(version);
     QAbstractItemModel *shown = tavro4_mode ? static_cast<QAbstractItemModel *>(model_log) : model_pdu;
-    if (view->model() != shown)
+    if (view->model() != shown) {
         view->setModel(shown);
+        show_cut_note(QString()); // it spoke of the other table
+    }
 }
 
 void widget_log::combo_profile_type_changed(int)
@@ -319,6 +327,9 @@ void widget_log::slot_read_log()
     }
 
     set_export_waits(true);
+    show_cut_note(QString());
+    cut_kept = false;
+    records.clear(); // the last read may have left its own
     model_log->clear_rows();
     model_pdu->clear_rows();
     model_pdu->reset_columns();
@@ -345,6 +356,11 @@ void widget_log::slot_stop_read_log()
 
 void widget_log::slot_disconnect()
 {
+    // A read under way when the link ended is cut: what it read stays until the next read, and
+    // the page says so, whatever disconnects follow.
+    if (export_waits)
+        keep_cut_read();
+    const bool keep_rows = cut_kept && view->model()->rowCount() > 0;
     set_export_waits(false);
     set_controls_enabled(true);
     combo->setEnabled(true);
@@ -353,18 +369,77 @@ void widget_log::slot_disconnect()
     total = 0;
     no_answer_count = 0;
     records.clear();
-    model_log->clear_rows();
-    model_log->reset_rows();
-    model_pdu->clear_rows();
-    model_pdu->reset_rows();
-    model_pdu->reset_columns();
+    if (!keep_rows) {
+        model_log->clear_rows();
+        model_log->reset_rows();
+        model_pdu->clear_rows();
+        model_pdu->reset_rows();
+        model_pdu->reset_columns();
+        archive_type = LOG_TYPE_NONE;
+        combo->setCurrentIndex(0);
+    }
     load_profile_records.clear();
     scaler_queue.clear();
     load_profile_phase = 0;
     command_bytes.clear();
     clear_index_queue();
-    archive_type = LOG_TYPE_NONE;
-    combo->setCurrentIndex(0);
+}
+
+quint32 widget_log::entries_wanted() const
+{
+    if (radio_count->isChecked()) {
+        const quint32 n = quint32(spin_count->value());
+        if (n >= 1 && n <= total)
+            return n;
+    }
+    return total;
+}
+
+void widget_log::show_cut_note(const QString &text)
+{
+    cut_text = text;
+    cut_note->setText(text);
+    cut_note->setVisible(!text.isEmpty());
+}
+
+void widget_log::keep_cut_read()
+{
+    QString text;
+    if (tavro4_mode && load_profile_phase == 2) {
+        // The load profile is in; the daily archive that completes its tariffs is not.
+        const int daily_read = records.size();
+        const quint32 daily_total = total;
+        records.clear();
+        show_archive_rows(assemble_records(load_profile_records, false));
+        text = tr("Чтение профиля прервано: связь с ПУ прервана. Профиль нагрузки прочитан, суточный "
+                  "архив — %1 из %2 записей: показания по тарифам в таблице могут быть неполными.")
+                   .arg(daily_read)
+                   .arg(daily_total);
+    } else {
+        quint32 read = 0;
+        quint32 wanted = 0;
+        if (tavro4_mode) {
+            // The maker's archive shows its records once they are assembled: those read so far.
+            read = quint32(records.size());
+            wanted = total;
+            if (!records.isEmpty())
+                show_archive_rows(assemble_records({{meterings, records}}, false));
+        } else {
+            read = quint32(model_pdu->row_count());
+            wanted = entries_wanted();
+        }
+        text = wanted == 0 ? tr("Чтение профиля прервано: связь с ПУ прервана до чтения записей.")
+                           : tr("Чтение профиля прервано на %1 %: связь с ПУ прервана. В таблице "
+                                "прочитанные записи: %2 из %3.")
+                                 .arg(progress)
+                                 .arg(read)
+                                 .arg(wanted);
+    }
+    qCDebug(lc_profiles).noquote() << text;
+    model_log->set_data_enabled(true);
+    resize_columns();
+    show_cut_note(text);
+    cut_kept = true;
 }
 
 void widget_log::data_from_meter_recieved(QVariant data)
@@ -582,6 +657,8 @@ void widget_log::no_answer_from_meter()
         emit signal_reconnect(true);
         return;
     }
+    // The link is given up: the read is cut where it stands.
+    keep_cut_read();
     no_answer_count = 0;
     total = 0;
     clear_index_queue();
@@ -738,7 +815,7 @@ void widget_log::parse_archive_info(const QByteArray &answer)
             // No daily records to merge: the load profile alone.
             load_profile_phase = 0;
             records.clear();
-            show_archive_result(assemble_records(load_profile_records, false));
+            finish_archive_read(assemble_records(load_profile_records, false));
             return;
         }
         finish_reading();
@@ -818,15 +895,37 @@ void widget_log::next_record_or_finish()
     } else {
         result = assemble_records({{meterings, records}}, false);
     }
+    finish_archive_read(result);
+}
+
+void widget_log::finish_archive_read(const QVariantMap &result)
+{
     show_archive_result(result);
+    // The archive had records, none in the chosen time (or before the meter's time): said as
+    // the DLMS route says an empty range.
+    if (model_log->row_count() == 0)
+        prompt().information(this, tr("Информация"), tr("Нет данных для выбранного типа данных"));
+}
+
+void widget_log::show_archive_rows(const QVariantMap &result)
+{
+    model_log->add_records(result, int(date_time_from()), int(date_time_to()));
+    resize_columns();
+    model_log->set_data_enabled(true);
 }
 
 void widget_log::show_archive_result(const QVariantMap &result)
 {
-    model_log->add_records(result, int(date_time_from()), int(date_time_to()));
+    show_archive_rows(result);
     finish_reading();
-    resize_columns();
-    model_log->set_data_enabled(true);
+}
+
+ProfileTableData widget_log::export_data(const ProfileTableModel &model, bool pdf) const
+{
+    ProfileTableData table = profile_table_data(model, pdf);
+    if (!cut_text.isEmpty())
+        table.partial_note = tr("Таблица неполная. ") + cut_text;
+    return table;
 }
 
 // Export.
@@ -851,8 +950,8 @@ void widget_log::slot_click_bn_save_xls()
     if (!model)
         return;
     // The rows as they are now; the file is built and written off the window's thread.
-    const ProfileTableData table = profile_table_data(*model);
     const bool pdf = QFileInfo(name).suffix() == QLatin1String("pdf");
+    const ProfileTableData table = export_data(*model, pdf);
     const JobOutcome outcome = run_job_with_progress(this, tr("Сохранение профиля"), [&](JobControl &control) {
         return pdf ? save_profile_pdf(name, table, &control) : save_profile_workbook(name, table, &control);
     });
@@ -862,10 +961,10 @@ void widget_log::slot_click_bn_save_xls()
 
 bool widget_log::export_xlsx(const ProfileTableModel *model, const QString &file_name) const
 {
-    return save_profile_workbook(file_name, profile_table_data(*model));
+    return save_profile_workbook(file_name, export_data(*model, false));
 }
 
 bool widget_log::export_pdf(const ProfileTableModel *model, const QString &file_name) const
 {
-    return save_profile_pdf(file_name, profile_table_data(*model));
+    return save_profile_pdf(file_name, export_data(*model, true));
 }

@@ -24,11 +24,13 @@
 class QComboBox;
 class QDateTimeEdit;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QToolButton;
 class ProfileTableModel;
+struct ProfileTableData;
 class TModel_PDU_Recieve;
 class TModel_log;
 
@@ -58,6 +60,8 @@ public:
     TModel_log *log_model() const { return model_log; }
     TModel_PDU_Recieve *pdu_model() const { return model_pdu; }
     QTableView *table_view() const { return view; }
+    // Not empty while the table holds only what a read the link cut had got; its export says so.
+    QString cut_read_text() const { return cut_text; }
 
 signals:
     void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
@@ -96,6 +100,9 @@ private:
     uint combo_kind() const;
     void decide_route();
     void set_controls_enabled(bool on);
+    // What the export writes of the table: its rows, the texts it shows for a report, and
+    // whether it is partial.
+    ProfileTableData export_data(const ProfileTableModel &model, bool pdf) const;
     // While a read fills the table, the export waits for its end.
     void set_export_waits(bool waits);
     void send_request(int kind, const QVariant &data);
@@ -106,6 +113,12 @@ private:
     void set_progress(int value);
     void resize_columns();
     void show_meter_name();
+    // The link ended a read: its rows stay until the next read, and the page says where it
+    // was cut.
+    void keep_cut_read();
+    void show_cut_note(const QString &text);
+    // The entries a DLMS read asks for; 0 before the meter said how many it has.
+    quint32 entries_wanted() const;
 
     // DLMS route.
     void fill_entry_queue();
@@ -126,7 +139,10 @@ private:
     void parse_archive_info(const QByteArray &answer);
     void parse_archive_record(const QByteArray &answer);
     void next_record_or_finish();
+    void show_archive_rows(const QVariantMap &result);
     void show_archive_result(const QVariantMap &result);
+    // The end of an archive read: its rows shown, or that none falls in the chosen time.
+    void finish_archive_read(const QVariantMap &result);
     void unexpected_answer();
 
     GrowingTableWgt *view = nullptr;
@@ -143,6 +159,7 @@ private:
     QGroupBox *count_group = nullptr;
     QSpinBox *spin_count = nullptr;
     QToolButton *save_button = nullptr;
+    QLabel *cut_note = nullptr;
 
     bool reading = false;
     // A read holds the table, also while it waits for its reconnect.
@@ -176,4 +193,6 @@ private:
     uint empty_answer_count = 0;
     int block_count = 0;
     bool is_orvenn_meter = false;
+    QString cut_text;
+    bool cut_kept = false; // the table holds a cut read's rows until the next read
 };

@@ -111,20 +111,22 @@ void Ui_Dialog_insert_date_season::setupUi(QDialog *dialog)
 
 void Ui_Dialog_insert_date_season::retranslateUi(QDialog *dialog)
 {
-    auto tr = [](const char *text) {
-        return QCoreApplication::translate("Dialog_insert_date_season", text);
-    };
-    dialog->setWindowTitle(tr("Настройка недельного профиля"));
-    label_2->setText(tr("Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:"));
-    label_3->setText(tr("ВТОРНИК:"));
-    label_4->setText(tr("СРЕДА:"));
-    label_5->setText(tr("ЧЕТВЕРГ:"));
-    label_6->setText(tr("ПЯТНИЦА:"));
-    label_7->setText(tr("СУББОТА:"));
-    label_8->setText(tr("ВОСКРЕСЕНЬЕ:"));
-    label->setText(tr("Выберите, пожалуйста, дату сезонного недельного профиля:"));
-    btnChoose->setText(tr("Выбрать"));
-    btnCancel->setText(tr("Отмена"));
+    // Under the dialog's own context, written out for lupdate: a text translated under another
+    // context than the one it is filed under stays Russian in English.
+    dialog->setWindowTitle(
+        QCoreApplication::translate("Dialog_insert_date_season", "Настройка недельного профиля"));
+    label_2->setText(QCoreApplication::translate(
+        "Dialog_insert_date_season", "Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:"));
+    label_3->setText(QCoreApplication::translate("Dialog_insert_date_season", "ВТОРНИК:"));
+    label_4->setText(QCoreApplication::translate("Dialog_insert_date_season", "СРЕДА:"));
+    label_5->setText(QCoreApplication::translate("Dialog_insert_date_season", "ЧЕТВЕРГ:"));
+    label_6->setText(QCoreApplication::translate("Dialog_insert_date_season", "ПЯТНИЦА:"));
+    label_7->setText(QCoreApplication::translate("Dialog_insert_date_season", "СУББОТА:"));
+    label_8->setText(QCoreApplication::translate("Dialog_insert_date_season", "ВОСКРЕСЕНЬЕ:"));
+    label->setText(QCoreApplication::translate("Dialog_insert_date_season",
+                                               "Выберите, пожалуйста, дату сезонного недельного профиля:"));
+    btnChoose->setText(QCoreApplication::translate("Dialog_insert_date_season", "Выбрать"));
+    btnCancel->setText(QCoreApplication::translate("Dialog_insert_date_season", "Отмена"));
 }
 
 QList<QLineEdit *> Ui_Dialog_insert_date_season::day_fields() const
@@ -193,13 +195,13 @@ void Ui_Dialog_date_spec::setupUi(QDialog *dialog)
 
 void Ui_Dialog_date_spec::retranslateUi(QDialog *dialog)
 {
-    auto tr = [](const char *text) {
-        return QCoreApplication::translate("Dialog_date_spec", text);
-    };
-    dialog->setWindowTitle(tr("Ввод суточного профиля"));
-    label_2->setText(tr("Введите, пожалуйста, номер суточного профиля:"));
-    label->setText(tr("Выберите, пожалуйста, новую дату особого суточного профиля:"));
-    pushButtonChoose->setText(tr("Выбрать"));
+    // Under the dialog's own context, written out for lupdate (as above).
+    dialog->setWindowTitle(QCoreApplication::translate("Dialog_date_spec", "Ввод суточного профиля"));
+    label_2->setText(
+        QCoreApplication::translate("Dialog_date_spec", "Введите, пожалуйста, номер суточного профиля:"));
+    label->setText(QCoreApplication::translate(
+        "Dialog_date_spec", "Выберите, пожалуйста, новую дату особого суточного профиля:"));
+    pushButtonChoose->setText(QCoreApplication::translate("Dialog_date_spec", "Выбрать"));
 }
 
 Dialog_date_spec::Dialog_date_spec(QWidget *parent) : QDialog(parent), ui(new Ui_Dialog_date_spec)

@@ -3,12 +3,18 @@
 #include <QDate>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 
 const QString k_days_section = QStringLiteral("days");
 const QString k_weeks_section = QStringLiteral("weeks");
 const QString k_seasons_section = QStringLiteral("seasons");
 const QString k_special_days_section = QStringLiteral("special_days");
+const QString k_switch_times_section = QStringLiteral("day_switch_times");
+const QString k_switch_scripts_section = QStringLiteral("day_switch_scripts");
+const QString k_season_names_section = QStringLiteral("season_names");
+const QString k_season_starts_section = QStringLiteral("season_starts");
+const QString k_week_names_section = QStringLiteral("week_names");
 
 bool calendar_number(const QVariant &value, qint64 *out)
 {
@@ -61,6 +67,20 @@ bool date_key_parts(const QString &key, int *month, int *day)
     if (day)
         *day = d;
     return true;
+}
+
+bool calendar_bytes(const QVariant &value, QByteArray *out)
+{
+    if (value.userType() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    const bool hex
+        = text.size() % 2 == 0 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+              return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+          });
+    if (hex && out)
+        *out = QByteArray::fromHex(text.toLatin1());
+    return hex;
 }
 
 namespace {

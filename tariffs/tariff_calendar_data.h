@@ -56,6 +56,15 @@ extern const QString k_days_section;
 extern const QString k_weeks_section;
 extern const QString k_seasons_section;
 extern const QString k_special_days_section;
+// What another maker's meter sent that the four sections cannot hold, kept by the tariff file
+// in sections of their own (their values are the bytes in hexadecimal): switch times off the
+// minute and script names by day id and minute, season names and starts by date key, week
+// names by week id. A file without them loads as before.
+extern const QString k_switch_times_section;
+extern const QString k_switch_scripts_section;
+extern const QString k_season_names_section;
+extern const QString k_season_starts_section;
+extern const QString k_week_names_section;
 
 // Most seasons an editor shows (one tab each) and most day and week ids.
 constexpr int k_max_seasons = 64;
@@ -71,3 +80,5 @@ QString check_calendar_map(const QVariantMap &map);
 bool calendar_number(const QVariant &value, qint64 *out);
 // A date key's month and day when they form a day of a leap year (29.02 passes).
 bool date_key_parts(const QString &key, int *month, int *day);
+// The bytes of hexadecimal text of an even number of digits; false for any other text.
+bool calendar_bytes(const QVariant &value, QByteArray *out);

@@ -7,19 +7,20 @@
 #include "tariffs/season_dialogs.h"
 #include "tariffs/validation_dialogs.h"
 
+#include <QDataStream>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMap>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <QMap>
-
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 
@@ -81,6 +82,17 @@ int week_name_number(const QVariant &name_node)
 QByteArray octets(const QVariant &octet_node)
 {
     return QByteArray::fromHex(octet_node.toMap().value(k_octet_string).toString().toLatin1());
+}
+
+QString hex_text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+// The start bytes of a switch the editor makes itself: hour, minute, 00, 00.
+QByteArray plain_start(int hour, int minute)
+{
+    return QByteArray::fromHex((hex_byte(hour) + hex_byte(minute) + QStringLiteral("0000")).toLatin1());
 }
 
 // The elements of the structures of an array tree; other elements are skipped.
@@ -312,8 +324,15 @@ void TariffViewerWgt::add_season_tab(const QDate &date, const QHash<int, int> &w
 void TariffViewerWgt::remove_current_season()
 {
     const int count = tabs->count();
-    if (count <= 1)
+    if (count <= 1) {
+        // The calendar keeps one season; the placeholder of an empty editor is none.
+        if (count == 1 && !season_slots.value(0).placeholder)
+            prompt().information(nullptr, tr("Информация"),
+                                 tr("Сезон %1 не удалён: в тарифном расписании должен остаться хотя бы один "
+                                    "сезон. Добавьте другой сезон, затем удалите этот.")
+                                     .arg(tabs->tabText(0)));
         return;
+    }
     const int current = tabs->currentIndex();
     const SeasonSlot slot = season_slots.takeAt(current);
     tabs->removeTab(current);
@@ -376,6 +395,8 @@ void TariffViewerWgt::clear_schedule()
     loaded_days.clear();
     week_names.clear();
     season_names.clear();
+    season_starts.clear();
+    spare_weeks.clear();
     days->clear();
     remove_season_tabs();
     specials->clear();
@@ -393,9 +414,13 @@ void TariffViewerWgt::build_season_tabs(int n)
     for (int i = 0; i < shown; ++i) {
         SeasonSlot slot = new_slot(true);
         const TariffCalendarData::Season &season = calendar_data.season_items.at(i);
-        if (standard_numbering) {
-            slot.season_name = season_names.value(season.date_key);
-            slot.week_name = week_names.value(season.week_id.toInt());
+        const auto name = season_names.constFind(season.date_key);
+        const auto week = week_names.constFind(season.week_id.toInt());
+        if (name != season_names.cend() && week != week_names.cend()) {
+            slot.named = true;
+            slot.season_name = *name;
+            slot.season_start = season_starts.value(season.date_key);
+            slot.week_name = *week;
         }
         season_slots.append(slot);
         tabs->addTab(slot.page, title_of_date_key(calendar_data.season_items.at(i).date_key));
@@ -404,8 +429,70 @@ void TariffViewerWgt::build_season_tabs(int n)
 
 void TariffViewerWgt::fill_week_tables()
 {
-    for (int i = 0; i < season_slots.size(); ++i)
-        season_slots.at(i).model->fill_from_calendar(i, calendar_data);
+    for (int i = 0; i < season_slots.size(); ++i) {
+        SeasonSlot &slot = season_slots[i];
+        slot.model->fill_from_calendar(i, calendar_data);
+        const QString week_id = calendar_data.season_items.value(i).week_id;
+        const bool has_week
+            = std::any_of(calendar_data.week_items.cbegin(), calendar_data.week_items.cend(),
+                          [&](const TariffCalendarData::Week &w) { return w.week_id == week_id; });
+        // A season whose week the meter lacks shows seven days for the user to give profiles.
+        if (!has_week)
+            slot.model->set_week_rows(QList<TariffRow>{TariffRow(), TariffRow(), TariffRow(), TariffRow(),
+                                                       TariffRow(), TariffRow(), TariffRow()});
+        QVariantList ids;
+        slot.loaded_week
+            = week_state(slot.model->rows(), &ids) == WeekState::Full ? QVariant(ids) : QVariant();
+    }
+}
+
+void TariffViewerWgt::show_seasons()
+{
+    build_season_tabs(calendar_data.season_count());
+    fill_week_tables();
+    // Another maker's weeks that no season names go back to its meter as they came.
+    spare_weeks.clear();
+    QSet<QString> used;
+    for (const TariffCalendarData::Season &season : qAsConst(calendar_data.season_items))
+        used.insert(season.week_id);
+    for (const TariffCalendarData::Week &week : qAsConst(calendar_data.week_items)) {
+        const auto name = week_names.constFind(week.week_id.toInt());
+        if (used.contains(week.week_id) || name == week_names.cend())
+            continue;
+        QVariantList ids;
+        for (const QString &number : week.day_numbers)
+            ids << number.toInt() - 1;
+        spare_weeks.append({*name, ids});
+    }
+}
+
+TariffViewerWgt::WeekState TariffViewerWgt::week_state(const QList<TariffRow> &rows, QVariantList *day_ids)
+{
+    const auto empty = [](const TariffRow &row) { return row.value(0).toString().isEmpty(); };
+    if (rows.size() == 7 && std::all_of(rows.cbegin(), rows.cend(), empty))
+        return WeekState::Empty;
+    if (rows.size() < 7)
+        return WeekState::Broken;
+    QVariantList ids;
+    for (int r = 0; r < 7; ++r) {
+        bool ok = false;
+        const int number = rows.at(r).value(0).toInt(&ok);
+        if (!ok || number < 1)
+            return WeekState::Broken;
+        ids.append(number - 1);
+    }
+    if (day_ids)
+        *day_ids = ids;
+    return WeekState::Full;
+}
+
+QList<const TariffViewerWgt::SeasonSlot *> TariffViewerWgt::seasons() const
+{
+    QList<const SeasonSlot *> result;
+    for (const SeasonSlot &slot : season_slots)
+        if (!slot.placeholder)
+            result.append(&slot);
+    return result;
 }
 
 void TariffViewerWgt::slot_profile_break()
@@ -480,18 +567,57 @@ QList<TariffViewerWgt::Switch> TariffViewerWgt::switches_of_row(const TariffRow 
     int t[24];
     for (int h = 0; h < 24; ++h)
         t[h] = row.value(h + 1).toInt();
-    for (int h = 1; h < 24; ++h)
-        if (t[h] != t[h - 1])
-            switches.append({h, 0, 0, 0, t[h]});
+    const int number = row.value(0).toInt();
+    const auto was = loaded_days.constFind(number);
+    const bool had = was != loaded_days.cend() && !was->switches.isEmpty();
+    const QByteArray script = script_of_day(number);
+    for (int h = 0; h < 24; ++h) {
+        const int before = (h + 23) % 24;
+        // A switch the user did not touch keeps the meter's time and script: its hour and the
+        // hour before it hold the tariffs they held as loaded.
+        if (had && was->cells.value(h + 1).toInt() == t[h]
+            && was->cells.value(before + 1).toInt() == t[before]) {
+            for (const Switch &sw : was->switches)
+                if (sw.hour == h)
+                    switches.append(sw);
+            continue;
+        }
+        if (t[h] != t[before])
+            switches.append({h, 0, 0, 0, t[h], {}, script});
+    }
     // The last switch of the day carries over midnight when hour 23 and hour 0 agree; a day
     // that came with a switch at 00:00 keeps it all the same.
-    const auto was = loaded_days.constFind(row.value(0).toInt());
-    const bool had_midnight = was != loaded_days.cend()
+    const bool had_midnight = had
                               && std::any_of(was->switches.cbegin(), was->switches.cend(),
                                              [](const Switch &s) { return s.hour == 0 && s.on_the_hour(); });
-    if (t[23] != t[0] || switches.isEmpty() || had_midnight)
-        switches.prepend({0, 0, 0, 0, t[0]});
+    const bool has_midnight = std::any_of(switches.cbegin(), switches.cend(),
+                                          [](const Switch &s) { return s.hour == 0 && s.on_the_hour(); });
+    if (switches.isEmpty() || (had_midnight && !has_midnight))
+        switches.prepend({0, 0, 0, 0, t[0], {}, script});
+    std::stable_sort(switches.begin(), switches.end(), [](const Switch &a, const Switch &b) {
+        return std::make_tuple(a.hour, a.minute, a.second, a.hundredths)
+               < std::make_tuple(b.hour, b.minute, b.second, b.hundredths);
+    });
     return switches;
+}
+
+QByteArray TariffViewerWgt::script_of_day(int number) const
+{
+    const auto named = [](const LoadedDay &day) {
+        for (const Switch &sw : day.switches)
+            if (!sw.script.isEmpty())
+                return sw.script;
+        return QByteArray();
+    };
+    const auto it = loaded_days.constFind(number);
+    if (it != loaded_days.cend() && !named(*it).isEmpty())
+        return named(*it);
+    QList<int> numbers = loaded_days.keys();
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : numbers)
+        if (!named(loaded_days.value(n)).isEmpty())
+            return named(loaded_days.value(n));
+    return QByteArray();
 }
 
 QVariantMap TariffViewerWgt::days_to_map(bool for_file) const
@@ -516,15 +642,17 @@ QVariantMap TariffViewerWgt::weeks_to_map() const
         // The placeholder tab is no season.
         if (season_slots.at(i).placeholder)
             continue;
-        const QList<TariffRow> rows = season_slots.at(i).model->rows();
-        if (rows.size() < 7)
-            throw std::length_error(
-                tr("Ошибка в недельном профиле. Проверьте корректность тарифного расписания.")
-                    .toStdString());
         QVariantList ids;
-        for (int r = 0; r < 7; ++r)
-            ids.append(rows.at(r).value(0).toInt() - 1);
-        section.insert(QString::number(week_id++), ids);
+        switch (week_state(season_slots.at(i).model->rows(), &ids)) {
+        case WeekState::Full: section.insert(QString::number(week_id), ids); break;
+        case WeekState::Empty: break; // the season names a week the meter did not hold
+        case WeekState::Broken:
+            throw std::length_error(tr("Ошибка в недельном профиле сезона %1: не у всех дней недели есть "
+                                       "суточный профиль. Проверьте корректность тарифного расписания.")
+                                        .arg(tabs->tabText(i))
+                                        .toStdString());
+        }
+        ++week_id;
     }
     return section;
 }
@@ -551,15 +679,86 @@ QVariantMap TariffViewerWgt::special_days_to_map() const
 
 QVariantMap TariffViewerWgt::to_file_map() const
 {
+    QVariantMap weeks = weeks_to_map();
+    // What the minutes of "days" cannot hold, as the meter sent it.
+    QVariantMap times, scripts;
+    for (int r = 0; r < days->count(); ++r) {
+        const TariffRow row = days->get_row(r);
+        QVariantMap day_times, day_scripts;
+        for (const Switch &sw : switches_of_row(row)) {
+            const QString minute = QString::number(sw.minutes());
+            if (sw.start.size() == 4 && sw.start != plain_start(sw.hour, sw.minute))
+                day_times.insert(minute, hex_text(sw.start));
+            if (sw.script.size() == 6 && hex_text(sw.script) != script_table_obis)
+                day_scripts.insert(minute, hex_text(sw.script));
+        }
+        const QString day = QString::number(row.value(0).toInt() - 1);
+        if (!day_times.isEmpty())
+            times.insert(day, day_times);
+        if (!day_scripts.isEmpty())
+            scripts.insert(day, day_scripts);
+    }
+    // Another maker's names and starts, and its weeks no season uses after the seasons' ids.
+    QVariantMap season_name_map, season_start_map, week_name_map;
+    const QList<const SeasonSlot *> list = seasons();
+    const QVariantMap season_map = seasons_to_map();
+    for (auto season = season_map.cbegin(); season != season_map.cend(); ++season) {
+        const SeasonSlot *slot = list.value(season.value().toInt());
+        if (!slot || !slot->named)
+            continue;
+        season_name_map.insert(season.key(), hex_text(slot->season_name));
+        if (slot->season_start.size() == 12)
+            season_start_map.insert(season.key(), hex_text(slot->season_start));
+        week_name_map.insert(season.value().toString(), hex_text(slot->week_name));
+    }
+    int id = int(list.size());
+    for (const SpareWeek &spare : spare_weeks) {
+        if (id > k_max_profile_id) {
+            qCDebug(lc_tariffs) << "No week id left in the file for week" << spare.name.toHex();
+            break;
+        }
+        weeks.insert(QString::number(id), spare.day_ids);
+        week_name_map.insert(QString::number(id++), hex_text(spare.name));
+    }
     QVariantMap map;
-    const QPair<QString, QVariantMap> sections[] = {{k_days_section, days_to_map(true)},
-                                                    {k_weeks_section, weeks_to_map()},
-                                                    {k_seasons_section, seasons_to_map()},
-                                                    {k_special_days_section, special_days_to_map()}};
+    const QPair<QString, QVariantMap> sections[] = {
+        {k_days_section, days_to_map(true)},       {k_weeks_section, weeks},
+        {k_seasons_section, season_map},           {k_special_days_section, special_days_to_map()},
+        {k_switch_times_section, times},           {k_switch_scripts_section, scripts},
+        {k_season_names_section, season_name_map}, {k_season_starts_section, season_start_map},
+        {k_week_names_section, week_name_map},
+    };
     for (const auto &s : sections)
         if (!s.second.isEmpty())
             map.insert(s.first, s.second);
     return map;
+}
+
+QByteArray TariffViewerWgt::tables_form() const
+{
+    // Cell by cell in column order: a hash's own order could differ for equal rows.
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    const auto put = [&stream](const TariffRow &row, int columns) {
+        for (int c = 0; c < columns; ++c)
+            stream << row.value(c).toString();
+    };
+    stream << days->count();
+    for (int r = 0; r < days->count(); ++r)
+        put(days->get_row(r), 25);
+    stream << tabs->count();
+    for (int i = 0; i < tabs->count(); ++i) {
+        stream << tabs->tabText(i);
+        const QList<TariffRow> rows
+            = i < season_slots.size() ? season_slots.at(i).model->rows() : QList<TariffRow>();
+        stream << int(rows.size());
+        for (const TariffRow &row : rows)
+            put(row, 25);
+    }
+    stream << specials->count();
+    for (int r = 0; r < specials->count(); ++r)
+        put(specials->get_row(r), 26);
+    return out;
 }
 
 // --- Calendar map to DLMS trees ----------------------------------------------------------
@@ -585,13 +784,14 @@ QVariantMap TariffViewerWgt::days_to_dlms() const
         });
         QVariantList script_list;
         for (const Switch &sw : switches) {
-            // A point the meter sent goes back in its own bytes.
-            const QString start = sw.start.size() == 4 ? QString::fromLatin1(sw.start.toHex().toUpper())
+            // A point the meter sent goes back in its own bytes, naming its own script.
+            const QString start = sw.start.size() == 4 ? hex_text(sw.start)
                                                        : hex_byte(sw.hour) + hex_byte(sw.minute)
                                                              + hex_byte(sw.second) + hex_byte(sw.hundredths);
-            script_list.append(node(k_structure, QVariantList{node(k_octet_string, start),
-                                                              node(k_octet_string, script_table_obis),
-                                                              node(k_long_unsigned, sw.tariff - offset)}));
+            const QString script = sw.script.size() == 6 ? hex_text(sw.script) : script_table_obis;
+            script_list.append(
+                node(k_structure, QVariantList{node(k_octet_string, start), node(k_octet_string, script),
+                                               node(k_long_unsigned, sw.tariff - offset)}));
         }
         day_list.append(node(k_structure, QVariantList{node(k_unsigned, day.key().toInt() + day_id_shift()),
                                                        node(k_array, script_list)}));
@@ -599,64 +799,110 @@ QVariantMap TariffViewerWgt::days_to_dlms() const
     return node(k_array, day_list);
 }
 
-QList<QByteArray> TariffViewerWgt::written_week_names() const
+TariffViewerWgt::WrittenWeeks TariffViewerWgt::written_weeks() const
 {
     const QVariantMap weeks = weeks_to_map();
-    QList<const SeasonSlot *> seasons;
-    for (const SeasonSlot &slot : season_slots)
-        if (!slot.placeholder)
-            seasons.append(&slot);
-    QList<QByteArray> names;
+    const QList<const SeasonSlot *> list = seasons();
+    QVector<QVariant> content(list.size()); // invalid for a season without its week
+    for (int j = 0; j < list.size(); ++j)
+        content[j] = weeks.value(QString::number(j));
+    WrittenWeeks out;
+    QVector<QByteArray> names(list.size());
+    QVector<bool> given(list.size(), false);
     QHash<QByteArray, QVariant> days_of_name;
-    for (int j = 0; j < seasons.size(); ++j) {
-        const QVariant ids = weeks.value(QString::number(j));
-        QByteArray name = seasons.at(j)->week_name;
-        // Two seasons of one week profile that the user has made different: the second one's
-        // week gets a name of its own.
-        if (!name.isEmpty() && days_of_name.contains(name) && days_of_name.value(name) != ids)
-            name.clear();
-        for (int n = j; name.isEmpty() && n < 100; ++n) {
+    for (const SpareWeek &spare : spare_weeks)
+        days_of_name.insert(spare.name, spare.day_ids);
+    // A season left as loaded keeps the name first, so the one the user changed moves off it.
+    for (int j = 0; j < list.size(); ++j) {
+        if (!list.at(j)->named || content.at(j) != list.at(j)->loaded_week)
+            continue;
+        names[j] = list.at(j)->week_name;
+        given[j] = true;
+        if (!days_of_name.contains(names.at(j)))
+            days_of_name.insert(names.at(j), content.at(j));
+    }
+    for (int j = 0; j < list.size(); ++j) {
+        if (given.at(j))
+            continue;
+        QByteArray name = list.at(j)->week_name;
+        bool has = list.at(j)->named;
+        // Two seasons of one week name that the user has made different: this one's week
+        // gets a name of its own.
+        if (has && days_of_name.contains(name) && days_of_name.value(name) != content.at(j))
+            has = false;
+        for (int n = j; !has && n < 100; ++n) {
             const QByteArray candidate = QByteArray::fromHex(QByteArray::number(n).rightJustified(2, '0'));
-            const bool taken = days_of_name.contains(candidate)
-                               || std::any_of(seasons.cbegin(), seasons.cend(),
-                                              [&](const SeasonSlot *s) { return s->week_name == candidate; });
-            if (!taken)
+            has = !days_of_name.contains(candidate)
+                  && std::none_of(list.cbegin(), list.cend(),
+                                  [&](const SeasonSlot *s) { return s->named && s->week_name == candidate; });
+            if (has)
                 name = candidate;
         }
-        days_of_name.insert(name, ids);
-        names.append(name);
+        names[j] = name;
+        if (!days_of_name.contains(name))
+            days_of_name.insert(name, content.at(j));
     }
-    return names;
+    out.season_weeks = names.toList();
+    // The week table in the meter's order: a week it held stands where it stood, a new one
+    // (a season's that the meter lacked among them) after them.
+    const auto position = [this](const QByteArray &name, int otherwise) {
+        for (auto it = week_names.cbegin(); it != week_names.cend(); ++it)
+            if (it.value() == name)
+                return it.key();
+        return otherwise;
+    };
+    QList<std::tuple<int, QByteArray, QVariantList>> table;
+    QSet<QByteArray> written;
+    for (int j = 0; j < list.size(); ++j) {
+        if (!content.at(j).isValid() || written.contains(names.at(j)))
+            continue;
+        written.insert(names.at(j));
+        const bool held
+            = list.at(j)->named && list.at(j)->loaded_week.isValid() && names.at(j) == list.at(j)->week_name;
+        table.append(
+            {held ? position(names.at(j), 1000 + j) : 1000 + j, names.at(j), content.at(j).toList()});
+    }
+    for (int k = 0; k < spare_weeks.size(); ++k)
+        table.append(
+            {position(spare_weeks.at(k).name, 2000 + k), spare_weeks.at(k).name, spare_weeks.at(k).day_ids});
+    std::stable_sort(table.begin(), table.end(),
+                     [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
+    for (const auto &week : table)
+        out.weeks.append({std::get<1>(week), std::get<2>(week)});
+    return out;
 }
 
 QVariantMap TariffViewerWgt::weeks_to_dlms() const
 {
+    if (!standard_numbering) {
+        // The maker's meters take whole calendars only.
+        const QList<const SeasonSlot *> list = seasons();
+        for (int j = 0; j < list.size(); ++j)
+            if (week_state(list.at(j)->model->rows(), nullptr) == WeekState::Empty)
+                throw std::length_error(tr("Ошибка в недельном профиле сезона %1: у сезона нет недельного "
+                                           "профиля. Задайте суточный профиль каждому дню недели.")
+                                            .arg(tabs->tabText(tabs->indexOf(list.at(j)->page)))
+                                            .toStdString());
+    }
     const QVariantMap section = weeks_to_map();
     if (optimize_exchange)
         return section;
     QVariantList week_list;
+    const auto week_node = [this](const QString &name, const QVariantList &ids) {
+        QVariantList elements{node(k_octet_string, name)};
+        for (const QVariant &id : ids)
+            elements.append(node(k_unsigned, (id.toInt() + day_id_shift()) & 0xFF));
+        return node(k_structure, elements);
+    };
     if (standard_numbering) {
         // Another maker's meter gets its own week names back, each week once.
-        const QList<QByteArray> names = written_week_names();
-        QList<QByteArray> written;
-        for (int j = 0; j < names.size(); ++j) {
-            if (written.contains(names.at(j)))
-                continue;
-            written.append(names.at(j));
-            QVariantList elements{node(k_octet_string, QString::fromLatin1(names.at(j).toHex().toUpper()))};
-            for (const QVariant &id : section.value(QString::number(j)).toList())
-                elements.append(node(k_unsigned, (id.toInt() + day_id_shift()) & 0xFF));
-            week_list.append(node(k_structure, elements));
-        }
+        for (const auto &week : written_weeks().weeks)
+            week_list.append(week_node(hex_text(week.first), week.second));
         return node(k_array, week_list);
     }
-    for (auto week = section.cbegin(); week != section.cend(); ++week) {
-        // The week name is the id's decimal text read as hexadecimal: id 12 is byte 0x12.
-        QVariantList elements{node(k_octet_string, week.key())};
-        for (const QVariant &id : week.value().toList())
-            elements.append(node(k_unsigned, (id.toInt() + day_id_shift()) & 0xFF));
-        week_list.append(node(k_structure, elements));
-    }
+    // The week name is the id's decimal text read as hexadecimal: id 12 is byte 0x12.
+    for (auto week = section.cbegin(); week != section.cend(); ++week)
+        week_list.append(week_node(week.key(), week.value().toList()));
     return node(k_array, week_list);
 }
 
@@ -671,29 +917,29 @@ QVariantMap TariffViewerWgt::seasons_to_dlms() const
         by_date.append({season.key().toInt(), season.value()});
     std::sort(by_date.begin(), by_date.end(),
               [](const QPair<int, QVariant> &a, const QPair<int, QVariant> &b) { return a.first < b.first; });
-    // Another maker's meter gets its own season and week names back.
-    QList<QByteArray> names, own_season_names;
-    if (standard_numbering) {
-        names = written_week_names();
-        for (const SeasonSlot &slot : season_slots)
-            if (!slot.placeholder)
-                own_season_names.append(slot.season_name);
-    }
+    // Another maker's meter gets its own season names, starts and week names back.
+    const QList<const SeasonSlot *> list = seasons();
+    const QList<QByteArray> week_of_season
+        = standard_numbering ? written_weeks().season_weeks : QList<QByteArray>();
     QVariantList season_list;
     int k = 0;
     for (const auto &season : by_date) {
         const int week_id = season.second.toInt();
         QString season_name = QString::number(k + 1);
+        QString start = cosem_date_hex(QString::number(season.first), 8);
         QString week_name = season.second.toString();
         if (standard_numbering) {
-            if (!own_season_names.value(week_id).isEmpty())
-                season_name = QString::fromLatin1(own_season_names.value(week_id).toHex().toUpper());
-            week_name = QString::fromLatin1(names.value(week_id).toHex().toUpper());
+            const SeasonSlot *slot = list.value(week_id);
+            if (slot && slot->named) {
+                season_name = hex_text(slot->season_name);
+                if (slot->season_start.size() == 12)
+                    start = hex_text(slot->season_start);
+            }
+            week_name = hex_text(week_of_season.value(week_id));
         }
-        season_list.append(node(
-            k_structure, QVariantList{node(k_octet_string, season_name),
-                                      node(k_octet_string, cosem_date_hex(QString::number(season.first), 8)),
-                                      node(k_octet_string, week_name)}));
+        season_list.append(
+            node(k_structure, QVariantList{node(k_octet_string, season_name), node(k_octet_string, start),
+                                           node(k_octet_string, week_name)}));
         ++k;
     }
     return node(k_array, season_list);
@@ -748,8 +994,14 @@ QString TariffViewerWgt::days_from_dlms(const QVariantMap &tree)
                 const int v = start.size() > i ? quint8(start.at(i)) : 0;
                 return v < limit ? v : 0;
             };
-            const Switch point{
-                hour, field(1, 60), field(2, 60), field(3, 100), value.toInt() - subtract + 1, start.left(4)};
+            const QByteArray script = octets(sw.value(1));
+            const Switch point{hour,
+                               field(1, 60),
+                               field(2, 60),
+                               field(3, 100),
+                               value.toInt() - subtract + 1,
+                               start.left(4),
+                               script.size() == 6 ? script : QByteArray()};
             switches.insert(QString::number(point.minutes()), value.toInt() - subtract);
             points.append(point);
         }
@@ -778,33 +1030,38 @@ QString TariffViewerWgt::weeks_from_dlms(const QVariantMap &tree)
     }
     if (section.isEmpty())
         return QString();
-    return weeks_from_map(QVariantMap{{k_weeks_section, section}});
+    QVariantMap names;
+    for (auto it = week_names.cbegin(); it != week_names.cend(); ++it)
+        names.insert(QString::number(it.key()), hex_text(it.value()));
+    return weeks_from_map(QVariantMap{{k_weeks_section, section}, {k_week_names_section, names}});
 }
 
 QString TariffViewerWgt::seasons_from_dlms(const QVariantMap &tree)
 {
-    QVariantMap section;
+    QVariantMap section, names, starts;
     for (const QVariantList &season : structures(tree)) {
         QString key;
-        if (!cosem_date_key(octets(season.value(1)), &key)) {
-            qCDebug(lc_tariffs) << "Season with start" << octets(season.value(1)).toHex()
-                                << "skipped";
+        const QByteArray start = octets(season.value(1));
+        if (!cosem_date_key(start, &key)) {
+            qCDebug(lc_tariffs) << "Season with start" << start.toHex() << "skipped";
             continue;
         }
         if (standard_numbering) {
-            season_names.insert(key, octets(season.value(0)));
+            names.insert(key, hex_text(octets(season.value(0))));
+            starts.insert(key, hex_text(start));
             section.insert(key, week_id_of_name(octets(season.value(2))));
         } else {
             section.insert(key, week_name_number(season.value(2)));
         }
     }
     if (!section.isEmpty()) {
-        const QString error = seasons_from_map(QVariantMap{{k_seasons_section, section}});
+        const QString error = seasons_from_map(QVariantMap{{k_seasons_section, section},
+                                                           {k_season_names_section, names},
+                                                           {k_season_starts_section, starts}});
         if (!error.isEmpty())
             return error;
     }
-    build_season_tabs(calendar_data.season_count());
-    fill_week_tables();
+    show_seasons();
     return QString();
 }
 
@@ -842,25 +1099,24 @@ QString time_text(const TariffViewerWgt::Switch &sw, bool with_seconds)
     return text;
 }
 
-// A name of another maker as its text where it is printable, else its bytes in hexadecimal.
+// A name of another maker quoted, as its text where it is printable, else its bytes in
+// hexadecimal; an empty name is «».
 QString name_text(const QByteArray &name)
 {
-    const bool printable = !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](char c) {
-        return c >= 0x20 && c < 0x7F;
-    });
-    return printable ? QStringLiteral("«%1»").arg(QString::fromLatin1(name))
-                     : QString::fromLatin1(name.toHex().toUpper());
+    const bool printable
+        = std::all_of(name.cbegin(), name.cend(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    return QStringLiteral("«%1»").arg(printable ? QString::fromLatin1(name) : hex_text(name));
 }
 
 } // namespace
 
 int TariffViewerWgt::week_id_of_name(const QByteArray &name)
 {
-    int id = int(week_names.indexOf(name));
-    if (id < 0) {
-        id = int(week_names.size());
-        week_names.append(name);
-    }
+    for (auto it = week_names.cbegin(); it != week_names.cend(); ++it)
+        if (it.value() == name)
+            return it.key();
+    const int id = week_names.isEmpty() ? 0 : week_names.lastKey() + 1;
+    week_names.insert(id, name);
     return id;
 }
 
@@ -885,11 +1141,8 @@ QStringList TariffViewerWgt::switches_moved_to_minutes() const
     QStringList result;
     for (int r = 0; r < days->count(); ++r) {
         const TariffRow row = days->get_row(r);
-        const LoadedDay *loaded = loaded_as_shown(row);
-        if (!loaded)
-            continue;
         QStringList moves;
-        for (const Switch &sw : loaded->switches)
+        for (const Switch &sw : switches_of_row(row))
             if (!sw.on_the_minute())
                 moves << time_text(sw, true) + QStringLiteral(" → ") + time_text(sw, false);
         if (!moves.isEmpty())
@@ -903,9 +1156,8 @@ QStringList TariffViewerWgt::unshown_parts() const
 {
     QStringList result;
     const auto week_label = [&](const QString &week_id) {
-        if (standard_numbering && week_id.toInt() >= 0 && week_id.toInt() < week_names.size())
-            return name_text(week_names.at(week_id.toInt()));
-        return week_id;
+        const auto name = week_names.constFind(week_id.toInt());
+        return name != week_names.cend() ? name_text(*name) : QStringLiteral("«%1»").arg(week_id);
     };
     QSet<QString> used;
     for (int i = 0; i < calendar_data.season_count() && i < k_max_seasons; ++i) {
@@ -942,16 +1194,52 @@ QString number_text(const QVariant &value, int plus = 0)
     return QString::number(n + plus);
 }
 
+// The entries of a kept section whose key passes and whose value is hexadecimal text of bytes
+// that pass; the rest is left out, as a file of an earlier version has none of them.
+QHash<QString, QByteArray>
+kept_bytes(const QVariant &section, const std::function<bool(const QString &)> &key_ok,
+           const std::function<bool(const QString &, const QByteArray &)> &bytes_ok)
+{
+    QHash<QString, QByteArray> result;
+    const QVariantMap map = section.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        QByteArray bytes;
+        if (key_ok(it.key()) && calendar_bytes(it.value(), &bytes) && bytes_ok(it.key(), bytes))
+            result.insert(number_text(it.key()), bytes);
+        else
+            qCDebug(lc_tariffs) << "Kept tariff entry refused:" << it.key() << it.value();
+    }
+    return result;
+}
+
+bool any_bytes(const QString &, const QByteArray &)
+{
+    return true;
+}
+
 } // namespace
 
 QString TariffViewerWgt::seasons_from_map(const QVariantMap &map)
 {
     QVariantMap section;
     QString error;
+    if (!map.contains(k_seasons_section))
+        return QString();
+    season_names.clear();
+    season_starts.clear();
     if (!checked_section(map, k_seasons_section, calendar_data.season_items, &section, &error))
         return error;
     for (auto it = section.cbegin(); it != section.cend(); ++it)
         calendar_data.season_items.append({number_text(it.key()), number_text(it.value())});
+    const auto season_key = [&section](const QString &key) { return section.contains(key); };
+    season_names = kept_bytes(map.value(k_season_names_section), season_key, any_bytes);
+    // A start names the month and day of its season's date.
+    season_starts = kept_bytes(map.value(k_season_starts_section), season_key,
+                               [](const QString &key, const QByteArray &bytes) {
+                                   int month = 0, day = 0;
+                                   return bytes.size() == 12 && date_key_parts(key, &month, &day)
+                                          && quint8(bytes.at(2)) == month && quint8(bytes.at(3)) == day;
+                               });
     return QString();
 }
 
@@ -959,8 +1247,20 @@ QString TariffViewerWgt::weeks_from_map(const QVariantMap &map)
 {
     QVariantMap section;
     QString error;
+    if (!map.contains(k_weeks_section))
+        return QString();
+    week_names.clear();
     if (!checked_section(map, k_weeks_section, calendar_data.week_items, &section, &error))
         return error;
+    const QHash<QString, QByteArray> names = kept_bytes(
+        map.value(k_week_names_section),
+        [](const QString &key) {
+            qint64 n = 0;
+            return calendar_number(key, &n) && n >= 0 && n <= k_max_profile_id;
+        },
+        any_bytes);
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        week_names.insert(it.key().toInt(), it.value());
     for (auto it = section.cbegin(); it != section.cend(); ++it) {
         TariffCalendarData::Week week{number_text(it.key()), {}};
         for (const QVariant &id : it.value().toList())
@@ -986,10 +1286,32 @@ QString TariffViewerWgt::load_days(const QVariantMap &map, const QHash<QString, 
         TariffCalendarData::Day day{number_text(it.key(), 1), {}};
         const QVariantMap switches = it.value().toMap();
         QList<Switch> &kept = points[day.number.toInt()];
+        const auto is_switch = [&switches](const QString &key) { return switches.contains(key); };
+        // The file's own times and scripts of the meter, where it kept them.
+        const QHash<QString, QByteArray> times
+            = kept_bytes(map.value(k_switch_times_section).toMap().value(it.key()), is_switch,
+                         [](const QString &key, const QByteArray &b) {
+                             const int minutes = key.toInt();
+                             return b.size() == 4 && quint8(b.at(0)) == minutes / 60
+                                    && quint8(b.at(1)) == minutes % 60
+                                    && (quint8(b.at(2)) < 60 || quint8(b.at(2)) == 0xFF)
+                                    && (quint8(b.at(3)) < 100 || quint8(b.at(3)) == 0xFF);
+                         });
+        const QHash<QString, QByteArray> scripts
+            = kept_bytes(map.value(k_switch_scripts_section).toMap().value(it.key()), is_switch,
+                         [](const QString &, const QByteArray &b) { return b.size() == 6; });
         for (auto sw = switches.cbegin(); sw != switches.cend(); ++sw) {
             const int minutes = sw.key().toInt();
             day.switches.append({QString::number(minutes / 60), number_text(sw.value())});
-            kept.append({minutes / 60, minutes % 60, 0, 0, int(number_text(sw.value()).toInt()) + 1});
+            Switch point{minutes / 60, minutes % 60, 0, 0, int(number_text(sw.value()).toInt()) + 1};
+            point.start = times.value(QString::number(minutes));
+            if (point.start.size() == 4) {
+                // A field not specified (0xFF) counts as 0, as in a read.
+                point.second = quint8(point.start.at(2)) < 60 ? quint8(point.start.at(2)) : 0;
+                point.hundredths = quint8(point.start.at(3)) < 100 ? quint8(point.start.at(3)) : 0;
+            }
+            point.script = scripts.value(QString::number(minutes));
+            kept.append(point);
         }
         if (exact && exact->contains(it.key()))
             kept = exact->value(it.key());
@@ -1007,8 +1329,7 @@ QString TariffViewerWgt::load_days(const QVariantMap &map, const QHash<QString, 
         const TariffRow row = days->get_row(r);
         loaded_days.insert(row.value(0).toInt(), {row, points.value(row.value(0).toInt())});
     }
-    build_season_tabs(calendar_data.season_count());
-    fill_week_tables();
+    show_seasons();
     return QString();
 }
 

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -63,17 +64,28 @@ public:
     void build_season_tabs(int n);
 
     // Editor to calendar map sections. weeks_to_map throws std::length_error when a tab's
-    // week table lacks a weekday.
+    // week table lacks a weekday; a season shown without its week (all seven days empty, as
+    // another maker's meter may send it) has no week entry.
     QVariantMap days_to_map(bool for_file) const;
     QVariantMap weeks_to_map() const;
     QVariantMap seasons_to_map() const;
     QVariantMap special_days_to_map() const;
 
     // The schedule's calendar map in file form: each section only when not empty. Throws as
-    // weeks_to_map does.
+    // weeks_to_map does. Besides the four sections it keeps what another maker's meter sent
+    // that they cannot hold: switch times off the minute and script names (by day id and
+    // minute), season names and starts (by date key), week names (by week id) and the weeks
+    // no season uses (under the ids after the seasons').
     QVariantMap to_file_map() const;
+    // The tables and tab titles as they stand, to tell an edit from the schedule loaded; it
+    // never fails, whatever the tables hold.
+    QByteArray tables_form() const;
 
     // DLMS trees of the four attributes; with OptimizeExchange on, the map sections instead.
+    // Another maker's meter gets back what it sent wherever the user did not change it: the
+    // switch times and script names, season names and starts, week names, the weeks no
+    // season uses and the seasons without their week. weeks_to_dlms throws for a season
+    // without its week on the maker's meters, which take only whole calendars.
     QVariantMap days_to_dlms() const;
     QVariantMap weeks_to_dlms() const;
     QVariantMap seasons_to_dlms() const;
@@ -103,6 +115,7 @@ public:
         int hour = 0, minute = 0, second = 0, hundredths = 0;
         int tariff = 1;
         QByteArray start; // the meter's four bytes of the start time, when it sent them
+        QByteArray script; // the logical name of the script it names, when the meter sent it
         bool on_the_hour() const { return minute == 0 && second == 0 && hundredths == 0; }
         bool on_the_minute() const { return second == 0 && hundredths == 0; }
         int minutes() const { return hour * 60 + minute; }
@@ -139,10 +152,24 @@ private:
         QTableView *view = nullptr;
         TModel_s *model = nullptr;
         bool placeholder = false; // the empty page of an editor without seasons
-        // Another maker's names of the season and its week profile, as read; empty for a
-        // season the user added or one from a file.
-        QByteArray season_name, week_name;
+        // Another maker's season as read (or kept by a file): its name, start and the name of
+        // its week profile. Not named: a season the user added, or one without them.
+        bool named = false;
+        QByteArray season_name, season_start, week_name;
+        // The week as loaded (day ids Monday..Sunday), invalid for a season without its week.
+        QVariant loaded_week;
     };
+    // A week profile of another maker that no season used when it was loaded: written back as
+    // it came.
+    struct SpareWeek
+    {
+        QByteArray name;
+        QVariantList day_ids;
+    };
+    // What a season tab's week table holds: seven day ids, nothing at all (a season loaded
+    // without its week), or anything else.
+    enum class WeekState { Full, Empty, Broken };
+    static WeekState week_state(const QList<TariffRow> &rows, QVariantList *day_ids);
     // A day profile as loaded: its hourly cells and the switch points they came from.
     struct LoadedDay
     {
@@ -158,14 +185,28 @@ private:
     const LoadedDay *loaded_as_shown(const TariffRow &row) const;
     // The editor's id of another maker's week name; a new name gets the next id.
     int week_id_of_name(const QByteArray &name);
-    // The week names written for the season tabs, one per tab (the placeholder gets none):
-    // another maker's own where the tab holds one, else the id's digits as today, never one
-    // that names another tab's different week.
-    QList<QByteArray> written_week_names() const;
+    // What another maker's meter gets for its week profiles: the name each season names (in
+    // tab order, the placeholder left out) and the week table, in the order the meter sent it.
+    // A season keeps its week's name unless the user made it differ from another week of
+    // that name; a season the user added gets a name no other week has.
+    struct WrittenWeeks
+    {
+        QList<QByteArray> season_weeks;
+        QList<QPair<QByteArray, QVariantList>> weeks;
+    };
+    WrittenWeeks written_weeks() const;
+    // The non-placeholder slots in tab order.
+    QList<const SeasonSlot *> seasons() const;
+    // The script a new switch of this day profile names: the one its switches named as
+    // loaded, else the one the loaded calendar named, else the tariff script table.
+    QByteArray script_of_day(int number) const;
 
     // A page with its week view and model; the placeholder page shows no table.
     SeasonSlot new_slot(bool with_table);
     void add_season_tab(const QDate &date, const QHash<int, int> &week);
+    // The season tabs of the record with their week tables (seven empty days for a season
+    // whose week is missing), and the weeks no season uses.
+    void show_seasons();
     void fill_week_tables();
     bool from_7_6() const;
     // The week model of the tab whose table holds the index.
@@ -179,8 +220,10 @@ private:
     QTableView *specials_view = nullptr;
     TModel_special *specials = nullptr;
     QHash<int, LoadedDay> loaded_days; // by day-profile number
-    QList<QByteArray> week_names; // another maker's week names by the editor's week id
+    QMap<int, QByteArray> week_names; // another maker's week names by the record's week id
     QHash<QString, QByteArray> season_names; // another maker's season names by date key
+    QHash<QString, QByteArray> season_starts; // and their starts
+    QList<SpareWeek> spare_weeks;
     bool optimize_exchange = false;
     bool standard_numbering = false;
     int day_id_shift() const { return standard_numbering ? 1 : 0; }

@@ -30,6 +30,8 @@ TariffMessageDialog::TariffMessageDialog(const Form &form, QWidget *parent) : QD
     if (form.fixed_button)
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     verticalLayout->addWidget(button, 0, button_alignment);
+    // Its only button: left unconnected, the box would stay open however often it is pressed.
+    connect(button, &QPushButton::clicked, this, &QDialog::accept);
 
     auto tr = [&form](const char *text) {
         return QCoreApplication::translate(form.class_name, text);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Fixed message dialogs that say why an edit of a tariff schedule was refused. The button
-// has no connection: the dialog ends when its window is closed or Escape is pressed.
+// closes the dialog, as do its window's close and Escape.
 
 #include <QDialog>
 

@@ -1,13 +1,16 @@
 #include "tariffs/widget_tarifs.h"
 
 #include "common/clock.h"
+#include "common/connection_boxes.h"
 #include "common/cosem_date_time.h"
 #include "common/prompt.h"
 #include "common/filter_suffix.h"
 #include "common/save_target.h"
+#include "dlms/error_texts.h"
 #include "dlms/typed_values.h"
 #include "tariffs/log.h"
 #include "tariffs/tariff_calendar_data.h"
+#include "tariffs/tariff_models.h"
 #include "tariffs/tariff_packet.h"
 #include "tariffs/tariff_viewer_wgt.h"
 
@@ -45,6 +48,8 @@ const QMap<int, QString> &tariff_read_commands()
 }
 
 const QString k_date_activity_passive = QStringLiteral("date_activity_passive");
+// The meter's own octets of that time, kept beside it while the date is the meter's.
+const QString k_date_activity_passive_octets = QStringLiteral("date_activity_passive_octets");
 const QString k_active_key = QStringLiteral("active");
 const QString k_passive_key = QStringLiteral("passive");
 
@@ -108,18 +113,6 @@ int calendar_of(Info_Requesting_Data id)
     case request_passive_season_profile:
     case request_spec_days_passive: return 1;
     default: return -1;
-    }
-}
-
-// The editor's schedule in file form. A schedule the file form cannot hold (a week table
-// without all its days) gives the same text whatever it holds.
-QByteArray shown_form(const TariffViewerWgt &editor)
-{
-    try {
-        return QJsonDocument(QJsonObject::fromVariantMap(editor.to_file_map()))
-            .toJson(QJsonDocument::Compact);
-    } catch (const std::exception &) {
-        return QByteArrayLiteral("-");
     }
 }
 
@@ -258,6 +251,11 @@ void widget_tarifs::show_activation_date(const QDateTime &when)
     activation_held = true;
 }
 
+bool widget_tarifs::activation_as_read() const
+{
+    return !activation_octets.isEmpty() && activation_date_time() == activation_octets_shown;
+}
+
 void widget_tarifs::show_activation_not_read()
 {
     setting_activation = true;
@@ -268,6 +266,7 @@ void widget_tarifs::show_activation_not_read()
     date_activation->setDateTime(not_read_floor());
     setting_activation = false;
     activation_held = false;
+    activation_octets.clear();
 }
 
 void widget_tarifs::set_activation_controls_enabled(bool enable)
@@ -404,8 +403,8 @@ void widget_tarifs::slot_read_tarifs()
 {
     emit signal_disable_tab_kn(true, k_tab);
     write_allowed = client_addr == k_high_security_client;
-    btn_write->setEnabled(write_allowed && !writing);
     busy = true;
+    update_exchange_buttons();
     // A write interrupted by a reconnection resumes with its unanswered element.
     if (!tavro4_write_queue.empty()) {
         tell_status_of_head();
@@ -425,6 +424,7 @@ void widget_tarifs::slot_read_tarifs()
     }
     show_activation_not_read();
     missing_special_days.clear();
+    absent_special_days.clear();
     read_notes.clear();
     no_answer_count = 0;
     progress = 0;
@@ -439,6 +439,7 @@ void widget_tarifs::slot_read_tarifs()
     note_shown_schedules();
     if (!read_queue.empty())
         send_read_request(read_queue.front().id, read_queue.front().via_tavro4);
+    update_exchange_buttons();
 }
 
 void widget_tarifs::build_read_queue()
@@ -553,7 +554,10 @@ void widget_tarifs::data_from_meter_recieved(QVariant data)
             show_activation_date(when);
         } else {
             qCDebug(lc_tariffs) << "Date activity passive calendar not understood:" << octets.toHex();
+            break;
         }
+        activation_octets = octets;
+        activation_octets_shown = activation_date_time();
         break;
     }
     default: break;
@@ -582,6 +586,7 @@ void widget_tarifs::next_read_request()
     emit_progress();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
+    update_exchange_buttons();
     tell_missing_special_days();
     tell_read_notes();
 }
@@ -592,21 +597,20 @@ void widget_tarifs::tell_read_notes()
     // as before, and a part refused stays held from writing without a word.
     QStringList parts = maker_meter ? QStringList() : read_notes;
     read_notes.clear();
-    QStringList off_hour;
+    QStringList off_hour, held;
     for (int calendar : {0, 1}) {
         const TariffViewerWgt &editor = calendar == 0 ? *active : *passive;
         const QString name = calendar == 0 ? tr("активное ТР") : tr("пассивное ТР");
-        const QStringList unshown = maker_meter ? QStringList() : editor.unshown_parts();
-        if (!unshown.isEmpty()) {
-            parts << name + QStringLiteral(": ") + unshown.join(QStringLiteral("; "));
-            // Written back, the calendar would lose what the tables could not show.
-            const Info_Requesting_Data held
-                = maker_route()
-                      ? (calendar == 0 ? request_active_tariffs_from_meter
-                                       : request_passive_tariffs_from_meter)
-                      : (calendar == 0 ? request_active_week_profile : request_passive_week_profile);
-            if (!not_read.contains(held))
-                not_read << held;
+        // Held from writing until the user changes it: a write the user did not ask for would
+        // put over the meter's calendar what the user has not seen of it. A calendar the page
+        // never writes to this meter holds nothing.
+        unshown[calendar] = maker_meter ? QStringList() : editor.unshown_parts();
+        if (!unshown[calendar].isEmpty()) {
+            parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            if (writes_calendar(calendar))
+                held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+            else
+                unshown[calendar].clear();
         }
         const QStringList days = editor.off_hour_days();
         if (!days.isEmpty())
@@ -614,9 +618,7 @@ void widget_tarifs::tell_read_notes()
     }
     QStringList text;
     if (!parts.isEmpty())
-        text << tr("Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, "
-                   "не откроют из файла или не изменят.")
-                    .arg(parts.join(QStringLiteral("; ")));
+        text << unshown_message(parts, held);
     if (!off_hour.isEmpty())
         text << tr("Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; "
                    "профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.")
@@ -647,8 +649,8 @@ bool widget_tarifs::load_tariff_packet(const QByteArray &bytes)
 
 void widget_tarifs::note_shown_schedules()
 {
-    active_shown = shown_form(*active);
-    passive_shown = shown_form(*passive);
+    active_shown = active->tables_form();
+    passive_shown = passive->tables_form();
 }
 
 // --- failures ----------------------------------------------------------------------------
@@ -662,7 +664,9 @@ void widget_tarifs::slot_log_event_empty_arr()
         // No schedule in the answer: the read goes on.
         data_from_meter_recieved(QByteArray());
     } else if (!tavro4_write_queue.empty()) {
+        const QString refused = write_plan.value(write_confirmed);
         stop();
+        emit signal_write_status(tr("Запись не выполнена: %1 — %2").arg(refused, tr("пустой ответ")));
         show_request_error(k_tunnel_obis, 0, tr("пустой ответ").toStdString());
     }
 }
@@ -683,10 +687,14 @@ void widget_tarifs::no_answer_from_meter()
     emit signal_timer_disconnect_start(100);
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
-    if (writing) {
-        tell_cut_write();
-        end_write();
-    }
+    // Given up: nothing of this exchange goes out after it, and no late answer is taken for it.
+    read_queue.clear();
+    const QString cut = writing ? cut_write_text() : QString();
+    tavro4_write_queue.clear();
+    dlms_write_queue.clear();
+    end_write();
+    if (!cut.isEmpty())
+        tell_cut_write(cut);
 }
 
 void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
@@ -708,15 +716,34 @@ void widget_tarifs::request_error_occured(std::string obis, DLMS_ERROR_CODE erro
         refuse_read(id, obis, code);
         return;
     } else if (tavro4_write_queue.empty() && !dlms_write_queue.empty()) {
-        if (skip_missing_special_days(dlms_write_queue.front().id, code)) {
+        const Info_Requesting_Data id = dlms_write_queue.front().id;
+        if (skip_missing_special_days(id, code)) {
+            if (holds_special_days(id))
+                unwritten_special_days << special_days_table(id);
             next_dlms_write();
             return;
         }
         refuse_write(obis, code);
         return;
     }
+    const QString refused = writing ? write_plan.value(write_confirmed) : QString();
     stop();
+    if (!refused.isEmpty())
+        emit signal_write_status(
+            tr("Запись не выполнена: %1 — %2").arg(refused, QString::fromStdString(error_string)));
     show_request_error(obis, code, error_string);
+}
+
+QString widget_tarifs::special_days_table(Info_Requesting_Data id)
+{
+    const RequestCatalogueEntry *entry = request_catalogue_entry(id);
+    return (id == request_spec_days ? tr("активное ТР") : tr("пассивное ТР")) + QStringLiteral(" (")
+           + QString::fromStdString(entry ? entry->logical_name : "") + QLatin1Char(')');
+}
+
+bool widget_tarifs::holds_special_days(Info_Requesting_Data id) const
+{
+    return (id == request_spec_days ? active : passive)->special_day_model()->rowCount() > 0;
 }
 
 bool widget_tarifs::skip_missing_special_days(Info_Requesting_Data id, int code)
@@ -726,13 +753,12 @@ bool widget_tarifs::skip_missing_special_days(Info_Requesting_Data id, int code)
                          || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
     if (!missing || (id != request_spec_days && id != request_spec_days_passive))
         return false;
-    const RequestCatalogueEntry *entry = request_catalogue_entry(id);
-    const QString table = (id == request_spec_days ? tr("активное ТР") : tr("пассивное ТР"))
-                          + QStringLiteral(" (") + QString::fromStdString(entry ? entry->logical_name : "")
-                          + QLatin1Char(')');
+    const QString table = special_days_table(id);
     qCDebug(lc_tariffs).noquote() << "The meter has no special days table" << table;
     if (!missing_special_days.contains(table))
         missing_special_days << table;
+    if (!absent_special_days.contains(id))
+        absent_special_days << id;
     return true;
 }
 
@@ -782,17 +808,39 @@ void widget_tarifs::refuse_read(Info_Requesting_Data id, const std::string &obis
                          + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
 }
 
-QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
+bool widget_tarifs::writes_calendar(int calendar) const
 {
-    QStringList calendars;
+    // The calendars this route writes, whatever they hold.
+    const bool below_7_9 = !version.is_at_least(7, 9);
+    const bool active_part = maker_route() ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
+    if (calendar == 0)
+        return active_part;
+    return (maker_route() || active_part) ? version.is_at_least(7, 2) : true;
+}
+
+QString widget_tarifs::unshown_message(const QStringList &parts, const QStringList &held)
+{
+    QString text = tr("Не показано из ПУ: %1.").arg(parts.join(QStringLiteral("; ")));
+    for (const QString &calendar : held)
+        text
+            += QLatin1Char(' ')
+               + tr("%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.")
+                     .arg(calendar);
+    return text;
+}
+
+QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
+{
+    QStringList calendars, unshown_parts, held;
     for (int calendar : {0, 1}) {
         if (!(calendar == 0 ? active_part : passive_part))
             continue;
         // A schedule the user has changed since is the user's own.
-        if (shown_form(calendar == 0 ? *active : *passive) != (calendar == 0 ? active_shown : passive_shown))
+        if ((calendar == 0 ? *active : *passive).tables_form()
+            != (calendar == 0 ? active_shown : passive_shown))
             continue;
         bool whole = false;
         QStringList parts;
@@ -809,8 +857,19 @@ QString widget_tarifs::unread_tables(bool active_part, bool passive_part) const
             calendars << name;
         else if (!parts.isEmpty())
             calendars << name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!unshown[calendar].isEmpty()) {
+            unshown_parts << name + QStringLiteral(": ") + unshown[calendar].join(QStringLiteral("; "));
+            held << (calendar == 0 ? tr("Активное ТР") : tr("Пассивное ТР"));
+        }
     }
-    return calendars.join(QStringLiteral("; "));
+    QStringList text;
+    if (!calendars.isEmpty())
+        text << tr("Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его из файла или "
+                   "измените его.")
+                    .arg(calendars.join(QStringLiteral("; ")));
+    if (!unshown_parts.isEmpty())
+        text << unshown_message(unshown_parts, held);
+    return text.join(QStringLiteral("\n\n"));
 }
 
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
@@ -819,7 +878,7 @@ void widget_tarifs::show_request_error(const std::string &obis, int code, const 
                             + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
                             + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     qCDebug(lc_tariffs).noquote() << message;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
 }
 
 void widget_tarifs::stop()
@@ -832,19 +891,21 @@ void widget_tarifs::stop()
     read_queue.clear();
     // The exchange ends with its own message.
     missing_special_days.clear();
+    unwritten_special_days.clear();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
     end_write();
 }
 
-void widget_tarifs::refuse(const QString &text)
+void widget_tarifs::refuse(const QString &text, const QString &status)
 {
     // The exchange has ended: the bar does not stand half-way.
     progress = 100;
     emit_progress();
     stop();
+    emit signal_write_status(status);
     qCDebug(lc_tariffs).noquote() << text;
-    prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка записи в ПУ"), text);
 }
 
 void widget_tarifs::write_done()
@@ -853,31 +914,50 @@ void widget_tarifs::write_done()
     end_write();
     emit signal_disable_tab_kn(false, k_tab);
     set_activation_controls_enabled(true);
-    emit signal_write_status(tr("Запись выполнена"));
+    const QStringList left_out = unwritten_special_days;
+    unwritten_special_days.clear();
+    emit signal_write_status(left_out.isEmpty() ? tr("Запись выполнена")
+                                                : tr("Запись выполнена, кроме особых дат"));
+    if (!left_out.isEmpty()) {
+        // The read has said the table is missing; the write says once what it left out.
+        missing_special_days.clear();
+        const QString text = tr("Особые даты не записаны: в счётчике нет таблицы особых дат: %1.")
+                                 .arg(left_out.join(QStringLiteral("; ")));
+        qCDebug(lc_tariffs).noquote() << text;
+        prompt().information(nullptr, tr("Информация"), text);
+        return;
+    }
     tell_missing_special_days();
 }
 
 void widget_tarifs::refuse_write(const std::string &obis, int code)
 {
     const DlmsWrite &head = dlms_write_queue.front();
-    const QString what = head.type == REQUEST_METHOD
-                             ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
-                             : tr("ПУ не принял запись: %1.").arg(part_name(head.id));
+    const bool activation = head.type == REQUEST_METHOD;
+    const QString what = activation ? tr("ПУ не выполнил активацию пассивного тарифного расписания.")
+                                    : tr("ПУ не принял запись: %1.").arg(part_name(head.id));
+    const QString status = activation ? tr("Активация не выполнена: %1").arg(dlms_error_text(code))
+                                      : tr("Запись не выполнена: %1 — %2")
+                                            .arg(element_name(head.id, head.type), dlms_error_text(code));
     refuse(what + QLatin1Char('\n') + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
-           + QStringLiteral("OBIS: ") + QString::fromStdString(obis));
+               + QStringLiteral("OBIS: ") + QString::fromStdString(obis),
+           status);
 }
 
 void widget_tarifs::slot_stop_reading()
 {
     // A write waiting for its reconnection is stopped too, or its button would stay off.
-    if (busy || writing)
-        stop();
+    if (!exchange_running())
+        return;
+    const bool was_writing = writing;
+    stop();
+    if (was_writing)
+        emit signal_write_status(tr("Запись прервана"));
 }
 
 void widget_tarifs::slot_disconnect()
 {
-    if (writing)
-        tell_cut_write();
+    const QString cut = writing ? cut_write_text() : QString();
     if (busy)
         stop();
     end_write();
@@ -890,7 +970,13 @@ void widget_tarifs::slot_disconnect()
     // Nothing of this meter stays for the next one.
     show_activation_not_read();
     missing_special_days.clear();
+    unwritten_special_days.clear();
     not_read.clear();
+    unshown[0].clear();
+    unshown[1].clear();
+    update_exchange_buttons();
+    if (!cut.isEmpty())
+        tell_cut_write(cut);
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -918,27 +1004,26 @@ void widget_tarifs::send_dlms_head()
 
 void widget_tarifs::write_to_meter()
 {
-    if (busy || writing)
+    if (exchange_running())
         return;
     // Build the queues first: a packet that fails its check is not sent, and nothing changes.
     std::deque<Tavro4Write> packets;
     std::deque<DlmsWrite> writes;
+    QStringList left_out; // special days the meter has no table for
     const bool below_7_9 = !version.is_at_least(7, 9);
     const bool from_7_2 = version.is_at_least(7, 2);
-    const DlmsWrite activation_date{0, activation_date_time(), REQUEST_WRITE,
-                                    request_date_activity_passive_calendar};
+    // The meter's own octets go back while the date is as it sent it.
+    const DlmsWrite activation_date{
+        0, activation_as_read() ? QVariant(activation_octets) : QVariant(activation_date_time()),
+        REQUEST_WRITE, request_date_activity_passive_calendar};
     const bool via_tavro4 = maker_route();
-    // The calendars this route writes, whatever they hold.
-    const bool active_part = via_tavro4 ? below_7_9 : below_7_9 && !optimize_exchange && maker_meter;
-    const bool passive_part = (via_tavro4 || active_part) ? from_7_2 : true;
+    const bool active_part = writes_calendar(0);
+    const bool passive_part = writes_calendar(1);
     // A calendar the last read showed only in part is not written over what the user never saw.
-    const QString unread = unread_tables(active_part, passive_part);
-    if (!unread.isEmpty()) {
-        qCDebug(lc_tariffs).noquote() << "Not written, tables not read:" << unread;
-        prompt().information(nullptr, tr("Информация"),
-                             tr("Из ПУ не считаны: %1. Считайте тарифное расписание снова, откройте его "
-                                "из файла или измените его.")
-                                 .arg(unread));
+    const QString held = held_reason(active_part, passive_part);
+    if (!held.isEmpty()) {
+        qCDebug(lc_tariffs).noquote() << "Not written:" << held;
+        prompt().information(nullptr, tr("Информация"), held);
         return;
     }
     QVariantMap active_map, passive_map;
@@ -975,10 +1060,17 @@ void widget_tarifs::write_to_meter()
             writes.push_back(activation_date);
         }
     } else {
+        // A special-days table the meter said it lacks gets no write.
+        const auto queue = [&](const QVariantMap &map, Info_Requesting_Data id) {
+            if (!absent_special_days.contains(id))
+                writes.push_back(make_dlms_write(map, id));
+            else if (holds_special_days(id))
+                left_out << special_days_table(id);
+        };
         if (active_part) {
             for (Info_Requesting_Data id : {request_active_day_profile, request_active_week_profile,
                                             request_active_season_profile, request_spec_days})
-                writes.push_back(make_dlms_write(active_map, id));
+                queue(active_map, id);
         }
         if (passive_part && has_array(passive_map, k_days_section) && has_array(passive_map, k_weeks_section)
             && has_array(passive_map, k_seasons_section)) {
@@ -986,7 +1078,7 @@ void widget_tarifs::write_to_meter()
             writes.push_back(activation_date);
             for (Info_Requesting_Data id : {request_passive_day_profile, request_passive_week_profile,
                                             request_passive_season_profile, request_spec_days_passive})
-                writes.push_back(make_dlms_write(passive_map, id));
+                queue(passive_map, id);
         }
     }
     const bool writes_date = std::any_of(writes.begin(), writes.end(), [](const DlmsWrite &w) {
@@ -1021,9 +1113,13 @@ void widget_tarifs::write_to_meter()
         busy = false;
         emit signal_disable_tab_kn(false, k_tab);
         set_activation_controls_enabled(true);
+        update_exchange_buttons();
         prompt().information(nullptr, tr("Информация"), tr("Нет данных для записи в счётчик"));
         return;
     }
+    // The read has said the table is missing; the write's end says once what it left out.
+    missing_special_days.clear();
+    unwritten_special_days = left_out;
     begin_write(plan);
     tell_status_of_head();
     if (via_tavro4) {
@@ -1051,7 +1147,9 @@ void widget_tarifs::set_request_spodes_done(bool result)
     if (!busy)
         return;
     if (!result) {
-        refuse(tr("ПУ не принял запись тарифного расписания."));
+        const DlmsWrite &head = dlms_write_queue.front();
+        refuse(tr("ПУ не принял запись тарифного расписания."),
+               tr("Запись не выполнена: %1").arg(element_name(head.id, head.type)));
         return;
     }
     qCDebug(lc_tariffs) << "Write via SPODES success";
@@ -1064,7 +1162,7 @@ void widget_tarifs::method_request_spodes_done(bool result)
         return;
     busy = false;
     if (!result) {
-        refuse(tr("ПУ не выполнил активацию пассивного тарифного расписания."));
+        refuse(tr("ПУ не выполнил активацию пассивного тарифного расписания."), tr("Активация не выполнена"));
         return;
     }
     qCDebug(lc_tariffs) << "Write via SPODES success";
@@ -1121,15 +1219,18 @@ void widget_tarifs::next_tavro4_write()
 
 void widget_tarifs::activate_passive_calendar()
 {
-    if (busy || writing)
+    if (exchange_running())
         return;
     qCDebug(lc_tariffs) << "Activate passive calendar...";
-    if (prompt().question(nullptr, tr("Активация тарифного расписания"),
-                          tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
-                          QMessageBox::Yes | QMessageBox::No)
+    if (connection_prompt().question(
+            nullptr, tr("Активация тарифного расписания"),
+            tr("Будет выполнена активация пассивного тарифного расписания. Вы уверены?"),
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     emit signal_stop_keep_alive();
+    // The tabs and the read action are off while the meter has the request.
+    emit signal_disable_tab_kn(true, k_tab);
     dlms_write_queue.clear();
     busy = true;
     progress = 50;
@@ -1152,8 +1253,7 @@ void widget_tarifs::begin_write(const QStringList &plan)
     writing = true;
     write_plan = plan;
     write_confirmed = 0;
-    btn_write->setEnabled(false);
-    btn_activate->setEnabled(false);
+    update_exchange_buttons();
 }
 
 void widget_tarifs::end_write()
@@ -1161,8 +1261,15 @@ void widget_tarifs::end_write()
     writing = false;
     write_plan.clear();
     write_confirmed = 0;
-    btn_write->setEnabled(write_allowed);
-    btn_activate->setEnabled(true);
+    update_exchange_buttons();
+}
+
+void widget_tarifs::update_exchange_buttons()
+{
+    const bool idle = !exchange_running();
+    btn_write->setEnabled(write_allowed && idle);
+    btn_activate->setEnabled(idle);
+    btn_open->setEnabled(idle);
 }
 
 void widget_tarifs::tell_status_of_head()
@@ -1176,7 +1283,7 @@ void widget_tarifs::tell_status_of_head()
                    : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
 }
 
-void widget_tarifs::tell_cut_write()
+QString widget_tarifs::cut_write_text() const
 {
     const QStringList done = write_plan.mid(0, write_confirmed);
     const QString open = write_plan.value(write_confirmed);
@@ -1189,8 +1296,39 @@ void widget_tarifs::tell_cut_write()
     if (!rest.isEmpty())
         text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
     text << tr("ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.");
-    qCDebug(lc_tariffs).noquote() << text.join(QLatin1Char(' '));
-    prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text.join(QLatin1Char('\n')));
+    return text.join(QLatin1Char('\n'));
+}
+
+void widget_tarifs::tell_cut_write(const QString &text)
+{
+    // The status line is the window's "Отключено": the link's end is what happened.
+    qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text);
+}
+
+void widget_tarifs::end_write_cut()
+{
+    if (!exchange_running())
+        return;
+    const bool was_writing = writing;
+    // What the meter took, without the lost link's first line.
+    const QString cut = writing ? cut_write_text().section(QLatin1Char('\n'), 1) : QString();
+    stop();
+    if (!was_writing)
+        return;
+    // No box: the user chose to end it, and the window is going.
+    emit signal_write_status(tr("Запись прервана"));
+    qCDebug(lc_tariffs).noquote() << "Tariff write ended by the window's close:"
+                                  << QString(cut).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString widget_tarifs::running_write_name() const
+{
+    if (!writing)
+        return QString();
+    const bool activation = !dlms_write_queue.empty() && tavro4_write_queue.empty()
+                            && dlms_write_queue.front().type == REQUEST_METHOD;
+    return activation ? tr("активация пассивного тарифного расписания") : tr("тарифное расписание");
 }
 
 bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_part, bool passive_part)
@@ -1204,10 +1342,11 @@ bool widget_tarifs::accept_minute_rounding(const QString &title, bool active_par
             moved << tr("пассивное ТР, суточный профиль %1").arg(day);
     if (moved.isEmpty())
         return true;
-    return prompt().question(nullptr, title,
-                             tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
-                                 .arg(moved.join(QStringLiteral("; "))),
-                             QMessageBox::Yes | QMessageBox::No)
+    return connection_prompt().question(
+               nullptr, title,
+               tr("Время переключения тарифа сдвинется до целой минуты: %1. Продолжить?")
+                   .arg(moved.join(QStringLiteral("; "))),
+               QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -1228,9 +1367,8 @@ void widget_tarifs::slot_save()
     // A date neither read nor entered is not put in the file as if it were one.
     if (activation_held)
         top.insert(k_date_activity_passive, activation_seconds());
-    // The file holds whole minutes; the meter's seconds would move.
-    if (!accept_minute_rounding(tr("Сохранить в файл"), true, true))
-        return;
+    if (activation_held && activation_as_read())
+        top.insert(k_date_activity_passive_octets, QString::fromLatin1(activation_octets.toHex().toUpper()));
     const QString filter = QStringLiteral("*.json");
     QString path = prompt().save_file_name(nullptr, tr("Сохранить в файл"), QString(), filter);
     if (path.isEmpty())
@@ -1297,6 +1435,20 @@ void widget_tarifs::slot_open()
     passive->remove_season_tabs();
     active->load_calendar_map(active_map);
     passive->load_calendar_map(passive_map);
-    if (top.contains(k_date_activity_passive))
-        set_activation_seconds(top.value(k_date_activity_passive).toLongLong());
+    if (top.contains(k_date_activity_passive)) {
+        const qint64 seconds = top.value(k_date_activity_passive).toLongLong();
+        set_activation_seconds(seconds);
+        // The meter's octets of that time, when they still name it.
+        QByteArray octets;
+        if (calendar_bytes(top.value(k_date_activity_passive_octets), &octets) && octets.size() == 12) {
+            const QDateTime when = date_time_from_cosem(octets);
+            const bool same = octets == QByteArray(12, '\xFF')
+                                  ? seconds == 0
+                                  : when.isValid() && when.toSecsSinceEpoch() == seconds;
+            if (same) {
+                activation_octets = octets;
+                activation_octets_shown = activation_date_time();
+            }
+        }
+    }
 }

@@ -49,6 +49,12 @@ public:
     explicit widget_tarifs(QWidget *parent = nullptr);
 
     bool is_reading() const { return busy; }
+    // A write or an activation is under way, its requests sent one after another.
+    bool is_write_running() const { return writing; }
+    // What the running write is, for the window's question before a close.
+    QString running_write_name() const;
+    // The window closes on the user's word: the running write ends as cut, without a box.
+    void end_write_cut();
     // Null when "Не активировать" is ticked.
     QDateTime activation_date_time() const;
     // False while the activation date shows that it was neither read nor entered.
@@ -129,22 +135,33 @@ private:
     void send_dlms_head();
     void stop();
     // The meter refused a write or an activation: the page is idle again and says so.
-    void refuse(const QString &text);
+    void refuse(const QString &text, const QString &status);
     void write_done();
     void show_activation_date(const QDateTime &when);
+    // The activation date stands as the meter sent it (or a file kept it).
+    bool activation_as_read() const;
     // The meter refused the write element at the head of the queue.
     void refuse_write(const std::string &obis, int code);
     // A special-days table the meter does not have: noted, and the exchange goes on.
     bool skip_missing_special_days(Info_Requesting_Data id, int code);
     void tell_missing_special_days();
+    // "пассивное ТР (0.0.11.0.1.255)": a special-days table by its calendar and name.
+    static QString special_days_table(Info_Requesting_Data id);
+    // The editor of that table holds special days.
+    bool holds_special_days(Info_Requesting_Data id) const;
     void show_request_error(const std::string &obis, int code, const std::string &text);
     // The meter answered a read with an error: the read ends, naming what was not read.
     void refuse_read(Info_Requesting_Data id, const std::string &obis, int code);
     // What the editors show once the read is over, to tell the user's edits from it.
     void note_shown_schedules();
-    // The tables of the calendars a write covers that the last read did not show, and that the
-    // user has not since replaced by editing; empty when the write may go.
-    QString unread_tables(bool active_part, bool passive_part) const;
+    // Why the calendars a write covers are held: the tables the last read did not read and
+    // what it could not show, of the calendars the user has not changed since; empty when the
+    // write may go.
+    QString held_reason(bool active_part, bool passive_part) const;
+    // What the read could not show, and which of the calendars named there the page holds.
+    static QString unshown_message(const QStringList &parts, const QStringList &held);
+    // Whether a write on this route covers the calendar (0 active, 1 passive).
+    bool writes_calendar(int calendar) const;
     static QString part_name(Info_Requesting_Data id);
     static QString read_name(Info_Requesting_Data id);
     void emit_progress();
@@ -157,7 +174,14 @@ private:
     void end_write();
     void tell_status_of_head();
     // A write the link dropped: which write, what the meter took and what it may hold.
-    void tell_cut_write();
+    QString cut_write_text() const;
+    // Said once the write is over: the box runs the event loop, where the link's other end
+    // signals arrive, and must find no write left to tell of.
+    void tell_cut_write(const QString &text);
+    // A request of the page is out or its exchange waits to go on (a reconnection): the read,
+    // write, activation and open buttons are off.
+    bool exchange_running() const { return busy || writing || !read_queue.empty(); }
+    void update_exchange_buttons();
     // The day switches a form of whole minutes would move; true when there are none or the
     // user agrees.
     bool accept_minute_rounding(const QString &title, bool active_part, bool passive_part);
@@ -186,6 +210,9 @@ private:
     bool activation_held = false;
     bool setting_activation = false; // the page, not the user, changes the activation controls
     QStringList missing_special_days;
+    // The special-day tables (163, 164) the meter said it lacks: no write goes to them.
+    QList<Info_Requesting_Data> absent_special_days;
+    QStringList unwritten_special_days; // the calendars whose special days a write left out
     QStringList read_notes; // parts of the read the editors refused, with the reason
     bool write_allowed = false; // the client may write: the write button follows it when idle
     bool writing = false; // a write or an activation runs
@@ -194,7 +221,13 @@ private:
     // Tables of the last read that it did not show (refused, unanswered or not understood), in
     // the read's order; emptied by a disconnect and by a tariff file.
     QList<Info_Requesting_Data> not_read;
-    QByteArray active_shown, passive_shown; // the editors' file form when the read ended
+    // What the tables could not show of each calendar (0 active, 1 passive), as the read said.
+    QStringList unshown[2];
+    QByteArray active_shown, passive_shown; // the editors' tables when the read ended
+    // The activation time as the meter sent it (or a file kept it), and the value the page
+    // showed for it: written back as it came while the user leaves the date as it is.
+    QByteArray activation_octets;
+    QDateTime activation_octets_shown;
     std::deque<ReadRequest> read_queue;
     std::deque<Tavro4Write> tavro4_write_queue;
     std::deque<DlmsWrite> dlms_write_queue;

@@ -351,6 +351,10 @@ Number of overvoltages</translation>
 <context>
     <name>ConnectionController</name>
     <message>
+        <source>Счётчик завершил соединение</source>
+        <translation>The meter ended the connection</translation>
+    </message>
+    <message>
         <source>Тип соединения &quot;%1&quot; пока недоступен.</source>
         <translation>The connection type &quot;%1&quot; is not available yet.</translation>
     </message>
@@ -606,6 +610,18 @@ Number of overvoltages</translation>
         <source>Ввод суточного профиля</source>
         <translation>Day profile entry</translation>
     </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля:</source>
+        <translation>Please enter the day profile number:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, новую дату особого суточного профиля:</source>
+        <translation>Please choose the new date of the special day profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_disconnect</name>
@@ -750,6 +766,46 @@ Number of overvoltages</translation>
     <message>
         <source>Настройка недельного профиля</source>
         <translation>Week profile setting</translation>
+    </message>
+    <message>
+        <source>Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:</source>
+        <translation>Please enter the day profile number for MONDAY:</translation>
+    </message>
+    <message>
+        <source>ВТОРНИК:</source>
+        <translation>TUESDAY:</translation>
+    </message>
+    <message>
+        <source>СРЕДА:</source>
+        <translation>WEDNESDAY:</translation>
+    </message>
+    <message>
+        <source>ЧЕТВЕРГ:</source>
+        <translation>THURSDAY:</translation>
+    </message>
+    <message>
+        <source>ПЯТНИЦА:</source>
+        <translation>FRIDAY:</translation>
+    </message>
+    <message>
+        <source>СУББОТА:</source>
+        <translation>SATURDAY:</translation>
+    </message>
+    <message>
+        <source>ВОСКРЕСЕНЬЕ:</source>
+        <translation>SUNDAY:</translation>
+    </message>
+    <message>
+        <source>Выберите, пожалуйста, дату сезонного недельного профиля:</source>
+        <translation>Please choose the date of the seasonal week profile:</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1513,10 +1569,6 @@ Number of overvoltages</translation>
     <message>
         <source>Согласованное напряжение (В)</source>
         <translation>Declared voltage (V)</translation>
-    </message>
-    <message>
-        <source>Значение не прочитано или вне диапазона: &quot;%1&quot;. Введите значение.</source>
-        <translation>The value was not read or is out of range: &quot;%1&quot;. Enter a value.</translation>
     </message>
     <message>
         <source>Пороговое напряжение для фиксации перерыва питания (В)</source>
@@ -2488,6 +2540,10 @@ Dead bands are relative to the last values sent, with the current and voltage tr
     <message>
         <source>А)</source>
         <translation>A)</translation>
+    </message>
+    <message>
+        <source>Параметры МЭК 104 не прочитаны из ПУ и не загружены из файла: в файл ничего не записано.</source>
+        <translation>The IEC 104 parameters were neither read from the meter nor loaded from a file: nothing was written to the file.</translation>
     </message>
 </context>
 <context>
@@ -3488,6 +3544,14 @@ The program will restart.</translation>
     <message>
         <source>Счётчик не отвечает</source>
         <translation>The meter does not answer</translation>
+    </message>
+    <message>
+        <source>Запись в счётчик</source>
+        <translation>Writing to the meter</translation>
+    </message>
+    <message>
+        <source>Идёт запись в счётчик (%1). Прервать её и закрыть программу?</source>
+        <translation>Writing to the meter (%1) is under way. Interrupt it and close the program?</translation>
     </message>
 </context>
 <context>
@@ -6498,8 +6562,16 @@ Number of overvoltages in the period</translation>
         <translation>The field must not be empty. There can be at most 64 profiles.</translation>
     </message>
     <message>
-        <source>Ошибка в недельном профиле. Проверьте корректность тарифного расписания.</source>
-        <translation>Error in the week profile. Check the tariff schedule.</translation>
+        <source>Ошибка в недельном профиле сезона %1: не у всех дней недели есть суточный профиль. Проверьте корректность тарифного расписания.</source>
+        <translation>Error in the week profile of season %1: not every day of the week has a day profile. Check the tariff schedule.</translation>
+    </message>
+    <message>
+        <source>Ошибка в недельном профиле сезона %1: у сезона нет недельного профиля. Задайте суточный профиль каждому дню недели.</source>
+        <translation>Error in the week profile of season %1: the season has no week profile. Give every day of the week a day profile.</translation>
+    </message>
+    <message>
+        <source>Сезон %1 не удалён: в тарифном расписании должен остаться хотя бы один сезон. Добавьте другой сезон, затем удалите этот.</source>
+        <translation>Season %1 was not removed: the tariff schedule must keep at least one season. Add another season, then remove this one.</translation>
     </message>
     <message>
         <source>сезон %1: недельного профиля %2 нет в ПУ</source>
@@ -6512,72 +6584,6 @@ Number of overvoltages in the period</translation>
     <message>
         <source>недельный профиль %1 не относится ни к одному сезону</source>
         <translation>week profile %1 belongs to no season</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_Dialog_date_spec</name>
-    <message>
-        <source>Ввод суточного профиля</source>
-        <translation>Day profile entry</translation>
-    </message>
-    <message>
-        <source>Введите, пожалуйста, номер суточного профиля:</source>
-        <translation>Please enter the day profile number:</translation>
-    </message>
-    <message>
-        <source>Выберите, пожалуйста, новую дату особого суточного профиля:</source>
-        <translation>Please choose the new date of the special day profile:</translation>
-    </message>
-    <message>
-        <source>Выбрать</source>
-        <translation>Choose</translation>
-    </message>
-</context>
-<context>
-    <name>Ui_Dialog_insert_date_season</name>
-    <message>
-        <source>Настройка недельного профиля</source>
-        <translation>Week profile setting</translation>
-    </message>
-    <message>
-        <source>Введите, пожалуйста, номер суточного профиля ПОНЕДЕЛЬНИК:</source>
-        <translation>Please enter the day profile number for MONDAY:</translation>
-    </message>
-    <message>
-        <source>ВТОРНИК:</source>
-        <translation>TUESDAY:</translation>
-    </message>
-    <message>
-        <source>СРЕДА:</source>
-        <translation>WEDNESDAY:</translation>
-    </message>
-    <message>
-        <source>ЧЕТВЕРГ:</source>
-        <translation>THURSDAY:</translation>
-    </message>
-    <message>
-        <source>ПЯТНИЦА:</source>
-        <translation>FRIDAY:</translation>
-    </message>
-    <message>
-        <source>СУББОТА:</source>
-        <translation>SATURDAY:</translation>
-    </message>
-    <message>
-        <source>ВОСКРЕСЕНЬЕ:</source>
-        <translation>SUNDAY:</translation>
-    </message>
-    <message>
-        <source>Выберите, пожалуйста, дату сезонного недельного профиля:</source>
-        <translation>Please choose the date of the seasonal week profile:</translation>
-    </message>
-    <message>
-        <source>Выбрать</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -6999,6 +7005,10 @@ Number of overvoltages in the period</translation>
         <source>Состояние реле не прочитано</source>
         <translation>Relay state not read</translation>
     </message>
+    <message>
+        <source>Только для счётчиков изготовителя</source>
+        <translation>For the manufacturer&apos;s meters only</translation>
+    </message>
 </context>
 <context>
     <name>Widget_LUMO_Settings_before_v64</name>
@@ -7267,14 +7277,6 @@ Number of overvoltages in the period</translation>
     <message>
         <source>Поправка точности хода часов, мсек/сут</source>
         <translation>Clock accuracy correction, ms/day</translation>
-    </message>
-    <message>
-        <source>Поправка точности хода часов</source>
-        <translation>Clock rate correction</translation>
-    </message>
-    <message>
-        <source>Значение не прочитано или вне диапазона. Введите значение.</source>
-        <translation>The value was not read or is out of range. Enter a value.</translation>
     </message>
 </context>
 <context>
@@ -7861,6 +7863,22 @@ Number of overvoltages in the period</translation>
         <source>неожиданный ответ</source>
         <translation>unexpected answer</translation>
     </message>
+    <message>
+        <source>Чтение профиля прервано: связь с ПУ прервана. Профиль нагрузки прочитан, суточный архив — %1 из %2 записей: показания по тарифам в таблице могут быть неполными.</source>
+        <translation>The profile read was cut: the link to the meter was lost. The load profile was read, the daily archive only %1 of %2 records: the tariff readings in the table may be incomplete.</translation>
+    </message>
+    <message>
+        <source>Чтение профиля прервано: связь с ПУ прервана до чтения записей.</source>
+        <translation>The profile read was cut: the link to the meter was lost before any record was read.</translation>
+    </message>
+    <message>
+        <source>Чтение профиля прервано на %1 %: связь с ПУ прервана. В таблице прочитанные записи: %2 из %3.</source>
+        <translation>The profile read was cut at %1 %: the link to the meter was lost. The table holds the records read: %2 of %3.</translation>
+    </message>
+    <message>
+        <source>Таблица неполная. </source>
+        <translation>The table is incomplete. </translation>
+    </message>
 </context>
 <context>
     <name>widget_log_event</name>
@@ -7911,6 +7929,22 @@ Number of overvoltages in the period</translation>
     <message>
         <source>неожиданный ответ</source>
         <translation>unexpected answer</translation>
+    </message>
+    <message>
+        <source>Чтение журналов прервано: связь с ПУ прервана. Журнал «%1»: прочитано записей %2 из %3.</source>
+        <translation>The journal read was cut: the link to the meter was lost. Journal “%1”: %2 of %3 records read.</translation>
+    </message>
+    <message>
+        <source>Чтение журналов прервано: связь с ПУ прервана до чтения записей журнала «%1».</source>
+        <translation>The journal read was cut: the link to the meter was lost before the records of journal “%1” were read.</translation>
+    </message>
+    <message>
+        <source> Журналы после него не прочитаны.</source>
+        <translation> The journals after it were not read.</translation>
+    </message>
+    <message>
+        <source>Таблица неполная. </source>
+        <translation>The table is incomplete. </translation>
     </message>
 </context>
 <context>
@@ -8060,12 +8094,16 @@ Number of overvoltages in the period</translation>
         <translation>the meter did not answer the command</translation>
     </message>
     <message>
-        <source>Запись прервана: нет связи с ПУ</source>
-        <translation>Write cut short: no link to the meter</translation>
-    </message>
-    <message>
         <source>ПУ не принял запись</source>
         <translation>the meter did not take the write</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
+        <translation>This command exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
 </context>
 <context>
@@ -8488,8 +8526,12 @@ of a special day profile</translation>
         <translation>%1, day profiles %2</translation>
     </message>
     <message>
-        <source>Не показано из ПУ: %1. Это расписание не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
-        <translation>Not shown from the meter: %1. This schedule is not written to the meter until it is read again, opened from a file or changed.</translation>
+        <source>Не показано из ПУ: %1.</source>
+        <translation>Not shown from the meter: %1.</translation>
+    </message>
+    <message>
+        <source>%1 не записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят.</source>
+        <translation>%1 is not written to the meter until it is read again, opened from a file or changed.</translation>
     </message>
     <message>
         <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>
@@ -8554,6 +8596,42 @@ of a special day profile</translation>
     <message>
         <source>Ошибка: </source>
         <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1 — %2</source>
+        <translation>Not written: %1 — %2</translation>
+    </message>
+    <message>
+        <source>Запись выполнена, кроме особых дат</source>
+        <translation>Written, except the special days</translation>
+    </message>
+    <message>
+        <source>Особые даты не записаны: в счётчике нет таблицы особых дат: %1.</source>
+        <translation>The special days were not written: the meter has no special days table: %1.</translation>
+    </message>
+    <message>
+        <source>Активация не выполнена: %1</source>
+        <translation>Not activated: %1</translation>
+    </message>
+    <message>
+        <source>Запись прервана</source>
+        <translation>Writing interrupted</translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1</source>
+        <translation>Not written: %1</translation>
+    </message>
+    <message>
+        <source>Активация не выполнена</source>
+        <translation>Not activated</translation>
+    </message>
+    <message>
+        <source>активация пассивного тарифного расписания</source>
+        <translation>activation of the passive tariff schedule</translation>
+    </message>
+    <message>
+        <source>тарифное расписание</source>
+        <translation>tariff schedule</translation>
     </message>
 </context>
 <context>
@@ -8711,6 +8789,30 @@ The meter restart takes about 15 seconds.</translation>
     <message>
         <source>Отмена загрузки бутлоадера</source>
         <translation>Bootloader load cancelled</translation>
+    </message>
+    <message>
+        <source>Обновление бутлоадера остановлено на %1 %: связь с ПУ прервана.</source>
+        <translation>The bootloader update stopped at %1 %: the link to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки остановлено на %1 %: связь с ПУ прервана.</source>
+        <translation>The firmware update stopped at %1 %: the link to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Следующий запуск начнёт обновление заново; ПУ может продолжить запись с уже принятого блока.</source>
+        <translation>The next start begins the update again; the meter may go on writing from a block it has already taken.</translation>
+    </message>
+    <message>
+        <source>Следующий запуск начнёт обновление заново.</source>
+        <translation>The next start begins the update again.</translation>
+    </message>
+    <message>
+        <source>Обновление бутлоадера остановлено</source>
+        <translation>Bootloader update stopped</translation>
+    </message>
+    <message>
+        <source>Обновление прошивки остановлено</source>
+        <translation>Firmware update stopped</translation>
     </message>
 </context>
 </TS>

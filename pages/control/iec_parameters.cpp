@@ -1,6 +1,7 @@
 #include "pages/control/iec_parameters.h"
 
 #include "common/double_spin_box_delegate.h"
+#include "common/filter_suffix.h"
 #include "common/prompt.h"
 #include "common/spin_box_reading.h"
 #include "pages/control/custom_rect_item.h"
@@ -308,6 +309,13 @@ void IEC_Parameters::load_iec_from_file()
 
 void IEC_Parameters::save_iec_to_file()
 {
+    // The file is taken for the meter's settings: defaults never go into it as if read.
+    if (!holds_values()) {
+        prompt().information(this, tr("Сохранить в файл"),
+                             tr("Параметры МЭК 104 не прочитаны из ПУ и не загружены из файла: "
+                                "в файл ничего не записано."));
+        return;
+    }
     IecParamsRecord record;
     record.current_ratio = current_ratio();
     record.voltage_ratio = voltage_ratio();
@@ -316,7 +324,9 @@ void IEC_Parameters::save_iec_to_file()
     for (int row = 0; row < IEC_APERTURE_ROWS; ++row)
         record.apertures[size_t(row)] = aperture(row);
     record.send_filter_mask = send_filter_mask();
-    const QString name = prompt().save_file_name(this, tr("Сохранить в файл"), QString(), QStringLiteral("*.json"));
+    const QString filter = QStringLiteral("*.json");
+    const QString name = with_filter_suffix(
+        prompt().save_file_name(this, tr("Сохранить в файл"), QString(), filter), filter);
     if (name.isEmpty())
         return;
     // Written beside the target and renamed into place, so a failed save leaves the old file.

@@ -344,6 +344,7 @@ Widget_Control_Power::Widget_Control_Power(QWidget *parent) : QWidget(parent)
     layout->addStretch();
 
     set_relay_work_mode(7);
+    set_meter_detected(meter_detected_);
 }
 
 QGroupBox *Widget_Control_Power::build_limiter_group()
@@ -434,15 +435,27 @@ void Widget_Control_Power::set_version_spodes(Version_Communication_Soft v)
     terminal_group->setVisible(v.major > 0);
 }
 
+void Widget_Control_Power::set_meter_detected(bool detected)
+{
+    meter_detected_ = detected;
+    const QString makers_only = detected ? QString() : tr("Только для счётчиков изготовителя");
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{power_group, timers, chain_label, chain, btn_write_chain})
+        w->setToolTip(makers_only);
+    set_inputs_enabled(inputs_enabled_);
+}
+
 void Widget_Control_Power::set_inputs_enabled(bool on)
 {
     inputs_enabled_ = on;
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{mode_group, power_group, limiter_group, terminal_group, chain})
+    const bool makers = on && meter_detected_;
+    for (QWidget *w : std::initializer_list<QWidget *>{mode_group, limiter_group, terminal_group})
         w->setEnabled(on);
+    power_group->setEnabled(makers);
+    chain->setEnabled(makers);
     for (QSpinBox *spin : power_spins)
-        spin->setEnabled(on);
-    timers->setEnabled(on && version_.is_at_least(7, 3));
+        spin->setEnabled(makers);
+    timers->setEnabled(makers && version_.is_at_least(7, 3));
     update_write_buttons();
 }
 
@@ -454,12 +467,13 @@ void Widget_Control_Power::update_write_buttons()
     btn_enable_relay->setEnabled(on && state_read_);
     btn_disable_relay->setEnabled(on && state_read_);
     btn_write_mode->setEnabled(on && mode_known_);
+    const bool makers = on && meter_detected_;
     for (size_t i = 0; i < power_spins.size(); ++i)
-        power_buttons[i]->setEnabled(on && holds_value(power_spins[i]));
+        power_buttons[i]->setEnabled(makers && holds_value(power_spins[i]));
     for (size_t i = 0; i < limiter_spins.size(); ++i)
         limiter_buttons[i]->setEnabled(holds_value(limiter_spins[i]));
     btn_terminal->setEnabled(terminal_block->currentIndex() >= 0);
-    btn_write_chain->setEnabled(on && chain->currentIndex() >= 0);
+    btn_write_chain->setEnabled(makers && chain->currentIndex() >= 0);
 }
 
 void Widget_Control_Power::clear_read_values()

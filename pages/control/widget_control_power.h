@@ -50,10 +50,12 @@ class Widget_Control_Power : public QWidget
 public:
     explicit Widget_Control_Power(QWidget *parent = nullptr);
 
-    // Stored for the settings page; they change nothing on the page.
+    // Stored for the settings page; it changes nothing on the page.
     void set_connection_type(CONNECTION_TYPE type) { connection_type_ = type; }
     CONNECTION_TYPE connection_type() const { return connection_type_; }
-    void set_meter_detected(bool detected) { meter_detected_ = detected; }
+    // The power limiter, the relay timers and the position-control chain are commands of the
+    // maker's protocol: on another maker's meter they are marked and stay off.
+    void set_meter_detected(bool detected);
     bool meter_detected() const { return meter_detected_; }
 
     void set_version_communication_soft(Version_Communication_Soft v);

@@ -11,15 +11,15 @@ namespace {
 constexpr float float_epsilon = 1.1920929e-7f;
 }
 
-QString power_factor_text(float p, float q)
+QString power_factor_text(double p, double q)
 {
-    const float s = std::sqrt(p * p + q * q);
-    return s == 0.0f ? QStringLiteral("1") : number_text(p / s);
+    const double s = std::sqrt(p * p + q * q);
+    return s == 0.0 ? QStringLiteral("1") : derived_text(p / s);
 }
 
-QString ratio_text(float q, float p)
+QString ratio_text(double q, double p)
 {
-    return std::fabs(p) < float_epsilon ? QStringLiteral("0") : number_text(q / p);
+    return std::fabs(p) < float_epsilon ? QStringLiteral("0") : derived_text(q / p);
 }
 
 QString voltage_deviation_text(const QString &shown_voltage, float reference)
@@ -28,7 +28,7 @@ QString voltage_deviation_text(const QString &shown_voltage, float reference)
     const float u = shown_voltage.toFloat(&read);
     if (!read || !(reference > 0) || !std::isfinite(reference))
         return QString();
-    return number_text(u * 100 / reference - 100, 4);
+    return derived_text(double(u) * 100 / double(reference) - 100);
 }
 
 InstantaneousValuesPage::InstantaneousValuesPage(int tab, QWidget *parent) : QWidget(parent), tab(tab) {}
@@ -65,7 +65,7 @@ void InstantaneousValuesPage::start_read()
 
 void InstantaneousValuesPage::fill_request_queue()
 {
-    row_values.fill(0.0f);
+    row_raw.fill(0);
     for (QByteArray &o : capture_obis)
         o.clear();
     clear_extras();
@@ -118,7 +118,7 @@ bool InstantaneousValuesPage::take_buffer(const QVariant &data, QList<Cell> &cel
         const QVariant &cell = row.at(j);
         if (cell.userType() == QMetaType::QByteArray || cell.userType() == QMetaType::QString)
             continue;
-        row_values[size_t(j)] = float(int32_t(cell.toLongLong())) / 1000.0f;
+        row_raw[size_t(j)] = qint32(cell.toLongLong());
     }
     for (int k = 0; k < row.size() && k < table_size; ++k) {
         QByteArray name = capture_obis[size_t(k)];
@@ -126,7 +126,8 @@ bool InstantaneousValuesPage::take_buffer(const QVariant &data, QList<Cell> &cel
         if (nul >= 0)
             name.truncate(nul);
         const QByteArray code = obis_string_to_bytes(QString::fromLatin1(name));
-        cells.append({QString::fromLatin1(code.toHex().toUpper()), row_values[size_t(k)]});
+        const qint32 raw = row_raw[size_t(k)];
+        cells.append({QString::fromLatin1(code.toHex().toUpper()), float(raw) / 1000.0f, raw});
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // voltage, one GET at a time through the DLMS link, with the progress each request adds.
 // The pages show the buffer and the reference voltage their own way.
 
+#include "common/number_text.h"
 #include "common/types.h"
 #include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
@@ -58,12 +59,14 @@ public slots:
 
 protected:
     void start_read();
-    // The first row's cells of a buffer answer, each with its 12-digit OBIS key and its value
-    // (raw / 1000); a byte-string cell has value 0. False when the buffer has no rows.
+    // The first row's cells of a buffer answer, each with its 12-digit OBIS key, the number
+    // the meter sent and its value (raw / 1000); a byte-string cell has 0. False when the
+    // buffer has no rows.
     struct Cell
     {
         QString key;
         float v;
+        qint64 raw;
     };
     bool take_buffer(const QVariant &data, QList<Cell> &cells);
 
@@ -84,7 +87,7 @@ protected:
     int32_t progress = 0;
     uint16_t progress_step = 0;
     std::array<QByteArray, table_size> capture_obis;
-    std::array<float, table_size> row_values{};
+    std::array<qint32, table_size> row_raw{};
     // Missed answers since the last complete read. The first asks for a reconnect, after which
     // the window starts the read again; a second one before a read completes gives up, so a
     // meter that keeps failing the same request is not reconnected for ever. A complete read,
@@ -103,15 +106,27 @@ private:
     const int tab;
 };
 
-inline QString number_text(double v, int digits = 6)
+// The profile's registers hold thousandths: a value shows at most three decimals, a value in
+// thousandths of its unit (W of kW, mA of A) none.
+constexpr int value_scaler = -3;
+inline QString value_text(qint64 raw)
 {
-    return QString::number(v, 'g', digits);
+    return decimal_text(raw, value_scaler);
+}
+inline QString thousandths_text(qint64 raw)
+{
+    return decimal_text(raw, 0);
+}
+// A value derived from them: at most the three decimals of its inputs.
+inline QString derived_text(double v)
+{
+    return rounded_text(v, -value_scaler);
 }
 
 // P / sqrt(P² + Q²), "1" when both are 0.
-QString power_factor_text(float p, float q);
+QString power_factor_text(double p, double q);
 // Q / P, 0 when P is (near) 0.
-QString ratio_text(float q, float p);
+QString ratio_text(double q, double p);
 // The deviation in percent of a shown voltage from the reference; empty when the voltage was
 // not read or the reference is no voltage.
 QString voltage_deviation_text(const QString &shown_voltage, float reference);

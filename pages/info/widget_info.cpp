@@ -410,10 +410,16 @@ void widget_info::set_manuvacturer_info(QByteArray manufacturer_info)
 
 void widget_info::set_spodes_version(Version_Communication_Soft spodes_ver)
 {
+    // -1 is the link's word for a meter without the object: the row shows nothing it did not send.
+    const bool sent = spodes_ver.major != -1;
     spodes_version = spodes_ver;
     // A major with bit 15 set comes from meters of the second edition.
     if (spodes_version.major < 0)
         spodes_version.major = 2;
+    if (!sent) {
+        leSPODES_Version->clear();
+        return;
+    }
     leSPODES_Version->setText(two_digits(spodes_version.major) + QLatin1Char('.')
                               + two_digits(spodes_version.minor));
 }

@@ -5,11 +5,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 constexpr int tab_number = 3; // the meter tab of this page
-constexpr float float_epsilon = 1.1920929e-7f;
 constexpr float small_phase_current = 0.75f; // below it the differential share is unreliable
 
 enum Row {
@@ -108,49 +107,50 @@ void widget_power_data_1f::show_buffer(const QVariant &data)
     if (!take_buffer(data, cells))
         return;
     auto set = [this](int row, const QString &text) { value_fields.at(row - 1)->setText(text); };
-    float phase_current = 0;
+    qint64 phase_current = 0;
     bool phase_current_seen = false;
     bool neutral_seen = false;
-    float neutral_current = 0;
+    qint64 neutral_current = 0;
     bool p_seen = false;
     bool q_seen = false;
     for (const Cell &cell : cells) {
         const float v = cell.v;
         if (cell.key == QLatin1String("01000C0700FF")) {
-            set(ROW_VOLTAGE, number_text(v));
+            set(ROW_VOLTAGE, value_text(cell.raw));
         } else if (cell.key == QLatin1String("01000B0700FF")) {
-            set(ROW_CURRENT, number_text(v));
-            phase_current = v;
+            set(ROW_CURRENT, value_text(cell.raw));
+            phase_current = cell.raw;
             phase_current_seen = true;
         } else if (cell.key == QLatin1String("01005B0700FF")) {
-            set(ROW_NEUTRAL_CURRENT, number_text(v));
-            neutral_current = v;
+            set(ROW_NEUTRAL_CURRENT, value_text(cell.raw));
+            neutral_current = cell.raw;
             neutral_seen = true;
         } else if (cell.key == QLatin1String("0100010700FF")) {
-            set(ROW_ACTIVE_POWER, number_text(double(v) * 1000));
+            set(ROW_ACTIVE_POWER, thousandths_text(cell.raw));
             p_total = v;
             p_seen = true;
         } else if (cell.key == QLatin1String("0100030700FF")) {
-            set(ROW_REACTIVE_POWER, number_text(double(v) * 1000));
+            set(ROW_REACTIVE_POWER, thousandths_text(cell.raw));
             q_total = v;
             q_seen = true;
         } else if (cell.key == QLatin1String("01000E0700FF")) {
-            set(ROW_FREQUENCY, number_text(v));
-            set(ROW_FREQUENCY_DEVIATION, number_text(v - 50, 4));
+            set(ROW_FREQUENCY, value_text(cell.raw));
+            set(ROW_FREQUENCY_DEVIATION, value_text(cell.raw - 50000));
         } else if (cell.key == QLatin1String("0100090700FF")) {
-            set(ROW_APPARENT_POWER, number_text(double(v) * 1000));
+            set(ROW_APPARENT_POWER, thousandths_text(cell.raw));
         }
         // 1.0.131.7.0.255 and unknown codes are not shown.
     }
     // Derived after all cells, so the order of the capture objects does not matter, and only
-    // from values the meter sent.
-    note_label->setVisible(neutral_seen && (!phase_current_seen || phase_current < small_phase_current));
+    // from values the meter sent: from the numbers it sent, so that no float noise shows.
+    note_label->setVisible(neutral_seen
+                           && (!phase_current_seen || double(phase_current) / 1000 < small_phase_current));
     if (neutral_seen && phase_current_seen) {
-        const float d = std::fabs(phase_current - neutral_current) * 1000;
-        set(ROW_DIFFERENTIAL_MA, number_text(d));
-        set(ROW_DIFFERENTIAL_PERCENT, std::fabs(phase_current) < float_epsilon
-                                          ? QStringLiteral("0")
-                                          : number_text(d / 1000 * 100 / phase_current));
+        // Thousandths of an ampere are milliamperes.
+        const qint64 d = std::llabs(phase_current - neutral_current);
+        set(ROW_DIFFERENTIAL_MA, thousandths_text(d));
+        set(ROW_DIFFERENTIAL_PERCENT,
+            phase_current == 0 ? QStringLiteral("0") : derived_text(double(d) * 100 / double(phase_current)));
     }
     const bool powers = p_seen && q_seen;
     set(ROW_POWER_FACTOR, powers ? power_factor_text(p_total, q_total) : QString());

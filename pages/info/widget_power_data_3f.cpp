@@ -52,17 +52,18 @@ QLineEdit *caption(const QString &text, const QString &name = QString())
 
 bool calc_unbalance_k2(float a, float b, float c, float &k2)
 {
-    const float a2 = a * a, b2 = b * b, c2 = c * c;
-    const float s = a2 + b2 + c2;
-    const float radicand = 6 * (a2 * b2 + b2 * c2 + a2 * c2) - 3 * (a2 * a2 + b2 * b2 + c2 * c2);
+    // In double: the difference of the two near sums below leaves a float too few digits.
+    const double a2 = double(a) * a, b2 = double(b) * b, c2 = double(c) * c;
+    const double s = a2 + b2 + c2;
+    const double radicand = 6 * (a2 * b2 + b2 * c2 + a2 * c2) - 3 * (a2 * a2 + b2 * b2 + c2 * c2);
     if (!(radicand >= 0))
         return false;
-    const float t = std::sqrt(radicand);
-    const float u1 = std::sqrt((s + t) / 6);
-    const float u2 = std::sqrt(std::max(0.0f, (s - t) / 6));
+    const double t = std::sqrt(radicand);
+    const double u1 = std::sqrt((s + t) / 6);
+    const double u2 = std::sqrt(std::max(0.0, (s - t) / 6));
     if (!(u1 > 0) || !std::isfinite(u2))
         return false;
-    k2 = u2 / u1 * 100;
+    k2 = float(u2 / u1 * 100);
     return true;
 }
 
@@ -216,18 +217,20 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     {
         QLineEdit *field;
         float v;
+        qint64 raw;
         const float *u1;
         const float *u2;
         std::function<void(std::optional<float>)> to_diagram;
     };
     QList<Paired> paired;
-    auto power = [](QLineEdit *e, float v) { e->setText(number_text(double(v) * 1000)); };
+    // Powers in W: the thousandths of kW the meter sent.
+    auto power = [](QLineEdit *e, qint64 raw) { e->setText(thousandths_text(raw)); };
     QSet<QString> sent;
     for (const Cell &cell : cells) {
         const QString &key = cell.key;
         sent.insert(key);
         const float v = cell.v;
-        const QString text = number_text(v);
+        const QString text = value_text(cell.raw);
         if (key == QLatin1String("01001F0700FF")) {
             leAmperageA->setText(text);
         } else if (key == QLatin1String("0100330700FF")) {
@@ -245,57 +248,60 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
             u_c = v;
         } else if (key == QLatin1String("01000E0700FF")) {
             leFrequency->setText(text);
-            le_freq_deviation->setText(number_text(v - 50, 4));
+            le_freq_deviation->setText(value_text(cell.raw - 50000));
         } else if (key == QLatin1String("0100090700FF")) {
-            power(leFullPower, v);
+            power(leFullPower, cell.raw);
         } else if (key == QLatin1String("01001D0700FF")) {
-            power(leFullPowerA, v);
+            power(leFullPowerA, cell.raw);
         } else if (key == QLatin1String("0100310700FF")) {
-            power(leFullPowerB, v);
+            power(leFullPowerB, cell.raw);
         } else if (key == QLatin1String("0100450700FF")) {
-            power(leFullPowerC, v);
+            power(leFullPowerC, cell.raw);
         } else if (key == QLatin1String("0100010700FF")) {
-            power(leActivePower, v);
+            power(leActivePower, cell.raw);
             p_total = v;
         } else if (key == QLatin1String("0100150700FF")) {
-            power(leActivePowerA, v);
+            power(leActivePowerA, cell.raw);
             p_a = v;
         } else if (key == QLatin1String("0100290700FF")) {
-            power(leActivePowerB, v);
+            power(leActivePowerB, cell.raw);
             p_b = v;
         } else if (key == QLatin1String("01003D0700FF")) {
-            power(leActivePowerC, v);
+            power(leActivePowerC, cell.raw);
             p_c = v;
         } else if (key == QLatin1String("0100030700FF")) {
-            power(leReactivePower, v);
+            power(leReactivePower, cell.raw);
             q_total = v;
         } else if (key == QLatin1String("0100170700FF")) {
-            power(leReactivePowerA, v);
+            power(leReactivePowerA, cell.raw);
             q_a = v;
         } else if (key == QLatin1String("01002B0700FF")) {
-            power(leReactivePowerB, v);
+            power(leReactivePowerB, cell.raw);
             q_b = v;
         } else if (key == QLatin1String("01003F0700FF")) {
-            power(leReactivePowerC, v);
+            power(leReactivePowerC, cell.raw);
             q_c = v;
         } else if (key == QLatin1String("010051070AFF")) {
             angle_ab = v;
-            paired.append({leAngleVoltageAB, v, &u_a, &u_b, [this](auto a) { diagram->set_angle_ab(a); }});
+            paired.append(
+                {leAngleVoltageAB, v, cell.raw, &u_a, &u_b, [this](auto a) { diagram->set_angle_ab(a); }});
         } else if (key == QLatin1String("0100510715FF")) {
             angle_bc = v;
-            paired.append({leAngleVoltageBC, v, &u_b, &u_c, [this](auto a) { diagram->set_angle_bc(a); }});
+            paired.append(
+                {leAngleVoltageBC, v, cell.raw, &u_b, &u_c, [this](auto a) { diagram->set_angle_bc(a); }});
         } else if (key == QLatin1String("0100510702FF")) {
             angle_ac = v;
-            paired.append({leAngleVoltageAC, v, &u_a, &u_c, [this](auto a) { diagram->set_angle_ac(a); }});
+            paired.append(
+                {leAngleVoltageAC, v, cell.raw, &u_a, &u_c, [this](auto a) { diagram->set_angle_ac(a); }});
         } else if (key == QLatin1String("01000C0701FF")) {
             u_ab = v;
-            paired.append({leU_AB, v, &u_a, &u_b, nullptr});
+            paired.append({leU_AB, v, cell.raw, &u_a, &u_b, nullptr});
         } else if (key == QLatin1String("01000C0702FF")) {
             u_bc = v;
-            paired.append({leU_BC, v, &u_b, &u_c, nullptr});
+            paired.append({leU_BC, v, cell.raw, &u_b, &u_c, nullptr});
         } else if (key == QLatin1String("01000C0703FF")) {
             u_ca = v;
-            paired.append({leU_AC, v, &u_a, &u_c, nullptr});
+            paired.append({leU_AC, v, cell.raw, &u_a, &u_c, nullptr});
         } else if (key == QLatin1String("01005B0700FF")) {
             le_zero_wire_amperage->setText(text);
         }
@@ -307,7 +313,7 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     diagram->set_phase_c_present(u_c >= min_phase_voltage);
     for (const Paired &p : paired) {
         const bool valid = *p.u1 >= min_phase_voltage && *p.u2 >= min_phase_voltage;
-        p.field->setText(valid ? number_text(p.v) : no_data());
+        p.field->setText(valid ? value_text(p.raw) : no_data());
         if (p.to_diagram)
             p.to_diagram(valid ? std::optional<float>(p.v) : std::nullopt);
     }
@@ -324,24 +330,24 @@ void widget_power_data_3f::show_buffer(const QVariant &data)
     phi_a = float(std::atan2(q_a, p_a) * 180 / M_PI);
     phi_b = float(std::atan2(q_b, p_b) * 180 / M_PI);
     phi_c = float(std::atan2(q_c, p_c) * 180 / M_PI);
-    leCoeffPowerDegreesA->setText(phase_powers[0] ? number_text(phi_a) : QString());
-    leCoeffPowerDegreesB->setText(phase_powers[1] ? number_text(phi_b) : QString());
-    leCoeffPowerDegreesC->setText(phase_powers[2] ? number_text(phi_c) : QString());
+    leCoeffPowerDegreesA->setText(phase_powers[0] ? derived_text(phi_a) : QString());
+    leCoeffPowerDegreesB->setText(phase_powers[1] ? derived_text(phi_b) : QString());
+    leCoeffPowerDegreesC->setText(phase_powers[2] ? derived_text(phi_c) : QString());
     diagram->set_phi_a(phi_a);
     diagram->set_phi_b(phi_b);
     diagram->set_phi_c(phi_c);
     le_ratio_power->setText(both("0100010700FF", "0100030700FF") ? ratio_text(q_total, p_total) : QString());
     float k2 = 0;
     const bool line_voltages = both("01000C0701FF", "01000C0702FF") && sent.contains(QLatin1String("01000C0703FF"));
-    le_koeff_K2->setText(!line_voltages ? QString()
-                         : calc_unbalance_k2(u_ab, u_bc, u_ca, k2) ? number_text(k2)
+    le_koeff_K2->setText(!line_voltages                            ? QString()
+                         : calc_unbalance_k2(u_ab, u_bc, u_ca, k2) ? derived_text(k2)
                                                                    : no_data());
     emit signal_repaint_diagram();
 }
 
 void widget_power_data_3f::show_reference_voltage(float ua)
 {
-    le_matched_voltage->setText(number_text(ua, 4));
+    le_matched_voltage->setText(derived_text(ua));
     const std::pair<QLineEdit *, QLineEdit *> phases[] = {
         {leVoltageA, leDeviationUA}, {leVoltageB, leDeviationUB}, {leVoltageC, leDeviationUC}};
     for (const auto &p : phases)

@@ -1,6 +1,5 @@
 #include "pages/settings/electricity_quality_indicators_widget.h"
 
-#include "common/prompt.h"
 #include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 #include "pages/settings/log.h"
@@ -81,23 +80,24 @@ ElectricityQualityIndicatorsWidget::ElectricityQualityIndicatorsWidget(QWidget *
             auto *button = new QPushButton(tr("Записать"), this);
             button->setObjectName(QStringLiteral("btn_write_%1").arg(row));
             const Signal write = signals_of_rows[row];
-            auto *box = static_cast<QAbstractSpinBox *>(values[row]);
-            const QString caption_text = row_captions[row];
-            // A value neither read nor entered is not written.
-            connect(button, &QPushButton::clicked, this, [this, write, box, caption_text] {
-                if (!holds_value(box)) {
-                    prompt().information(this, tr("Показатели качества электроэнергии"),
-                                         tr("Значение не прочитано или вне диапазона: \"%1\". Введите значение.")
-                                             .arg(caption_text));
-                    return;
-                }
-                emit(this->*write)();
+            connect(button, &QPushButton::clicked, this, [this, write, row] {
+                if (row_writable(row))
+                    emit(this->*write)();
             });
             grid->addWidget(button, row, 2);
             write_buttons << button;
             rows[row] = {caption, values[row], button};
         }
     }
+    for (QSpinBox *spin :
+         {spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_nonsymmetry}) {
+        track_read_value(spin);
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this,
+                &ElectricityQualityIndicatorsWidget::update_write_buttons);
+    }
+    track_read_value(spin_over_tg);
+    connect(spin_over_tg, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &ElectricityQualityIndicatorsWidget::update_write_buttons);
     grid->setColumnStretch(3, 1);
     clear_read_values();
     for (int which = 0; which < FACTOR_COUNT; ++which)
@@ -122,9 +122,27 @@ void ElectricityQualityIndicatorsWidget::clear_read_values()
     clear_scalers();
 }
 
+bool ElectricityQualityIndicatorsWidget::row_writable(int row) const
+{
+    static_assert(POWER_INTERRUPT == 0 && OVER_TG == 3, "rows 1 to 4 are scaled by factors 0 to 3");
+    QAbstractSpinBox *const boxes[] = {spin_matched_voltage, spin_power_interrupt, spin_overvoltage,
+                                       spin_low_voltage,     spin_over_tg,         spin_nonsymmetry};
+    const bool scaled = row >= 1 && row <= 4;
+    return holds_value(boxes[row]) && (!scaled || factor_read[row - 1]);
+}
+
+// A row writes what it holds, read or entered, and a scaled row only once its factor came from
+// this meter: the write could send nothing else.
+void ElectricityQualityIndicatorsWidget::update_write_buttons()
+{
+    for (int row = 0; row < write_buttons.size(); ++row)
+        write_buttons[row]->setEnabled(write_enabled && row_writable(row));
+}
+
 void ElectricityQualityIndicatorsWidget::set_matched_voltage(uint16_t raw)
 {
     show_read_value(spin_matched_voltage, raw / 100);
+    update_write_buttons();
 }
 
 int ElectricityQualityIndicatorsWidget::matched_voltage_raw() const
@@ -142,6 +160,7 @@ void ElectricityQualityIndicatorsWidget::store_factor(Factor which, float factor
     }
     factors[which] = factor;
     factor_read[which] = true;
+    update_write_buttons();
 }
 
 void ElectricityQualityIndicatorsWidget::clear_scalers()
@@ -150,6 +169,7 @@ void ElectricityQualityIndicatorsWidget::clear_scalers()
         factors[which] = 1.0f;
         factor_read[which] = false;
     }
+    update_write_buttons();
 }
 
 QString ElectricityQualityIndicatorsWidget::missing_scaler_text(Factor which) const
@@ -200,16 +220,19 @@ qint64 scaled(uint16_t raw, float factor)
 void ElectricityQualityIndicatorsWidget::set_power_interrupt_threshold(uint16_t raw)
 {
     show_read_value(spin_power_interrupt, scaled(raw, factors[POWER_INTERRUPT]));
+    update_write_buttons();
 }
 
 void ElectricityQualityIndicatorsWidget::set_overvoltage_threshold(uint16_t raw)
 {
     show_read_value(spin_overvoltage, scaled(raw, factors[OVERVOLTAGE]));
+    update_write_buttons();
 }
 
 void ElectricityQualityIndicatorsWidget::set_low_voltage_threshold(uint16_t raw)
 {
     show_read_value(spin_low_voltage, scaled(raw, factors[LOW_VOLTAGE]));
+    update_write_buttons();
 }
 
 double ElectricityQualityIndicatorsWidget::power_interrupt_threshold() const
@@ -230,6 +253,7 @@ int ElectricityQualityIndicatorsWidget::low_voltage_threshold() const
 void ElectricityQualityIndicatorsWidget::set_over_tg_threshold(float raw)
 {
     show_read_value(spin_over_tg, double(raw) * double(factors[OVER_TG]));
+    update_write_buttons();
 }
 
 float ElectricityQualityIndicatorsWidget::over_tg_threshold() const
@@ -240,6 +264,7 @@ float ElectricityQualityIndicatorsWidget::over_tg_threshold() const
 void ElectricityQualityIndicatorsWidget::set_nonsymmetry_threshold(uint16_t percent)
 {
     show_read_value(spin_nonsymmetry, percent);
+    update_write_buttons();
 }
 
 int ElectricityQualityIndicatorsWidget::nonsymmetry_threshold() const
@@ -276,8 +301,8 @@ void ElectricityQualityIndicatorsWidget::set_thresholds_visible(bool visible)
 
 void ElectricityQualityIndicatorsWidget::set_write_enabled(bool enabled)
 {
-    for (QPushButton *button : qAsConst(write_buttons))
-        button->setEnabled(enabled);
+    write_enabled = enabled;
+    update_write_buttons();
     for (QAbstractSpinBox *spin : std::initializer_list<QAbstractSpinBox *>{
              spin_matched_voltage, spin_power_interrupt, spin_overvoltage, spin_low_voltage, spin_over_tg,
              spin_nonsymmetry})

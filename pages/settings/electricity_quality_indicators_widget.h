@@ -54,6 +54,7 @@ public:
     void set_matched_voltage_visible(bool visible);
     // The non-symmetry row shows only on a three-phase meter.
     void set_thresholds_visible(bool visible);
+    // Each row's button is on while writing is enabled and the row holds a value to write.
     void set_write_enabled(bool enabled);
     // Before a read: every value and factor says it was not read.
     void clear_read_values();
@@ -68,11 +69,14 @@ signals:
 
 private:
     void store_factor(Factor which, float factor);
+    bool row_writable(int row) const;
+    void update_write_buttons();
 
     float factors[FACTOR_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool factor_read[FACTOR_COUNT] = {false, false, false, false};
     QString captions[FACTOR_COUNT];
     Meter_type meter_type = METER_TYPE_UNKNOWN;
+    bool write_enabled = true;
 
     QSpinBox *spin_matched_voltage;
     QSpinBox *spin_power_interrupt;

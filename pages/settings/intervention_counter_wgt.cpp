@@ -106,6 +106,7 @@ InterventionCounterWgt::InterventionCounterWgt(QWidget *parent) : QWidget(parent
     }
     column->addStretch();
     groups[RADIO_FREQ_FIELDS].box->hide();
+    update_reset_buttons();
 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(column);
@@ -131,10 +132,26 @@ void InterventionCounterWgt::set_last_time(Kind kind, uint32_t seconds_since_197
 {
     if (seconds_since_1970 == 0) {
         clear_last_time(kind);
+        mark_resettable(kind);
         return;
     }
     const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds_since_1970, Qt::UTC).toLocalTime();
     groups[kind].last_time->setText(t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    mark_resettable(kind);
+}
+
+void InterventionCounterWgt::mark_resettable(Kind kind)
+{
+    groups[kind].resettable = true;
+    update_reset_buttons();
+}
+
+// The reset is a method of the group's time of the last event: only an object the meter has
+// just answered for can take it.
+void InterventionCounterWgt::update_reset_buttons()
+{
+    for (const Group &g : groups)
+        g.reset->setEnabled(reset_enabled && g.resettable);
 }
 
 void InterventionCounterWgt::clear_last_time(Kind kind)
@@ -173,18 +190,20 @@ INTERVENTION_GROUP_SETTERS(radio_freq_fields, RADIO_FREQ_FIELDS)
 void InterventionCounterWgt::clear_read_values()
 {
     const QString not_read = QCoreApplication::translate("SpinBoxReading", "не прочитано");
-    for (const Group &g : groups) {
+    for (Group &g : groups) {
         for (QLineEdit *line : {g.count, g.last_duration, g.total_duration, g.last_time}) {
             line->clear();
             line->setPlaceholderText(not_read);
         }
+        g.resettable = false;
     }
+    update_reset_buttons();
 }
 
 void InterventionCounterWgt::set_reset_enabled(bool enabled)
 {
-    for (const Group &g : groups)
-        g.reset->setEnabled(enabled);
+    reset_enabled = enabled;
+    update_reset_buttons();
 }
 
 void InterventionCounterWgt::set_version_communication_soft_raw(QByteArray ver)

@@ -48,6 +48,7 @@ public:
     void set_radio_freq_fields_time_last_event(uint32_t seconds_since_1970);
     void clear_radio_freq_fields_time_last_event();
 
+    // A group's reset is on while resets are enabled and its time of the last event was read.
     void set_reset_enabled(bool enabled);
     // Before a read: every counter field says it was not read.
     void clear_read_values();
@@ -74,13 +75,17 @@ private:
         QLineEdit *total_duration = nullptr;
         QLineEdit *last_time = nullptr;
         QPushButton *reset = nullptr;
+        bool resettable = false;
     };
     void set_count(Kind kind, uint32_t count);
     void set_last_duration(Kind kind, uint32_t seconds);
     void set_total_duration(Kind kind, uint32_t seconds);
     void set_last_time(Kind kind, uint32_t seconds_since_1970);
     void clear_last_time(Kind kind);
+    void mark_resettable(Kind kind);
+    void update_reset_buttons();
 
     Version_Communication_Soft version;
+    bool reset_enabled = true;
     Group groups[KIND_COUNT];
 };

@@ -1,6 +1,6 @@
 #include "pages/settings/meter_rebooter_wgt.h"
 
-#include "common/prompt.h"
+#include "common/connection_boxes.h"
 #include "pages/settings/form_style.h"
 
 #include <QHBoxLayout>
@@ -25,11 +25,11 @@ MeterRebooterWgt::MeterRebooterWgt(QWidget *parent) : QWidget(parent)
 
 void MeterRebooterWgt::btnRebootClicked()
 {
-    const QMessageBox::StandardButton answer
-        = prompt().question(nullptr, tr("Перезагрузка ПУ"),
-                            tr("Будет осуществлена перезагрузка ПУ.\nПерезапуск счетчика займет около 15 "
-                               "секунд.\nВы уверены?"),
-                            QMessageBox::Ok | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = connection_prompt().question(
+        nullptr, tr("Перезагрузка ПУ"),
+        tr("Будет осуществлена перезагрузка ПУ.\nПерезапуск счетчика займет около 15 "
+           "секунд.\nВы уверены?"),
+        QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
         emit reboot_meter();
 }

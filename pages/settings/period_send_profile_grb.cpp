@@ -17,8 +17,15 @@ PeriodSendProfileGrb::PeriodSendProfileGrb(QWidget *parent)
     spin_period->setMinimumWidth(100);
     spin_period->setObjectName(QStringLiteral("spin_period"));
     track_read_value(spin_period);
-    connect(spin_period, qOverload<int>(&QSpinBox::valueChanged), this,
-            &PeriodSendProfileGrb::sgn_period_changed);
+    connect(spin_period, qOverload<int>(&QSpinBox::valueChanged), this, [this] {
+        // A period entered on an unread group: the user sets the profile as sent.
+        if (!isCheckable()) {
+            set_tick_shown(true);
+            set_send_enabled(true);
+            state_held = true;
+        }
+        emit sgn_period_changed();
+    });
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(spin_period);
     connect(this, &QGroupBox::toggled, this, &PeriodSendProfileGrb::checked_group_box);
@@ -27,6 +34,7 @@ PeriodSendProfileGrb::PeriodSendProfileGrb(QWidget *parent)
 void PeriodSendProfileGrb::set_send_interval(int seconds)
 {
     show_clamped_value(spin_period, seconds);
+    set_tick_shown(true);
     set_send_enabled(seconds != 0);
     state_held = true;
     emit sgn_period_changed();
@@ -35,9 +43,20 @@ void PeriodSendProfileGrb::set_send_interval(int seconds)
 void PeriodSendProfileGrb::clear_read_values()
 {
     show_not_read(spin_period);
-    set_send_enabled(true);
+    // Whether the profile is sent was not read either: no tick until the meter or the user says
+    // so; the period stays open to an entry.
+    set_tick_shown(false);
+    spin_period->setEnabled(true);
     state_held = false;
     emit sgn_period_changed();
+}
+
+void PeriodSendProfileGrb::set_tick_shown(bool shown)
+{
+    // Making the box checkable ticks it: that is no user's choice to act on.
+    const bool was_blocked = blockSignals(true);
+    setCheckable(shown);
+    blockSignals(was_blocked);
 }
 
 bool PeriodSendProfileGrb::holds_period() const

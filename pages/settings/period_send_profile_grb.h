@@ -19,7 +19,8 @@ public:
     // 0 when unchecked; an emptied box counts as its minimum.
     int send_interval();
     void set_read_only(bool read_only);
-    // Before a read: the period says it was not read until one is read or entered.
+    // Before a read: the period says it was not read and the box has no tick until one is read
+    // or entered.
     void clear_read_values();
     // The period was read, or entered (a period typed, or sending switched off) by the user.
     bool holds_period() const;
@@ -32,6 +33,8 @@ signals:
     void sgn_period_changed();
 
 private:
+    void set_tick_shown(bool shown);
+
     QSpinBox *spin_period;
     bool state_held = true;
 };

@@ -143,6 +143,7 @@ widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
     rebooter->setEnabled(false);
     // Before any meter has answered, no group shows a default as if it were read.
     clear_all_group_values();
+    update_makers_rows();
 
     auto *scroll = new QScrollArea(this);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -190,15 +191,21 @@ void widget_meter_settings::wire_pages()
     // the payload builders, which wire themselves.
     connect(pulse_outputs, &MainWgt_Settings_Pulse_Outputs::signal_read_data, this,
             &widget_meter_settings::read_LED_outputs_params);
-    // The window runs the change; the page is busy until it hears the change's end.
-    connect(passwords, &Widget_Change_Passwords::change_low_password, this,
-            &widget_meter_settings::begin_password_change);
-    connect(passwords, &Widget_Change_Passwords::change_high_password, this,
-            &widget_meter_settings::begin_password_change);
-    connect(passwords, &Widget_Change_Passwords::change_low_password, this,
-            &widget_meter_settings::signal_dialog_low_pass);
-    connect(passwords, &Widget_Change_Passwords::change_high_password, this,
-            &widget_meter_settings::signal_dialog_high_pass);
+    // Without the association object's route the window changes a password by the maker's
+    // commands, which another maker's meter does not take. The window runs the change; the page
+    // is busy until it hears the change's end.
+    connect(passwords, &Widget_Change_Passwords::change_low_password, this, [this] {
+        if (refuse_makers_command())
+            return;
+        begin_password_change();
+        emit signal_dialog_low_pass();
+    });
+    connect(passwords, &Widget_Change_Passwords::change_high_password, this, [this] {
+        if (refuse_makers_command())
+            return;
+        begin_password_change();
+        emit signal_dialog_high_pass();
+    });
     connect(time_correction_wgt, &Widget_Time_Correction::read_time_correction, this,
             &widget_meter_settings::read_time_correction);
     connect(date_time, &Widget_Setting_Meter_DateTime::signal_read_data, this,
@@ -268,8 +275,7 @@ void widget_meter_settings::set_version_communication_soft(Version_Communication
         modules->setEnabled(true);
     power_profile->set_version_communication_soft(ver);
     iec104->set_ts_channel_rows_visible(ver.is_at_least(7, 6));
-    spodes_params->set_password_lock_visible(ver.is_at_least(7, 6));
-    spodes_params->set_answer_delay_visible(ver.is_at_least(7, 8));
+    update_makers_rows();
     update_page_list();
     update_read_progress_step();
 }
@@ -317,10 +323,22 @@ void widget_meter_settings::set_meter_detected(bool is_orvenn_meter)
     push_setup = push_destination_and_method;
     push_setup_failure.clear();
     control_power->set_meter_detected(is_orvenn_meter);
-    if (!meter_detected)
+    update_makers_rows();
+    if (!meter_detected) {
         update_page_list(); // its groups do not hang on the maker's versions
+        rebooter->setEnabled(false); // the reboot is a command of the maker's
+    }
     mark_makers_groups();
     leave_makers_group();
+}
+
+// Rows filled by the maker's commands show only where those are read: on the maker's meters
+// of their versions.
+void widget_meter_settings::update_makers_rows()
+{
+    const Version_Communication_Soft &v = version_communication_soft;
+    spodes_params->set_password_lock_visible(meter_detected && v.is_at_least(7, 6));
+    spodes_params->set_answer_delay_visible(meter_detected && v.is_at_least(7, 8));
 }
 
 void widget_meter_settings::leave_makers_group()

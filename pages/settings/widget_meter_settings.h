@@ -198,7 +198,7 @@ signals:
     void signal_stop_keep_alive();
     // How a write ended, for the window's status line: "Запись выполнена" once the meter took
     // all of it, "Запись не выполнена: …" with the meter's reason, "Запись прервана" after a
-    // stop or a lost link.
+    // stop (after a lost link the window's "Отключено" stands).
     void signal_write_status(const QString &text);
     // What the exchange that has just started does, for the status line: "Считывание..." or
     // "Запись: …" with the write's name.
@@ -426,6 +426,9 @@ private:
     void clear_all_group_values();
     // On another maker's meter a read of the maker's group sends nothing and says why: true.
     bool refuse_makers_read();
+    // On another maker's meter a command of the maker's protocol is not sent: the exchange
+    // ends, the box says why, true.
+    bool refuse_makers_command();
     // The maker's groups are marked, and cannot be chosen, while the meter is another maker's.
     void mark_makers_groups();
     // Groups read and written only through the maker's tunnel.
@@ -433,6 +436,7 @@ private:
     // On another maker's meter a maker's group moves to the first group it can answer, without
     // reading it.
     void leave_makers_group();
+    void update_makers_rows();
     // A failed read that the page asks again in another form: true when it did.
     bool read_elsewhere(DLMS_ERROR_CODE error_code, const QString &failure);
     void display_list_read(Info_Requesting_Data list);

@@ -128,9 +128,10 @@ void widget_meter_settings::enable_relay()
     clear_current_writing_data();
     clear_writing_queue_for_spodes();
     prepare_relay_exchange();
-    if (connection_type == CONNECTION_VAVOZ4_TYPE2) {
-        // Through the radio modem the relay goes on by its mode: 0 first, then the chosen one;
-        // the answer to the first mode write is not shown.
+    if (connection_type == CONNECTION_VAVOZ4_TYPE2 && meter_detected) {
+        // Through the radio modem the maker's relay goes on by its mode: 0 first, then the
+        // chosen one; the answer to the first mode write is not shown. Another maker's meter
+        // takes the disconnect control's method on every line.
         relay_enabling = true;
         current_writing_data.push_back(makers_write(relay_work_mode, relay_mode_command(0)));
         current_writing_data.push_back(

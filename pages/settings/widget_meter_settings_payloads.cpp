@@ -360,27 +360,30 @@ void widget_meter_settings::write_security_setup_keys()
 
 void widget_meter_settings::write_spodes_params()
 {
+    // The lock and the answer delay are the maker's commands, and the reboot that makes the
+    // meter take the new line settings: another maker's meter gets the two DLMS writes alone.
+    const bool makers = meter_detected;
     // From 7.8 the write carries the radio page's packet translation too: never one unread.
-    if (version_communication_soft.is_at_least(7, 8) && !lumo->translation_packets_held()) {
+    if (makers && version_communication_soft.is_at_least(7, 8) && !lumo->translation_packets_held()) {
         prompt().information(
             nullptr, tr("Параметры СПОДЭС"),
             tr("Трансляция пакетов через RS-485 не прочитана из ПУ: считайте группу перед записью."));
         return;
     }
     start_dlms_route(true);
-    reboot_after_writing = true;
+    reboot_after_writing = makers;
     // The speed attribute is an enum: the link writes a value as its variant's type.
     writing_queue_for_spodes1.push_back(
         {0, QVariant::fromValue(static_cast<signed char>(uint8_t(spodes_params->speed()))), REQUEST_WRITE,
          request_rs485_baudrate});
     writing_queue_for_spodes1.push_back({0, u16(spodes_params->address()), REQUEST_WRITE, request_spodes_address});
-    if (version_communication_soft.is_at_least(7, 6)) {
+    if (makers && version_communication_soft.is_at_least(7, 6)) {
         QByteArray payload(1, char(uint8_t(spodes_params->wrong_password_attempts())));
         append_be(payload, uint32_t(int32_t(spodes_params->lock_duration())), 4);
         current_writing_data.push_back(
             {command_with(login_attempts_count_ban_time, payload), REQUEST_WRITE, true, login_attempts_count_ban_time});
     }
-    if (version_communication_soft.is_at_least(7, 8)) {
+    if (makers && version_communication_soft.is_at_least(7, 8)) {
         QByteArray payload;
         payload.append(char(lumo->translation_packets_via_RS485() ? 1 : 0));
         payload.append(char(uint8_t(spodes_params->answer_delay())));

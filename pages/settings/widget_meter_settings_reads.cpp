@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/connection_boxes.h"
 #include "common/prompt.h"
 #include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
@@ -192,6 +193,9 @@ void widget_meter_settings::send_request(const RequestItem &item)
 void widget_meter_settings::send_next_request()
 {
     ++read_queue_moves;
+    // Another maker's meter has no tunnel: a command of the maker's would only be refused.
+    while (!meter_detected && !queue_requests.empty() && queue_requests.front().through_tavro4)
+        queue_requests.pop_front();
     if (queue_requests.empty()) {
         finish_exchange();
         return;
@@ -442,7 +446,7 @@ void widget_meter_settings::finish_exchange()
     if (!failed_reads.isEmpty()) {
         const QString text = failed_reads_text(failed_reads);
         failed_reads.clear();
-        prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+        connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     }
     if (group_read_waiting) {
         group_read_waiting = false;
@@ -485,6 +489,9 @@ void widget_meter_settings::slot_empty_arr()
         return;
     qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
     no_answer_count = 0;
+    // The meter has answered: a group chosen from now on is read, or one that answers only
+    // empty would leave every later group unasked and showing its not-read marks.
+    no_answer_since_connect = false;
     const quint64 before = interruptions;
     wait_in_exchange(empty_answer_wait_ms);
     // A stop or a disconnect during the wait ends the exchange: nothing may follow it.
@@ -546,8 +553,9 @@ void widget_meter_settings::slot_empty_arr()
                                             [](const RequestItem &r) { return r.through_tavro4; }),
                              queue_requests.end());
         const quint64 before_box = interruptions;
-        prompt().warning(nullptr, tr("Ошибка"),
-                         tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+        connection_prompt().warning(
+            nullptr, tr("Ошибка"),
+            tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
         if (interruptions != before_box)
             return;
         if (queue_requests.empty())
@@ -580,8 +588,9 @@ bool widget_meter_settings::read_back_given_up()
     queue_requests.clear();
     requesting = false;
     const quint64 before_box = interruptions;
-    prompt().warning(nullptr, tr("Ошибка"),
-                     tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
+    connection_prompt().warning(
+        nullptr, tr("Ошибка"),
+        tr("Счётчик не ответил на команду группы \"%1\".").arg(page_name(current_page())));
     if (interruptions != before_box)
         return true;
     page_exchange_running = false;
@@ -629,12 +638,12 @@ void widget_meter_settings::slot_disconnect()
     no_answer_since_connect = true;
     reboot_after_writing = false;
     // A write the link ended before the meter confirmed it did not take place; the next
-    // meter's exchanges must not end as if it had. A reboot ends its link on purpose.
-    const QString cut = meter_rebooting ? QString() : tr("Запись прервана: нет связи с ПУ");
+    // meter's exchanges must not end as if it had. The status line is the window's
+    // "Отключено" and its notice tells the link's end: the page says nothing over them.
+    if (write_running && !meter_rebooting)
+        qCDebug(lc_pages_settings) << "Write cut by the link's end:" << write_name;
     if (requesting)
-        cut_exchange(cut);
-    if (write_running && !cut.isEmpty())
-        emit signal_write_status(cut);
+        cut_exchange(QString());
     // Nothing of the page is out on a closed link, and nothing will answer.
     requests_out = 0;
     link_renewal_asked = false;

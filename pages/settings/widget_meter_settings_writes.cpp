@@ -3,6 +3,7 @@
 
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/connection_boxes.h"
 #include "common/prompt.h"
 #include "modem/shared_command_codes.h"
 #include "modules/external_modules_wgt.h"
@@ -14,6 +15,18 @@
 #include <QCoreApplication>
 
 namespace {
+// The link's texts mostly name their kind of error before a colon ("Ошибка доступа: ..."): the
+// box's own "Ошибка: " goes only before those that do not, or the word stands twice.
+QString error_line(const QString &link_text)
+{
+    const QString prefix = widget_meter_settings::tr("Ошибка: ");
+    const QString word = prefix.trimmed().remove(QLatin1Char(':'));
+    const int colon = link_text.indexOf(QLatin1Char(':'));
+    if (colon > 0 && !word.isEmpty() && link_text.left(colon).contains(word, Qt::CaseInsensitive))
+        return link_text;
+    return prefix + link_text;
+}
+
 // The meter's answers for an object it does not hold, as the identification reader takes them.
 bool object_missing(DLMS_ERROR_CODE code)
 {
@@ -26,6 +39,8 @@ bool object_missing(DLMS_ERROR_CODE code)
 void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types request_type,
                                       QByteArray data, bool is_through_tavro4_protocol)
 {
+    if (is_through_tavro4_protocol && refuse_makers_command())
+        return;
     page_exchange_running = true;
     emit signal_stop_keep_alive();
     requesting = true;
@@ -150,7 +165,7 @@ void widget_meter_settings::refused_by_meter()
     requesting = false;
     refuse_write(tr("ПУ не принял запись"));
     const quint64 before = interruptions;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
     if (interruptions == before)
         write_next_param_via_spodes();
 }
@@ -208,6 +223,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
     // The route of the command that failed, taken before the box lets other events in.
     const Route failed = last_route;
     requesting = false;
+    no_answer_since_connect = false; // a refusal is the meter's answer too
     ++request_error_count;
     if (failed == Route::read) {
         const RequestCatalogueEntry *entry
@@ -239,11 +255,11 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     refuse_write(QString::fromStdString(error_string));
-    const QString text = tr("Ошибка: ") + QString::fromStdString(error_string) + QLatin1Char('\n')
+    const QString text = error_line(QString::fromStdString(error_string)) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     const quint64 before = interruptions;
-    prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
     if (interruptions != before)
         return; // stopped or disconnected while the box was open
     if (failed == Route::makers_write) {
@@ -268,8 +284,31 @@ bool widget_meter_settings::read_elsewhere(DLMS_ERROR_CODE error_code, const QSt
     return true;
 }
 
+bool widget_meter_settings::refuse_makers_command()
+{
+    if (meter_detected)
+        return false;
+    // Another maker's meter has no tunnel of the maker's protocol: whatever led here, nothing
+    // goes out, the exchange it began ends, and the box says why.
+    qCWarning(lc_pages_settings) << "A command of the maker's protocol refused: another maker's meter";
+    const QString refusal
+        = tr("Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.");
+    // A write whose earlier part went out is not done: the status says why.
+    if (write_running)
+        refuse_write(refusal);
+    current_writing_data.clear();
+    relay_enabling = false;
+    factory_reset_pending = false;
+    page_exchange_running = false;
+    finish_exchange();
+    prompt().information(nullptr, tr("Записать"), refusal);
+    return true;
+}
+
 void widget_meter_settings::reboot_meter()
 {
+    if (refuse_makers_command())
+        return;
     qCDebug(lc_pages_settings) << "Reboot meter...";
     emit signal_stop_keep_alive();
     meter_rebooting = true;

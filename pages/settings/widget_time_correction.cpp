@@ -1,6 +1,5 @@
 #include "pages/settings/widget_time_correction.h"
 
-#include "common/prompt.h"
 #include "common/spin_box_reading.h"
 #include "pages/settings/form_style.h"
 
@@ -19,18 +18,17 @@ Widget_Time_Correction::Widget_Time_Correction(QWidget *parent) : QWidget(parent
     spin_correction->setSingleStep(100);
     spin_correction->setMinimumWidth(200);
     spin_correction->setObjectName(QStringLiteral("spin_correction"));
-    clear_read_values();
     btn_write = new QPushButton(tr("Записать"), this);
     btn_write->setObjectName(QStringLiteral("btn_write"));
+    track_read_value(spin_correction);
+    connect(spin_correction, qOverload<int>(&QSpinBox::valueChanged), this,
+            &Widget_Time_Correction::update_write_button);
+    clear_read_values();
     connect(btn_read, &QPushButton::clicked, this, &Widget_Time_Correction::read_time_correction);
     connect(btn_write, &QPushButton::clicked, this, [this] {
         // A value never read nor entered is not written.
-        if (!has_correction()) {
-            prompt().information(this, tr("Поправка точности хода часов"),
-                                 tr("Значение не прочитано или вне диапазона. Введите значение."));
-            return;
-        }
-        emit write_time_correction();
+        if (has_correction())
+            emit write_time_correction();
     });
 
     auto *row = new QHBoxLayout;
@@ -47,6 +45,7 @@ Widget_Time_Correction::Widget_Time_Correction(QWidget *parent) : QWidget(parent
 void Widget_Time_Correction::set_correction(qint64 milliseconds_per_day)
 {
     show_read_value(spin_correction, milliseconds_per_day);
+    update_write_button();
 }
 
 bool Widget_Time_Correction::has_correction() const
@@ -66,7 +65,13 @@ void Widget_Time_Correction::set_editable(bool editable)
 
 void Widget_Time_Correction::set_write_enabled(bool enabled)
 {
-    btn_write->setEnabled(enabled);
+    write_enabled = enabled;
+    update_write_button();
+}
+
+void Widget_Time_Correction::update_write_button()
+{
+    btn_write->setEnabled(write_enabled && has_correction());
 }
 
 void Widget_Time_Correction::set_read_enabled(bool enabled)
@@ -77,4 +82,5 @@ void Widget_Time_Correction::set_read_enabled(bool enabled)
 void Widget_Time_Correction::clear_read_values()
 {
     show_not_read(spin_correction);
+    update_write_button();
 }

@@ -21,6 +21,7 @@ public:
     // Before a read: the correction says it was not read.
     void clear_read_values();
     void set_editable(bool editable);
+    // "Записать" is on while enabled and a correction is held, read or entered.
     void set_write_enabled(bool enabled);
     void set_read_enabled(bool enabled);
 
@@ -29,6 +30,9 @@ signals:
     void write_time_correction();
 
 private:
+    void update_write_button();
+
+    bool write_enabled = true;
     QSpinBox *spin_correction;
     QPushButton *btn_read;
     QPushButton *btn_write;

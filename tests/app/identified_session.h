@@ -5,16 +5,20 @@
 
 #include "tests/app/meter_road.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
-// The window at HIGH (48) or LOW (32) on the meter at `port` over loopback TCP, identified.
-inline bool open_on(WindowRig &rig, int port, int client = 48)
+// The window at HIGH (48) or LOW (32) on the meter at `port` over loopback TCP, identified;
+// a service password, when given, typed into the panel as the user does.
+inline bool open_on(WindowRig &rig, int port, int client = 48, const QString &service_password = {})
 {
     rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, client,
                          client == 48 ? "1234567812345678" : "12345678");
     MainWindow &w = rig.open();
     w.resize(1400, 1000);
     w.show();
+    if (!service_password.isEmpty())
+        rig.panel().findChild<QLineEdit *>("service_password_field")->setText(service_password);
     // The serial-number check of a later read gets its answer before any repeat.
     MainWindowWaits waits = short_waits();
     waits.serial_retry_ms = 5000;

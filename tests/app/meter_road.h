@@ -7,17 +7,21 @@
 #include "dlms/data_info_controller.h"
 #include "pages/info/widget_info.h"
 #include "pages/settings/widget_meter_settings.h"
+#include "profiles/widget_log.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/meter_sim/meter_process.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +37,18 @@ inline QString field(MainWindow &w, const char *name)
 {
     auto *e = w.info_page()->findChild<QLineEdit *>(QString::fromLatin1(name));
     return e ? e->text() : QStringLiteral("<none>");
+}
+
+// The load profile's newest `rows` chosen on the profiles tab, made current.
+inline widget_log *choose_load_profile(MainWindow &w, int rows)
+{
+    auto *profiles = w.findChild<widget_log *>();
+    w.meter_tabs().setCurrentWidget(profiles);
+    auto *combo = profiles->findChild<QComboBox *>("combo_profile_type");
+    combo->setCurrentIndex(combo->findData(15u));
+    profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
+    profiles->findChild<QSpinBox *>("spin_count")->setValue(rows);
+    return profiles;
 }
 
 // A command to a meter-sim child started with --control; true on "ok".
@@ -61,6 +77,18 @@ struct TcpMeter
     ~TcpMeter() { meter_sim::stop(process); }
     // A command of the control channel; true on "ok".
     bool command(const QString &text) { return meter_command(process, text); }
+    // An attribute's A-XDR bytes in hexadecimal ("20 0.0.13.0.0.255 7"), as the meter holds
+    // them (the one meter of --keep-state); empty when it has no such attribute.
+    QString value(const QString &attribute)
+    {
+        process.write("get " + attribute.toUtf8() + '\n');
+        QByteArray reply;
+        while (!reply.contains('\n') && process.waitForReadyRead(3000))
+            reply += process.readAllStandardOutput();
+        const QByteArray head = "meter-sim: value ";
+        reply = reply.trimmed();
+        return reply.startsWith(head) ? QString::fromLatin1(reply.mid(head.size())) : QString();
+    }
 };
 
 // The identification read after a connect has ended: the serial number shown and the state

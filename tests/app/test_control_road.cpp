@@ -375,7 +375,8 @@ void TestControlRoad::refusals_in_the_users_language()
     QCOMPARE(meter.lines_with(QStringLiteral("SET %1 4").arg(relay)).size(), 1);
     QCOMPARE(rig.prompts.shown.size(), 1);
     QCOMPARE(rig.prompts.shown[0].title, QStringLiteral("Ошибка запроса к ПУ"));
-    QCOMPARE(rig.prompts.shown[0].text, QStringLiteral("Ошибка: Ошибка доступа: объект недоступен в ПУ\n"
+    // The link's text names the error itself: the word stands once.
+    QCOMPARE(rig.prompts.shown[0].text, QStringLiteral("Ошибка доступа: объект недоступен в ПУ\n"
                                                        "Код ошибки: 11\nOBIS: 0.0.96.3.10.255"));
 }
 

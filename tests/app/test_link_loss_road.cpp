@@ -16,8 +16,8 @@ private slots:
     void line_cut_during_a_read_data();
     void line_cut_during_a_read();
     void tab_change_during_the_reconnect();
-    void peer_close_says_why_data();
-    void peer_close_says_why();
+    void idle_link_end_says_why_data();
+    void idle_link_end_says_why();
     void panel_reopens_in_place();
 };
 
@@ -119,20 +119,33 @@ void TestLinkLossRoad::tab_change_during_the_reconnect()
     QCOMPARE(w.state_text(), QStringLiteral("Готов"));
 }
 
-void TestLinkLossRoad::peer_close_says_why_data()
+void TestLinkLossRoad::idle_link_end_says_why_data()
 {
+    QTest::addColumn<QString>("cut"); // the meter-sim command
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("ready");
     QTest::addColumn<QString>("disconnected");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("Russian") << false << "Готов" << "Отключено" << "Ошибка: удалённый узел закрыл соединение";
-    QTest::newRow("English") << true << "Ready" << "Disconnected" << "Error: the remote host closed the connection";
+    QTest::newRow("peer closed, Russian") << "drop" << false << "Готов"
+                                          << "Отключено"
+                                          << "Ошибка: удалённый узел закрыл соединение";
+    QTest::newRow("peer closed, English") << "drop" << true << "Ready"
+                                          << "Disconnected"
+                                          << "Error: the remote host closed the connection";
+    // DM to the keep-alive: the transport stays open, the meter holds no association.
+    QTest::newRow("DM, Russian") << "fault dm" << false << "Готов"
+                                 << "Отключено"
+                                 << "Счётчик завершил соединение";
+    QTest::newRow("DM, English") << "fault dm" << true << "Ready"
+                                 << "Disconnected"
+                                 << "The meter ended the connection";
 }
 
-// The meter closes its end of an idle link: the one notice, and the panel says why in the
-// program's language.
-void TestLinkLossRoad::peer_close_says_why()
+// The meter closes its end of an idle link, or answers DM on it: the one notice, and the panel
+// says why in the program's language.
+void TestLinkLossRoad::idle_link_end_says_why()
 {
+    QFETCH(QString, cut);
     QFETCH(bool, english);
     QFETCH(QString, ready);
     QFETCH(QString, disconnected);
@@ -147,11 +160,20 @@ void TestLinkLossRoad::peer_close_says_why()
     w.show();
     QVERIFY(first_read_ends(rig, ready));
     rig.notices.shown.clear();
-    QVERIFY(meter.command("drop"));
+    QSignalSpy dm(w.link(), &GuruxController::association_lost);
+    QVERIFY(meter.command(cut));
+    if (cut != "drop") {
+        w.link()->stop_keep_alive();
+        w.link()->set_keep_alive_interval(50);
+        w.link()->start_keep_alive();
+    }
     WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), disconnected, read_timeout_ms);
     WAIT_COMPARE(panel_message(rig), reason);
     QTest::qWait(200); // nothing more comes
     QCOMPARE(boxes(rig), QStringList{"Dialog_disconnect"});
+    QCOMPARE(dm.count(), cut == "drop" ? 0 : 1);
+    QVERIFY(rig.panel().isVisible());
+    QCOMPARE(panel_message(rig), reason); // nothing said over it
 }
 
 // The panel, dragged partly past the screen's bottom right corner before connecting, comes back

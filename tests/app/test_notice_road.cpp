@@ -10,9 +10,6 @@
 #include "tests/app/identified_session.h"
 #include "tests/support/real_boxes.h"
 
-#include <QComboBox>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,12 +21,7 @@ const QString no_serial_notice
 // The read action on the profiles tab, to the end of the read: the newest three rows.
 bool profile_read(MainWindow &w, int rows)
 {
-    auto *profiles = w.findChild<widget_log *>();
-    w.meter_tabs().setCurrentWidget(profiles);
-    auto *combo = profiles->findChild<QComboBox *>("combo_profile_type");
-    combo->setCurrentIndex(combo->findData(15u));
-    profiles->findChild<QRadioButton *>("radio_count")->setChecked(true);
-    profiles->findChild<QSpinBox *>("spin_count")->setValue(rows);
+    widget_log *profiles = choose_load_profile(w, rows);
     QSignalSpy lock(profiles, &widget_log::signal_disable_tab_kn);
     w.slot_action_read_data();
     return wait_until(

@@ -12,14 +12,15 @@
 #include "app/main_window.h"
 #include "app/settings_wgt.h"
 #include "app/translation.h"
-#include "journals/event_code_tables.h"
-#include "journals/event_texts.h"
+#include "common/background_job.h"
 #include "common/prompt.h"
 #include "common/request_error_box.h"
 #include "common/spin_box_reading.h"
 #include "connection/connection_meter_params.h"
-#include "dlms/error_texts.h"
 #include "display/main_widget_display_data_wgt.h"
+#include "dlms/error_texts.h"
+#include "journals/event_code_tables.h"
+#include "journals/event_texts.h"
 #include "journals/spodes_event_log_model.h"
 #include "journals/widget_log_event.h"
 #include "modules/external_modules_wgt.h"
@@ -44,6 +45,8 @@
 #include "pages/settings/widget_time_correction.h"
 #include "profiles/tmodel_pdu_recieve.h"
 #include "profiles/widget_log.h"
+#include "tariffs/season_dialogs.h"
+#include "tariffs/tariff_viewer_wgt.h"
 #include "tariffs/widget_tarifs.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
@@ -51,25 +54,29 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
-#include <QTcpServer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -484,6 +491,51 @@ private:
     Prompt *previous;
 };
 
+// The tariff editor's season dialog and each box it leads to (a field left empty, a start date
+// that exists, a day profile that does not), each as the editor opens it.
+QStringList season_dialog_texts(Foreign foreign)
+{
+    QStringList found;
+    ScriptedPrompt boxes;
+    ScriptedDialogRunner dialogs;
+    TariffViewerWgt editor;
+    editor.load_calendar_map(QJsonDocument::fromJson(R"({"days": {"0": {"0": 0}}, "seasons": {"331": 0},
+        "weeks": {"0": [0, 0, 0, 0, 0, 0, 0]}})")
+                                 .object()
+                                 .toVariantMap());
+    const auto look = [&found, foreign](QDialog &d) {
+        found << foreign_texts(d, foreign);
+        return int(QDialog::Rejected);
+    };
+    const auto fill = [&found, foreign](const QString &number, const QDate &date) {
+        return [&found, foreign, number, date](QDialog &d) {
+            found << foreign_texts(d, foreign);
+            auto &season = static_cast<Dialog_insert_date_season &>(d);
+            for (QLineEdit *field : season.form()->day_fields())
+                field->setText(number);
+            season.form()->calendarWidget->setSelectedDate(date);
+            return int(QDialog::Accepted);
+        };
+    };
+    dialogs.answer(fill(QString(), QDate(2025, 5, 1)));
+    dialogs.answer(fill(QStringLiteral("1"), QDate(2025, 3, 31)));
+    dialogs.answer(look);
+    dialogs.answer(fill(QStringLiteral("9"), QDate(2025, 5, 1)));
+    dialogs.answer(look);
+    dialogs.answer_rejected(); // the season dialog again, after the unknown profile
+    for (int i = 0; i < 3; ++i)
+        editor.append_season();
+    const QStringList expected{"Dialog_insert_date_season",    "Dialog_insert_date_season",
+                               "Dialog_err_date_spec",         "Dialog_insert_date_season",
+                               "Dialog_error_profils_seasons", "Dialog_insert_date_season"};
+    if (dialogs.shown != expected || boxes.shown.size() != 1)
+        found << "season dialog road: " + dialogs.shown.join(", ") + " / " + boxes.messages().join(", ");
+    for (const ScriptedPrompt::Shown &box : boxes.shown)
+        if (foreign(box.title) || foreign(box.text))
+            found << "box " + box.title + ": " + box.text;
+    return found;
+}
+
 // The texts of a dialog's button box, by role.
 QString button_text(QDialog &d, QDialogButtonBox::StandardButton which)
 {
@@ -514,6 +566,8 @@ private slots:
     void object_columns_in_english();
     void pages_fit_the_window_data();
     void pages_fit_the_window();
+    void export_progress_window_data();
+    void export_progress_window();
 };
 
 void TestPageTexts::english_everywhere()
@@ -545,6 +599,7 @@ void TestPageTexts::english_everywhere()
              {static_cast<QWidget *>(w.connection_panel()), static_cast<QWidget *>(w.settings()),
               static_cast<QWidget *>(w.login_window())})
             found << russian_texts(*window);
+        found << season_dialog_texts(has_cyrillic);
         found.removeDuplicates();
         if (!found.isEmpty())
             qWarning().noquote() << found.join('\n');
@@ -602,6 +657,7 @@ void TestPageTexts::russian_everywhere()
              {static_cast<QWidget *>(w.connection_panel()), static_cast<QWidget *>(w.settings()),
               static_cast<QWidget *>(w.login_window())})
             found << latin_texts(*window);
+        found << season_dialog_texts(has_latin);
         // Whatever the window and its pages said in a box meanwhile.
         for (const ScriptedPrompt::Shown &box : rig.prompts.shown)
             if (has_latin(box.title) || has_latin(box.text))
@@ -803,6 +859,66 @@ void TestPageTexts::pages_fit_the_window()
             qWarning().noquote() << faults.join('\n');
         QCOMPARE(faults.size(), 0);
     }
+}
+
+void TestPageTexts::export_progress_window_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("russian") << false << QStringList{"Сохранение профиля", "Сохранение журналов"};
+    QTest::newRow("english") << true << QStringList{"Saving the profile", "Saving the journals"};
+}
+
+// The progress window of the profile and journal exports: titled with its task in the
+// program's language, not with the program's name, its title not cut, and nothing in it of the
+// other language.
+void TestPageTexts::export_progress_window()
+{
+    const TranslationsRemovedAtEnd cleanup;
+    QFETCH(bool, english);
+    QFETCH(QStringList, titles);
+    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                   : QLocale(QLocale::Russian, QLocale::Russia);
+    ScopedLocale system(locale);
+    QCOMPARE(install_translation(*qApp, locale), english);
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    QStringList shown;
+    QStringList found;
+    for (const char *context : {"widget_log", "widget_log_event"}) {
+        const char *task = QByteArray(context) == "widget_log" ? "Сохранение профиля" : "Сохранение журналов";
+        std::atomic<bool> seen{false};
+        // The job holds the window open until the test has looked at it.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *d = window.findChild<QProgressDialog *>(QStringLiteral("job_progress"));
+            if (!d || !d->isVisible() || seen)
+                return;
+            shown << d->windowTitle();
+            found << foreign_texts(*d, english ? has_cyrillic : has_latin);
+            QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+            bold.setBold(true);
+            // Room for the title beside the title bar's buttons.
+            const int needs = QFontMetrics(bold).horizontalAdvance(d->windowTitle()) + 100;
+            if (d->width() < needs)
+                found << QStringLiteral("title \"%1\" cut: %2 of %3")
+                             .arg(d->windowTitle())
+                             .arg(d->width())
+                             .arg(needs);
+            seen = true;
+        });
+        look.start(10);
+        run_job_with_progress(&window, QCoreApplication::translate(context, task), [&](JobControl &) {
+            while (!seen)
+                QThread::msleep(5);
+            return true;
+        });
+    }
+    QCOMPARE(shown, titles);
+    if (!found.isEmpty())
+        qWarning().noquote() << found.join('\n');
+    QCOMPARE(found.size(), 0);
 }
 
 QTEST_MAIN(TestPageTexts)

@@ -372,7 +372,7 @@ void TestReadRoad::values_pages_filled()
         QCOMPARE(text("leFrequency"), QStringLiteral("50.01"));
         QCOMPARE(text("leActivePowerA"), QStringLiteral("1100"));
         QCOMPARE(text("leAngleVoltageAB"), QStringLiteral("120"));
-        QCOMPARE(text("leCoeffPowerA"), QString::number(1.1f / std::sqrt(1.1f * 1.1f + 0.3f * 0.3f), 'g', 6));
+        QCOMPARE(text("leCoeffPowerA"), QStringLiteral("0.965")); // at the inputs' three decimals
         QVERIFY(!text("le_koeff_K2").isEmpty());
         save_shot(*rig.window, "values-3ph.png");
         // The diagram: three voltage vectors 120 degrees apart, painted in colour.
@@ -400,6 +400,9 @@ void TestReadRoad::values_pages_filled()
         QCOMPARE(row(3), QStringLiteral("5.03"));
         QCOMPARE(row(5), QStringLiteral("49.99"));
         QVERIFY(!row(4).isEmpty()); // power factor from both powers
+        // The difference of 5.000 and 5.030 A as the meter gave them, no float noise.
+        QCOMPARE(row(9), QStringLiteral("30"));
+        QCOMPARE(row(10), QStringLiteral("0.6"));
         save_shot(*rig.window, "values-1ph.png");
     }
 }

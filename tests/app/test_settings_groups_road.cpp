@@ -7,6 +7,7 @@
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
 #include "connection/device_connector.h"
+#include "connection/device_connector_wgt.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "pages/control/widget_control_power.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
@@ -15,6 +16,7 @@
 #include "pages/settings/widget_settings_pulse_outputs.h"
 #include "tests/app/identified_session.h"
 #include "tests/app/meter_road.h"
+#include "tests/support/named_child.h"
 #include "tests/app/screenshot.h"
 #include "tests/support/log_capture.h"
 
@@ -37,14 +39,6 @@
 namespace {
 
 const QString not_read = QStringLiteral("не прочитано");
-
-template <class T> T *named(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qFatal("no child %s", qPrintable(name));
-    return found;
-}
 
 // Every value the page's progress bar was given.
 struct ProgressLog
@@ -94,7 +88,8 @@ const MeterKind meter_kinds[] = {
 };
 
 // The values one group shows (by object name) and its writes. Each value says it was not read
-// before the group is read; on the meters of unread_on it still does after the read.
+// before the group is read; on the meters of unread_on it still does after the read, and on
+// those of hidden_on its values are not shown at all.
 struct Probe
 {
     const char *name;
@@ -108,40 +103,60 @@ struct Probe
     std::vector<const char *> buttons = {};
     int unread_on = 0;
     int entry_enables_on = 0; // where entering every spin box makes the first write live
+    int entry_stays_off_on = 0; // where it leaves the first write off: it could send nothing
+    int hidden_on = 0;
 };
 using P = widget_meter_settings;
 // clang-format off
 const Probe probes[] = {
     {"pulse outputs", P::PAGE_PULSE_OUTPUTS, {}, {"line_led", "line_opto"}, {"cmb_led_mode", "cmb_opto_mode"},
      {}, {}, {}, {"btn_write"}, EVERY},
-    {"radio link", P::PAGE_LUMO, {"spb_period"}, {"le_fix_number"}, {"cmb_modes"}, {"chk_prohibit", "chk_rs485"},
+    {"radio link", P::PAGE_LUMO, {"spb_period"}, {}, {"cmb_modes"}, {"chk_prohibit", "chk_rs485"},
      {"lbl_antenna_not_read", "lbl_mode_not_read"}, {}, {"btn_write_period", "btn_write_antenna", "btn_write_mode"},
      EVERY},
+    // A DLMS object from 7.7: the 7.8 meter answers it while its tunnel answers empty.
+    {"radio link display number", P::PAGE_LUMO, {}, {"le_fix_number"}, {}, {}, {}, {}, {}, EVERY & ~MAKER_7_8},
     {"clock correction", P::PAGE_TIME_CORRECTION, {"spin_correction"}, {}, {}, {}, {}, {}, {"btn_write"},
      EVERY & ~MAKER_7_6},
     {"date and time", P::PAGE_DATE_TIME, {"edit_date_time"}, {}, {"cmb_time_zone"}, {}, {}, {},
      {"btn_write_date_time", "btn_write_time_zone"}, 0},
     {"summer time", P::PAGE_DATE_TIME, {}, {}, {}, {"chk_summer_time"}, {}, {}, {"btn_write_summer_time"},
      MAKER_6_1 | STANDARD | FOREIGN},
+    // The maker's power limiter: another maker's meter has no tunnel to take an entry.
     {"load control limits", P::PAGE_CONTROL_POWER, {"max_power", "period_calc_power", "time_for_enable"}, {}, {},
-     {}, {}, {}, {"write_max_power", "write_period_calc_power", "write_time_for_enable"}, EVERY, STANDARD},
+     {}, {}, {}, {"write_max_power", "write_period_calc_power", "write_time_for_enable"}, EVERY,
+     MAKER_7_6 | MAKER_7_8 | MAKER_6_1, STANDARD | FOREIGN},
     {"relay timers", P::PAGE_CONTROL_POWER, {"activation", "duration", "interval"}, {}, {"action"}, {}, {},
      {"scheduler_1", "scheduler_2", "scheduler_3", "scheduler_4"}, {"write_schedulers"}, EVERY},
-    {"modules", P::PAGE_MODULES, {}, {}, {"module_kind"}, {}, {}, {}, {"btn_write"}, EVERY},
-    {"load-profile sending", P::PAGE_POWER_PROFILE, {"spin_period"}, {}, {}, {"chk_bit_0"}, {}, {},
+    // The 6.1 meter reads its module kind without the list of supported ones.
+    {"modules", P::PAGE_MODULES, {}, {}, {"module_kind"}, {}, {}, {}, {"btn_write"}, EVERY & ~MAKER_6_1},
+    {"load-profile sending", P::PAGE_POWER_PROFILE, {"spin_period"}, {}, {}, {"chk_bit_0"}, {}, {"period_group"},
      {"btn_write_send_interval", "btn_write_list"}, EVERY, MAKER_7_6},
     {"event sending", P::PAGE_SEND_EVENTS, {}, {}, {}, {"chk_journal_0"}, {}, {}, {"btn_write"}, EVERY},
     {"billing day", P::PAGE_BILLING_DAY, {"spin_day", "spin_hour"}, {}, {}, {}, {}, {}, {"btn_write"}, EVERY},
     {"SPODES parameters", P::PAGE_SPODES_PARAMS, {"spin_address"}, {}, {"cmb_speed"}, {}, {}, {}, {"btn_write"},
      STANDARD},
+    // The password lock and the answer delay are the maker's commands, from 7.6 and 7.8: asked,
+    // or not shown.
+    {"SPODES lock and delay", P::PAGE_SPODES_PARAMS, {"spin_attempts", "spin_lock_duration", "spin_answer_delay"},
+     {}, {}, {}, {}, {}, {"btn_write"}, MAKER_7_6 | MAKER_7_8, 0, 0, MAKER_6_1 | STANDARD | FOREIGN},
     {"passport ratios", P::PAGE_PASSPORT, {"spin_coeff_i", "spin_coeff_u"}, {}, {}, {}, {}, {},
      {"btn_write_coeffs"}, STANDARD, STANDARD},
     {"differential current", P::PAGE_DIFFERENTIAL_CURRENT, {"spin_percent_threshold", "spin_percent_threshold_by_time"},
      {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD},
     {"tamper counters", P::PAGE_TAMPER_COUNTERS, {}, {"terminal_block_cover_count", "meter_box_count", "mag_fields_count"},
-     {}, {}, {}, {}, {}, STANDARD},
+     {}, {}, {}, {}, {"terminal_block_cover_reset", "meter_box_reset", "mag_fields_reset"}, STANDARD},
+    // Every meter here holds the terminal-block cover's counters alone.
+    {"tamper resets", P::PAGE_TAMPER_COUNTERS, {},
+     {"meter_box_count", "meter_box_last_time", "mag_fields_count", "mag_fields_last_time"}, {}, {}, {}, {},
+     {"meter_box_reset", "mag_fields_reset"}, EVERY},
     {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage", "spin_power_interrupt"}, {"line_total_deviation"},
      {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD},
+    // Shown from 7.6, read from 7.8; a scaled threshold entered waits for its factor.
+    {"quality thresholds", P::PAGE_POWER_QUALITY,
+     {"spin_power_interrupt", "spin_overvoltage", "spin_low_voltage", "spin_over_tg", "spin_nonsymmetry"}, {}, {}, {},
+     {}, {}, {"btn_write_1", "btn_write_2", "btn_write_3", "btn_write_4", "btn_write_5"}, MAKER_7_6 | STANDARD, 0,
+     MAKER_7_6 | STANDARD},
     {"IEC 104", P::PAGE_IEC104, {"asdu", "power_channel", "current_ratio", "voltage_ratio"}, {},
      {"voltage_unit", "power_unit"}, {}, {}, {}, {"write_iec"}, EVERY},
     {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},
@@ -209,9 +224,9 @@ bool reconnect_to(WindowRig &rig, int port)
 
 // The window at HIGH (48) or LOW (32) on the meter at `port`, identified; an empty tunnel
 // answer is taken as such at once.
-bool open_settings_on(WindowRig &rig, int port, int client = 48)
+bool open_settings_on(WindowRig &rig, int port, int client = 48, const QString &service_password = {})
 {
-    if (!open_on(rig, port, client))
+    if (!open_on(rig, port, client, service_password))
         return false;
     rig.window->settings_page()->set_empty_answer_wait_ms(20);
     return true;
@@ -310,6 +325,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("used");
     QTest::addColumn<int>("client");
+    QTest::addColumn<bool>("service"); // the second service password, which opens the correction
     for (int client : {48, 32})
         for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
             for (bool used : {false, true})
@@ -318,19 +334,25 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read_data()
                                    .arg(QLatin1String(meter_kinds[kind].name),
                                         used ? QStringLiteral("used window") : QStringLiteral("fresh window"),
                                         client == 48 ? QStringLiteral("HIGH") : QStringLiteral("LOW"))))
-                    << kind << used << client;
+                    << kind << used << client << false;
+    for (int kind = 0; kind < int(std::size(meter_kinds)); ++kind)
+        QTest::newRow(qPrintable(QStringLiteral("%1, fresh window, HIGH, service password 2")
+                                     .arg(QLatin1String(meter_kinds[kind].name))))
+            << kind << false << 48 << true;
 }
 
-// At HIGH, where every write would be on, and at LOW, in a fresh window and in one that read
-// every group of another meter first: before its group is read nothing shows as this meter's; a group whose
-// objects the meter lacks, or whose tunnel commands come back empty, or that this meter is not
-// asked for, says its values were not read, and each of its writes is off or, pressed, sends
-// nothing and says why.
+// At HIGH, where every write would be on (with the second service password the correction's
+// too), and at LOW, in a fresh window and in one that read every group of another meter first:
+// before its group is read nothing shows as this meter's; a group whose objects the meter
+// lacks, or whose tunnel commands come back empty, or that this meter is not asked for, says
+// its values were not read, or does not show them, and each of its writes is off: a press
+// sends nothing.
 void TestSettingsGroupsRoad::failed_reads_show_not_read()
 {
     QFETCH(int, kind);
     QFETCH(bool, used);
     QFETCH(int, client);
+    QFETCH(bool, service);
     const MeterKind &k = meter_kinds[kind];
     TracedMeter meter(k.fixture);
     QVERIFY(meter.port() > 0);
@@ -340,7 +362,8 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         QVERIFY(earlier->port() > 0);
     }
     WindowRig rig;
-    QVERIFY(open_settings_on(rig, used ? earlier->port() : meter.port(), client));
+    QVERIFY(open_settings_on(rig, used ? earlier->port() : meter.port(), client,
+                             service ? DeviceConnectorWgt::default_service_passwords().at(1) : QString()));
     MainWindow &w = *rig.window;
     widget_meter_settings &page = *w.settings_page();
     if (used) {
@@ -364,7 +387,7 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
     }
     QStringList unread;
     for (const Probe &probe : probes) {
-        if (row_of(page, probe.page) < 0 || !(probe.unread_on & k.bit))
+        if (row_of(page, probe.page) < 0 || !((probe.unread_on | probe.hidden_on) & k.bit))
             continue;
         unread << QLatin1String(probe.name);
         QVERIFY2(read_group(w, probe.page), probe.name);
@@ -372,33 +395,37 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         QCOMPARE(page.pages()->currentWidget(), group);
         const QString faults = unread_faults(group, probe);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(probe.name, faults)));
-        for (const char *name : probe.buttons) {
-            auto *button = group->findChild<QPushButton *>(QLatin1String(name));
-            QVERIFY2(button, name);
-            if (!button->isEnabled())
-                continue;
-            // A write that can send nothing says why, and sends nothing.
-            rig.prompts.clear();
-            const int from = meter.trace().size();
-            button->click();
-            QTest::qWait(200);
-            QVERIFY2(!rig.prompts.messages().isEmpty(),
-                     qPrintable(QStringLiteral("%1: %2 silent").arg(probe.name, name)));
-            QVERIFY2(meter.trace().mid(from).filter(QStringLiteral("SET")).isEmpty(),
-                     qPrintable(QStringLiteral("%1: %2 wrote").arg(probe.name, name)));
-            QVERIFY(!w.is_tabs_locked());
+        if (probe.hidden_on & k.bit) {
+            for (const char *name : probe.spins)
+                QVERIFY2(named<QWidget>(group, QLatin1String(name))->isHidden(),
+                         qPrintable(QStringLiteral("%1: %2 shown").arg(probe.name, name)));
         }
-        // A value the user enters is one to write.
-        if (client == 48 && (probe.entry_enables_on & k.bit)) {
-            for (const char *spin : probe.spins) {
-                auto *box = named<QSpinBox>(group, QLatin1String(spin));
-                box->setValue(box->minimum() + 1);
-            }
-            QVERIFY2(named<QPushButton>(group, QLatin1String(probe.buttons[0]))->isEnabled(), probe.name);
+        if (!(probe.unread_on & k.bit))
+            continue; // its values not shown: its writes go as the group's other values allow
+        // A write of values not read could send nothing: it is off, and a press sends nothing.
+        const int from = meter.trace().size();
+        for (const char *name : probe.buttons) {
+            auto *button = named<QPushButton>(group, QLatin1String(name));
+            QVERIFY2(!button->isEnabled(), qPrintable(QStringLiteral("%1: %2 live").arg(probe.name, name)));
+            button->click();
+        }
+        QVERIFY(page.dlms_write_queue().empty() && page.makers_write_queue().empty());
+        QVERIFY(!page.is_requesting());
+        for (const QString &line : meter.trace().mid(from))
+            QVERIFY2(!line.startsWith(QStringLiteral("SET")) && !line.startsWith(QStringLiteral("ACTION")),
+                     qPrintable(QStringLiteral("%1: %2").arg(probe.name, line)));
+        // A value the user enters is one to write, where the write can take it.
+        const int entry = probe.entry_enables_on | probe.entry_stays_off_on;
+        if (client == 48 && (entry & k.bit)) {
+            for (const char *spin : probe.spins)
+                named<QAbstractSpinBox>(group, QLatin1String(spin))->stepBy(1);
+            QCOMPARE(named<QPushButton>(group, QLatin1String(probe.buttons[0]))->isEnabled(),
+                     bool(probe.entry_enables_on & k.bit));
         }
     }
     qInfo("not read after the read: %s", qPrintable(unread.join(QStringLiteral(", "))));
-    save_shot(w, QStringLiteral("settings-groups-%1-%2-%3.png").arg(kind).arg(used).arg(client));
+    save_shot(w,
+              QStringLiteral("settings-groups-%1-%2-%3-%4.png").arg(kind).arg(used).arg(client).arg(service));
 }
 
 // Another maker's meter: the maker's tunnel groups are marked and cannot be chosen; the tab

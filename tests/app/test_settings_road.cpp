@@ -364,7 +364,7 @@ void TestSettingsRoad::interruption_threshold_in_volts()
 
 // The 7.6 meter's power-quality group reads only the matched voltage: it shows its value, every
 // threshold says it was not read instead of showing a default, and the write of a box never
-// read sends nothing.
+// read is off: a press sends nothing.
 void TestSettingsRoad::quality_thresholds_show_what_was_read()
 {
     Session session("settings-7.6.fixture", 48);
@@ -379,10 +379,13 @@ void TestSettingsRoad::quality_thresholds_show_what_was_read()
 
     const int before = session.meter.trace().size();
     session.rig.prompts.clear();
-    for (const char *button : {"btn_write_1", "btn_write_4"})
+    for (const char *button : {"btn_write_1", "btn_write_4"}) {
+        QVERIFY2(!quality->findChild<QPushButton *>(button)->isEnabled(), button);
         quality->findChild<QPushButton *>(button)->click();
-    QCOMPARE(session.rig.prompts.shown.size(), 2);
-    QTest::qWait(200);
+    }
+    QVERIFY(session.page().dlms_write_queue().empty());
+    QCOMPARE(session.rig.prompts.shown.size(), 0);
+    QVERIFY(exchange_ended(session.window()));
     QCOMPARE(session.meter.lines_with("SET", before), QStringList());
 }
 

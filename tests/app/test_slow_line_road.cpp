@@ -175,8 +175,9 @@ void TestSlowLineRoad::write_endings_data()
 }
 
 // The summer-time write that does not end as taken: cut by "Стоп", cut by the lost line,
-// refused by the meter with its reason. The status says so once, never "Запись выполнена",
-// and the page is free at once; after a stop the meter's late answer is taken by nothing.
+// refused by the meter with its reason. The status says so once (the window's "Отключено"
+// for the lost line), never "Запись выполнена", and the page is free at once; after a stop
+// the meter's late answer is taken by nothing.
 void TestSlowLineRoad::write_endings()
 {
     QFETCH(int, ending);
@@ -213,11 +214,13 @@ void TestSlowLineRoad::write_endings()
         QCOMPARE(w.state_text(), QStringLiteral("Запись прервана"));
         QCOMPARE(status.size(), 1);
     } else if (ending == link_lost) {
+        // The window's "Отключено" and its notice tell the link's end; the page says nothing over them.
         QVERIFY(line.session->meter.meter.command(QStringLiteral("drop")));
-        WAIT_VERIFY_WITH_TIMEOUT(!status.isEmpty() && rig.panel().isVisible(), read_timeout_ms);
-        QCOMPARE(status.size(), 1);
-        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана: нет связи с ПУ"));
-        QVERIFY(!p.is_busy());
+        WAIT_VERIFY_WITH_TIMEOUT(rig.panel().isVisible() && !p.is_busy(), read_timeout_ms);
+        turn_events(200);
+        QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+        QCOMPARE(status.size(), 0);
+        QVERIFY(!p.is_write_running());
         QCOMPARE(rig.notices.shown, QStringList{QStringLiteral("Dialog_disconnect")});
         QVERIFY(line.set_delay(0));
         rig.panel().hide();

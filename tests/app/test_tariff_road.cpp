@@ -8,17 +8,10 @@
 #include "dlms/gurux_controller.h"
 #include "tariffs/tariff_models.h"
 #include "tariffs/tariff_viewer_wgt.h"
-#include "tariffs/widget_tarifs.h"
-#include "tests/app/meter_road.h"
+#include "tests/app/tariff_tab.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -35,59 +28,6 @@ const char passive_file[] = R"({
     }
 })";
 
-QJsonObject read_json(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-bool write_file(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-// The requests of the trace as "CLASS LN INDEX -> RESULT", SETs only, from line `from` on.
-QStringList traced_sets(const QString &path, int from = 0)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    QStringList sets;
-    for (int i = from; i < lines.size(); ++i) {
-        const QStringList words = lines[i].split(' ');
-        if (words.size() >= 4 && words[0] == QStringLiteral("SET"))
-            sets << words.mid(1, 3).join(' ') + QStringLiteral(" -> ") + words.last();
-    }
-    return sets;
-}
-
-int trace_size(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts).size();
-}
-
-// The identification of another maker's meter has ended: it names the meter by its logical
-// device name, and nothing is read or checked any more.
-bool identified_by_title(MainWindow &w, const QString &name)
-{
-    return wait_until(
-        [&] {
-            return w.windowTitle().contains(name) && w.state_text() == QStringLiteral("Готов")
-                   && !w.identification_reader()->transmitt() && !w.is_tabs_locked()
-                   && !w.is_serial_check_pending();
-        },
-        read_timeout_ms);
-}
-
-const char standard_name[] = "STD0000000000421";
-
 // Passive day profiles whose switches fall inside an hour: 1 {00:00 → 1, 07:30 → 2,
 // 22:15 → 1}, 2 {00:00 → 2}, 3 {00:00 → 1, 02:04:48 → 2}.
 const char off_hour_days[]
@@ -99,92 +39,6 @@ const char off_hour_notice[] = "Переключения тарифа не в н
                                "1 (07:30, 22:15), 3 (02:04:48).";
 const char write_status[] = "Запись тарифного расписания: ";
 const char no_special_days[] = "В счётчике нет таблицы особых дат: ";
-
-// The window at the high-security client of meter-sim's standard meter, identified.
-bool connect_standard(WindowRig &rig, int port)
-{
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, "1234567812345678");
-    MainWindow &w = rig.open();
-    w.resize(1400, 1000);
-    w.show();
-    rig.connect_button().click();
-    return identified_by_title(w, standard_name);
-}
-
-QPushButton *button(QWidget *page, const QString &text)
-{
-    for (QPushButton *b : page->findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-// The window at the high-security client over DLMS (OptimizeExchange off), identified.
-bool connect_over_dlms(WindowRig &rig, int port)
-{
-    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", false);
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, "1234567812345678");
-    return connect_and_read(rig);
-}
-
-struct TariffTab
-{
-    explicit TariffTab(WindowRig &rig) : rig(rig), w(*rig.window), page(w.findChild<widget_tarifs *>())
-    {
-        // The serial-number check is not repeated while its answer is on the way: a repeat's
-        // late answer would reach the page as the answer to its first request.
-        MainWindowWaits waits = w.waits();
-        waits.serial_retry_ms = 0;
-        w.set_waits(waits);
-        for (QAction *a : w.findChildren<QAction *>())
-            if (a->text() == QStringLiteral("Считать данные со счетчика (CTRL+R)"))
-                read_action = a;
-    }
-
-    // Runs one operation of the page and waits until the page gives the tabs back.
-    template <class Operation> bool run(Operation operation)
-    {
-        QSignalSpy tab(page, &widget_tarifs::signal_disable_tab_kn);
-        operation();
-        return wait_until(
-            [&] {
-                return !tab.isEmpty() && !tab.last().at(0).toBool() && !page->is_reading()
-                       && !w.is_tabs_locked();
-            },
-            read_timeout_ms);
-    }
-    // Changing to the tab reconnects and reads it; so does the read action later.
-    bool show()
-    {
-        return run([&] { w.meter_tabs().setCurrentIndex(4); });
-    }
-    bool read()
-    {
-        return run([&] { read_action->trigger(); });
-    }
-    bool click(const QString &text)
-    {
-        QPushButton *b = button(page, text);
-        return b && b->isEnabled() && run([b] { b->click(); });
-    }
-    void open(const QString &path)
-    {
-        rig.prompts.answer_file_name(path);
-        button(page, QStringLiteral("Открыть"))->click();
-    }
-    QJsonObject saved(const QString &path)
-    {
-        rig.prompts.answer_file_name(path);
-        button(page, QStringLiteral("Сохранить"))->click();
-        return read_json(path);
-    }
-
-    WindowRig &rig;
-    MainWindow &w;
-    widget_tarifs *page;
-    QAction *read_action = nullptr;
-};
-
 } // namespace
 
 class TestTariffRoad : public QObject
@@ -326,14 +180,18 @@ private slots:
         QVERIFY(!rig.window->is_tabs_locked());
         QVERIFY(tab.page->not_activate_box()->isEnabled());
         QVERIFY(tab.page->write_button()->isEnabled());
-        QVERIFY(status.isEmpty());
-        QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));
+        // The status line ends with the refusal and the meter's reason.
+        QCOMPARE(status.size(), 1);
+        QVERIFY2(status.first().first().toString().startsWith(QStringLiteral("Запись не выполнена: ")),
+                 qPrintable(status.first().first().toString()));
+        WAIT_COMPARE(rig.window->state_text(), status.first().first().toString());
         QCOMPARE(traced_sets(trace, from).join('\n'), sets.join('\n'));
     }
 
     // Another maker's meter without special-day tables: its passive calendar and activation
     // date are read and shown; what the user changed is written, date first, and the meter
-    // then holds it; each exchange says once, in Russian, that the meter has no special days.
+    // then holds it; the read says once, in Russian, that the meter has no special days, and
+    // the write sends nothing to them.
     void standard_passive_calendar_read_written_and_kept()
     {
         QTemporaryDir dir;
@@ -375,14 +233,12 @@ private slots:
         QVERIFY(tab.click("Записать тарифное расписание в счётчик"));
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
-        QCOMPARE(rig.prompts.messages(),
-                 QStringList{QString(no_special_days) + "пассивное ТР (0.0.11.0.1.255)"});
+        QCOMPARE(rig.prompts.messages(), QStringList());
         QCOMPARE(rig.window->progress(), 100);
-        QCOMPARE(
-            traced_sets(trace, from).join('\n'),
-            QStringList({"20 0.0.13.0.0.255 10 -> 0", "20 0.0.13.0.0.255 9 -> 0", "20 0.0.13.0.0.255 8 -> 0",
-                         "20 0.0.13.0.0.255 7 -> 0", "11 0.0.11.0.1.255 2 -> 4"})
-                .join('\n'));
+        QCOMPARE(traced_sets(trace, from).join('\n'),
+                 QStringList({"20 0.0.13.0.0.255 10 -> 0", "20 0.0.13.0.0.255 9 -> 0",
+                              "20 0.0.13.0.0.255 8 -> 0", "20 0.0.13.0.0.255 7 -> 0"})
+                     .join('\n'));
 
         // Read back: the page shows what the meter now holds.
         QVERIFY(tab.read());
@@ -515,9 +371,10 @@ private slots:
         QVERIFY(page.tab_widget()->isTabEnabled(1));
     }
 
-    // Switches inside an hour: the read says so; the file keeps their minutes (asking first
-    // about the seconds it cannot hold), a name without suffix is saved with ".json", and a
-    // write without an edit leaves the meter's day profiles as they were.
+    // Switches inside an hour: the read says so; the file keeps their times as the meter sent
+    // them (the minutes in "days", the meter's bytes beside them), a name without suffix is
+    // saved with ".json", and a write without an edit leaves the meter's day profiles as they
+    // were.
     void off_hour_switches_said_and_kept()
     {
         QTemporaryDir dir;
@@ -536,23 +393,19 @@ private slots:
         QCOMPARE(days->index(0, 1 + 7).data().toInt(), 2);
         QCOMPARE(days->index(0, 1 + 22).data().toInt(), 1);
 
-        // "Нет" to the seconds saves nothing; "Да" saves the minutes.
+        // Nothing moves, so the save asks nothing.
         rig.prompts.clear();
-        rig.prompts.answer_question(QMessageBox::No);
-        button(tab.page, QStringLiteral("Сохранить"))->click();
-        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::Question), 1);
-        QVERIFY(
-            rig.prompts.shown.first().text.contains("пассивное ТР, суточный профиль 3 (02:04:48 → 02:04)"));
-        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::SaveFile), 0);
-        QVERIFY(!QFile::exists(dir.filePath("tariff1")) && !QFile::exists(dir.filePath("tariff1.json")));
-        rig.prompts.answer_question(QMessageBox::Yes);
         tab.saved(dir.filePath("tariff1"));
+        QCOMPARE(rig.prompts.shown.size(), 1);
+        QCOMPARE(rig.prompts.count(ScriptedPrompt::Kind::SaveFile), 1);
         QVERIFY(!QFile::exists(dir.filePath("tariff1")));
         const QJsonObject file = read_json(dir.filePath("tariff1.json"));
         const QJsonObject expected_days = QJsonDocument::fromJson(R"({"0": {"0": 0, "450": 1, "1335": 0},
             "1": {"0": 1}, "2": {"0": 0, "124": 1}})")
                                               .object();
+        const QJsonObject expected_times = QJsonDocument::fromJson(R"({"2": {"124": "02043000"}})").object();
         QCOMPARE(file.value("passive").toObject().value("days").toObject(), expected_days);
+        QCOMPARE(file.value("passive").toObject().value("day_switch_times").toObject(), expected_times);
 
         // Written without an edit and read back: the meter holds the same points.
         rig.prompts.clear();
@@ -562,15 +415,15 @@ private slots:
         QVERIFY(tab.read());
         QVERIFY2(rig.prompts.messages().filter("не в начале часа").value(0).startsWith(off_hour_notice),
                  qPrintable(rig.prompts.messages().join('\n')));
-        rig.prompts.answer_question(QMessageBox::Yes);
         const QJsonObject held = tab.saved(dir.filePath("held.json"));
         QCOMPARE(held.value("passive").toObject().value("days").toObject(), expected_days);
+        QCOMPARE(held.value("passive").toObject().value("day_switch_times").toObject(), expected_times);
 
-        // The file opened again into the page keeps the minutes too.
+        // The file opened again into the page keeps the times too.
         tab.open(dir.filePath("tariff1.json"));
-        rig.prompts.answer_question(QMessageBox::Yes);
         const QJsonObject again = tab.saved(dir.filePath("again.json"));
         QCOMPARE(again.value("passive").toObject().value("days").toObject(), expected_days);
+        QCOMPARE(again.value("passive").toObject().value("day_switch_times").toObject(), expected_times);
     }
 
     // Another maker's calendar named by text: the active seasons and weeks are shown; the
@@ -597,8 +450,8 @@ private slots:
         QCOMPARE(active.week_model(1)->index(5, 0).data().toInt(), 1);
         QCOMPARE(
             rig.prompts.messages().filter("Не показано из ПУ"),
-            QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля 01 нет в ПУ; "
-                        "недельный профиль «W1» не относится ни к одному сезону. Это расписание не "
+            QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля «01» нет в ПУ; "
+                        "недельный профиль «W1» не относится ни к одному сезону. Пассивное ТР не "
                         "записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят."});
 
         rig.prompts.clear();
@@ -606,8 +459,9 @@ private slots:
         page.write_button()->click();
         QCOMPARE(
             rig.prompts.messages(),
-            QStringList{"Из ПУ не считаны: пассивное ТР (недельные профили). Считайте тарифное расписание "
-                        "снова, откройте его из файла или измените его."});
+            QStringList{"Не показано из ПУ: пассивное ТР: сезон 01.04: недельного профиля «01» нет в ПУ; "
+                        "недельный профиль «W1» не относится ни к одному сезону. Пассивное ТР не "
+                        "записывается в ПУ, пока его не считают снова, не откроют из файла или не изменят."});
         QVERIFY(!page.is_reading());
         QCOMPARE(traced_sets(trace, from).join('\n'), QString());
     }
@@ -642,7 +496,7 @@ private slots:
                                       QString(write_status) + "недельные профили (пассивное ТР)…",
                                       QString(write_status) + "сезонные профили (пассивное ТР)…"}));
         QCOMPARE(button_on, (QList<bool>{false, false, false, false}));
-        QCOMPARE(bar, (QList<int>{0, 21, 42, 63}));
+        QCOMPARE(bar, (QList<int>{0, 26, 52, 78}));
         WAIT_COMPARE(rig.window->state_text(), QStringLiteral("Запись выполнена"));
         QVERIFY(page.write_button()->isEnabled());
         QCOMPARE(rig.window->progress(), 100);
@@ -674,8 +528,7 @@ private slots:
                      "Запись тарифного расписания прервана: нет связи с ПУ.\n"
                      "ПУ принял: дата активации пассивного календаря.\n"
                      "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её принять.\n"
-                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР), "
-                     "особые даты (пассивное ТР).\n"
+                     "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР).\n"
                      "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
                      "что в нём."));
         QVERIFY(rig.window->state_text() != QStringLiteral("Запись выполнена"));

@@ -154,6 +154,7 @@ private slots:
 
     void opens_in_place_data();
     void opens_in_place();
+    void waits_for_an_open_notice_data();
     void waits_for_an_open_notice();
 };
 
@@ -787,10 +788,18 @@ void TestPanel::opens_in_place()
     QVERIFY(free.contains(p.w->frameGeometry()));
 }
 
+void TestPanel::waits_for_an_open_notice_data()
+{
+    QTest::addColumn<bool>("pressed"); // a connection is pressed while the notice is open
+    QTest::newRow("disconnected") << false;
+    QTest::newRow("connection pressed meanwhile") << true;
+}
+
 // A connection error while a notice is open shows its text, and the panel once the notice has
-// closed: it never comes up over the notice's buttons.
+// closed: it never comes up over the notice's buttons, nor over the window of a connection.
 void TestPanel::waits_for_an_open_notice()
 {
+    QFETCH(bool, pressed);
     Panel p;
     QDialog notice;
     notice.setModal(true);
@@ -802,7 +811,17 @@ void TestPanel::waits_for_an_open_notice()
     QTest::qWait(50);
     QVERIFY(!p.w->isVisible());
     p.w->connector_errors_occured("again"); // still one wait
+    if (pressed) {
+        QPushButton *button = p.button();
+        const QSignalBlocker quiet(button);
+        button->setChecked(true);
+    }
     notice.accept();
+    if (pressed) {
+        QTest::qWait(50);
+        QVERIFY(!p.w->isVisible());
+        return;
+    }
     QTRY_VERIFY(p.w->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), p.w);
 }

@@ -811,6 +811,45 @@ class TestClient : public QObject {
     QCOMPARE(c->GetData(rx, reply), int(DLMS_ERROR_CODE_FALSE));
   }
 
+  void answersToEarlierFramesAreDropped() {
+    // Our read N(S) 1 ran out of repeats and the next one, N(S) 2, is on the line: answers
+    // that acknowledge N(S) 1 are late and dropped, the first of them still taken in turn.
+    auto c = newClient();
+    associate(*c);
+    Meter m;
+    auto reg = ObjectFactory::CreateObject(3, "1.0.1.8.0.255");
+    Frames first, second;
+    QCOMPARE(c->Read(*reg, 2, first), int(DLMS_ERROR_CODE_OK));
+    c->NoteSent(first[0]);
+    QCOMPARE(c->Read(*reg, 2, second), int(DLMS_ERROR_CODE_OK));
+    c->NoteSent(second[0]);
+    ReplyData reply;
+    const auto late = m.apdu(1, 2, bytes("C4 01 C1 00 12 00 2A"));
+    QCOMPARE(feed(*c, late, reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(feed(*c, late, reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(c->TakeDroppedAnswers(), 2);
+    QCOMPARE(feed(*c, m.apdu(2, 3, bytes("C4 01 C1 00 12 00 2B")), reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(reply.GetValue().ToInt64(), int64_t(43));
+    QCOMPARE(c->TakeDroppedAnswers(), 0);
+    // An RR for an earlier frame and an FRMR of a frame no longer on the line are dropped; an
+    // FRMR of our last frame is the meter's refusal of it.
+    reply.Clear();
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeRR(2)), reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(feed(*c, m.frame(hdlc::kControlFrmr, {first[0][6], 0x44, 0x01}), reply),
+             int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(c->TakeDroppedAnswers(), 2);
+    QCOMPARE(feed(*c, m.frame(hdlc::kControlFrmr, {second[0][6], 0x44, 0x01}), reply),
+             int(DLMS_ERROR_CODE_UNACCEPTABLE_FRAME));
+    // Both answers of the meter are acknowledged by the next request.
+    QCOMPARE(c->Read(*reg, 2, first), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(int(first[0][6]), int(hdlc::MakeI(3, 3)));
+    // After an SNRM any N(R) counts again, as before the first frame was noted.
+    Frames snrm;
+    QCOMPARE(c->SNRMRequest(snrm), int(DLMS_ERROR_CODE_OK));
+    c->NoteSent(snrm[0]);
+    QCOMPARE(feed(*c, m.apdu(0, 5, bytes("C4 01 C1 00 12 00 2C")), reply), int(DLMS_ERROR_CODE_OK));
+  }
+
   void getDataOverBufferPosition() {
     // The buffer form moves the read position over what was taken.
     auto c = newClient();

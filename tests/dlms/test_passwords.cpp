@@ -4,6 +4,7 @@
 
 #include "dlms/meter_password_controller.h"
 #include "tests/dlms/link_harness.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/hex.h"
 
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ private slots:
     void spodes_route_over_the_link();
     void refused_change_over_the_link();
     void late_keep_alive_answer_reaches_no_reader();
+    void stopped_read_takes_no_later_answer();
 };
 
 void TestPasswords::route_rule_data()
@@ -306,6 +308,30 @@ void TestPasswords::late_keep_alive_answer_reaches_no_reader()
     QCOMPARE(read[0][0].toByteArray(), QByteArray("1234567812345678"));
     QCOMPARE(values.count(), 1); // the keep-alive's value went nowhere
     QVERIFY(w.h.log.contains("Request held until the keep-alive is answered"));
+}
+
+// A stop ends the password read with the link's request: the answer of the next request, the
+// same command sent by another reader, is not taken for the password.
+void TestPasswords::stopped_read_takes_no_later_answer()
+{
+    Wired w("maker-6.1");
+    QCOMPARE(w.h.associate(48, "1234567812345678"), int(DLMS_STATE_CONNECTED));
+    w.c.set_version_communication_soft({6, 1});
+    w.h.sim().inject(meter_sim::Fault::Hold);
+    w.c.request_high_password();
+    WAIT_VERIFY(w.h.link.is_busy()); // the read is on the line, its answer held
+    w.h.link.stop_reading(); // the window's stop, as it reaches both
+    w.c.slot_stop_reading();
+    QSignalSpy read(&w.c, &MeterPasswordController::password_recieved);
+    QSignalSpy keep_alive(&w.c, &MeterPasswordController::start_keep_alive);
+    QSignalSpy values(&w.h.link, &GuruxController::signal_data_from_device);
+    w.h.link.slot_tavro4_to_device(request_tavro4, hex("EF23"));
+    w.h.pipe.release();
+    QVERIFY(values.wait(2000));
+    QCOMPARE(values.count(), 1); // the stopped read's own answer reached no one
+    QCoreApplication::processEvents(); // the controller's queued share of it
+    QCOMPARE(read.count(), 0);
+    QCOMPARE(keep_alive.count(), 0);
 }
 
 QTEST_MAIN(TestPasswords)

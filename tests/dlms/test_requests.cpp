@@ -325,7 +325,9 @@ private slots:
         for (const QString &line : h.log.lines())
             QVERIFY2(!line.contains(secret), qPrintable(line));
         QVERIFY(h.log.contains("**"));
-        // Other tunnel commands keep their bytes.
+        // Other tunnel commands keep their bytes; the next goes out once the first has ended.
+        QSignalSpy no_answer(&h.link, &GuruxController::no_answer_from_meter);
+        QVERIFY(no_answer.wait(1000));
         h.log.clear();
         h.link.slot_tavro4_to_device(request_tavro4, hex("EF0C01020304"));
         QTRY_VERIFY_WITH_TIMEOUT(h.log.contains("Repeat request:"), 1000);

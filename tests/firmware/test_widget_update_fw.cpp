@@ -223,10 +223,11 @@ private slots:
                  << "disconnect"
                  << "unlock 7";
         QCOMPARE(rig.events, expected);
-        // The disconnect returns the page to idle.
+        // The disconnect returns the page to idle; an update the device took is not said cut.
         QVERIFY(!rig.page.is_firmwaring());
         QVERIFY(rig.log().isEmpty());
         QCOMPARE(rig.progress()->value(), 0);
+        QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Переподключение"));
     }
 
     void update_in_flight_holds_its_start_data()
@@ -556,6 +557,8 @@ private slots:
         rig.events.clear();
         const uint16_t sequence = rig.page.conversation().sequence_number();
         const int log_lines = rig.log().size();
+        const int reached = rig.progress()->value();
+        QVERIFY(reached > 0);
 
         if (disconnect)
             rig.page.slot_disconnect();
@@ -567,7 +570,17 @@ private slots:
         QVERIFY(rig.file_button()->isEnabled());
         QVERIFY(!QDir(rig.folder.filePath("updates")).exists());
         if (disconnect) {
-            QVERIFY(rig.log().isEmpty());
+            // The link cut the update: said in a box, read while the tab is off, and kept as
+            // the log's last line for the next time the tab opens.
+            const QString stopped
+                = QStringLiteral("Обновление прошивки остановлено на %1 %: связь с ПУ прервана.")
+                      .arg(reached);
+            const QString next = QStringLiteral("Следующий запуск начнёт обновление заново; ПУ может "
+                                                "продолжить запись с уже принятого блока.");
+            QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Обновление прошивки остановлено"));
+            QCOMPARE(rig.prompt.shown.last().text, stopped + "\n" + next);
+            QCOMPARE(rig.log().size(), log_lines + 1);
+            QCOMPARE(rig.log().last(), stopped + " " + next);
             QCOMPARE(rig.page.conversation().sequence_number(), uint16_t(1));
             QVERIFY(rig.page.conversation().last_sent().isEmpty());
             QVERIFY(rig.page.conversation().header_addresses().isEmpty());

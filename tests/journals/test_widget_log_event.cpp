@@ -303,6 +303,129 @@ private slots:
         QCOMPARE(rig.combo()->currentIndex(), 0);
     }
 
+    // The link ends a read: the rows read so far stay in every table, the merged one in the
+    // meter's time order, until the next read; the page says which journal was cut where, and
+    // the export says the tables are partial.
+    void cut_read_keeps_its_rows()
+    {
+        QTemporaryDir dir;
+        Rig rig;
+        rig.meter(true, 7, 6);
+        rig.choose(14);
+        rig.script_simple_archive(0, 2);
+        rig.script_archive(1, archive_info(1, 100, 3, 0), [](int) { return QByteArray(); });
+        const auto record = [](const ScriptedLink::Request &r) {
+            const int i = requested_index(r.command);
+            return Answer::value(journal_record(1, i, archive_time(10 + i), 5));
+        };
+        int answered = 0;
+        rig.link.answer_tunnel(QByteArray::fromHex("EF1001"), answered_then_gone(1, answered, record), true);
+        rig.page.slot_read_log_event();
+        QVERIFY(QTest::qWaitFor([&] { return answered == 2; }, 5000));
+        rig.page.slot_disconnect();
+
+        QCOMPARE(rows(rig.page.maker_model(1)), 2);
+        QCOMPARE(rows(rig.page.maker_model(2)), 1);
+        TModel_TotalEvents *merged = rig.page.total_model();
+        QCOMPARE(rows(merged), 3);
+        QStringList times;
+        for (int r = 0; r < 3; ++r)
+            times << merged->index(r, TModel_TotalEvents::COL_TIME).data().toString();
+        QCOMPARE(times, (QStringList{"01.05.2024 00:00:00", "01.05.2024 00:01:00", "01.05.2024 00:12:00"}));
+        const QString text
+            = QStringLiteral("Чтение журналов прервано: связь с ПУ прервана. Журнал «События, "
+                             "связанные с током»: прочитано записей 1 из 3. Журналы после него не "
+                             "прочитаны.");
+        auto *note = rig.page.findChild<QLabel *>("read_cut_note");
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), text);
+        QCOMPARE(rig.combo()->currentData().toInt(), 14);
+        QVERIFY(rig.combo()->isEnabled());
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.prompt.shown.isEmpty());
+
+        rig.prompt.answer_file_name(dir.filePath("cut.xlsx"));
+        rig.page.slot_click_btn_SaveXls();
+        const QJsonObject cells = read_xlsx(dir.filePath("cut.xlsx"))
+                                      .value("sheets")
+                                      .toArray()
+                                      .at(0)
+                                      .toObject()
+                                      .value("cells")
+                                      .toObject();
+        QCOMPARE(cells.value("A2").toObject().value("value").toString(),
+                 QStringLiteral("Таблица неполная. ") + text);
+        QVERIFY(cells.contains("A6") && !cells.contains("A7")); // titles in row 3, the three rows
+
+        // A second disconnect, as a link's end may bring, keeps them; the next read replaces
+        // them and the note.
+        rig.page.slot_disconnect();
+        QCOMPARE(rows(merged), 3);
+        QCOMPARE(note->text(), text);
+        rig.link.answer_tunnel(QByteArray::fromHex("EF1001"), record, true);
+        rig.choose(2);
+        QVERIFY(rig.read());
+        QVERIFY(note->isHidden());
+        QCOMPARE(rows(rig.page.maker_model(2)), 3);
+    }
+
+    // Another maker's single journal cut among its entries; a read cut before any entry keeps
+    // nothing but still says so.
+    void cut_dlms_journal_says_where()
+    {
+        Rig rig;
+        rig.meter(false, 7, 6);
+        rig.choose(2);
+        rig.script_journal(2, 5);
+        int answered = 0;
+        rig.link.answer(entries_id(2), answered_then_gone(2, answered, [](const ScriptedLink::Request &r) {
+                            const int p = r.data.toMap().value("from_row_index").toInt() - 1;
+                            return Answer::value(QVariantList{QVariant(dlms_entry(p))});
+                        }));
+        rig.page.slot_read_log_event();
+        QVERIFY(QTest::qWaitFor([&] { return answered == 3; }, 5000));
+        rig.page.slot_disconnect();
+        QCOMPARE(rows(rig.page.spodes_model(2)), 2);
+        QCOMPARE(rig.page.cut_read_text(),
+                 QStringLiteral("Чтение журналов прервано: связь с ПУ прервана. Журнал "
+                                "«События, связанные с током»: прочитано записей 2 из 5."));
+
+        rig.link.answer(capture_objects_id(2), Answer::silence());
+        rig.page.slot_read_log_event();
+        QVERIFY(rig.page.is_reading());
+        rig.page.slot_disconnect();
+        QCOMPARE(rows(rig.page.spodes_model(2)), 0);
+        QCOMPARE(rig.combo()->currentIndex(), 0);
+        QCOMPARE(rig.page.cut_read_text(),
+                 QStringLiteral("Чтение журналов прервано: связь с ПУ прервана до чтения "
+                                "записей журнала «События, связанные с током»."));
+    }
+
+    // The merged table's arrow shows the sort its rows follow, the meter's time, before a read
+    // and after one, also when the user sorted by another column meanwhile.
+    void merged_arrow_shows_the_time_sort()
+    {
+        Rig rig;
+        rig.meter(true, 7, 6);
+        rig.choose(14);
+        QHeaderView *header = rig.page.merged_view()->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), int(TModel_TotalEvents::COL_TIME));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        script_maker_meter(rig);
+        rig.page.merged_view()->sortByColumn(TModel_TotalEvents::COL_INDEX, Qt::DescendingOrder);
+        QVERIFY(rig.read());
+        QCOMPARE(header->sortIndicatorSection(), int(TModel_TotalEvents::COL_TIME));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        TModel_TotalEvents *merged = rig.page.total_model();
+        QVERIFY(rows(merged) > 2);
+        for (int r = 1; r < rows(merged); ++r) {
+            const QDateTime before
+                = merged->get_rows().at(r - 1).value(TModel_TotalEvents::COL_TIME).toDateTime();
+            const QDateTime after = merged->get_rows().at(r).value(TModel_TotalEvents::COL_TIME).toDateTime();
+            QVERIFY2(!before.isValid() || before <= after, qPrintable(QString::number(r)));
+        }
+    }
+
     // An all-journals read of a meter that lacks some journals notes them and reads the others;
     // a single journal's refusal still ends its read with the box.
     void missing_journals_do_not_end_an_all_journals_read_data()

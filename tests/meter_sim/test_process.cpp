@@ -233,7 +233,8 @@ void TestProcess::traceFile() {
 }
 
 // The serial number changes between two reads, a value is set, the meter goes mute and
-// speaks again, answers later than the client waits and then at once, and the line drops.
+// speaks again, holds an answer until released, answers later than the client waits and then
+// at once, and the line drops.
 void TestProcess::control() {
   QProcess meter;
   const quint16 port =
@@ -256,6 +257,14 @@ void TestProcess::control() {
   QCOMPARE(command(meter, "mute"), QString("meter-sim: ok"));
   QCOMPARE(c.d->read(*reg, 2, v), int(SimDriver::kNoAnswer));
   QCOMPARE(command(meter, "speak"), QString("meter-sim: ok"));
+  // A held answer comes once released, with the answers to the client's two repeats of it.
+  QCOMPARE(command(meter, "fault hold"), QString("meter-sim: ok"));
+  QCOMPARE(c.d->read(*reg, 2, v), int(SimDriver::kNoAnswer));
+  QCOMPARE(command(meter, "release"), QString("meter-sim: ok"));
+  const QByteArray answer = QByteArray::fromHex("C401C1000600000005");
+  QByteArray late;
+  while (late.count(answer) < 3 && c.socket.waitForReadyRead(kWaitMs)) late += c.socket.readAll();
+  QCOMPARE(late.count(answer), 3);
   QCOMPARE(command(meter, "frobnicate"), QString("meter-sim: error unknown command 'frobnicate'"));
   QCOMPARE(command(meter, "set 3 1.0.1.8.0.255 2 u8:300"),
            QString("meter-sim: error bad u8 value: 300"));

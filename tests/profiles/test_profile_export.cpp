@@ -11,8 +11,10 @@
 #include "tests/support/xlsx_reader.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +64,14 @@ QJsonObject first_sheet(const QString &path)
 {
     return read_xlsx(path).value("sheets").toArray().at(0).toObject();
 }
+
+// The system's locale for a while.
+struct ScopedLocale
+{
+    QLocale previous;
+    explicit ScopedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(previous); }
+};
 
 } // namespace
 
@@ -164,6 +174,82 @@ private slots:
         QVERIFY(!cells.contains("C4"));
         QCOMPARE(cells.value("C5").toObject().value("value").toDouble(), 0.0);
         QVERIFY(!cells.contains("A6"));
+    }
+
+    // The table and its report write a number alike, whatever the system's locale: a point
+    // before the decimals and every digit the value has. Left to the view, a Russian system
+    // would show "14,497" and "123457" beside the report's "14.497" and "123456.789".
+    void table_and_report_write_numbers_alike()
+    {
+        const ScopedLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+        QTemporaryDir dir;
+        Rig rig;
+        rig.meter(true, 7, 0); // the maker's thousandths, no scalers
+        rig.choose(13);
+        rig.script_profile(13, 1);
+        rig.link.answer(
+            get_captured_object_list_profile_month,
+            ScriptedLink::Answer::value(QVariantList{"0.0.1.0.0.255", "1.0.1.8.0.255", "1.0.2.8.0.255"}));
+        rig.link.answer(get_records_profile_month,
+                        ScriptedLink::Answer::value(QVariantList{QVariant(QVariantList{
+                            date_time_to_cosem(first_entry_time(), true), 14497u, 123456789u})}));
+        QVERIFY(rig.read());
+        const QTableView *view = rig.page.table_view();
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegate());
+        QVERIFY(delegate);
+        QStringList shown;
+        for (int c : {4, 5})
+            shown << delegate->displayText(view->model()->index(0, c).data(), view->locale());
+        QCOMPARE(shown, (QStringList{"14.497", "123456.789"}));
+
+        const QString path = dir.filePath("report.pdf");
+        QVERIFY(rig.page.export_pdf(rig.page.pdu_model(), path));
+        const QString text = run("pdftotext", {"-layout", path, "-"});
+        for (const QString &number : shown)
+            QVERIFY2(text.contains(number), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("14,497")), qPrintable(text));
+    }
+
+    // A read the link cut exports what it read, and the files say the table is partial: the
+    // workbook after an empty row below the last, the report under its subtitle.
+    void cut_read_exports_as_partial()
+    {
+        QTemporaryDir dir;
+        Rig rig;
+        rig.meter(true, 6, 2);
+        rig.choose(13);
+        rig.script_profile(13, 10);
+        int answered = 0;
+        rig.link.answer(get_records_profile_month, answered_then_gone(3, answered, entries_asked));
+        rig.page.slot_read_log();
+        QVERIFY(QTest::qWaitFor([&] { return answered == 4; }, 5000));
+        rig.page.slot_disconnect();
+        QCOMPARE(rig.page.pdu_model()->rowCount(), 3);
+        const QString note = QStringLiteral("Таблица неполная. ") + rig.page.cut_read_text();
+        QVERIFY(note.contains(QStringLiteral("3 из 10")));
+
+        const QString xlsx = dir.filePath("cut.xlsx");
+        rig.prompt.answer_file_name(xlsx);
+        rig.page.slot_click_bn_save_xls();
+        const QJsonObject cells = first_sheet(xlsx).value("cells").toObject();
+        QVERIFY(cells.contains("A4"));
+        QVERIFY(!cells.contains("A5"));
+        QCOMPARE(cells.value("A6").toObject().value("value").toString(), note);
+        const QString pdf = dir.filePath("cut.pdf");
+        rig.prompt.answer_file_name(pdf);
+        rig.page.slot_click_bn_save_xls();
+        const QString text = run("pdftotext", {"-raw", pdf, "-"}).simplified();
+        QVERIFY2(text.contains(note), qPrintable(text));
+        QVERIFY2(rig.prompt.messages().isEmpty(), qPrintable(rig.prompt.messages().join('|')));
+
+        // A read to its end exports no note.
+        rig.link.answer(get_records_profile_month, entries_asked);
+        QVERIFY(rig.read());
+        rig.prompt.answer_file_name(xlsx);
+        rig.page.slot_click_bn_save_xls();
+        const QJsonObject whole = first_sheet(xlsx).value("cells").toObject();
+        QVERIFY(whole.contains("A11"));
+        QVERIFY(!whole.contains("A12") && !whole.contains("A13"));
     }
 
     void workbook_of_the_dlms_table()

@@ -8,6 +8,7 @@
 
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -183,15 +184,36 @@ private slots:
         QCOMPARE(rig.link.requests().size(), 2);
     }
 
+    // A time range with no entries is said alike on both routes; on the archive route the
+    // archive had records, none in the range.
+    void empty_range_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("DLMS") << false;
+        QTest::newRow("archive") << true;
+    }
     void empty_range()
     {
+        QFETCH(bool, archive);
         Rig rig;
-        rig.meter(true, 6, 2);
-        rig.choose(13);
+        if (archive) {
+            rig.maker_archive(13, archive_info(13, 100, 3, 0),
+                              [](int i) { return archive_record(i, day0 + uint(i) * 86400u, {}); });
+        } else {
+            rig.meter(true, 6, 2);
+            rig.choose(13);
+            rig.script_profile(13, 5, 0);
+        }
         rig.range();
-        rig.script_profile(13, 5, 0);
+        auto *from = rig.page.findChild<QDateTimeEdit *>("date_time_from");
+        auto *to = rig.page.findChild<QDateTimeEdit *>("date_time_to");
+        from->setDateTime(QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+        to->setDateTime(QDateTime(QDate(2023, 2, 1), QTime(0, 0)));
         QVERIFY(rig.read());
         QCOMPARE(rig.prompt.messages(), QStringList{"Нет данных для выбранного типа данных"});
+        QCOMPARE(rig.page.table_view()->model()->rowCount(), 0);
+        QCOMPARE(rig.last_progress(), 100);
+        QVERIFY(rig.combo()->isEnabled());
     }
 
     void combo_and_radio_rules()
@@ -312,6 +334,11 @@ private slots:
             QCOMPARE(rig.disable.at(0), (QVariantList{false, 5}));
             QCOMPARE(rig.sent().filter(third).size(), 2);
             QCOMPARE(rig.sent().last(), third);
+            // Given up, the read is cut where it stands: the two rows read stay, also through
+            // the disconnect the timer brings.
+            QVERIFY(rig.page.cut_read_text().contains(QStringLiteral("2 из 5")));
+            rig.page.slot_disconnect();
+            QCOMPARE(rig.page.table_view()->model()->rowCount(), 2);
         } else {
             QCOMPARE(rig.reconnect.size(), 2);
             QCOMPARE(rig.disconnect_timer.size(), 0);
@@ -383,11 +410,7 @@ private slots:
         rig.choose(15);
         rig.script_profile(15, 5);
         int answered = 0;
-        rig.link.answer(get_records, [&](const ScriptedLink::Request &r) {
-            if (++answered > 2)
-                return ScriptedLink::Answer::silence();
-            return entries_asked(r);
-        });
+        rig.link.answer(get_records, answered_then_gone(2, answered, entries_asked));
         rig.page.slot_read_log();
         QVERIFY(rig.wait_requests(5));
         QTRY_VERIFY(rig.page.is_reading());
@@ -459,6 +482,105 @@ private slots:
         rig.page.data_from_meter_recieved(archive_info(15, 100, 1, 0));
         QTest::qWait(20);
         QCOMPARE(rig.sent().mid(3), QStringList{"EF0F0F"});
+    }
+
+    // The link ends a read: the rows read so far stay as the meter sent them until the next
+    // read, and the page says where the read was cut.
+    void cut_read_keeps_its_rows_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QStringList>("times"); // of the rows kept, as shown
+        QTest::newRow("DLMS, one entry per request")
+            << false
+            << QStringList{"01.03.2024 05:00:00", "01.03.2024 04:30:00", "01.03.2024 04:00:00",
+                           "01.03.2024 03:30:00"};
+        QTest::newRow("archive") << true
+                                 << QStringList{"10.03.2024 00:00:00", "09.03.2024 00:00:00",
+                                                "08.03.2024 00:00:00", "07.03.2024 00:00:00"};
+    }
+    void cut_read_keeps_its_rows()
+    {
+        QFETCH(bool, archive);
+        QFETCH(QStringList, times);
+        Rig rig;
+        // Four records or entries, then the line is gone.
+        int answered = 0;
+        if (archive) {
+            rig.maker_archive(13, archive_info(13, 100, 10, 0), [](int) { return QByteArray(); });
+            rig.link.answer_tunnel(QByteArray::fromHex("EF100D"),
+                                   answered_then_gone(4, answered,
+                                                      [](const ScriptedLink::Request &r) {
+                                                          const int i = requested_index(r.command);
+                                                          return ScriptedLink::Answer::value(
+                                                              archive_record(i, day0 + uint(i) * 86400u, {}));
+                                                      }),
+                                   true);
+        } else {
+            rig.meter(true, 6, 2);
+            rig.choose(13);
+            rig.script_profile(13, 10);
+            rig.link.answer(get_records_profile_month, answered_then_gone(4, answered, entries_asked));
+        }
+        rig.page.slot_read_log();
+        QVERIFY(QTest::qWaitFor([&] { return answered == 5; }, 5000));
+        QVERIFY(rig.page.is_reading());
+        rig.page.slot_disconnect();
+
+        const QAbstractItemModel *model = rig.page.table_view()->model();
+        QCOMPARE(shown_times(model), times);
+        auto *note = rig.page.findChild<QLabel *>("read_cut_note");
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(),
+                 QStringLiteral("Чтение профиля прервано на 40 %: связь с ПУ прервана. В таблице "
+                                "прочитанные записи: 4 из 10."));
+        QCOMPARE(rig.page.cut_read_text(), note->text());
+        QCOMPARE(rig.combo()->currentData().toUInt(), 13u);
+        QVERIFY(!rig.page.is_reading());
+        QVERIFY(rig.combo()->isEnabled());
+        QVERIFY(rig.prompt.shown.isEmpty());
+
+        // A second disconnect, as a link's end may bring, keeps them; the next read replaces
+        // them and the note.
+        rig.page.slot_disconnect();
+        QCOMPARE(shown_times(model), times);
+        QCOMPARE(rig.page.cut_read_text(), note->text());
+        if (archive)
+            rig.script_archive(13, archive_info(13, 100, 10, 0),
+                               [](int i) { return archive_record(i, day0 + uint(i) * 86400u, {}); });
+        else
+            rig.link.answer(get_records_profile_month, entries_asked);
+        QVERIFY(rig.read());
+        QCOMPARE(model->rowCount(), 10);
+        QVERIFY(note->isHidden());
+        QVERIFY(rig.page.cut_read_text().isEmpty());
+    }
+
+    // Cut while the daily archive of a load profile is read: the load profile shows alone, and
+    // the note says its tariffs may miss what the daily archive holds.
+    void cut_in_the_daily_phase_shows_the_load_profile()
+    {
+        Rig rig;
+        rig.maker_archive(15, archive_info(15, 1000, 2, 0), [](int i) {
+            return archive_record(i, day0 + uint(i) * H, {{"1.0.1.8.1.255", 5.0 + i}});
+        });
+        rig.script_archive(14, archive_info(14, 100, 3, 0), [](int) { return QByteArray(); });
+        int daily = 0;
+        rig.link.answer_tunnel(QByteArray::fromHex("EF100E"),
+                               answered_then_gone(1, daily,
+                                                  [](const ScriptedLink::Request &r) {
+                                                      return ScriptedLink::Answer::value(archive_record(
+                                                          requested_index(r.command), day0, {}));
+                                                  }),
+                               true);
+        rig.page.slot_read_log();
+        QVERIFY(QTest::qWaitFor([&] { return daily == 2; }, 5000));
+        rig.page.slot_disconnect();
+        QCOMPARE(shown_times(rig.page.log_model()),
+                 (QStringList{"01.03.2024 01:00:00", "01.03.2024 00:00:00"}));
+        QCOMPARE(rig.page.cut_read_text(),
+                 QStringLiteral("Чтение профиля прервано: связь с ПУ прервана. Профиль нагрузки прочитан, "
+                                "суточный архив — 1 из 3 записей: показания по тарифам в таблице могут быть "
+                                "неполными."));
     }
 
     void block_progress_data()

@@ -38,7 +38,13 @@ QVariantMap larger_schedule()
 
 QByteArray schedule_json(const TariffViewerWgt &editor)
 {
-    return json(file_map(editor));
+    QVariantMap shown;
+    const QVariantMap map = file_map(editor);
+    for (const QString &section :
+         {k_days_section, k_weeks_section, k_seasons_section, k_special_days_section})
+        if (map.contains(section))
+            shown.insert(section, map.value(section));
+    return json(shown);
 }
 
 void load_schedule(TariffViewerWgt &editor, const QVariantMap &map)

@@ -51,7 +51,8 @@ QVariantMap small_schedule();
 // Two day profiles, seasons from 1 October and 1 January (week ids in the editor's order:
 // date keys as text), two special days.
 QVariantMap larger_schedule();
-// The editor's schedule in file form, as compact JSON.
+// What the editor's tables show, in file form (the four sections, without what the file keeps
+// of another maker's meter beside them), as compact JSON.
 QByteArray schedule_json(const TariffViewerWgt &editor);
 // Loads a calendar map into an editor as the page loads a file.
 void load_schedule(TariffViewerWgt &editor, const QVariantMap &map);

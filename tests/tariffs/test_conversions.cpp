@@ -3,6 +3,8 @@
 #include "common/clock.h"
 #include "dlms/typed_values.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -134,6 +136,9 @@ private slots:
     void reading_the_meter_forms();
     void meter_switch_points_kept_unless_edited();
     void another_makers_week_names();
+    void independent_servers_calendar_goes_back_as_read();
+    void kept_entries_that_do_not_fit_are_left_out_data();
+    void kept_entries_that_do_not_fit_are_left_out();
     void round_trip_through_the_trees_data();
     void round_trip_through_the_trees();
     void round_trip_through_the_file_map();
@@ -324,7 +329,8 @@ void TestTariffConversions::reading_the_meter_forms()
 }
 
 // The hourly cells cannot hold 07:30: a day profile left as read goes back with the meter's
-// own points, 00:00 among them; once edited it goes from its cells, keeping its 00:00.
+// own points, 00:00 among them; once edited it goes from its cells where the user changed
+// them and keeps the meter's points elsewhere.
 void TestTariffConversions::meter_switch_points_kept_unless_edited()
 {
     TariffViewerWgt editor;
@@ -346,10 +352,16 @@ void TestTariffConversions::meter_switch_points_kept_unless_edited()
                                                     {"1", QVariantMap{{"0", 1}, {"124", 0}}}}));
     QCOMPARE(editor.switches_moved_to_minutes(), QStringList{"2 (02:04:48 → 02:04)"});
 
-    // Hour 12 of profile 1 stepped to tariff 3.
+    // Hour 12 of profile 1 stepped to tariff 3: 07:30 and 22:15 stay as they were.
     model->slot_click_cell(model->index(0, 1 + 12));
     QCOMPARE(day_starts(editor.days_to_dlms()),
-             (QStringList{"1: 00000000 07000000 0C000000 0D000000 16000000", as_read.at(1)}));
+             (QStringList{"1: 00000000 071E0000 0C000000 0D000000 160F0000", as_read.at(1)}));
+    // Hour 7 stepped too: the switch into it is the user's, on the hour.
+    model->slot_click_cell(model->index(0, 1 + 7));
+    QCOMPARE(day_starts(editor.days_to_dlms()).value(0),
+             QStringLiteral("1: 00000000 07000000 08000000 0C000000 0D000000 160F0000"));
+    for (int i = 0; i < 3; ++i)
+        model->slot_click_cell(model->index(0, 1 + 7));
     // Stepped on round to tariff 2 again: the profile is as read.
     for (int i = 0; i < 3; ++i)
         model->slot_click_cell(model->index(0, 1 + 12));
@@ -403,7 +415,7 @@ void TestTariffConversions::another_makers_week_names()
                  over_the_wire(array({season("53756D6D6572", "FFFF0401FFFFFFFFFF800000", "01")}))),
              QString());
     QCOMPARE(passive.unshown_parts(),
-             (QStringList{"сезон 01.04: недельного профиля 01 нет в ПУ",
+             (QStringList{"сезон 01.04: недельного профиля «01» нет в ПУ",
                           "недельный профиль «W1» не относится ни к одному сезону"}));
 }
 
@@ -603,6 +615,117 @@ void TestTariffConversions::another_makers_meter_numbers_as_the_standard()
         QCOMPARE(encoded(reader.weeks_to_dlms()), encoded(weeks));
         QCOMPARE(encoded(reader.special_days_to_dlms()), encoded(special));
     }
+}
+
+// An independent server's calendar: its season names its week by an empty octet string that
+// no week profile has, its start holds a time of day, its day switches off the hour to the
+// clock's script. Shown with a week to fill, written back byte for byte as read, and so again
+// through the file form; what the user changes takes the meter's script and the season's name.
+void TestTariffConversions::independent_servers_calendar_goes_back_as_read()
+{
+    const auto clock_switch = [](const char *start, int selector) {
+        return structure({octets(start), octets("0000010000FF"), tree("long-unsigned", selector)});
+    };
+    const QVariantMap days = array({structure({tree("unsigned", 1), array({clock_switch("071E1E00", 1)})})});
+    const QVariantMap weeks = array({week("54756573646179", QVector<int>(7, 1))});
+    const QVariantMap seasons = array({season("57696E7465722074696D65", "FFFF0A1E07000000FFFFFF00", "")});
+    TariffViewerWgt editor;
+    editor.set_standard_numbering(true);
+    QCOMPARE(editor.days_from_dlms(over_the_wire(days)), QString());
+    QCOMPARE(editor.weeks_from_dlms(over_the_wire(weeks)), QString());
+    QCOMPARE(editor.seasons_from_dlms(over_the_wire(seasons)), QString());
+    QCOMPARE(editor.unshown_parts(),
+             (QStringList{"сезон 30.10: недельного профиля «» нет в ПУ",
+                          "недельный профиль «Tuesday» не относится ни к одному сезону"}));
+    TModel_s &shown_week = *editor.week_model(0);
+    QCOMPARE(shown_week.rowCount(), 7);
+    QCOMPARE(shown_week.index(3, 0).data(), QVariant());
+
+    const auto same_trees = [&](const TariffViewerWgt &e) {
+        return encoded(e.days_to_dlms()) == encoded(days) && encoded(e.weeks_to_dlms()) == encoded(weeks)
+               && encoded(e.seasons_to_dlms()) == encoded(seasons);
+    };
+    QVERIFY(same_trees(editor));
+    TariffViewerWgt reopened;
+    reopened.set_standard_numbering(true);
+    QCOMPARE(load_map(reopened, file_map(editor)), QString());
+    QVERIFY(same_trees(reopened));
+    QCOMPARE(json(file_map(reopened)), json(file_map(editor)));
+
+    // Hour 10 stepped to tariff 2: 07:30:30 stays, the new switches name the clock's script.
+    TModel *model = editor.day_model();
+    model->slot_click_cell(model->index(0, 1 + 10));
+    QCOMPARE(encoded(editor.days_to_dlms()),
+             encoded(array({structure(
+                 {tree("unsigned", 1), array({clock_switch("071E1E00", 1), clock_switch("0A000000", 2),
+                                              clock_switch("0B000000", 1)})})})));
+    // Profile 1 on every day of the season: its week goes under the name the season names,
+    // after the meter's own week; the season stays as it was.
+    for (int day = 0; day < 7; ++day)
+        QVERIFY(shown_week.setData(shown_week.index(day, 0), 1, Qt::EditRole));
+    QCOMPARE(column0(shown_week), QVector<int>(7, 1));
+    QCOMPARE(encoded(editor.weeks_to_dlms()),
+             encoded(array({week("54756573646179", QVector<int>(7, 1)), week("", QVector<int>(7, 1))})));
+    QCOMPARE(encoded(editor.seasons_to_dlms()), encoded(seasons));
+
+    // The maker's meters take whole calendars: the season without its week is refused by name.
+    TariffViewerWgt maker;
+    QCOMPARE(load_map(maker, file_map(reopened)), QString());
+    try {
+        maker.weeks_to_dlms();
+        QFAIL("a season without its week went to the maker's meter");
+    } catch (const std::length_error &e) {
+        QVERIFY2(QString::fromStdString(e.what()).startsWith(
+                     "Ошибка в недельном профиле сезона 30.10: у сезона нет "
+                     "недельного профиля."),
+                 e.what());
+    }
+}
+
+// What a file keeps of another maker's meter beside the four sections, where an entry does
+// not fit: the file loads as without it, and the meter gets what it would get without it.
+void TestTariffConversions::kept_entries_that_do_not_fit_are_left_out_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QVariantMap>("entries");
+    QTest::newRow("a switch time of another minute")
+        << "day_switch_times" << QVariantMap{{"0", QVariantMap{{"420", "071F0000"}}}};
+    QTest::newRow("a switch time of 60 seconds")
+        << "day_switch_times" << QVariantMap{{"0", QVariantMap{{"420", "07003C00"}}}};
+    QTest::newRow("a season name not in hexadecimal") << "season_names" << QVariantMap{{"401", "4X"}};
+    QTest::newRow("a season name as a number") << "season_names" << QVariantMap{{"401", 12}};
+    QTest::newRow("a season start of another date")
+        << "season_starts" << QVariantMap{{"101", "FFFF0201FFFFFFFFFFFFFFFF"}};
+    QTest::newRow("a week name of odd digits") << "week_names" << QVariantMap{{"1", "434"}};
+}
+
+void TestTariffConversions::kept_entries_that_do_not_fit_are_left_out()
+{
+    QFETCH(QString, section);
+    QFETCH(QVariantMap, entries);
+    const QVariantMap plain = QJsonDocument::fromJson(R"({"days": {"0": {"0": 0, "420": 1}},
+        "seasons": {"101": 0, "401": 1}, "weeks": {"0": [0, 0, 0, 0, 0, 0, 0], "1": [0, 0, 0, 0, 0, 0, 0]},
+        "season_names": {"101": "41", "401": "44"}, "week_names": {"0": "42", "1": "43"}})")
+                                  .object()
+                                  .toVariantMap();
+    // The entries in place of the plain file's; without them, the plain file lacks those keys.
+    QVariantMap kept = plain.value(section).toMap(), left = kept;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        kept.insert(it.key(), it.value());
+        left.remove(it.key());
+    }
+    QVariantMap map = plain, without = plain;
+    map.insert(section, kept);
+    without.insert(section, left);
+    TariffViewerWgt with_them, plain_editor;
+    for (TariffViewerWgt *editor : {&with_them, &plain_editor})
+        editor->set_standard_numbering(true);
+    QCOMPARE(load_map(with_them, map), QString());
+    QCOMPARE(load_map(plain_editor, without), QString());
+    QCOMPARE(json(file_map(with_them)), json(file_map(plain_editor)));
+    QCOMPARE(encoded(with_them.days_to_dlms()), encoded(plain_editor.days_to_dlms()));
+    QCOMPARE(encoded(with_them.weeks_to_dlms()), encoded(plain_editor.weeks_to_dlms()));
+    QCOMPARE(encoded(with_them.seasons_to_dlms()), encoded(plain_editor.seasons_to_dlms()));
 }
 
 QTEST_MAIN(TestTariffConversions)

@@ -168,12 +168,14 @@ void TestTariffDialogs::message_dialogs()
     QVERIFY(push);
     QCOMPARE(push->text(), caption);
 
-    // The button does nothing: the dialog stays open until its window is closed.
+    // Its own button closes it at the first click; Escape closes it too.
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QTest::mouseClick(push, Qt::LeftButton);
-    QTest::keyClick(push, Qt::Key_Space);
-    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));

@@ -139,9 +139,20 @@ void TestTariffEditor::removing_the_last_season_shows_the_one_before()
     editor.remove_current_season();
     QCOMPARE(tab_titles(editor), (QStringList{" ", "01.01"}));
     QCOMPARE(editor.season_tabs()->currentIndex(), 1);
+    ScriptedPrompt boxes;
     editor.remove_current_season();
     editor.remove_current_season(); // the last tab stays
     QCOMPARE(tab_titles(editor), QStringList{" "});
+    QCOMPARE(boxes.messages(), QStringList()); // the placeholder is no season
+
+    // The only season stays, and the editor says why.
+    add_season(editor, QDate(2024, 5, 1), 1);
+    remove_placeholder(editor);
+    editor.remove_current_season();
+    QCOMPARE(tab_titles(editor), QStringList{"01.05"});
+    QCOMPARE(boxes.messages(),
+             QStringList{"Сезон 01.05 не удалён: в тарифном расписании должен остаться хотя бы "
+                         "один сезон. Добавьте другой сезон, затем удалите этот."});
 }
 
 void TestTariffEditor::season_dialog_paths()

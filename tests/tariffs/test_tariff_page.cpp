@@ -5,7 +5,9 @@
 #include "tariff_fixture.h"
 
 #include "common/scripted_prompt.h"
+#include "cosem/axdr.h"
 #include "dlms/typed_values.h"
+#include "dlms/value_conversions.h"
 #include "tariffs/tariff_packet.h"
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tests/support/fakes/scripted_link.h"
@@ -33,6 +35,37 @@ QString dlms_text(const QVariantMap &tree)
 }
 
 const QByteArray not_specified(12, '\xFF');
+
+// An independent server's calendar as its A-XDR bytes: the season names its week by an empty
+// octet string that no week profile has; its one week no season names.
+struct ServerCalendar
+{
+    const char *days, *weeks, *seasons;
+};
+const ServerCalendar server_active{"0101 0202 1101 0101 0203 0904061E2D00 09060000010000FF 120001",
+                                   "0101 0208 09064D6F6E646179 1101 1101 1101 1101 1101 1101 1101",
+                                   "0101 0203 090B53756D6D65722074696D65 090CFFFF031F07000000FFFFFF00 0900"};
+const ServerCalendar server_passive{"0101 0202 1101 0101 0203 0904071E1E00 09060000010000FF 120001",
+                                    "0101 0208 090754756573646179 1101 1101 1101 1101 1101 1101 1101",
+                                    "0101 0203 090B57696E7465722074696D65 090CFFFF0A1E07000000FFFFFF00 0900"};
+
+QJsonObject read_json_object(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+QString hex_of(const char *spaced)
+{
+    return QString::fromLatin1(spaced).remove(' ');
+}
+
+// The A-XDR bytes of what a request carried, in hexadecimal.
+QString sent_hex(const ScriptedLink::Request &request)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(
+        cosem::ToHex(cosem::EncodeValue(qvariant_tree_to_dlms_variant(request.data)), false)));
+}
 
 // A week naming a day profile that the schedule lacks: its table misses that weekday.
 QVariantMap broken_week()
@@ -158,6 +191,128 @@ class TestTariffPage : public QObject
     Q_OBJECT
 
 private slots:
+    // Another maker's calendar the tables show only in part is held from writing, with that
+    // reason, until the user changes it; the active calendar, never written to such a meter,
+    // holds nothing. What the user did not change goes back as the meter sent it.
+    void unshown_calendar_held_until_changed_data()
+    {
+        QTest::addColumn<bool>("active_unshown");
+        QTest::addColumn<bool>("passive_unshown");
+        QTest::addColumn<QString>("read_box"); // what the read says it could not show
+        const QString active = "активное ТР: сезон 31.03: недельного профиля «» нет в ПУ; недельный профиль "
+                               "«Monday» не относится ни к одному сезону";
+        QTest::newRow("both calendars shown in part")
+            << true << true
+            << "Не показано из ПУ: " + active
+                   + "; пассивное ТР: сезон 30.10: недельного профиля «» нет в ПУ; недельный профиль "
+                     "«Tuesday» "
+                     "не относится ни к одному сезону. Пассивное ТР не записывается в ПУ, пока его не "
+                     "считают "
+                     "снова, не откроют из файла или не изменят.";
+        QTest::newRow("the active calendar shown in part")
+            << true << false << "Не показано из ПУ: " + active + ".";
+    }
+    void unshown_calendar_held_until_changed()
+    {
+        QFETCH(bool, active_unshown);
+        QFETCH(bool, passive_unshown);
+        QFETCH(QString, read_box);
+        Rig rig(false, false, ver(0, 0));
+        const QByteArray activation = QByteArray::fromHex("07EA0A1E05000000FFFFFF00");
+        rig.script_meter(small_schedule(), larger_schedule(), activation);
+        const auto serve = [&](const ServerCalendar &c, Info_Requesting_Data days, Info_Requesting_Data weeks,
+                               Info_Requesting_Data seasons) {
+            rig.link.answer(days, REQUEST_READ, ScriptedLink::Answer::value(hex_of(c.days)));
+            rig.link.answer(weeks, REQUEST_READ, ScriptedLink::Answer::value(hex_of(c.weeks)));
+            rig.link.answer(seasons, REQUEST_READ, ScriptedLink::Answer::value(hex_of(c.seasons)));
+        };
+        if (active_unshown)
+            serve(server_active, request_active_day_profile, request_active_week_profile,
+                  request_active_season_profile);
+        if (passive_unshown)
+            serve(server_passive, request_passive_day_profile, request_passive_week_profile,
+                  request_passive_season_profile);
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        // One box: this, then the switch times the hourly cells round.
+        QCOMPARE(rig.prompt.messages().filter("Не показано").value(0).section("\n\n", 0, 0), read_box);
+        TModel *active_days = rig.page.active_editor()->day_model();
+        TModel *passive_days = rig.page.passive_editor()->day_model();
+        const QString held
+            = "Не показано из ПУ: пассивное ТР: сезон 30.10: недельного профиля «» нет в ПУ; недельный "
+              "профиль "
+              "«Tuesday» не относится ни к одному сезону. Пассивное ТР не записывается в ПУ, пока его не "
+              "считают снова, не откроют из файла или не изменят.";
+        for (TModel *changed : {active_days, passive_days}) {
+            rig.prompt.clear();
+            rig.link.clear_requests();
+            rig.page.write_to_meter();
+            if (!passive_unshown || changed == passive_days)
+                break;
+            QVERIFY(rig.link.requests().isEmpty());
+            QCOMPARE(rig.prompt.messages(), QStringList{held});
+            changed->slot_click_cell(changed->index(0, 1 + 10));
+            rig.page.write_to_meter(); // a change of the active calendar frees nothing
+            QVERIFY(rig.link.requests().isEmpty());
+            QCOMPARE(rig.prompt.messages(), (QStringList{held, held}));
+            passive_days->slot_click_cell(passive_days->index(0, 1 + 10));
+        }
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
+        QCOMPARE(rig.prompt.messages(), QStringList());
+        const QList<ScriptedLink::Request> sent = rig.link.requests();
+        QCOMPARE(sent.at(0).data.toByteArray(), activation);
+        if (passive_unshown) {
+            QCOMPARE(sent_hex(sent.at(2)), hex_of(server_passive.weeks));
+            QCOMPARE(sent_hex(sent.at(3)), hex_of(server_passive.seasons));
+        }
+    }
+
+    // The activation time goes back in the meter's own octets while the date is the one it
+    // sent, through a tariff file too; a date the user sets, or a file whose octets name
+    // another time than its seconds, goes as that date.
+    void activation_time_goes_back_as_sent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tariffs.json");
+        Rig rig(false, false, ver(0, 0));
+        const QByteArray octets = QByteArray::fromHex("07EA0A1E05000000FFFFFF00");
+        rig.script_meter(small_schedule(), larger_schedule(), octets);
+        rig.page.slot_read_tarifs();
+        QVERIFY(rig.finished());
+        const auto written_date = [&] {
+            rig.link.clear_requests();
+            rig.page.write_to_meter();
+            return rig.finished() && !rig.link.requests().isEmpty()
+                       ? rig.link.requests().first().data
+                       : QVariant(QStringLiteral("nothing written"));
+        };
+        QCOMPARE(written_date(), QVariant(octets));
+
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_save();
+        QJsonObject file = read_json_object(path);
+        QCOMPARE(file.value("date_activity_passive_octets").toString(),
+                 QStringLiteral("07EA0A1E05000000FFFFFF00"));
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_open();
+        QCOMPARE(written_date(), QVariant(octets));
+
+        const QDateTime when(QDate(2027, 3, 1), QTime(0, 0));
+        rig.page.activation_edit()->setDateTime(when);
+        QCOMPARE(written_date(), QVariant(when));
+
+        // The seconds of another time beside the octets.
+        file.insert("date_activity_passive", when.toSecsSinceEpoch());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(file).toJson());
+        out.close();
+        rig.prompt.answer_file_name(path);
+        rig.page.slot_open();
+        QCOMPARE(written_date(), QVariant(when));
+    }
+
     void read_orders_data()
     {
         QTest::addColumn<bool>("maker");
@@ -211,7 +366,8 @@ private slots:
     }
 
     // Special-day tables the meter does not have: the read goes on to the passive calendar and
-    // its date, and a write to the tables after them; each says so once, in Russian.
+    // its date and says so once, in Russian; a write then sends nothing to them, and says once
+    // what it left out when the user had given special days.
     void missing_special_days_are_told_and_skipped()
     {
         Rig rig(false, false, ver(0, 0));
@@ -235,11 +391,23 @@ private slots:
         QSignalSpy status(&rig.page, &widget_tarifs::signal_write_status);
         rig.page.write_to_meter();
         QVERIFY(rig.finished());
-        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159, 164}));
-        QCOMPARE(rig.spies.progress_values().last(), 105);
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159}));
+        QCOMPARE(rig.spies.progress_values().last(), 104);
         QCOMPARE(status.size(), 1);
-        QCOMPARE(rig.prompt.messages(),
-                 QStringList{"В счётчике нет таблицы особых дат: пассивное ТР (0.0.11.0.1.255)"});
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(rig.prompt.messages(), QStringList());
+
+        // Special days the table-less meter cannot take are named once at the write's end.
+        rig.page.passive_editor()->add_special_day(1, QDate(2025, 3, 8));
+        rig.link.clear_requests();
+        status.clear();
+        rig.page.write_to_meter();
+        QVERIFY(rig.finished());
+        QCOMPARE(rig.requests(), (Requests{162, 161, 160, 159}));
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена, кроме особых дат"));
+        QCOMPARE(rig.prompt.messages(), QStringList{"Особые даты не записаны: в счётчике нет таблицы особых "
+                                                    "дат: пассивное ТР (0.0.11.0.1.255)."});
     }
 
     // Another error on a special-day table ends the read as before.
@@ -327,6 +495,9 @@ private slots:
         rig.page.slot_read_tarifs();
         if (cut == int(Cut::Lost)) {
             QTRY_COMPARE(rig.spies.reconnect.count(), 1);
+            // The read waits for its reconnection, its buttons off; the user stops it.
+            QVERIFY(!rig.page.write_button()->isEnabled());
+            rig.page.slot_stop_reading();
         } else {
             if (cut == int(Cut::Stopped)) {
                 QTRY_COMPARE(rig.requests().value(requests.size() - 1), failing);
@@ -434,7 +605,11 @@ private slots:
                      QStringLiteral("ПУ не принял запись: недельные профили.\n")),
                  qPrintable(rig.prompt.shown.at(0).text));
         QCOMPARE(rig.spies.progress_values().last(), 100);
-        QVERIFY(status.isEmpty());
+        // The status line ends with the refusal, never with success.
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(),
+                 QStringLiteral("Запись не выполнена: недельные профили (пассивное ТР) — Ошибка доступа: ПУ "
+                                "запретил чтение или запись"));
         QVERIFY(!rig.page.is_reading());
     }
 
@@ -580,7 +755,10 @@ private slots:
         QCOMPARE(rig.prompt.shown.last().title, QStringLiteral("Ошибка записи в ПУ"));
         QVERIFY(!rig.page.is_reading());
         QVERIFY(rig.page.not_activate_box()->isEnabled());
-        QVERIFY(status.isEmpty());
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(),
+                 activation ? QStringLiteral("Активация не выполнена")
+                            : QStringLiteral("Запись не выполнена: суточные профили (пассивное ТР)"));
     }
 
     void write_orders_data()
@@ -925,7 +1103,11 @@ private slots:
             QVERIFY(!rig.page.is_reading());
             return;
         }
+        // While the meter has it, the tabs (and so the window's read) and the buttons are off.
+        QVERIFY(rig.spies.tab_locked());
+        QVERIFY(!rig.page.activation_button()->isEnabled() && !rig.page.write_button()->isEnabled());
         QVERIFY(rig.finished());
+        QVERIFY(rig.page.activation_button()->isEnabled());
         QCOMPARE(rig.link.requests().size(), 1);
         const ScriptedLink::Request &r = rig.link.requests().at(0);
         QCOMPARE(r.info, request_active_day_profile);
@@ -951,7 +1133,8 @@ private slots:
         rig.script_meter(small_schedule(), larger_schedule());
         QVERIFY(!rig.page.write_button()->isEnabled());
         rig.page.slot_read_tarifs();
-        QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
+        // Off while the read has a request out, whoever the client is.
+        QVERIFY(!rig.page.write_button()->isEnabled());
         QVERIFY(rig.finished());
         QCOMPARE(rig.page.write_button()->isEnabled(), enabled);
     }

@@ -48,6 +48,7 @@ private slots:
     void inputs_enabled_follows_timers_gate();
     void limiter_buttons_emit_their_signals();
     void cleared_values_wait_for_a_read();
+    void makers_commands_marked_on_another_makers_meter();
     void terminal_block_pairs_data();
     void terminal_block_pairs();
     void scheduler_box_round_trip();
@@ -220,6 +221,7 @@ void TestControlPowerPage::power_limiter_commands()
     QFETCH(int, request);
     QFETCH(QByteArray, bytes);
     Widget_Control_Power p;
+    p.set_meter_detected(true);
     p.set_max_power(value);
     p.set_period_calc_power(value);
     p.set_time_for_enable(value);
@@ -274,6 +276,7 @@ void TestControlPowerPage::spodes_version_groups()
 void TestControlPowerPage::inputs_enabled_follows_timers_gate()
 {
     Widget_Control_Power p;
+    p.set_meter_detected(true);
     p.set_version_communication_soft({7, 2});
     p.set_inputs_enabled(false);
     for (const char *name : {"enable_relay", "disable_relay", "write_mode", "write_max_power", "write_chain"})
@@ -293,6 +296,7 @@ void TestControlPowerPage::inputs_enabled_follows_timers_gate()
 void TestControlPowerPage::cleared_values_wait_for_a_read()
 {
     Widget_Control_Power p;
+    p.set_meter_detected(true);
     p.set_version_communication_soft({7, 8});
     p.set_version_spodes({1, 0});
     p.set_inputs_enabled(true);
@@ -328,9 +332,48 @@ void TestControlPowerPage::cleared_values_wait_for_a_read()
     QVERIFY(!child<QPushButton>(&p, "enable_relay")->isEnabled());
 }
 
+// Another maker's meter has no tunnel: the maker's commands of the page (power limiter, relay
+// timers, chain) are marked and off whatever they hold, while its DLMS objects stay writable.
+void TestControlPowerPage::makers_commands_marked_on_another_makers_meter()
+{
+    Widget_Control_Power p;
+    p.set_version_communication_soft({7, 8});
+    p.set_version_spodes({1, 0});
+    p.set_inputs_enabled(true);
+    p.set_relay_state(1);
+    p.set_relay_work_mode(7);
+    p.set_max_power(100);
+    p.set_period_calc_power(60);
+    p.set_time_for_enable(30);
+    p.set_current_active_threshold(10);
+    p.set_chain_relay_control(1);
+    const QStringList makers
+        = {"write_max_power", "write_period_calc_power", "write_time_for_enable", "write_chain"};
+    const QStringList dlms = {"enable_relay", "write_mode", "write_current_active_threshold"};
+    for (bool detected : {false, true, false}) {
+        p.set_meter_detected(detected);
+        for (const QString &name : makers)
+            QVERIFY2(child<QPushButton>(&p, qPrintable(name))->isEnabled() == detected, qPrintable(name));
+        for (const char *name : {"max_power", "chain"})
+            QVERIFY2(child<QWidget>(&p, name)->isEnabled() == detected, name);
+        QCOMPARE(child<SchedulersWgt>(&p, "schedulers")->isEnabled(), detected);
+        QCOMPARE(child<QGroupBox>(&p, "power_group")->toolTip().isEmpty(), detected);
+        QCOMPARE(child<SchedulersWgt>(&p, "schedulers")->toolTip().isEmpty(), detected);
+        for (const QString &name : dlms)
+            QVERIFY2(child<QPushButton>(&p, qPrintable(name))->isEnabled(), qPrintable(name));
+        // The end of an exchange enables the inputs again: the mark holds.
+        p.set_inputs_enabled(false);
+        p.set_inputs_enabled(true);
+        QCOMPARE(child<QPushButton>(&p, "write_max_power")->isEnabled(), detected);
+    }
+}
+
 void TestControlPowerPage::limiter_buttons_emit_their_signals()
 {
     Widget_Control_Power p;
+    p.set_meter_detected(true);
+    p.set_version_communication_soft({7, 8}); // with the relay timers and the chain
+    p.set_inputs_enabled(true);
     QSignalSpy current(&p, &Widget_Control_Power::WriteCurrent_active_time_to_disable);
     QSignalSpy temperature(&p, &Widget_Control_Power::WriteTemperature_time_to_enable);
     QSignalSpy unbalance(&p, &Widget_Control_Power::WriteUnbalance_current_active_threshold);

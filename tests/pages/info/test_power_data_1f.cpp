@@ -64,7 +64,7 @@ void TestPowerData1f::values_from_the_meter()
     QCOMPARE(row(page, 1), QStringLiteral("220"));
     QCOMPARE(row(page, 2), QStringLiteral("5"));
     QCOMPARE(row(page, 3), QStringLiteral("5.2"));
-    QCOMPARE(row(page, 4), QString::number(1.0f / std::sqrt(2.0f), 'g', 6));
+    QCOMPARE(row(page, 4), QStringLiteral("0.707")); // at most the inputs' three decimals
     QCOMPARE(row(page, 5), QStringLiteral("49.95"));
     QCOMPARE(row(page, 6), QStringLiteral("1414"));
     QCOMPARE(row(page, 7), QStringLiteral("1000"));
@@ -94,6 +94,12 @@ void TestPowerData1f::differential_current_data()
     // Without the phase current there is no difference to show.
     QTest::newRow("no phase current") << QStringList{"1.0.91.7.0.255"} << QVariantList{300} << "" << "" << true;
     QTest::newRow("zero phase current") << in_order << QVariantList{0, 10} << "10" << "0" << true;
+    // The difference of two values in thousandths is taken from the numbers the meter sent: no
+    // float noise, and the share at most the three decimals of its inputs.
+    QTest::newRow("the maker's 5.000 and 5.030 A") << in_order << QVariantList{5000, 5030} << "30"
+                                                   << "0.6" << false;
+    QTest::newRow("three decimals") << in_order << QVariantList{5123, 5100} << "23"
+                                    << "0.449" << false;
 }
 
 void TestPowerData1f::differential_current()

@@ -67,10 +67,6 @@ struct SimRig
     bool associated = false;
 };
 
-QString g(double v, int digits = 6)
-{
-    return QString::number(v, 'g', digits);
-}
 } // namespace
 
 class TestPowerData3f : public QObject
@@ -136,24 +132,22 @@ void TestPowerData3f::every_key_from_the_meter()
     QCOMPARE(field(p, "leU_AC"), QStringLiteral("396"));
     QCOMPARE(field(p, "le_zero_wire_amperage"), QStringLiteral("0.12"));
 
-    // Derived: P = 0.866, Q = 0.5 is 30 degrees; P = Q = 0 is "1" and 0; P < 0 turns past 90.
-    QCOMPARE(field(p, "leCoeffPowerA"), g(0.866f / std::sqrt(0.866f * 0.866f + 0.5f * 0.5f)));
-    QCOMPARE(field(p, "leCoeffPowerDegreesA"), g(float(std::atan2(0.5f, 0.866f) * 180 / M_PI)));
+    // Derived, at most the three decimals of the values they come from: P = 0.866, Q = 0.5 is
+    // 30 degrees; P = Q = 0 is "1" and 0; P < 0 turns past 90.
+    QCOMPARE(field(p, "leCoeffPowerA"), QStringLiteral("0.866"));
+    QCOMPARE(field(p, "leCoeffPowerDegreesA"), QStringLiteral("30.001"));
     QCOMPARE(field(p, "leCoeffPowerB"), QStringLiteral("1"));
     QCOMPARE(field(p, "leCoeffPowerDegreesB"), QStringLiteral("0"));
-    QCOMPARE(field(p, "leCoeffPowerC"), g(-0.5f / std::sqrt(0.5f)));
+    QCOMPARE(field(p, "leCoeffPowerC"), QStringLiteral("-0.707"));
     QCOMPARE(field(p, "leCoeffPowerDegreesC"), QStringLiteral("135"));
-    QCOMPARE(field(p, "le_ratio_power"), g(0.6f / 1.234f));
-    const float a = 400, b = 398, c = 396;
-    const float s = a * a + b * b + c * c;
-    const float t = std::sqrt(6 * (a * a * b * b + b * b * c * c + a * a * c * c)
-                              - 3 * (a * a * a * a + b * b * b * b + c * c * c * c));
-    QCOMPARE(field(p, "le_koeff_K2"), g(std::sqrt((s - t) / 6) / std::sqrt((s + t) / 6) * 100));
+    QCOMPARE(field(p, "le_ratio_power"), QStringLiteral("0.486"));
+    // Line voltages 400, 398 and 396 V.
+    QCOMPARE(field(p, "le_koeff_K2"), QStringLiteral("0.58"));
 
     // Reference voltage 230 V.
     QCOMPARE(field(p, "le_matched_voltage"), QStringLiteral("230"));
     QCOMPARE(field(p, "leDeviationUA"), QStringLiteral("0"));
-    QCOMPARE(field(p, "leDeviationUB"), g(230.1f * 100 / 230 - 100, 4));
+    QCOMPARE(field(p, "leDeviationUB"), QStringLiteral("0.043"));
 
     // The diagram got the phases and the meter's angles.
     const point_power *d = r.page.phasor_diagram();

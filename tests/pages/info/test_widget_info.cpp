@@ -124,6 +124,8 @@ void TestWidgetInfo::spodes_version_data()
     QTest::newRow("12.5") << 12 << 5 << "12.05" << false;
     QTest::newRow("100.1") << 100 << 1 << "100.01" << false;
     QTest::newRow("bit 15") << int(int16_t(0x8003)) << 5 << "02.05" << true;
+    // The link's -1 for a meter without the object: the minor left from an earlier meter with it.
+    QTest::newRow("no object") << -1 << 1 << "" << true;
 }
 
 void TestWidgetInfo::spodes_version()

@@ -189,16 +189,16 @@ void TestClockBilling::time_correction()
         QCOMPARE(page.has_correction(), v.held);
         QCOMPARE(spin->text(), v.text);
     }
-    // A value not held is not written; one the user enters is.
+    // A value not held leaves "Записать" off, also while writing is allowed; one the user
+    // enters turns it on.
+    auto *write_button = child<QPushButton>(&page, "btn_write");
+    page.set_write_enabled(true);
     page.set_correction(70000);
-    {
-        ScriptedPrompt prompts;
-        QSignalSpy refused(&page, &Widget_Time_Correction::write_time_correction);
-        child<QPushButton>(&page, "btn_write")->click();
-        QCOMPARE(refused.count(), 0);
-        QCOMPARE(prompts.shown.size(), 1);
-    }
+    QVERIFY(!write_button->isEnabled());
+    page.clear_read_values();
+    QVERIFY(!write_button->isEnabled());
     spin->setValue(500);
+    QVERIFY(write_button->isEnabled());
     QVERIFY(page.has_correction());
     QCOMPARE(page.correction(), 500);
     page.set_correction(0);

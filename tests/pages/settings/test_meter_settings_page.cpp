@@ -489,10 +489,21 @@ void TestMeterSettingsPage::failing_dlms_write_shows_one_box_and_sends_the_next(
     QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
     const QStringList lines = box.text.split('\n');
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись"));
+    // The link's text names its kind of error: "Ошибка" stands once.
+    QCOMPARE(lines[0], QStringLiteral("Ошибка доступа: ПУ запретил чтение или запись"));
     QCOMPARE(lines[1], QStringLiteral("Код ошибки: 3"));
     QCOMPARE(lines[2], QStringLiteral("OBIS: 0.0.1.0.0.255"));
     QCOMPARE(rig.tabs.last(), (QList<QVariant>{false, 1}));
+
+    // A text that does not say it is an error gets the box's word before it.
+    prompts.clear();
+    rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::error(cosem::DLMS_ERROR_CODE_UNACCEPTABLE_FRAME));
+    queue.push_back({0, QVariant(int16_t(180)), REQUEST_WRITE, meter_time_zone});
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(queue.empty());
+    QTRY_VERIFY(!rig.page.is_requesting());
+    QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
+    QCOMPARE(prompts.shown.first().text.split('\n').value(0), QStringLiteral("Ошибка: ПУ отверг кадр"));
 }
 
 // Each failing object of a group is asked twice, then dropped, and one the meter says it lacks
@@ -559,7 +570,7 @@ void TestMeterSettingsPage::write_with_reboot_after_writing()
 {
     ScriptedPrompt prompts; // no box of the read after it reaches the screen
     SettingsPageRig rig;
-    rig.identify(ver(7, 8), false);
+    rig.identify(ver(7, 8), true); // the reboot is the maker's command
     rig.link.answer(request_rs485_baudrate, REQUEST_WRITE, Answer::done());
     rig.link.answer(request_spodes_address, REQUEST_WRITE, Answer::done());
     auto &queue = rig.page.dlms_write_queue();

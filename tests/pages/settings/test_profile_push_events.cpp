@@ -74,15 +74,25 @@ void TestProfilePushEvents::emptied_period_box_gives_1()
     QCOMPARE(group.send_interval(), 1);
     QCOMPARE(spin->value(), 1);
 
-    // Not read: sending switched off, or a period typed, is the user's; a box checked again
-    // waits for its period.
+    // Not read: no tick, as if sending were known either way, and nothing to write; a period
+    // the user types ticks the box, and sending switched off after it is the user's too.
     group.clear_read_values();
-    QVERIFY(!group.holds_period());
-    group.setChecked(false);
-    QVERIFY(group.holds_period());
-    group.setChecked(true);
+    QVERIFY(!group.isChecked());
+    QVERIFY(spin->isEnabled());
+    QCOMPARE(spin->text(), QStringLiteral("не прочитано"));
     QVERIFY(!group.holds_period());
     spin->setValue(60);
+    QVERIFY(group.isChecked());
+    QCOMPARE(spin->text(), QStringLiteral("60"));
+    QVERIFY(group.holds_period());
+    QCOMPARE(group.send_interval(), 60);
+    group.setChecked(false);
+    QVERIFY(group.holds_period());
+    QCOMPARE(group.send_interval(), 0);
+    // A read after it shows the meter's choice with its tick.
+    group.clear_read_values();
+    group.set_send_interval(0);
+    QVERIFY(group.isCheckable() && !group.isChecked());
     QVERIFY(group.holds_period());
 }
 

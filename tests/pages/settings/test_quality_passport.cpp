@@ -53,14 +53,14 @@ void TestQualityPassport::matched_voltage()
     QFETCH(int, raw);
     QFETCH(QString, text);
     QFETCH(int, written);
-    ScriptedPrompt prompt;
     ElectricityQualityIndicatorsWidget page;
     QSignalSpy writes(&page, &ElectricityQualityIndicatorsWidget::write_matched_voltage);
     page.set_matched_voltage(uint16_t(raw));
     QCOMPARE(child<QSpinBox>(&page, "spin_matched_voltage")->text(), text);
+    // A value outside the range is not one to write: its button is off.
+    QCOMPARE(child<QPushButton>(&page, "btn_write_0")->isEnabled(), written >= 0);
     QTest::mouseClick(child<QPushButton>(&page, "btn_write_0"), Qt::LeftButton);
     QCOMPARE(writes.count(), written < 0 ? 0 : 1);
-    QCOMPARE(prompt.shown.size(), written < 0 ? 1 : 0);
     if (written >= 0)
         QCOMPARE(page.matched_voltage_raw(), written);
 }
@@ -187,11 +187,10 @@ void TestQualityPassport::nonsymmetry_row_only_on_three_phase()
     QVERIFY(child<QPushButton>(&page, "btn_write_0")->isHidden());
 }
 
-// Until a row is read (or entered) its box says so and its write sends nothing; once read, or
-// once the user enters a value, the row writes.
+// Until a row is read (or entered) its box says so and its "Записать" is off; a scaled row
+// waits for its factor as well. Once read, or once the user enters a value, the row writes.
 void TestQualityPassport::write_buttons_and_read_only()
 {
-    ScriptedPrompt prompt;
     ElectricityQualityIndicatorsWidget page;
     const char *signals_of_rows[] = {
         SIGNAL(write_matched_voltage()),
@@ -203,6 +202,13 @@ void TestQualityPassport::write_buttons_and_read_only()
     };
     const char *boxes[] = {"spin_matched_voltage", "spin_power_interrupt", "spin_overvoltage",
                            "spin_low_voltage",     "spin_over_tg",         "spin_nonsymmetry"};
+    using FactorSetter = void (ElectricityQualityIndicatorsWidget::*)(float);
+    const FactorSetter factor_setters[] = {
+        &ElectricityQualityIndicatorsWidget::set_power_interrupt_scaler,
+        &ElectricityQualityIndicatorsWidget::set_overvoltage_scaler,
+        &ElectricityQualityIndicatorsWidget::set_low_voltage_scaler,
+        &ElectricityQualityIndicatorsWidget::set_over_tg_scaler,
+    };
     const std::function<void()> reads[] = {
         [&] { page.set_matched_voltage(23000); },       [&] { page.set_power_interrupt_threshold(100); },
         [&] { page.set_overvoltage_threshold(250); },   [&] { page.set_low_voltage_threshold(180); },
@@ -213,23 +219,36 @@ void TestQualityPassport::write_buttons_and_read_only()
         auto *box = child<QAbstractSpinBox>(&page, boxes[row]);
         auto *button = child<QPushButton>(&page, qPrintable(QStringLiteral("btn_write_%1").arg(row)));
         QCOMPARE(box->text(), QStringLiteral("не прочитано"));
-        prompt.clear();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(prompt.shown.size(), 1);
-        QVERIFY2(prompt.shown.at(0).text.contains("Значение не прочитано"), qPrintable(prompt.shown.at(0).text));
+        QVERIFY2(!button->isEnabled(), qPrintable(QString::number(row)));
+        const bool scaled = row >= 1 && row <= 4;
         reads[row]();
         QVERIFY(box->text() != QStringLiteral("не прочитано"));
+        QCOMPARE(button->isEnabled(), !scaled);
+        if (scaled) {
+            // Its factor read after the value, as from a meter that answered them apart.
+            (page.*factor_setters[row - 1])(1.0f);
+            QVERIFY(button->isEnabled());
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
     }
-    // A value the user enters in a box not read is written.
+    // A value the user enters in a box not read is written, a scaled one once its factor is read.
     ElectricityQualityIndicatorsWidget entered;
     QSignalSpy low(&entered, SIGNAL(write_ThresholdFixingLowVoltage()));
+    QSignalSpy nonsymmetry(&entered, SIGNAL(write_ThresholdFixingKoeffNonsymmetricVoltages()));
+    child<QSpinBox>(&entered, "spin_nonsymmetry")->setValue(4);
+    QTest::mouseClick(child<QPushButton>(&entered, "btn_write_5"), Qt::LeftButton);
+    QCOMPARE(nonsymmetry.count(), 1);
     child<QSpinBox>(&entered, "spin_low_voltage")->setValue(200);
+    QVERIFY(!child<QPushButton>(&entered, "btn_write_3")->isEnabled());
+    entered.set_low_voltage_scaler(1.0f);
     QTest::mouseClick(child<QPushButton>(&entered, "btn_write_3"), Qt::LeftButton);
     QCOMPARE(low.count(), 1);
     QCOMPARE(entered.low_voltage_threshold(), 200);
+    // A new read forgets the factors with the values.
+    entered.clear_read_values();
+    child<QSpinBox>(&entered, "spin_low_voltage")->setValue(210);
+    QVERIFY(!child<QPushButton>(&entered, "btn_write_3")->isEnabled());
 
     page.set_write_enabled(false);
     QVERIFY(!child<QPushButton>(&page, "btn_write_3")->isEnabled());

@@ -789,8 +789,8 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
 }
 
-// The meter never answers a write and the link ends: the window hears that the write was cut
-// short, and the next meter's read does not end as "Запись выполнена".
+// The meter never answers a write and the link ends: the write is over, said by the window's
+// "Отключено" and nothing over it, and the next meter's read does not end as "Запись выполнена".
 void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
 {
     SettingsPageRig rig;
@@ -799,13 +799,14 @@ void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
     rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::no_answer());
     emit rig.page.date_time_page()->signal_write_time_zone();
     QTRY_COMPARE(rig.reconnects.count(), 1);
+    QVERIFY(rig.page.is_write_running());
     rig.page.slot_disconnect();
-    QCOMPARE(status.size(), 1);
-    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана: нет связи с ПУ"));
+    QVERIFY(!rig.page.is_write_running());
+    QVERIFY(!rig.page.is_busy());
     rig.identify(ver(7, 8), true);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
-    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.size(), 0);
 }
 
 // A stop ends the exchange at once and drops every queued write: a later read sends only reads,

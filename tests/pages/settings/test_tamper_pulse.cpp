@@ -140,23 +140,49 @@ void TestTamperPulse::radio_group_by_raw_version()
     QCOMPARE(!group->isHidden(), shown);
 }
 
+// A group's reset acts on its time of the last event: it is on only once that was read (a
+// time of 0 included), stays on after the reset's clear, and is off again for the next read.
 void TestTamperPulse::reset_signals()
 {
     InterventionCounterWgt page;
-    const QPair<const char *, const char *> resets[] = {
-        {"terminal_block_cover_reset", SIGNAL(ResetCounterOpeningTerminalBlockCoverClicked())},
-        {"meter_box_reset", SIGNAL(ResetCounterOpeningMeterBoxClicked())},
-        {"mag_fields_reset", SIGNAL(ResetCounterMagFieldsClicked())},
-        {"radio_freq_fields_reset", SIGNAL(ResetCounterRadioFreqFieldsClicked())},
+    using Setter = void (InterventionCounterWgt::*)(uint32_t);
+    const struct
+    {
+        const char *button;
+        const char *signal;
+        Setter read_time;
+        uint32_t time;
+    } resets[] = {
+        {"terminal_block_cover_reset", SIGNAL(ResetCounterOpeningTerminalBlockCoverClicked()),
+         &InterventionCounterWgt::set_terminal_block_cover_time_last_event, 1700000000},
+        {"meter_box_reset", SIGNAL(ResetCounterOpeningMeterBoxClicked()),
+         &InterventionCounterWgt::set_meter_box_time_last_event, 0},
+        {"mag_fields_reset", SIGNAL(ResetCounterMagFieldsClicked()),
+         &InterventionCounterWgt::set_mag_fields_time_last_event, 1},
+        {"radio_freq_fields_reset", SIGNAL(ResetCounterRadioFreqFieldsClicked()),
+         &InterventionCounterWgt::set_radio_freq_fields_time_last_event, 1700000000},
     };
+    for (const auto &r : resets)
+        QVERIFY2(!child<QPushButton>(&page, r.button)->isEnabled(), r.button);
+    // The counts alone do not make a group resettable.
+    page.set_meter_box_event_count(3);
+    QVERIFY(!child<QPushButton>(&page, "meter_box_reset")->isEnabled());
     for (const auto &r : resets) {
-        QSignalSpy spy(&page, r.second);
-        child<QPushButton>(&page, r.first)->click();
+        QSignalSpy spy(&page, r.signal);
+        (page.*r.read_time)(r.time);
+        child<QPushButton>(&page, r.button)->click();
         QCOMPARE(spy.count(), 1);
     }
+    page.clear_mag_fields_time_last_event();
+    QVERIFY(child<QPushButton>(&page, "mag_fields_reset")->isEnabled());
     page.set_reset_enabled(false);
     for (const auto &r : resets)
-        QVERIFY(!child<QPushButton>(&page, r.first)->isEnabled());
+        QVERIFY(!child<QPushButton>(&page, r.button)->isEnabled());
+    page.set_reset_enabled(true);
+    QVERIFY(child<QPushButton>(&page, "meter_box_reset")->isEnabled());
+    page.clear_read_values();
+    for (const auto &r : resets)
+        QVERIFY(!child<QPushButton>(&page, r.button)->isEnabled());
 }
 
 void TestTamperPulse::form_choice_data()

@@ -26,6 +26,15 @@ template <typename Page> void wire_page_to_link(Page &page, ScriptedLink &link)
     QObject::connect(&link, &ScriptedLink::error_request, &page, &Page::request_error_occured, q);
 }
 
+// The line goes after `answered` requests: `rule` answers those, nothing answers a later one.
+// `seen` counts the requests met, the first unanswered one included.
+inline ScriptedLink::Rule answered_then_gone(int answered, int &seen, ScriptedLink::Rule rule)
+{
+    return [answered, &seen, rule](const ScriptedLink::Request &r) {
+        return ++seen <= answered ? rule(r) : ScriptedLink::Answer::silence();
+    };
+}
+
 // Each request as text: a tunnel command in hex; else the id, with " first+count" for a read by
 // entry and " range" for a read by range.
 inline QStringList sent_requests(const ScriptedLink &link)

@@ -1,6 +1,7 @@
 #include "tests/support/meter_sim/meter_simulator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace meter_sim {
 
@@ -13,10 +14,10 @@ struct FaultName {
   Fault fault;
 };
 constexpr FaultName kFaultNames[] = {
-    {"drop", Fault::DropReply}, {"lose", Fault::LoseRequest}, {"dm", Fault::Dm},
-    {"frmr", Fault::Frmr},      {"rej", Fault::Rej},          {"rnr", Fault::Rnr},
+    {"drop", Fault::DropReply}, {"lose", Fault::LoseRequest},  {"dm", Fault::Dm},
+    {"frmr", Fault::Frmr},      {"rej", Fault::Rej},           {"rnr", Fault::Rnr},
     {"bad-fcs", Fault::BadFcs}, {"oversize", Fault::Oversize}, {"garbage", Fault::Garbage},
-    {"delay", Fault::Delay},
+    {"delay", Fault::Delay},    {"hold", Fault::Hold},
 };
 
 // REJ: RRR P 1001 (IEC 62056-46, 6.4.3); the codec builds only what a client sends.
@@ -47,6 +48,8 @@ MeterSimulator::MeterSimulator(std::shared_ptr<CosemServer> server) : server_(st
 
 void MeterSimulator::dropLine() {
   rx_.clear();
+  holding_ = false;
+  held_.clear();
   nrm_ = false;
   resetLink();
   server_->release();
@@ -54,6 +57,11 @@ void MeterSimulator::dropLine() {
 
 void MeterSimulator::inject(Fault fault, int skip, int argument) {
   pending_.push_back({fault, std::max(0, skip), argument});
+}
+
+std::vector<Chunk> MeterSimulator::release() {
+  holding_ = false;
+  return std::exchange(held_, {});
 }
 
 bool MeterSimulator::addressedToUs(const hdlc::Frame& f) const {
@@ -258,6 +266,7 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
       oversizeNext_ = is(Fault::Oversize);
       replies = handle(f);
     }
+    if (is(Fault::Hold)) holding_ = true;
     if (replies.empty() || faults_.mute || is(Fault::DropReply)) continue;
 
     Bytes line;
@@ -269,9 +278,10 @@ std::vector<Chunk> MeterSimulator::receive(const uint8_t* data, size_t size) {
     }
     const int firstDelay = faults_.delayMs + (is(Fault::Delay) ? fault.argument : 0);
     const size_t step = faults_.chunkSize ? faults_.chunkSize : line.size();
+    std::vector<Chunk>& to = holding_ ? held_ : out;
     for (size_t p = 0; p < line.size(); p += step) {
       Bytes part(line.begin() + long(p), line.begin() + long(std::min(line.size(), p + step)));
-      out.push_back({std::move(part), p == 0 ? firstDelay : faults_.chunkDelayMs});
+      to.push_back({std::move(part), p == 0 ? firstDelay : faults_.chunkDelayMs});
     }
   }
   rx_.erase(rx_.begin(), rx_.begin() + long(std::min(pos, rx_.size())));

@@ -37,9 +37,11 @@ enum class Fault {
   Oversize,     // the reply goes in one frame, above the negotiated length
   Garbage,      // noise in front of the reply
   Delay,        // the reply waits `argument` ms
+  Hold,         // the reply and every later one are kept back, in order, until release()
 };
 
-// Parses "drop", "lose", "dm", "frmr", "rej", "rnr", "bad-fcs", "oversize", "garbage", "delay".
+// Parses "drop", "lose", "dm", "frmr", "rej", "rnr", "bad-fcs", "oversize", "garbage", "delay",
+// "hold".
 bool parseFault(const std::string& name, Fault& out);
 
 // Faults that hold for every reply.
@@ -67,6 +69,9 @@ class MeterSimulator {
   // A fault for the reply to a later frame: the next one that gets an answer after
   // `skip` others did.
   void inject(Fault fault, int skip = 0, int argument = 0);
+  // Ends a Fault::Hold: the replies kept back, in the order they were made (a late answer,
+  // and the answers to the client's repeats of it), then every reply goes out again as made.
+  std::vector<Chunk> release();
 
   CosemServer& server() { return *server_; }
   const CosemServer& server() const { return *server_; }
@@ -129,6 +134,8 @@ class MeterSimulator {
   Bytes lastIFrame_;                    // the previous I frame, for a repeated RR
   bool oversizeNext_ = false;
   bool lastSilent_ = false;  // the previous request got no answer on purpose
+  bool holding_ = false;
+  std::vector<Chunk> held_;
 };
 
 }  // namespace meter_sim

@@ -21,9 +21,14 @@ void SimPipe::clear() {
 }
 
 void SimPipe::toMeter(const QByteArray& bytes) {
+  enqueue(sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+void SimPipe::release() { enqueue(sim_->release()); }
+
+void SimPipe::enqueue(std::vector<Chunk> chunks) {
   const bool wasIdle = queue_.empty();
-  for (auto& c :
-       sim_->receive(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))) {
+  for (auto& c : chunks) {
     queuedBytes_ += c.bytes.size();
     queue_.push_back(std::move(c));
   }

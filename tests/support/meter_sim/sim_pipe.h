@@ -28,6 +28,8 @@ class SimPipe : public QObject {
   size_t queuedBytes() const { return queuedBytes_; }
   // Drops the chunks not yet sent (a closed line).
   void clear();
+  // The replies the meter kept back (Fault::Hold) go on the line, behind those waiting.
+  void release();
 
  public slots:
   void toMeter(const QByteArray& bytes);
@@ -36,6 +38,7 @@ class SimPipe : public QObject {
   void fromMeter(const QByteArray& bytes);
 
  private:
+  void enqueue(std::vector<Chunk> chunks);
   void arm();
   void fire();
 

@@ -43,7 +43,9 @@ const char* const kDescription =
     "\n"
     "Fault names for --fault: drop (reply lost), lose (request lost), dm, frmr, rej, rnr, "
     "bad-fcs,\n"
-    "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS).\n"
+    "oversize (reply in one frame above the negotiated length), garbage, delay (needs :MS),\n"
+    "hold (that reply and every later one kept back, in order, until the control command release:\n"
+    "an answer that comes after the client's repeats, with the answers to those repeats).\n"
     "NAME@N hits the N-th frame from now (1 = the next, the default); NAME@N:MS gives delay its "
     "time.\n"
     "--error SERVICE:LN:INDEX:RESULT answers a result code (or 'exception') for one attribute or\n"
@@ -53,7 +55,9 @@ const char* const kDescription =
     "--control reads commands from stdin, one per line, each answered \"meter-sim: ok\" or\n"
     "\"meter-sim: error REASON\": set CLASS LN INDEX VALUE (fixture notation), serial TEXT,\n"
     "mute, speak, delay MS (the wait before every reply from now on), drop (the line goes down:\n"
-    "TCP connections are closed), fault SPEC, error SPEC.\n"
+    "TCP connections are closed), fault SPEC, error SPEC, release (the replies a hold kept back\n"
+    "go out); get CLASS LN INDEX is answered \"meter-sim: value HEX\", the attribute's A-XDR\n"
+    "bytes (the one meter's with --keep-state).\n"
     "--firmware hosts the scripted firmware device behind the tunnel (update and restart\n"
     "commands); --firmware-image FILE is the image it runs, the base of a differential update.\n"
     "--firmware-check CODE answers every check with CODE; --firmware-refuse SEQ:STATUS refuses\n"
@@ -215,6 +219,8 @@ class Line : public QObject {
   MeterSimulator& meter() { return pipe_.simulator(); }
   // The line goes down: a connection closes, a tty forgets the link.
   virtual void drop() = 0;
+  // The replies a hold kept back go out.
+  void release() { pipe_.release(); }
 
  protected:
   // Bytes that came in on the line, and where the meter's replies go out.
@@ -494,8 +500,11 @@ class Control : public QObject {
       pending_.erase(0, nl + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty()) continue;
+      reply_.clear();
       const std::string error = run(line);
-      announce(error.empty() ? QString("ok") : "error " + QString::fromStdString(error));
+      announce(!error.empty()   ? "error " + QString::fromStdString(error)
+               : reply_.empty() ? QString("ok")
+                                : QString::fromStdString(reply_));
     }
   }
 
@@ -507,27 +516,51 @@ class Control : public QObject {
     });
   }
 
+  // CLASS LN INDEX at the start of `words`; false when they are not.
+  static bool parseKey(std::istringstream& words, AttributeKey& key) {
+    std::string cls, ln, index;
+    words >> cls >> ln >> index;
+    bool ok1 = false, ok2 = false;
+    const int c = QString::fromStdString(cls).toInt(&ok1),
+              i = QString::fromStdString(index).toInt(&ok2);
+    if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
+      return false;
+    key.classId = uint16_t(c);
+    key.index = i;
+    return true;
+  }
+
   std::string run(const std::string& text) {
     std::istringstream in(text);
     std::string verb;
     in >> verb;
     std::string rest;
     std::getline(in >> std::ws, rest);
+    if (verb == "get") {
+      // What a client would read, in its A-XDR bytes: a test compares the meter's state byte
+      // for byte, not as its own decoder sees it.
+      AttributeKey key;
+      std::istringstream words(rest);
+      if (!parseKey(words, key)) return "expected: get CLASS LN INDEX";
+      cosem::Value v;
+      if (options_.shared) {
+        if (!options_.shared->attribute(key.classId, key.ln, key.index, v))
+          return "no such attribute";
+      } else {
+        const auto it = options_.fixture.attributes.find(key);
+        if (it == options_.fixture.attributes.end()) return "no such attribute";
+        v = it->second;
+      }
+      reply_ = "value " + cosem::ToHex(cosem::EncodeValue(v), false);
+      return {};
+    }
     if (verb == "set" || verb == "serial") {
       AttributeKey key{1, {{0, 0, 96, 1, 0, 255}}, 2};
       std::string value = rest;
       if (verb == "set") {
         std::istringstream words(rest);
-        std::string cls, ln, index;
-        words >> cls >> ln >> index;
+        if (!parseKey(words, key)) return "expected: set CLASS LN INDEX VALUE";
         std::getline(words >> std::ws, value);
-        bool ok1 = false, ok2 = false;
-        const int c = QString::fromStdString(cls).toInt(&ok1),
-                  i = QString::fromStdString(index).toInt(&ok2);
-        if (!ok1 || !ok2 || c < 0 || c > 0xFFFF || i < 1 || i > 127 || !parseObis(ln, key.ln))
-          return "expected: set CLASS LN INDEX VALUE";
-        key.classId = uint16_t(c);
-        key.index = i;
       } else {
         // The serial number in the type the meter holds it.
         auto it = options_.fixture.attributes.find(key);
@@ -567,6 +600,10 @@ class Control : public QObject {
       eachLine_([](Line& l) { l.drop(); });
       return {};
     }
+    if (verb == "release") {
+      eachLine_([](Line& l) { l.release(); });
+      return {};
+    }
     if (verb == "fault") {
       Once o;
       if (!parseOnce(QString::fromStdString(rest), o)) return "bad fault " + rest;
@@ -587,6 +624,7 @@ class Control : public QObject {
   std::function<void(std::function<void(Line&)>)> eachLine_;
   QSocketNotifier notifier_;
   std::string pending_;
+  std::string reply_;  // a command's answer other than "ok"
 };
 
 }  // namespace

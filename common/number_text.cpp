@@ -1,0 +1,80 @@
+#include "common/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Fixed notation never needs more: 309 integral digits, the point, 1074 decimals of the
+// smallest double and a sign.
+constexpr int text_room = 1400;
+
+template <typename T> QString fixed_shortest(T value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    char text[text_room];
+    const std::to_chars_result r = std::to_chars(text, text + text_room, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString();
+    QString out = QString::fromLatin1(text, int(r.ptr - text));
+    return out == QLatin1String("-0") ? QStringLiteral("0") : out;
+}
+
+QString without_trailing_zeros(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString decimal_text(qint64 raw, int scaler)
+{
+    const bool negative = raw < 0;
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const quint64 magnitude = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    QString digits = QString::number(magnitude);
+    if (scaler > 0) {
+        if (magnitude != 0)
+            digits += QString(scaler, QLatin1Char('0'));
+    } else if (scaler < 0) {
+        const int decimals = -scaler;
+        if (digits.size() <= decimals)
+            digits.prepend(QString(decimals - digits.size() + 1, QLatin1Char('0')));
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+        digits = without_trailing_zeros(digits);
+    }
+    if (negative && digits != QLatin1String("0"))
+        digits.prepend(QLatin1Char('-'));
+    return digits;
+}
+
+QString rounded_text(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString();
+    decimals = qBound(0, decimals, 15);
+    const double power = std::pow(10.0, decimals);
+    const double scaled = std::round(value * power);
+    // Beyond 2^53 the double has no decimals left to cut.
+    if (std::fabs(scaled) >= 9007199254740992.0)
+        return fixed_shortest(value);
+    return decimal_text(qint64(scaled), -decimals);
+}
+
+QString shortest_text(double value)
+{
+    return fixed_shortest(value);
+}
+
+QString shortest_text(float value)
+{
+    return fixed_shortest(value);
+}

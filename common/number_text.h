@@ -1,0 +1,17 @@
+#pragma once
+
+// Numbers as the program writes them in its own texts, whatever the system's locale: a point
+// before the decimals, no group separator, no exponent, no trailing zeros. A value shows the
+// digits the meter's scaler gives it and no more: float noise never reaches a text.
+
+#include <QString>
+#include <QtGlobal>
+
+// raw × 10^scaler, exact: 229500 with -3 is "229.5", 30 with 0 is "30", 12 with 2 is "1200".
+QString decimal_text(qint64 raw, int scaler);
+// A derived value rounded to at most `decimals` decimals (halves away from zero); never "-0".
+QString rounded_text(double value, int decimals);
+// The shortest text that reads back as the same number: 14497 / 1000.0 is "14.497". A float
+// gives the shortest text of the float, not of the double it widens to.
+QString shortest_text(double value);
+QString shortest_text(float value);
