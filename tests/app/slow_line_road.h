@@ -19,7 +19,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -198,6 +200,16 @@ struct SlowLine
         write->click();
         if (read)
             read->click();
+        // Every other read and write button of the group shown is off too, and sends nothing.
+        QWidget *shown = page().pages()->currentWidget();
+        for (QPushButton *b : shown->findChildren<QPushButton *>()) {
+            const QString text = b->text();
+            if (!text.startsWith(QStringLiteral("Записать")) && !text.startsWith(QStringLiteral("Считать"))
+                && text != QStringLiteral("Сбросить"))
+                continue;
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            b->click();
+        }
         QCOMPARE(press_tool_button(read_action_text), 1);
     }
 
