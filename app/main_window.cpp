@@ -1070,8 +1070,10 @@ void MainWindow::meter_password_recieved(QByteArray password, PasswordType)
     default: return;
     }
     const ConnectionBox of_connection;
-    if (dialog_runner().run(*dialog) == QDialog::Rejected)
+    if (dialog_runner().run(*dialog) == QDialog::Rejected) {
         slot_disable_tabMeter_kn(false, TAB_SETTINGS);
+        wgt_meter_settings->password_change_dropped();
+    }
 }
 
 void MainWindow::meter_password_changed(PasswordType type)

@@ -711,6 +711,14 @@ struct MainWindowWiring
             // Queued, as W185: the bar moves with the status text of a running update.
             WIRE(W226, QueuedConnection, wgt_update_fw, signal_progress_bar_value_changed, main_window,
                  slot_progress_bar_value_changed),
+            // Queued, as W216: the settings page's exchange names itself while it runs.
+            WIRE(W227, QueuedConnection, wgt_meter_settings, signal_exchange_running, main_window,
+                 set_text_to_info_action),
+            // The passwords page stays off while the window's password change runs.
+            WIRE(W228, QueuedConnection, meter_password_controller, password_changed, wgt_meter_settings,
+                 password_changed),
+            WIRE(W229, QueuedConnection, meter_password_controller, error_on_set_password, wgt_meter_settings,
+                 password_change_failed),
         };
     }
 };

@@ -8062,6 +8062,42 @@ Number of overvoltages in the period</translation>
         <translation>Error: </translation>
     </message>
     <message>
+        <source>Считывание...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>Запись не выполнена: %1</source>
+        <translation>Write not done: %1</translation>
+    </message>
+    <message>
+        <source>ПУ ответил не на всё</source>
+        <translation>the meter did not answer every request</translation>
+    </message>
+    <message>
+        <source>дата и время</source>
+        <translation>date and time</translation>
+    </message>
+    <message>
+        <source>часовой пояс</source>
+        <translation>time zone</translation>
+    </message>
+    <message>
+        <source>перевод на летнее время</source>
+        <translation>summer time</translation>
+    </message>
+    <message>
+        <source>Запись: %1…</source>
+        <translation>Writing: %1…</translation>
+    </message>
+    <message>
+        <source>счётчик не ответил на команду</source>
+        <translation>the meter did not answer the command</translation>
+    </message>
+    <message>
+        <source>ПУ не принял запись</source>
+        <translation>the meter did not take the write</translation>
+    </message>
+    <message>
         <source>Записать</source>
         <translation>Write</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "pages/settings/widget_meter_settings.h"
 
+#include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/control/iec_settings_wgt.h"
@@ -9,6 +10,7 @@
 #include "pages/settings/differential_current_params_wgt.h"
 #include "pages/settings/electricity_quality_indicators_widget.h"
 #include "pages/settings/intervention_counter_wgt.h"
+#include "pages/settings/log.h"
 #include "pages/settings/main_wgt_settings_pulse_outputs.h"
 #include "pages/settings/meter_rebooter_wgt.h"
 #include "pages/settings/passport_data_wgt.h"
@@ -84,13 +86,26 @@ QString widget_meter_settings::page_name(int page)
 widget_meter_settings::widget_meter_settings(QWidget *parent) : QWidget(parent)
 {
     const auto moved = [this] { ++exchange_moves; };
-    connect(this, &widget_meter_settings::signal_write_data_via_tavro4, this, moved);
+    const auto sent = [this] {
+        ++exchange_moves;
+        request_sent();
+    };
+    // Whatever path sends it, every request of the page passes here first.
+    connect(this, &widget_meter_settings::signal_write_data_via_tavro4, this, sent);
     connect(this,
             qOverload<Info_Requesting_Data, Request_Types, QVariant, int>(
                 &widget_meter_settings::signal_write_data_via_PDU),
-            this, moved);
+            this, sent);
+    // After these the window connects again or ends the link: no answer of the page is awaited.
+    const auto renewal = [this] {
+        link_renewal_asked = true;
+        requests_out = 0;
+    };
     connect(this, &widget_meter_settings::signal_disconnect, this, moved);
     connect(this, &widget_meter_settings::signal_timer_disconnect_start, this, moved);
+    connect(this, &widget_meter_settings::signal_disconnect, this, renewal);
+    connect(this, &widget_meter_settings::signal_timer_disconnect_start, this, renewal);
+    connect(this, &widget_meter_settings::signal_reconnect, this, renewal);
     update_read_progress_step();
     build_pages();
     wire_pages();
@@ -177,14 +192,19 @@ void widget_meter_settings::wire_pages()
     connect(pulse_outputs, &MainWgt_Settings_Pulse_Outputs::signal_read_data, this,
             &widget_meter_settings::read_LED_outputs_params);
     // Without the association object's route the window changes a password by the maker's
-    // commands, which another maker's meter does not take.
+    // commands, which another maker's meter does not take. The window runs the change; the page
+    // is busy until it hears the change's end.
     connect(passwords, &Widget_Change_Passwords::change_low_password, this, [this] {
-        if (!refuse_makers_command())
-            emit signal_dialog_low_pass();
+        if (refuse_makers_command())
+            return;
+        begin_password_change();
+        emit signal_dialog_low_pass();
     });
     connect(passwords, &Widget_Change_Passwords::change_high_password, this, [this] {
-        if (!refuse_makers_command())
-            emit signal_dialog_high_pass();
+        if (refuse_makers_command())
+            return;
+        begin_password_change();
+        emit signal_dialog_high_pass();
     });
     connect(time_correction_wgt, &Widget_Time_Correction::read_time_correction, this,
             &widget_meter_settings::read_time_correction);
@@ -476,6 +496,7 @@ void widget_meter_settings::slot_show_widget_pulse()
 
 void widget_meter_settings::disable_inputs()
 {
+    end_told = false;
     emit signal_disable_tab_kn(true, 1);
     pulse_outputs->set_read_enabled(false);
     pulse_outputs->set_write_enabled(false);
@@ -609,4 +630,131 @@ void widget_meter_settings::update_differential_inputs()
 void widget_meter_settings::update_counter_reset_inputs()
 {
     tamper_counters->set_reset_enabled(!meter_detected || version_communication_soft.is_at_least(6, 7));
+}
+
+// Busy state.
+
+void widget_meter_settings::set_busy(bool on)
+{
+    if (busy == on)
+        return;
+    busy = on;
+    // The stack as a whole: a sub-page that turns a button of its own on while the exchange
+    // runs (a value just read) cannot offer a second request either.
+    pages_stack->setEnabled(!on);
+    if (!on)
+        return;
+    end_told = false;
+    emit signal_disable_tab_kn(true, 1);
+    // The window names a password change itself.
+    if (!write_running && !password_change_running)
+        emit signal_exchange_running(tr("Считывание..."));
+}
+
+void widget_meter_settings::begin_password_change()
+{
+    password_change_running = true;
+    set_busy(true);
+}
+
+void widget_meter_settings::end_password_change(const QString &status)
+{
+    if (!password_change_running)
+        return;
+    password_change_running = false;
+    if (!requesting && !page_exchange_running)
+        set_busy(false);
+    if (!status.isEmpty())
+        emit signal_write_status(status);
+}
+
+void widget_meter_settings::password_changed(PasswordType)
+{
+    end_password_change(tr("Запись выполнена"));
+}
+
+void widget_meter_settings::password_change_failed(QString reason)
+{
+    end_password_change(tr("Запись не выполнена: %1").arg(reason));
+}
+
+void widget_meter_settings::password_change_dropped()
+{
+    end_password_change(QString());
+}
+
+void widget_meter_settings::request_sent()
+{
+    // The link takes one request at a time: a second one of the page would take the first's
+    // answer for its own.
+    if (requests_out > 0)
+        qCWarning(lc_pages_settings) << "A request sent while another of the page is out";
+    ++requests_out;
+    link_renewal_asked = false;
+    set_busy(true);
+}
+
+widget_meter_settings::EndInHand::EndInHand(widget_meter_settings &page)
+    : page(page), ours(page.requests_out > 0)
+{
+    if (ours)
+        --page.requests_out;
+    ++page.ends_in_hand;
+}
+
+widget_meter_settings::EndInHand::~EndInHand()
+{
+    --page.ends_in_hand;
+    if (ours)
+        page.end_if_stalled();
+}
+
+void widget_meter_settings::wait_in_exchange(int ms)
+{
+    ++waits_in_hand;
+    wait_events(ms);
+    --waits_in_hand;
+}
+
+void widget_meter_settings::end_if_stalled()
+{
+    if (!busy || requests_out > 0 || ends_in_hand > 0 || waits_in_hand > 0 || link_renewal_asked)
+        return;
+    // Nothing is out and nothing will come: the exchange ends here, and what it still held
+    // goes with it rather than out unasked later.
+    qCWarning(lc_pages_settings) << "The exchange waits for no answer: it ends";
+    if (write_running && (!current_writing_data.empty() || !writing_queue_for_spodes1.empty()))
+        refuse_write(tr("ПУ ответил не на всё"));
+    queue_requests.clear();
+    current_writing_data.clear();
+    writing_queue_for_spodes1.clear();
+    page_exchange_running = false;
+    finish_exchange();
+}
+
+QString widget_meter_settings::write_name_of(Info_Requesting_Data first) const
+{
+    // The clock's page has three writes; every other group is named by its own name.
+    switch (first) {
+    case meter_system_time: return tr("дата и время");
+    case meter_time_zone: return tr("часовой пояс");
+    case enable_summer_time: return tr("перевод на летнее время");
+    default: return page_name(current_page());
+    }
+}
+
+void widget_meter_settings::note_write_started(Info_Requesting_Data first)
+{
+    if (write_running)
+        return;
+    write_running = true;
+    write_name = write_name_of(first);
+    emit signal_exchange_running(tr("Запись: %1…").arg(write_name));
+}
+
+void widget_meter_settings::refuse_write(const QString &reason)
+{
+    if (!write_refused)
+        write_refusal = reason;
+    write_refused = true;
 }

@@ -92,6 +92,12 @@ public:
 
     bool is_requesting() const { return requesting; }
     bool is_meter_rebooting() const { return meter_rebooting; }
+    // An exchange of the page is under way: its sub-pages' buttons and inputs are off.
+    bool is_busy() const { return busy; }
+    // A write of the page (of one request or several) is under way, and its name as the status
+    // line shows it; empty while none runs.
+    bool is_write_running() const { return write_running; }
+    QString running_write_name() const { return write_running ? write_name : QString(); }
 
     // Waits in nested event loops: after an empty tunnel answer, and before the disconnect
     // that follows a reboot command.
@@ -113,13 +119,6 @@ public:
     int current_progress_step() const { return progress_step; }
     void set_reboot_after_writing(bool on) { reboot_after_writing = on; }
     bool is_page_exchange_running() const { return page_exchange_running; }
-    // A write of the page is under way, or queued to go on: the window asks before it closes.
-    bool is_write_running() const
-    {
-        return write_running || !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
-    }
-    // The group being written, for the window's question.
-    QString running_write_name() const { return is_write_running() ? page_name(current_page()) : QString(); }
 
     // The hosted pages.
     MainWgt_Settings_Pulse_Outputs *pulse_outputs_page() const { return pulse_outputs; }
@@ -197,9 +196,13 @@ signals:
     void signal_dialog_high_pass();
     void signal_disconnect_socket();
     void signal_stop_keep_alive();
-    // How a write ended, for the window's status line ("Запись выполнена", "Запись прервана");
-    // a refused write shows its message box instead.
+    // How a write ended, for the window's status line: "Запись выполнена" once the meter took
+    // all of it, "Запись не выполнена: …" with the meter's reason, "Запись прервана" after a
+    // stop (after a lost link the window's "Отключено" stands).
     void signal_write_status(const QString &text);
+    // What the exchange that has just started does, for the status line: "Считывание..." or
+    // "Запись: …" with the write's name.
+    void signal_exchange_running(const QString &text);
     void signal_interval_power_profile_changed(uint16_t interval_minutes);
 
 public slots:
@@ -219,6 +222,12 @@ public slots:
 
     void slot_show_widget_pulse();
     void make_actions_on_end_read();
+
+    // The window's password change, started on the passwords page: its end, its failure with
+    // the reason, or the dialog closed without a change.
+    void password_changed(PasswordType type);
+    void password_change_failed(QString reason);
+    void password_change_dropped();
 
     // Reads.
     void slot_start_requesting_meter_settings();
@@ -359,6 +368,42 @@ private:
 private:
     // Tests set the pending-write markers that the payload builders set in the program.
     friend struct SettingsPageTestAccess;
+
+    // The page's busy state, kept in one place: on when a request goes out, off when the
+    // exchange ends (finish_exchange, a stop, a disconnect). While on, the sub-pages are off as
+    // a whole; their own per-group rules, kept underneath, decide again once it is off.
+    void set_busy(bool on);
+    void request_sent();
+    // An end of the request out came from the link (answer, refusal, no answer).
+    void request_ended();
+    // After the link's end of a request has been handled: an exchange that sent nothing and
+    // waits for nothing is ended here, so the page is never left waiting.
+    void end_if_stalled();
+    void begin_password_change();
+    void end_password_change(const QString &status);
+    // The write whose first request is about to go: its name and its status.
+    void note_write_started(Info_Requesting_Data first);
+    QString write_name_of(Info_Requesting_Data first) const;
+    // The meter refused part of the write (or left it unanswered): its reason for the status.
+    void refuse_write(const QString &reason);
+    // A wait of the exchange in a nested event loop: the exchange goes on after it.
+    void wait_in_exchange(int ms);
+    // A stop or a lost link ends the exchange at once; a write under way is said to be cut by
+    // `why` (none: nothing is said).
+    void cut_exchange(const QString &why);
+    // Held while one of the link's end signals is handled.
+    class EndInHand
+    {
+    public:
+        explicit EndInHand(widget_meter_settings &page);
+        ~EndInHand();
+        EndInHand(const EndInHand &) = delete;
+        EndInHand &operator=(const EndInHand &) = delete;
+
+    private:
+        widget_meter_settings &page;
+        bool ours;
+    };
 
     void build_pages();
     void wire_pages();
@@ -510,6 +555,20 @@ private:
     // A write is under way in this exchange; set when an error box has told how it ended.
     bool write_running = false;
     bool write_refused = false;
+    QString write_name;
+    QString write_refusal;
+    bool busy = false;
+    // The window has heard the end of the last exchange (its tabs back, the end status).
+    bool end_told = false;
+    bool password_change_running = false;
+    // Requests of the page the link has not ended yet (one at most).
+    int requests_out = 0;
+    // The page asked for a reconnect or a disconnect: the window starts the exchange over or
+    // ends it, and the page waits for that.
+    bool link_renewal_asked = false;
+    // Depth of the link's end signals being handled (boxes and waits inside run the loop).
+    int ends_in_hand = 0;
+    int waits_in_hand = 0;
     // A group chosen while an exchange ran, read once it has ended.
     bool group_read_waiting = false;
     int empty_answer_wait_ms = 1000;

@@ -41,6 +41,7 @@ void widget_meter_settings::clear_answer_handlers()
 
 void widget_meter_settings::data_from_meter_recieved(QVariant data)
 {
+    const EndInHand hand(*this);
     if (!requesting)
         return;
     no_answer_since_connect = false;

@@ -5,7 +5,6 @@
 
 #include "common/cp1251.h"
 #include "common/prompt.h"
-#include "common/wait_events.h"
 #include "display/main_widget_display_data_wgt.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/display_payloads.h"
@@ -181,7 +180,7 @@ void widget_meter_settings::read_module_state_after_write()
 {
     const quint64 before = interruptions;
     requesting = true;
-    wait_events(module_write_wait_ms);
+    wait_in_exchange(module_write_wait_ms);
     if (interruptions != before) {
         // The exchange is over: the answer's dispatch must not go on with it either.
         ++read_queue_moves;

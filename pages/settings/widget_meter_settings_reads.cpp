@@ -94,6 +94,9 @@ uint16_t step_for(size_t n)
 
 void widget_meter_settings::start_progress(int value)
 {
+    // A bar started again belongs to a new exchange, whose end is still to be told.
+    if (value < 100)
+        end_told = false;
     count_bar = value;
     emit signal_progress_bar_value_changed(count_bar);
 }
@@ -203,7 +206,14 @@ void widget_meter_settings::send_next_request()
 void widget_meter_settings::slot_start_requesting_meter_settings()
 {
     pulse_outputs->show_form_for_meter();
+    // A new start (after a reconnect, too): nothing of the page is out on this link yet.
+    requests_out = 0;
+    link_renewal_asked = false;
     requesting = true;
+    // A write cut by the reconnect goes on: the status names it again after the window's
+    // "Считывание...".
+    if (write_running)
+        emit signal_exchange_running(tr("Запись: %1…").arg(write_name));
     if (antenna_writing) {
         request_connected_antenna_type();
         return;
@@ -251,7 +261,7 @@ void widget_meter_settings::current_setting_changed(int row)
     pages_stack->setCurrentIndex(page);
     if ((no_answer_since_connect && meter_detected) || connection_type == CONNECTION_NETWORK_SERVER)
         return;
-    if (requesting || page_exchange_running) {
+    if (requesting || page_exchange_running || busy) {
         // One request on the wire: the group chosen now is read when this exchange ends.
         group_read_waiting = true;
         return;
@@ -401,6 +411,7 @@ void widget_meter_settings::finish_exchange()
     // Nothing is under way once an exchange ends; leaving requesting set would make the main
     // window refuse every later read.
     requesting = false;
+    set_busy(false);
     enable_inputs();
     antenna_writing = false;
     pulse_outputs_writing = false;
@@ -415,13 +426,23 @@ void widget_meter_settings::finish_exchange()
     make_actions_on_end_read();
     modules->update_gate_checked();
     lumo->update_gate_checked_state();
-    emit signal_disable_tab_kn(false, 1);
-    start_progress(100);
-    const bool accepted = write_running && !write_refused;
+    // An exchange is told to have ended once: a second end would put "Готов" over its status.
+    const bool told = end_told;
+    end_told = true;
+    if (!told) {
+        emit signal_disable_tab_kn(false, 1);
+        start_progress(100);
+    }
+    const bool written = write_running;
+    const bool accepted = written && !write_refused;
+    const QString refusal = write_refusal;
     write_running = false;
     write_refused = false;
+    write_refusal.clear();
     if (accepted)
         emit signal_write_status(tr("Запись выполнена"));
+    else if (written)
+        emit signal_write_status(tr("Запись не выполнена: %1").arg(refusal));
     if (!failed_reads.isEmpty()) {
         const QString text = failed_reads_text(failed_reads);
         failed_reads.clear();
@@ -429,9 +450,11 @@ void widget_meter_settings::finish_exchange()
     }
     if (group_read_waiting) {
         group_read_waiting = false;
-        // After the caller of this end has returned: the exchange is over by then.
-        QTimer::singleShot(0, this, [this] {
-            if (!requesting && !page_exchange_running)
+        // After the caller of this end has returned: the exchange is over by then. A rebooting
+        // meter, or a link stopped or gone meanwhile, is not read.
+        const quint64 at = interruptions;
+        QTimer::singleShot(0, this, [this, at] {
+            if (!requesting && !page_exchange_running && !busy && !meter_rebooting && interruptions == at)
                 current_setting_changed(page_list->currentRow());
         });
     }
@@ -439,6 +462,13 @@ void widget_meter_settings::finish_exchange()
 
 void widget_meter_settings::no_answer_from_meter()
 {
+    const EndInHand hand(*this);
+    // The password controller waits for no answer after its own: the change ends here.
+    if (!requesting && password_change_running) {
+        emit signal_disable_tab_kn(false, 1);
+        end_password_change(tr("Запись не выполнена: %1").arg(tr("счётчик не ответил на команду")));
+        return;
+    }
     if (!requesting)
         return;
     qCDebug(lc_pages_settings) << "No answer.";
@@ -454,6 +484,7 @@ void widget_meter_settings::no_answer_from_meter()
 
 void widget_meter_settings::slot_empty_arr()
 {
+    const EndInHand hand(*this);
     if (!requesting)
         return;
     qCDebug(lc_pages_settings) << "WIDGET_METER_SETTINGS Empty arr!!!!";
@@ -462,7 +493,7 @@ void widget_meter_settings::slot_empty_arr()
     // empty would leave every later group unasked and showing its not-read marks.
     no_answer_since_connect = false;
     const quint64 before = interruptions;
-    wait_events(empty_answer_wait_ms);
+    wait_in_exchange(empty_answer_wait_ms);
     // A stop or a disconnect during the wait ends the exchange: nothing may follow it.
     if (interruptions != before)
         return;
@@ -514,7 +545,7 @@ void widget_meter_settings::slot_empty_arr()
         // A write that went unanswered ends here too: a later read must not send it again,
         // and the box, not "Запись выполнена", tells how it ended.
         if (write_running || !current_writing_data.empty())
-            write_refused = true;
+            refuse_write(tr("счётчик не ответил на команду"));
         current_writing_data.clear();
         if (!queue_requests.empty())
             queue_requests.pop_front();
@@ -551,7 +582,7 @@ bool widget_meter_settings::read_back_given_up()
     qCDebug(lc_pages_settings) << "EMPTY ANSWER TO THE READ-BACK: THE WRITE ENDS";
     read_back_unanswered = false;
     // The meter confirmed nothing: the box tells how the write ended.
-    write_refused = true;
+    refuse_write(tr("счётчик не ответил на команду"));
     lumo->clear_connection_mode_commands();
     current_writing_data.clear();
     queue_requests.clear();
@@ -569,8 +600,13 @@ bool widget_meter_settings::read_back_given_up()
 
 void widget_meter_settings::slot_stop_reading()
 {
+    cut_exchange(tr("Запись прервана"));
+}
+
+void widget_meter_settings::cut_exchange(const QString &why)
+{
     const bool writes_queued = !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
-    if (!requesting && !page_exchange_running && !writes_queued && queue_requests.empty())
+    if (!requesting && !page_exchange_running && !busy && !writes_queued && queue_requests.empty())
         return;
     ++interruptions;
     // A stopped read tells nothing of its failures: the user ended it.
@@ -583,14 +619,15 @@ void widget_meter_settings::slot_stop_reading()
     const bool interrupted = write_running || writes_queued;
     write_running = false;
     group_read_waiting = false;
+    requests_out = 0;
     finish_exchange();
     requesting = false;
     page_exchange_running = false;
     pulse_outputs_writing = false;
     modem_module_writing = false;
     start_progress(0);
-    if (interrupted)
-        emit signal_write_status(tr("Запись прервана"));
+    if (interrupted && !why.isEmpty())
+        emit signal_write_status(why);
 }
 
 void widget_meter_settings::slot_disconnect()
@@ -600,12 +637,18 @@ void widget_meter_settings::slot_disconnect()
     failed_reads.clear();
     no_answer_since_connect = true;
     reboot_after_writing = false;
-    if (requesting)
-        slot_stop_reading();
     // A write the link ended before the meter confirmed it did not take place; the next
-    // meter's exchanges must not end as if it had.
+    // meter's exchanges must not end as if it had. The status line is the window's
+    // "Отключено" and its notice tells the link's end: the page says nothing over them.
     if (write_running && !meter_rebooting)
-        emit signal_write_status(tr("Запись прервана"));
+        qCDebug(lc_pages_settings) << "Write cut by the link's end:" << write_name;
+    if (requesting)
+        cut_exchange(QString());
+    // Nothing of the page is out on a closed link, and nothing will answer.
+    requests_out = 0;
+    link_renewal_asked = false;
+    password_change_running = false;
+    set_busy(false);
     write_running = false;
     write_refused = false;
     // Nothing queued may still go out on the closed link.

@@ -5,7 +5,6 @@
 
 #include "common/connection_boxes.h"
 #include "common/prompt.h"
-#include "common/wait_events.h"
 #include "modem/shared_command_codes.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
@@ -48,7 +47,7 @@ void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types r
     no_answer_count = 0;
     last_route = Route::makers_write;
     if (request_type != REQUEST_READ)
-        write_running = true;
+        note_write_started(info);
     disable_inputs();
     const QVariant value(data);
     if (is_through_tavro4_protocol)
@@ -63,7 +62,7 @@ void widget_meter_settings::send_spodes_head()
     requesting = true;
     no_answer_count = 0;
     last_route = Route::spodes_write;
-    write_running = true;
+    note_write_started(head.info);
     emit signal_write_data_via_PDU(head.info, head.request_type, head.value, head.method_index);
 }
 
@@ -104,8 +103,12 @@ void widget_meter_settings::write_next_data()
     }
     if (page_exchange_running) {
         page_exchange_running = false;
+        // Said before the end, which forgets whether the meter refused a part.
+        if (write_refused)
+            qCDebug(lc_pages_settings) << "Writes ended; the meter did not take all of them";
+        else
+            qCDebug(lc_pages_settings) << "All data written";
         finish_exchange();
-        qCDebug(lc_pages_settings) << "All data written";
     }
 }
 
@@ -113,7 +116,7 @@ void widget_meter_settings::end_answered_write()
 {
     const quint64 before = exchange_moves;
     write_next_data();
-    if (exchange_moves == before) {
+    if (exchange_moves == before && !end_told) {
         page_exchange_running = false;
         finish_exchange();
     }
@@ -129,11 +132,17 @@ void widget_meter_settings::write_next_param_via_spodes()
         send_spodes_head();
         return;
     }
-    qCDebug(lc_pages_settings) << "All params write via SPODES success";
+    if (write_refused)
+        qCDebug(lc_pages_settings) << "DLMS writes ended; the meter did not take all of them";
+    else
+        qCDebug(lc_pages_settings) << "All params write via SPODES success";
     if (reboot_after_writing) {
         if (current_writing_data.empty()) {
             reboot_after_writing = false;
             reboot_meter();
+            // The write is over and said so; the reboot's disconnect follows.
+            page_exchange_running = false;
+            finish_exchange();
         } else {
             // The maker's route finishes first; its end reboots the meter.
             const WritingDataItem &head = current_writing_data.front();
@@ -154,7 +163,7 @@ void widget_meter_settings::write_next_param_via_spodes()
 void widget_meter_settings::refused_by_meter()
 {
     requesting = false;
-    write_refused = true;
+    refuse_write(tr("ПУ не принял запись"));
     const quint64 before = interruptions;
     connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
     if (interruptions == before)
@@ -163,6 +172,7 @@ void widget_meter_settings::refused_by_meter()
 
 void widget_meter_settings::set_request_spodes_done(bool result)
 {
+    const EndInHand hand(*this);
     if (!requesting)
         return;
     if (!result) {
@@ -175,6 +185,7 @@ void widget_meter_settings::set_request_spodes_done(bool result)
 
 void widget_meter_settings::method_request_spodes_done(bool result)
 {
+    const EndInHand hand(*this);
     if (!requesting)
         return;
     if (!result) {
@@ -206,6 +217,7 @@ void widget_meter_settings::method_request_spodes_done(bool result)
 void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_CODE error_code,
                                                   std::string error_string)
 {
+    const EndInHand hand(*this);
     if (!requesting)
         return;
     // The route of the command that failed, taken before the box lets other events in.
@@ -242,7 +254,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         drop_head_and_continue();
         return;
     }
-    write_refused = true;
+    refuse_write(QString::fromStdString(error_string));
     const QString text = error_line(QString::fromStdString(error_string)) + QLatin1Char('\n')
                          + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
                          + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
@@ -279,14 +291,17 @@ bool widget_meter_settings::refuse_makers_command()
     // Another maker's meter has no tunnel of the maker's protocol: whatever led here, nothing
     // goes out, the exchange it began ends, and the box says why.
     qCWarning(lc_pages_settings) << "A command of the maker's protocol refused: another maker's meter";
+    const QString refusal
+        = tr("Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.");
+    // A write whose earlier part went out is not done: the status says why.
+    if (write_running)
+        refuse_write(refusal);
     current_writing_data.clear();
     relay_enabling = false;
     factory_reset_pending = false;
     page_exchange_running = false;
     finish_exchange();
-    prompt().information(
-        nullptr, tr("Записать"),
-        tr("Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено."));
+    prompt().information(nullptr, tr("Записать"), refusal);
     return true;
 }
 
@@ -299,7 +314,7 @@ void widget_meter_settings::reboot_meter()
     meter_rebooting = true;
     const QByteArray command = QByteArray::fromHex(shared_command_codes.at(3).toLatin1());
     emit signal_write_data_via_tavro4(request_tavro4, QVariant(command));
-    wait_events(reboot_wait_ms);
+    wait_in_exchange(reboot_wait_ms);
     emit signal_disconnect();
 }
 

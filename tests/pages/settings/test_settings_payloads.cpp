@@ -755,6 +755,8 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     QFETCH(int, kind);
     QFETCH(QByteArray, command);
     QFETCH(bool, refused);
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.pages.settings.debug=true"));
+    LogCapture log;
     ScriptedPrompt prompt;
     SettingsPageRig rig;
     rig.identify(ver(7, 8), true);
@@ -774,15 +776,21 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     QVERIFY(makers.empty());
     QVERIFY(child<QWidget>(rig.page.time_correction_page(), "btn_read")->isEnabled());
     QCOMPARE(prompt.messages().size(), refused ? 1 : 0);
-    QCOMPARE(status.size(), refused ? 0 : 1);
-    if (!refused)
-        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+    // A refusal is said with the meter's reason, never as done.
+    QCOMPARE(status.size(), 1);
+    const QString said = status.first().first().toString();
+    if (refused)
+        QVERIFY2(said.startsWith(QStringLiteral("Запись не выполнена: ")), qPrintable(said));
+    else
+        QCOMPARE(said, QStringLiteral("Запись выполнена"));
+    // So does the log.
+    QCOMPARE(log.contains(QStringLiteral("All data written")), !refused);
 
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
 }
 
-// The meter never answers a write and the link ends: the window hears that the write was cut
-// short, and the next meter's read does not end as "Запись выполнена".
+// The meter never answers a write and the link ends: the write is over, said by the window's
+// "Отключено" and nothing over it, and the next meter's read does not end as "Запись выполнена".
 void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
 {
     SettingsPageRig rig;
@@ -791,13 +799,14 @@ void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
     rig.link.answer(meter_time_zone, REQUEST_WRITE, Answer::no_answer());
     emit rig.page.date_time_page()->signal_write_time_zone();
     QTRY_COMPARE(rig.reconnects.count(), 1);
+    QVERIFY(rig.page.is_write_running());
     rig.page.slot_disconnect();
-    QCOMPARE(status.size(), 1);
-    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    QVERIFY(!rig.page.is_write_running());
+    QVERIFY(!rig.page.is_busy());
     rig.identify(ver(7, 8), true);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
-    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.size(), 0);
 }
 
 // A stop ends the exchange at once and drops every queued write: a later read sends only reads,
@@ -834,7 +843,7 @@ void TestSettingsPayloads::stop_empties_the_write_queues()
 }
 
 // A DLMS write the meter answers as not done is refused, not taken for done: its box, the
-// page idle, no "Запись выполнена".
+// page idle, the status says it was not taken.
 void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
 {
     ScriptedPrompt prompt;
@@ -846,7 +855,8 @@ void TestSettingsPayloads::refused_dlms_write_ends_with_a_box()
     QTRY_VERIFY(rig.finished());
     QCOMPARE(rig.sent().size(), 1);
     QCOMPARE(prompt.messages(), QStringList{"ПУ не принял запись."});
-    QVERIFY(status.isEmpty());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись не выполнена: ПУ не принял запись"));
     QVERIFY(rig.page.dlms_write_queue().empty());
 }
 
