@@ -591,7 +591,7 @@ struct MainWindowWiring
             WIRE(W167, QueuedConnection, connection_controller, signal_current_client_addr_changed,
                  wgt_power_data_3f, set_client_addr),
             WIRE(W168, AutoConnection, connection_controller, error_occured, gurux_controller,
-                 stop_wait_answer_timer),
+                 connection_error_occured),
             WIRE(W169, QueuedConnection, device_connector_wgt, signal_using_service_password2_changed,
                  wgt_power_data_1f, set_using_service_password2),
             WIRE(W170, QueuedConnection, device_connector_wgt, signal_using_service_password2_changed,
