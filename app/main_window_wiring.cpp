@@ -711,6 +711,9 @@ struct MainWindowWiring
             // Queued, as W185: the bar moves with the status text of a running update.
             WIRE(W226, QueuedConnection, wgt_update_fw, signal_progress_bar_value_changed, main_window,
                  slot_progress_bar_value_changed),
+            // A password write the meter left unanswered: the window says its outcome is not known.
+            WIRE(W227, AutoConnection, meter_password_controller, password_change_unanswered, main_window,
+                 meter_password_change_unanswered),
         };
     }
 };
