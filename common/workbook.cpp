@@ -1,5 +1,6 @@
 #include "common/workbook.h"
 
+#include "common/number_text.h"
 #include "common/save_target.h"
 
 #include <QFile>
@@ -166,7 +167,9 @@ bool Workbook::write(int row, int column, const QVariant &value, Align align)
     const int type = value.userType();
     if (is_number_type(type)) {
         cell.is_number = true;
-        cell.number = value.toDouble();
+        // A float widened to a double would carry digits the float never had (0.1f is
+        // 0.100000001490116...): the cell takes the number its shortest text reads as.
+        cell.number = type == QMetaType::Float ? shortest_text(value.toFloat()).toDouble() : value.toDouble();
     } else if (type == QMetaType::QString) {
         cell.text = value.toString().toUtf8();
     } else if (type == QMetaType::QByteArray) {
