@@ -111,7 +111,12 @@ void SpodesEventLogModel::add_row(const QVariant &entry)
             else
                 set_event_text_by_journal(journal_, row, value.toInt(), quint16(lead + 1), version);
         } else {
-            row.insert(lead + i, value.toUInt());
+            // The link gives every 32-bit whole number as an int: unsigned, as the journals
+            // count. A real number, a 64-bit one or a text is kept as the meter sent it.
+            const int type = value.userType();
+            row.insert(lead + i, type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Bool
+                                     ? QVariant(value.toUInt())
+                                     : value);
         }
     }
     qCDebug(lc_journals) << "ROW NUM:" << rows.size();

@@ -132,9 +132,9 @@ private slots:
         QCOMPARE(column_values(model, 0), ints({1, 2, 3}));
         QCOMPARE(model.data(model.index(0, 1)), QVariant(QStringLiteral("01.04.2024 10:20:30")));
         QCOMPARE(model.data(model.index(0, 2)), QVariant(QStringLiteral("Фаза А - пропадание напряжения")));
-        QCOMPARE(model.data(model.index(0, 3)), QVariant(23012u));
-        QCOMPARE(model.data(model.index(0, 4)), QVariant(4294967295u));
-        QCOMPARE(model.data(model.index(0, 4)).type(), QVariant::UInt);
+        QCOMPARE(model.data(model.index(0, 3)), QVariant(QStringLiteral("23012")));
+        // The link's int of a double-long-unsigned above 2^31, unsigned again.
+        QCOMPARE(model.data(model.index(0, 4)), QVariant(QStringLiteral("4294967295")));
         QCOMPARE(model.data(model.index(1, 2)), QVariant(QStringLiteral("Неизвестное событие. Код: 0")));
         QCOMPARE(model.data(model.index(1, 3)), QVariant());
         QCOMPARE(model.data(model.index(2, 2)), QVariant());
