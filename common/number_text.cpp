@@ -82,15 +82,9 @@ QString shortest_text(float value)
     return fixed_shortest(value);
 }
 
-namespace {
-bool is_real(const QVariant &value)
+bool is_whole_number_type(int type)
 {
-    return value.userType() == QMetaType::Double || value.userType() == QMetaType::Float;
-}
-
-bool is_whole(const QVariant &value)
-{
-    switch (value.userType()) {
+    switch (type) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -104,6 +98,17 @@ bool is_whole(const QVariant &value)
     case QMetaType::UChar: return true;
     default: return false;
     }
+}
+
+bool is_real_number_type(int type)
+{
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+namespace {
+bool is_real(const QVariant &value)
+{
+    return is_real_number_type(value.userType());
 }
 
 QString real_text(const QVariant &value)
@@ -143,7 +148,7 @@ QString shifted_text(const QVariant &value, int shift)
             return shift == 0 ? QString::number(v) : shortest_text(double(v) * std::pow(10.0, shift));
         return decimal_text(qint64(v), shift);
     }
-    if (is_whole(value))
+    if (is_whole_number_type(value.userType()))
         return decimal_text(value.toLongLong(), shift);
     if (!is_real(value))
         return QString();

@@ -17,6 +17,10 @@ QString rounded_text(double value, int decimals);
 QString shortest_text(double value);
 QString shortest_text(float value);
 
+// The variant types of whole numbers, and of real ones (float, double).
+bool is_whole_number_type(int type);
+bool is_real_number_type(int type);
+
 // A value a table cell or a file holds, as the program writes it: a real number by its
 // shortest text (a float as the float it is), a whole number in plain digits, anything else as
 // its text.

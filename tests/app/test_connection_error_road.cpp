@@ -45,10 +45,10 @@ void TestConnectionErrorRoad::error_on_a_standing_socket_data()
 void TestConnectionErrorRoad::error_on_a_standing_socket()
 {
     QFETCH(bool, answered);
-    TcpMeter meter("maker-7.6.fixture", {"--keep-state", "--control"});
+    TcpSession s("maker-7.6.fixture", {"--keep-state", "--control"});
+    TcpMeter &meter = s.meter;
+    WindowRig &rig = s.rig;
     QVERIFY(meter.port > 0);
-    WindowRig rig;
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
     QVERIFY(connect_and_read(rig));
     MainWindow &w = *rig.window;
     patient_serial_check(w);

@@ -38,6 +38,15 @@ QStringList shown(const QTableView *view, int c)
     return out;
 }
 
+// The workbook the page's save button writes, `save` pressing it: the file's path.
+template <class Save> QString saved(WindowRig &rig, const QTemporaryDir &dir, Save save)
+{
+    const QString path = dir.filePath(QStringLiteral("saved.xlsx"));
+    rig.prompts.answer_file_name(path);
+    save();
+    return path;
+}
+
 // Column `column` of the first sheet from row `from` on, each cell's value as text, its type
 // after a colon ("229.9:n").
 QStringList sheet_column(const QString &path, char column, int from, int count)
@@ -88,9 +97,7 @@ void TestNumbersRoad::journal_numbers_as_sent()
     QCOMPARE(shown(view, 4), (QStringList{"1234567", "1238167", "1241767"}));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("journal.xlsx");
-    s.rig.prompts.answer_file_name(path);
-    page->slot_click_btn_SaveXls();
+    const QString path = saved(s.rig, dir, [&] { page->slot_click_btn_SaveXls(); });
     QCOMPARE(sheet_column(path, 'D', 4, 3), (QStringList{"229.9:n", "230:n", "230.1:n"}));
     QCOMPARE(sheet_column(path, 'E', 4, 3), (QStringList{"1234567:n", "1238167:n", "1241767:n"}));
 }
@@ -111,9 +118,7 @@ void TestNumbersRoad::profile_numbers_as_sent()
     QCOMPARE(shown(page->table_view(), 5), (QStringList{"12345.67", "12355.67", "12365.67"}));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("profile.xlsx");
-    s.rig.prompts.answer_file_name(path);
-    page->slot_click_bn_save_xls();
+    const QString path = saved(s.rig, dir, [&] { page->slot_click_bn_save_xls(); });
     QCOMPARE(sheet_column(path, 'E', 2, 3), (QStringList{"0.1:n", "0.2:n", "0.3:n"}));
     QCOMPARE(sheet_column(path, 'F', 2, 3), (QStringList{"12345.67:n", "12355.67:n", "12365.67:n"}));
 }
