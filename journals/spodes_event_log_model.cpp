@@ -111,12 +111,9 @@ void SpodesEventLogModel::add_row(const QVariant &entry)
             else
                 set_event_text_by_journal(journal_, row, value.toInt(), quint16(lead + 1), version);
         } else {
-            // The link gives every 32-bit whole number as an int: unsigned, as the journals
-            // count. A real number, a 64-bit one or a text is kept as the meter sent it.
-            const int type = value.userType();
-            row.insert(lead + i, type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Bool
-                                     ? QVariant(value.toUInt())
-                                     : value);
+            // As the meter sent it: the link keeps a double-long-unsigned unsigned and a
+            // signed value signed; a boolean counts as 0 or 1.
+            row.insert(lead + i, value.userType() == QMetaType::Bool ? QVariant(value.toUInt()) : value);
         }
     }
     qCDebug(lc_journals) << "ROW NUM:" << rows.size();
