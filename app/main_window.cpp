@@ -670,6 +670,13 @@ QString MainWindow::no_answer_reconnect_text()
 // the connection at once rather than after the connection-attempt time.
 void MainWindow::slot_no_answer_from_meter()
 {
+    // The password exchange's own request (not one that waits behind another's): it ends with
+    // its word, and no page reconnects for it.
+    const int password_request = meter_password_controller.request_in_flight();
+    if (password_request >= 0 && !gurux_controller->is_awaiting(Info_Requesting_Data(password_request))) {
+        meter_password_controller.no_answer_from_meter();
+        return;
+    }
     const DLMSControllerStates state = gurux_controller->state();
     if (state == DLMS_STATE_CONNECTED && tabs_locked) {
         reconnect_after_no_answer = true;
@@ -1093,6 +1100,17 @@ void MainWindow::error_on_change_password(QString err_str)
     slot_disable_tabMeter_kn(false, TAB_SETTINGS);
     connection_prompt().critical(nullptr, tr("Изменение пароля"),
                                  tr("Пароль не изменен. Причина: ") + err_str);
+}
+
+void MainWindow::meter_password_change_unanswered(PasswordType type)
+{
+    slot_disable_tabMeter_kn(false, TAB_SETTINGS);
+    const QString text = type == PASSWORD_HIGH ? tr("Счётчик не ответил на смену пароля высокого уровня.")
+                                               : tr("Счётчик не ответил на смену пароля низкого уровня.");
+    connection_prompt().warning(
+        nullptr, tr("Изменение пароля"),
+        text + QLatin1Char(' ')
+            + tr("Изменён ли пароль, неизвестно: проверьте, подключившись с новым паролем."));
 }
 
 void MainWindow::slot_error_password(ErrorPasswordTypes et)

@@ -209,6 +209,7 @@ public slots:
     void meter_password_recieved(QByteArray password, PasswordType type);
     void meter_password_changed(PasswordType type);
     void error_on_change_password(QString err_str);
+    void meter_password_change_unanswered(PasswordType type);
     void slot_error_password(ErrorPasswordTypes et);
 
     // Firmware offer after the identification read, and the firmware tab's service passwords.

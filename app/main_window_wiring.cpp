@@ -591,7 +591,7 @@ struct MainWindowWiring
             WIRE(W167, QueuedConnection, connection_controller, signal_current_client_addr_changed,
                  wgt_power_data_3f, set_client_addr),
             WIRE(W168, AutoConnection, connection_controller, error_occured, gurux_controller,
-                 stop_wait_answer_timer),
+                 connection_error_occured),
             WIRE(W169, QueuedConnection, device_connector_wgt, signal_using_service_password2_changed,
                  wgt_power_data_1f, set_using_service_password2),
             WIRE(W170, QueuedConnection, device_connector_wgt, signal_using_service_password2_changed,
@@ -719,6 +719,12 @@ struct MainWindowWiring
                  password_changed),
             WIRE(W229, QueuedConnection, meter_password_controller, error_on_set_password, wgt_meter_settings,
                  password_change_failed),
+            // A password write the meter left unanswered: the window says its outcome is not known,
+            // and the passwords page ends its change as not confirmed.
+            WIRE(W230, AutoConnection, meter_password_controller, password_change_unanswered, main_window,
+                 meter_password_change_unanswered),
+            WIRE(W231, QueuedConnection, meter_password_controller, password_change_unanswered,
+                 wgt_meter_settings, password_change_unconfirmed),
         };
     }
 };

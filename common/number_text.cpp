@@ -1,8 +1,11 @@
 #include "common/number_text.h"
 
+#include <QMetaType>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -77,4 +80,83 @@ QString shortest_text(double value)
 QString shortest_text(float value)
 {
     return fixed_shortest(value);
+}
+
+bool is_whole_number_type(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+bool is_real_number_type(int type)
+{
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+namespace {
+bool is_real(const QVariant &value)
+{
+    return is_real_number_type(value.userType());
+}
+
+QString real_text(const QVariant &value)
+{
+    return value.userType() == QMetaType::Float ? shortest_text(value.toFloat())
+                                                : shortest_text(value.toDouble());
+}
+
+// "-12.345" as -12345 and -3; false when the digits do not fit.
+bool decimal_parts(const QString &text, qint64 &raw, int &scaler)
+{
+    QString digits = text;
+    const int point = digits.indexOf(QLatin1Char('.'));
+    scaler = 0;
+    if (point >= 0) {
+        scaler = -(digits.size() - point - 1);
+        digits.remove(point, 1);
+    }
+    bool ok = false;
+    raw = digits.toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+QString value_text(const QVariant &value)
+{
+    if (is_real(value))
+        return real_text(value);
+    return value.toString();
+}
+
+QString shifted_text(const QVariant &value, int shift)
+{
+    if (value.userType() == QMetaType::ULongLong) {
+        const qulonglong v = value.toULongLong();
+        if (v > qulonglong(std::numeric_limits<qint64>::max()))
+            return shift == 0 ? QString::number(v) : shortest_text(double(v) * std::pow(10.0, shift));
+        return decimal_text(qint64(v), shift);
+    }
+    if (is_whole_number_type(value.userType()))
+        return decimal_text(value.toLongLong(), shift);
+    if (!is_real(value))
+        return QString();
+    // Shifted in decimal: a product of doubles would add digits the meter never sent.
+    const QString text = real_text(value);
+    qint64 raw = 0;
+    int scaler = 0;
+    if (!text.isEmpty() && decimal_parts(text, raw, scaler))
+        return decimal_text(raw, scaler + shift);
+    return shortest_text(value.toDouble() * std::pow(10.0, shift));
 }

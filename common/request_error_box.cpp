@@ -4,11 +4,26 @@
 
 #include <QCoreApplication>
 
+namespace {
+QString error_line(const QString &text)
+{
+    const QString prefix = QCoreApplication::translate("RequestError", "Ошибка: ");
+    const QString word = prefix.trimmed().remove(QLatin1Char(':'));
+    const int colon = text.indexOf(QLatin1Char(':'));
+    if (colon > 0 && !word.isEmpty() && text.left(colon).contains(word, Qt::CaseInsensitive))
+        return text;
+    return prefix + text;
+}
+} // namespace
+
+QString request_error_text(const QString &obis, int code, const QString &text)
+{
+    return error_line(text) + QLatin1Char('\n') + QCoreApplication::translate("RequestError", "Код ошибки: ")
+           + QString::number(code) + QStringLiteral("\nOBIS: ") + obis;
+}
+
 void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text)
 {
     connection_prompt().critical(parent, QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ"),
-                                 QCoreApplication::translate("RequestError", "Ошибка: ") + text
-                                     + QStringLiteral("\n")
-                                     + QCoreApplication::translate("RequestError", "Код ошибки: ")
-                                     + QString::number(code) + QStringLiteral("\nOBIS: ") + obis);
+                                 request_error_text(obis, code, text));
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 // The critical box a page shows when the meter refuses its request: title "Ошибка запроса к ПУ",
-// then the lines "Ошибка: " and the error text, "Код ошибки: " and the code, "OBIS: " and the
-// object's logical name. Shown through prompt(), as a box of the connection (connection_boxes.h).
+// then the lines of request_error_text. Shown through prompt(), as a box of the connection
+// (connection_boxes.h).
 
 #include <QString>
 
 class QWidget;
+
+// The box's three lines: the error text, "Код ошибки: " and the code, "OBIS: " and the object's
+// logical name. The link's texts mostly name their kind of error before a colon ("Ошибка
+// доступа: ..."): the box's own "Ошибка: " goes only before a text that does not, or the word
+// stands twice.
+QString request_error_text(const QString &obis, int code, const QString &text);
 
 void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text);

@@ -1,5 +1,6 @@
 #include "common/workbook.h"
 
+#include "common/number_text.h"
 #include "common/save_target.h"
 
 #include <QFile>
@@ -76,22 +77,7 @@ int utf8_length(const QByteArray &text)
 
 bool is_number_type(int type)
 {
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
+    return is_whole_number_type(type) || is_real_number_type(type);
 }
 } // namespace
 
@@ -166,7 +152,9 @@ bool Workbook::write(int row, int column, const QVariant &value, Align align)
     const int type = value.userType();
     if (is_number_type(type)) {
         cell.is_number = true;
-        cell.number = value.toDouble();
+        // A float widened to a double would carry digits the float never had (0.1f is
+        // 0.100000001490116...): the cell takes the number its shortest text reads as.
+        cell.number = type == QMetaType::Float ? shortest_text(value.toFloat()).toDouble() : value.toDouble();
     } else if (type == QMetaType::QString) {
         cell.text = value.toString().toUtf8();
     } else if (type == QMetaType::QByteArray) {

@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "common/cosem_date_time.h"
 #include "common/meter_helpers.h"
+#include "common/number_text.h"
 
 #include "dlms/log.h"
 #include "dlms/value_conversions.h"
@@ -26,11 +27,6 @@ const QMap<uint16_t, QString> hardware_type_names = {};
 
 // A radio-link reply holds EF 4A, one byte, then the 52 bytes of state.
 constexpr int lumo_reply_size = 55;
-
-QString g6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
 
 int decimal(const QByteArray &part)
 {
@@ -236,24 +232,25 @@ void DataInfoController::handle_answer(const InfoRequestItem &head, const QVaria
     case external_module:
     case lumo_parameters: parse_tavro4_reply(data.toByteArray()); break;
     case register_scaler:
-        // The link gives 10^scaler as "factor"; the register's value follows in the queue.
-        register_factors.insert(head.logical_name,
-                                data.toMap().value(QStringLiteral("factor"), 1.0).toDouble());
+        // The register's value follows in the queue.
+        register_scalers.insert(head.logical_name, data.toMap().value(QStringLiteral("scaler"), 0).toInt());
         break;
-    case active_power: emit signal_active_power_recieved(scaled_text(head.code, data, 1)); break;
+    case active_power: emit signal_active_power_recieved(scaled_text(head.code, data, 0)); break;
     case amperage:
-        emit signal_amperage_recieved(orvenn_meter ? g6(data.toFloat() / 1000) : scaled_text(head.code, data, 1));
+        // The maker's meters give milliamperes.
+        emit signal_amperage_recieved(orvenn_meter ? shifted_text(data, -3)
+                                                   : scaled_text(head.code, data, 0));
         break;
-    case active_total_power: emit signal_active_total_energy_recieved(scaled_text(head.code, data, 1000)); break;
-    case active_energy_T1: emit signal_active_energy_T1_recieved(scaled_text(head.code, data, 1000)); break;
-    case active_energy_T2: emit signal_active_energy_T2_recieved(scaled_text(head.code, data, 1000)); break;
-    case active_energy_T3: emit signal_active_energy_T3_recieved(scaled_text(head.code, data, 1000)); break;
-    case active_energy_T4: emit signal_active_energy_T4_recieved(scaled_text(head.code, data, 1000)); break;
+    case active_total_power: emit signal_active_total_energy_recieved(scaled_text(head.code, data, 3)); break;
+    case active_energy_T1: emit signal_active_energy_T1_recieved(scaled_text(head.code, data, 3)); break;
+    case active_energy_T2: emit signal_active_energy_T2_recieved(scaled_text(head.code, data, 3)); break;
+    case active_energy_T3: emit signal_active_energy_T3_recieved(scaled_text(head.code, data, 3)); break;
+    case active_energy_T4: emit signal_active_energy_T4_recieved(scaled_text(head.code, data, 3)); break;
     case reactive_energy_import:
-        emit signal_reactive_energy_import_recieved(scaled_text(head.code, data, 1000));
+        emit signal_reactive_energy_import_recieved(scaled_text(head.code, data, 3));
         break;
     case reactive_energy_export:
-        emit signal_reactive_energy_export_recieved(scaled_text(head.code, data, 1000));
+        emit signal_reactive_energy_export_recieved(scaled_text(head.code, data, 3));
         break;
     case power_profile_interval:
         emit signal_interval_power_profile_determined(uint16_t(uint16_t(data.toULongLong()) / 60));
@@ -369,7 +366,7 @@ void DataInfoController::classify_foreign()
 // asked for.
 void DataInfoController::queue_register_scalers()
 {
-    register_factors.clear();
+    register_scalers.clear();
     for (auto it = requests.begin() + 1; it != requests.end(); ++it) {
         if (it->via_tavro4 || it->code < active_power || it->code > reactive_energy_export)
             continue;
@@ -382,18 +379,19 @@ void DataInfoController::queue_register_scalers()
     update_progress_step();
 }
 
-// A summary value in the page's unit (W, A, kWh): the maker's meters send it in a fixed unit and
-// are divided as always; another maker's register is scaled by its own scaler, then divided
-// for kWh.
+// A summary value in the page's unit (W, A, kWh), with every digit the meter sent: the maker's
+// meters send it in a fixed unit and are divided as always; another maker's register is scaled
+// by its own scaler, then divided for kWh.
 QString DataInfoController::scaled_text(Info_Requesting_Data code, const QVariant &data,
-                                        double maker_divisor) const
+                                        int divisor_digits) const
 {
-    if (orvenn_meter)
-        return g6(data.toDouble() / maker_divisor);
-    const RequestCatalogueEntry *entry = request_catalogue_entry(code);
-    const double factor =
-        entry ? register_factors.value(QString::fromStdString(entry->logical_name), 1.0) : 1.0;
-    return g6(data.toDouble() * factor / maker_divisor);
+    int shift = -divisor_digits;
+    if (!orvenn_meter) {
+        const RequestCatalogueEntry *entry = request_catalogue_entry(code);
+        if (entry)
+            shift += register_scalers.value(QString::fromStdString(entry->logical_name), 0);
+    }
+    return shifted_text(data, shift);
 }
 
 void DataInfoController::parse_version_and_gate(const QByteArray &bytes)

@@ -122,7 +122,7 @@ private:
     void decide_meter(const QByteArray &bytes);
     void classify_foreign();
     void queue_register_scalers();
-    QString scaled_text(Info_Requesting_Data code, const QVariant &data, double maker_divisor) const;
+    QString scaled_text(Info_Requesting_Data code, const QVariant &data, int divisor_digits) const;
     void skip_missing(const std::string &logical_name);
     void parse_version_and_gate(const QByteArray &bytes);
     void parse_tavro4_reply(const QByteArray &reply);
@@ -144,5 +144,5 @@ private:
     QStringList missing_objects;
     bool spodes_version_missing = false; // the link answered -1 for it in this read
     // Another maker's meter: 10^scaler of the summary registers, by logical name, this read.
-    QHash<QString, double> register_factors;
+    QHash<QString, int> register_scalers;
 };

@@ -870,6 +870,14 @@ void GuruxController::stop_wait_answer_timer()
     drop_everything("the connection has ended");
 }
 
+void GuruxController::connection_error_occured()
+{
+    // Dropping the request here would leave its caller waiting for an answer that no request
+    // brings, while the line may still carry it.
+    if (on_line_ != OnLine::nothing)
+        qCDebug(lc_dlms) << "Connection error: the request on the line keeps its repeats";
+}
+
 void GuruxController::start_wait_answer_timer()
 {
     answer_timer_.start();

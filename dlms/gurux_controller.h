@@ -80,7 +80,12 @@ public slots:
     void stop_keep_alive();
     void set_keep_alive_interval(int msecs);
     void stop_reading();
+    // The connection has ended: nothing on it is answered any more.
     void stop_wait_answer_timer();
+    // A connector's error, which need not end the connection (a TCP error can leave the socket
+    // connected): the request on the line keeps its repeats and its no-answer end, and the
+    // connection's real end drops it by stop_wait_answer_timer.
+    void connection_error_occured();
     void start_wait_answer_timer();
     void set_tmr_wait_answer_interval(int interval_ms);
     void alive_timer_timeout();

@@ -33,6 +33,11 @@ bool MeterPasswordController::spodes_route() const
     return !optimize_exchange && version.is_above(7, 5);
 }
 
+int MeterPasswordController::request_in_flight() const
+{
+    return busy ? sent_request : -1;
+}
+
 void MeterPasswordController::set_OptimizeExchange(bool is_optimize)
 {
     optimize_exchange = is_optimize;
@@ -61,6 +66,7 @@ void MeterPasswordController::read_password(PasswordType type)
     tunnel_queue.clear();
     busy = true;
     tunnel_queue.push_back({password_commands.value(type), REQUEST_WRITE, true, tunnel_request(type)});
+    sent_request = tunnel_request(type);
     emit signal_write_data_via_tavro4(Info_Requesting_Data(tunnel_queue.front().request_id),
                                       QVariant(tunnel_queue.front().data));
 }
@@ -108,10 +114,12 @@ void MeterPasswordController::write_password_tavro4(PasswordType type, const QBy
     emit stop_keep_alive();
     busy = true;
     password_written = true;
+    written_type = type;
     const QByteArray payload
         = (password_commands.value(type) + password + QByteArray(20, '\0')).left(tunnel_payload_size);
     tunnel_queue.clear();
     tunnel_queue.push_back({payload, REQUEST_WRITE, true, tunnel_request(type)});
+    sent_request = tunnel_request(type);
     emit signal_write_data_via_tavro4(tunnel_request(type), QVariant(payload));
 }
 
@@ -122,7 +130,7 @@ void MeterPasswordController::write_password_spodes(PasswordType type, const QBy
     if (!check_new_password(password))
         return;
     emit stop_keep_alive();
-    spodes_password_type = type;
+    written_type = type;
     spodes_queue.clear();
     busy = true;
     password_written = true;
@@ -136,6 +144,7 @@ void MeterPasswordController::write_password_spodes(PasswordType type, const QBy
 void MeterPasswordController::send_spodes_head()
 {
     const SpodesPasswordItem &head = spodes_queue.front();
+    sent_request = head.request_id;
     emit signal_write_data_via_PDU(head.request_id, head.request_type, head.value, head.method_index);
 }
 
@@ -151,7 +160,7 @@ void MeterPasswordController::send_next_spodes_packet()
     qCDebug(lc_dlms) << "All packets via SPODES write success";
     if (password_written) {
         password_written = false;
-        emit password_changed(spodes_password_type);
+        emit password_changed(written_type);
     }
     emit signal_disable_tab_kn(false, 1);
 }
@@ -237,14 +246,31 @@ void MeterPasswordController::slot_stop_reading()
     spodes_queue.clear();
 }
 
+void MeterPasswordController::no_answer_from_meter()
+{
+    if (!busy)
+        return;
+    if (!password_written) {
+        fail(tr("Счётчик не ответил на чтение пароля."));
+        return;
+    }
+    // The write may have reached the meter and only its answer got lost: "not changed" could
+    // be wrong, so the caller hears that it is not known.
+    const PasswordType type = written_type;
+    end_exchange();
+    emit password_change_unanswered(type);
+}
+
 // The request in flight ended without a result: the caller is told and the keep-alive that
 // the request stopped runs again.
 void MeterPasswordController::fail(const QString &text)
 {
-    busy = false;
-    password_written = false;
-    tunnel_queue.clear();
-    spodes_queue.clear();
-    emit start_keep_alive();
+    end_exchange();
     emit error_on_set_password(text);
+}
+
+void MeterPasswordController::end_exchange()
+{
+    slot_stop_reading();
+    emit start_keep_alive();
 }

@@ -44,6 +44,8 @@ public:
     void set_wait_answer_interval(int msecs) { answer_interval = msecs; }
     int wait_answer_interval() const { return answer_interval; }
     bool is_busy() const { return busy; }
+    // The request the controller waits for the answer of; -1 when it waits for none.
+    int request_in_flight() const;
     // The route a write takes now: true for the Association LN objects.
     bool spodes_route() const;
 
@@ -56,6 +58,8 @@ signals:
     void signal_timer_disconnect_start(int interval_msec);
     void signal_disable_tab_kn(bool disable, int tab_num);
     void error_on_set_password(QString err_str);
+    // The meter left the write of that password unanswered: whether it took it is not known.
+    void password_change_unanswered(PasswordType type);
     void signal_write_data_via_tavro4(Info_Requesting_Data data, QVariant data_for_send_to_meter);
     void signal_write_data_via_PDU(Info_Requesting_Data data, Request_Types type_request,
                                    QVariant data_for_send_to_meter, int method_index);
@@ -79,6 +83,8 @@ public slots:
     // The user stopped the exchange or the connection ended: the link drops the request, so
     // no answer of it is waited for.
     void slot_stop_reading();
+    // The link gave up on the controller's own request after its repeats.
+    void no_answer_from_meter();
 
 private:
     void read_password(PasswordType type);
@@ -90,6 +96,7 @@ private:
     void send_next_spodes_packet();
     void parse_password_reply(const QByteArray &reply);
     void fail(const QString &text);
+    void end_exchange();
 
     bool busy = false;
     std::deque<WritingDataItem> tunnel_queue;
@@ -98,5 +105,6 @@ private:
     int answer_interval = 9000;
     bool optimize_exchange = false;
     Version_Communication_Soft version;
-    PasswordType spodes_password_type = PASSWORD_LOW;
+    PasswordType written_type = PASSWORD_LOW; // of the write in flight
+    int sent_request = -1; // the request sent last
 };

@@ -152,9 +152,9 @@ QVariant dlms_variant_to_qvariant(const Value &value)
     case cosem::DLMS_DATA_TYPE_STRING:
     case cosem::DLMS_DATA_TYPE_STRING_UTF8:
         return QByteArray::fromStdString(value.ToString());
-    case cosem::DLMS_DATA_TYPE_FLOAT32:
-    case cosem::DLMS_DATA_TYPE_FLOAT64:
-        return value.ToDouble();
+    // A float stays a float: widened to a double it would show digits the meter never sent.
+    case cosem::DLMS_DATA_TYPE_FLOAT32: return float(value.ToDouble());
+    case cosem::DLMS_DATA_TYPE_FLOAT64: return value.ToDouble();
     case cosem::DLMS_DATA_TYPE_DATETIME: {
         cosem::DateTime dt;
         value.GetDateTime(dt);

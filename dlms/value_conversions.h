@@ -20,7 +20,8 @@ cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok = nul
 cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);
 
 // A read result as a variant. An octet-string comes as its hexadecimal text ("30 31"), a
-// visible or UTF-8 string as its bytes (a byte array), so the two can be told apart.
+// visible or UTF-8 string as its bytes (a byte array), so the two can be told apart; a float32
+// as a float, a float64 as a double.
 QVariant dlms_variant_to_qvariant(const cosem::Value &value);
 
 // The octets of a string answer: a byte array as it is, hexadecimal text decoded (anything

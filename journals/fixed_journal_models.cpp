@@ -55,7 +55,7 @@ QVariant FixedColumnJournalModel::data(const QModelIndex &index, int role) const
         const QVariant value = rows.at(index.row()).value(index.column());
         if (columns_[index.column()].key == Key::DateTime)
             return journal_date_time_text(value.toDateTime());
-        return value;
+        return journal_cell_text(value);
     }
     if (role == Qt::ForegroundRole && data_enabled)
         return QBrush(Qt::black);

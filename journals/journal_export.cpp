@@ -1,6 +1,7 @@
 #include "journals/journal_export.h"
 
 #include "common/constants.h"
+#include "common/number_text.h"
 #include "journals/journal_rows.h"
 #include "journals/logs.h"
 #include "journals/spodes_event_log_model.h"
@@ -68,14 +69,15 @@ QVariant sheet_value(const QVariant &cell, Kind kind)
     return QVariant();
 }
 
-// A voltage of the merged sheet in whole volts, with the same rule for what is not a number.
-QVariant whole_volts(const QVariant &cell)
+// A voltage of the merged sheet as a number at the hundredths the meter sent (the table's
+// text read as a number), with the same rule for what is not a number.
+QVariant volts(const QVariant &cell)
 {
     if (!cell.isValid())
         return QVariant();
     bool number = false;
-    const double v = cell.toDouble(&number);
-    return number ? QVariant(qRound(v)) : QVariant(cell.toString());
+    const double v = value_text(cell).toDouble(&number);
+    return number ? QVariant(v) : QVariant(cell.toString());
 }
 
 // Sheet column c holds model column c - 1.
@@ -217,7 +219,7 @@ void write_dlms_sheet(Workbook &book, Progress &progress, const JournalTableData
         book.write(3, c + 1, table.titles.at(c));
     for (int k = 0; k < table.rows.size() && progress.step(); ++k)
         for (int c = 0; c < columns; ++c)
-            book.write(4 + k, c + 1, journal_cell_text(table.rows.at(k).value(c)));
+            book.write(4 + k, c + 1, journal_sheet_value(table.rows.at(k).value(c)));
     book.rename_sheet(QStringLiteral("Sheet1"), QString::fromLatin1(sheet_name));
 }
 
@@ -287,11 +289,12 @@ QVariant all_events_cell(const QHash<int, QVariant> &row, int sheet_column)
     }
     switch (journal) {
     case LOGS_U:
-        // Whole volts; "-----" (nothing reached) stays a text, a missing value an empty cell.
+        // Volts as the table shows them; "-----" (nothing reached) stays a text, a missing
+        // value an empty cell.
         if (sheet_column == 4)
-            return whole_volts(row.value(TModel_TotalEvents::COL_VOLTAGE));
+            return volts(row.value(TModel_TotalEvents::COL_VOLTAGE));
         if (sheet_column == 5)
-            return whole_volts(row.value(TModel_TotalEvents::COL_VOLTAGE_REACHED));
+            return volts(row.value(TModel_TotalEvents::COL_VOLTAGE_REACHED));
         if (sheet_column == 6)
             return text(TModel_TotalEvents::COL_EVENTS_U);
         break;

@@ -1,6 +1,7 @@
 #include "journals/journal_rows.h"
 
 #include "common/cosem_date_time.h"
+#include "common/number_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,15 @@ QString journal_date_time_text(const QDateTime &date_time)
 }
 
 QVariant journal_cell_text(const QVariant &cell)
+{
+    // Left to the view, a number would take the system's decimal sign, group separators and
+    // six digits.
+    if (!cell.isValid() || cell.type() == QVariant::DateTime)
+        return journal_sheet_value(cell);
+    return value_text(cell);
+}
+
+QVariant journal_sheet_value(const QVariant &cell)
 {
     return cell.type() == QVariant::DateTime ? QVariant(journal_date_time_text(cell.toDateTime())) : cell;
 }

@@ -51,8 +51,13 @@ extern const QString journal_date_time_format; // "dd.MM.yyyy hh:mm:ss"
 
 // The text of a journal cell's date-time: "dd.MM.yyyy hh:mm:ss", empty when invalid.
 QString journal_date_time_text(const QDateTime &date_time);
-// A cell as a journal table shows it: a date-time as its text, any other value as it is.
+// A cell as a journal table shows it: a date-time as its text, a number as the program writes
+// it (common/number_text.h: a point whatever the system's locale, the digits the meter sent),
+// anything else as its text; an empty cell stays empty.
 QVariant journal_cell_text(const QVariant &cell);
+// A cell as a journal workbook takes it: a date-time as its text, any other value as it is, so
+// that a number stays a number.
+QVariant journal_sheet_value(const QVariant &cell);
 
 // The order of the rows by the cell under `column`, ascending or descending, for
 // CommonTableModel::reorder_rows; empty when the rows keep their order. Equal keys end in no

@@ -111,7 +111,9 @@ void SpodesEventLogModel::add_row(const QVariant &entry)
             else
                 set_event_text_by_journal(journal_, row, value.toInt(), quint16(lead + 1), version);
         } else {
-            row.insert(lead + i, value.toUInt());
+            // As the meter sent it: the link keeps a double-long-unsigned unsigned and a
+            // signed value signed; a boolean counts as 0 or 1.
+            row.insert(lead + i, value.userType() == QMetaType::Bool ? QVariant(value.toUInt()) : value);
         }
     }
     qCDebug(lc_journals) << "ROW NUM:" << rows.size();

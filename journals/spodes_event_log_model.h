@@ -3,7 +3,8 @@
 // Model of a journal read over DLMS: one column per capture object of the journal's profile
 // (titled with its logical name and, for known objects, a caption), one row per buffer entry.
 // Column 0 holds the arrival number, the first captured value is the entry's time as text,
-// the second its event code as the journal's event text, the rest unsigned values unscaled.
+// the second its event code as the journal's event text, the rest unscaled, as the meter sent
+// them (a boolean as 0 or 1).
 // Also the base of the DLMS journal models with fixed columns.
 
 #include "common/common_table_model.h"

@@ -231,13 +231,13 @@ QVariant TModel_TotalEvents::data(const QModelIndex &index, int role) const
         case COL_INDEX: {
             // The archive index; the journal number is not shown.
             const QVariantMap map = value.toMap();
-            return map.isEmpty() ? value : map.first();
+            return journal_cell_text(map.isEmpty() ? value : map.first());
         }
         case COL_TIME:
         case COL_NEW_TIME:
         case COL_OLD_TIME:
         case COL_CAPTURE_TIME: return journal_date_time_text(value.toDateTime());
-        default: return value;
+        default: return journal_cell_text(value);
         }
     }
     case Qt::ForegroundRole: return data_enabled ? QVariant(QBrush(Qt::black)) : QVariant();

@@ -1,7 +1,5 @@
 #include "profiles/profile_table_model.h"
 
-#include "common/number_text.h"
-
 #include <QBrush>
 #include <QDateTime>
 
@@ -53,13 +51,4 @@ Qt::ItemFlags ProfileTableModel::flags(const QModelIndex &index) const
 QString ProfileTableModel::column_title(quint16 column) const
 {
     return titles.value(column);
-}
-
-QString ProfileTableModel::value_text(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::Double: return shortest_text(value.toDouble());
-    case QMetaType::Float: return shortest_text(value.toFloat());
-    default: return value.toString();
-    }
 }

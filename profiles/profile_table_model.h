@@ -21,10 +21,6 @@ public:
     // No flags for a cell: the view shows it but nothing can be selected or edited.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QString column_title(quint16 column) const override;
-    // A value cell as the table and the report show it, in both the same: a number as the
-    // program writes its numbers (a point before the decimals, all the digits it holds, no
-    // float noise, whatever the system's locale), anything else as its text.
-    static QString value_text(const QVariant &value);
 
 protected:
     static constexpr int time_column = 3;

@@ -1,6 +1,7 @@
 #include "profiles/tmodel_pdu_recieve.h"
 
 #include "common/cosem_date_time.h"
+#include "common/number_text.h"
 #include "profiles/unit_symbols.h"
 
 #include <algorithm>
@@ -169,12 +170,16 @@ void TModel_PDU_Recieve::add_row(const QVariantList &entry, int index)
     QHash<int, QVariant> row = fixed_cells(index);
     row.reserve(time_column + entry.size());
     for (int i = 0; i < entry.size(); ++i) {
-        if (i == 0)
+        if (i == 0) {
             row.insert(time_column, date_time_from_cosem(entry.at(0).toByteArray()));
-        else if (value_scalers.isEmpty())
-            row.insert(time_column + i, entry.at(i).toDouble() / 1000.0); // signed values keep their sign
-        else
-            row.insert(time_column + i, scaled(entry.at(i).toDouble(), value_scalers.value(i)));
+            continue;
+        }
+        // The maker's thousandths, or the register's scaler; signed values keep their sign.
+        // Scaled in decimal, so that a float keeps its own digits, not the double's it widens to.
+        const int scaler = value_scalers.isEmpty() ? -3 : value_scalers.value(i);
+        const QString text = shifted_text(entry.at(i), scaler);
+        row.insert(time_column + i,
+                   text.isEmpty() ? scaled(entry.at(i).toDouble(), scaler) : text.toDouble());
     }
     append_row(std::move(row));
 }

@@ -1,5 +1,7 @@
 #include "tariffs/tariff_calendar_data.h"
 
+#include "common/number_text.h"
+
 #include <QDate>
 #include <QVariantList>
 
@@ -20,33 +22,16 @@ bool calendar_number(const QVariant &value, qint64 *out)
 {
     bool ok = false;
     qint64 n = 0;
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    const int type = value.userType();
+    if (is_whole_number_type(type)) {
         n = value.toLongLong(&ok);
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    } else if (is_real_number_type(type)) {
         const double d = value.toDouble();
         // JSON numbers arrive as doubles; only whole ones in a sane range are numbers here.
         ok = std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15;
         n = ok ? qint64(d) : 0;
-        break;
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
+    } else if (type == QMetaType::QString || type == QMetaType::QByteArray) {
         n = value.toString().trimmed().toLongLong(&ok, 10);
-        break;
-    default:
-        break;
     }
     if (ok && out)
         *out = n;

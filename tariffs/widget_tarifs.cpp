@@ -3,8 +3,9 @@
 #include "common/clock.h"
 #include "common/connection_boxes.h"
 #include "common/cosem_date_time.h"
-#include "common/prompt.h"
 #include "common/filter_suffix.h"
+#include "common/prompt.h"
+#include "common/request_error_box.h"
 #include "common/save_target.h"
 #include "dlms/error_texts.h"
 #include "dlms/typed_values.h"
@@ -874,11 +875,10 @@ QString widget_tarifs::held_reason(bool active_part, bool passive_part) const
 
 void widget_tarifs::show_request_error(const std::string &obis, int code, const std::string &text)
 {
-    const QString message = tr("Ошибка: ") + QString::fromStdString(text) + QLatin1Char('\n')
-                            + tr("Код ошибки: ") + QString::number(code) + QLatin1Char('\n')
-                            + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
-    qCDebug(lc_tariffs).noquote() << message;
-    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), message);
+    const QString name = QString::fromStdString(obis);
+    const QString reason = QString::fromStdString(text);
+    qCDebug(lc_tariffs).noquote() << request_error_text(name, code, reason);
+    show_request_error_box(nullptr, name, code, reason);
 }
 
 void widget_tarifs::stop()

@@ -3553,6 +3553,18 @@ The program will restart.</translation>
         <source>Идёт запись в счётчик (%1). Прервать её и закрыть программу?</source>
         <translation>Writing to the meter (%1) is under way. Interrupt it and close the program?</translation>
     </message>
+    <message>
+        <source>Счётчик не ответил на смену пароля высокого уровня.</source>
+        <translation>The meter did not answer the change of the high-level password.</translation>
+    </message>
+    <message>
+        <source>Счётчик не ответил на смену пароля низкого уровня.</source>
+        <translation>The meter did not answer the change of the low-level password.</translation>
+    </message>
+    <message>
+        <source>Изменён ли пароль, неизвестно: проверьте, подключившись с новым паролем.</source>
+        <translation>Whether the password was changed is not known: check it by connecting with the new password.</translation>
+    </message>
 </context>
 <context>
     <name>MakerJournalModel</name>
@@ -3706,6 +3718,10 @@ reached</translation>
     <message>
         <source>Счётчик отказал в чтении пароля: %1</source>
         <translation>The meter refused to read the password: %1</translation>
+    </message>
+    <message>
+        <source>Счётчик не ответил на чтение пароля.</source>
+        <translation>The meter did not answer the password read.</translation>
     </message>
 </context>
 <context>
@@ -8058,16 +8074,16 @@ Number of overvoltages in the period</translation>
         <translation>The display lists were not read: read them or choose a preset.</translation>
     </message>
     <message>
-        <source>Ошибка: </source>
-        <translation>Error: </translation>
-    </message>
-    <message>
         <source>Считывание...</source>
         <translation>Reading...</translation>
     </message>
     <message>
         <source>Запись не выполнена: %1</source>
         <translation>Write not done: %1</translation>
+    </message>
+    <message>
+        <source>Запись не подтверждена: %1</source>
+        <translation>Write not confirmed: %1</translation>
     </message>
     <message>
         <source>ПУ ответил не на всё</source>
@@ -8592,10 +8608,6 @@ of a special day profile</translation>
     <message>
         <source>пустой ответ</source>
         <translation>empty answer</translation>
-    </message>
-    <message>
-        <source>Ошибка: </source>
-        <translation>Error: </translation>
     </message>
     <message>
         <source>Запись не выполнена: %1 — %2</source>

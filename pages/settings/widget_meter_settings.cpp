@@ -416,7 +416,8 @@ void widget_meter_settings::update_page_list()
     context.version = v;
     context.meter_detected = meter_detected;
     const bool any = reads_without_version(context);
-    power_quality->set_thresholds_visible(any || v.is_at_least(7, 6));
+    // The maker's meters are asked for the thresholds from 7.8 (read_lists.cpp): shown where read.
+    power_quality->set_thresholds_visible(any || v.is_at_least(7, 8));
     tamper_counters->set_radio_freq_fields_visible(any || v.is_at_least(8, 0));
     const bool from_6_7 = v.is_at_least(6, 7);
     passport->set_currents_visible(from_6_7);
@@ -676,6 +677,11 @@ void widget_meter_settings::password_changed(PasswordType)
 void widget_meter_settings::password_change_failed(QString reason)
 {
     end_password_change(tr("Запись не выполнена: %1").arg(reason));
+}
+
+void widget_meter_settings::password_change_unconfirmed(PasswordType)
+{
+    end_password_change(tr("Запись не подтверждена: %1").arg(tr("счётчик не ответил на команду")));
 }
 
 void widget_meter_settings::password_change_dropped()

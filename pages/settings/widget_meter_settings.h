@@ -224,9 +224,11 @@ public slots:
     void make_actions_on_end_read();
 
     // The window's password change, started on the passwords page: its end, its failure with
-    // the reason, or the dialog closed without a change.
+    // the reason, a write the meter left unanswered (changed or not, nobody knows), or the
+    // dialog closed without a change.
     void password_changed(PasswordType type);
     void password_change_failed(QString reason);
+    void password_change_unconfirmed(PasswordType type);
     void password_change_dropped();
 
     // Reads.

@@ -463,10 +463,12 @@ void widget_meter_settings::finish_exchange()
 void widget_meter_settings::no_answer_from_meter()
 {
     const EndInHand hand(*this);
-    // The password controller waits for no answer after its own: the change ends here.
+    // The password change ends here, whichever of the page and the password controller hears
+    // of the missing answer first: a write may have reached the meter, so neither says it
+    // was not done.
     if (!requesting && password_change_running) {
         emit signal_disable_tab_kn(false, 1);
-        end_password_change(tr("Запись не выполнена: %1").arg(tr("счётчик не ответил на команду")));
+        end_password_change(tr("Запись не подтверждена: %1").arg(tr("счётчик не ответил на команду")));
         return;
     }
     if (!requesting)

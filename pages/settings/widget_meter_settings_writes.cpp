@@ -5,6 +5,7 @@
 
 #include "common/connection_boxes.h"
 #include "common/prompt.h"
+#include "common/request_error_box.h"
 #include "modem/shared_command_codes.h"
 #include "modules/external_modules_wgt.h"
 #include "pages/settings/intervention_counter_wgt.h"
@@ -15,18 +16,6 @@
 #include <QCoreApplication>
 
 namespace {
-// The link's texts mostly name their kind of error before a colon ("Ошибка доступа: ..."): the
-// box's own "Ошибка: " goes only before those that do not, or the word stands twice.
-QString error_line(const QString &link_text)
-{
-    const QString prefix = widget_meter_settings::tr("Ошибка: ");
-    const QString word = prefix.trimmed().remove(QLatin1Char(':'));
-    const int colon = link_text.indexOf(QLatin1Char(':'));
-    if (colon > 0 && !word.isEmpty() && link_text.left(colon).contains(word, Qt::CaseInsensitive))
-        return link_text;
-    return prefix + link_text;
-}
-
 // The meter's answers for an object it does not hold, as the identification reader takes them.
 bool object_missing(DLMS_ERROR_CODE code)
 {
@@ -255,11 +244,9 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     refuse_write(QString::fromStdString(error_string));
-    const QString text = error_line(QString::fromStdString(error_string)) + QLatin1Char('\n')
-                         + tr("Код ошибки: ") + QString::number(int(error_code)) + QLatin1Char('\n')
-                         + QStringLiteral("OBIS: ") + QString::fromStdString(obis);
     const quint64 before = interruptions;
-    connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), text);
+    show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code),
+                           QString::fromStdString(error_string));
     if (interruptions != before)
         return; // stopped or disconnected while the box was open
     if (failed == Route::makers_write) {

@@ -214,7 +214,7 @@ struct TcpSession
     TcpMeter meter;
     WindowRig rig;
 
-    explicit TcpSession(const char *fixture_name) : meter(fixture_name)
+    explicit TcpSession(const char *fixture_name, const QStringList &extra = {}) : meter(fixture_name, extra)
     {
         if (meter.port > 0)
             rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");

@@ -10,6 +10,7 @@
 #include "pages/settings/password_change_dialog.h"
 #include "pages/settings/widget_meter_settings.h"
 #include "tests/app/meter_road.h"
+#include "tests/app/password_road.h"
 #include "tests/app/window_rig.h"
 
 #include <QDialogButtonBox>
@@ -17,49 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-constexpr int wait_ms = 20000;
-const QString high_password = QStringLiteral("1234567812345678");
-
-// Connects at the high level, reads, and goes to the settings tab, where the change buttons
-// are. The tab change reconnects and checks the serial number: it waits until that is over.
-MainWindow &connect_on_settings_tab(WindowRig &rig, int port, bool optimize)
-{
-    rig.store_connection(CONNECTION_TCP, "127.0.0.1", port, 48, high_password);
-    rig.store.set("settings_connection_params_to_meter/OptimizeExchange", optimize);
-    MainWindow &w = rig.open();
-    w.show();
-    rig.connect_button().click();
-    if (!wait_until(
-            [&] {
-                return w.state_text() == QStringLiteral("Готов") && !w.identification_reader()->transmitt();
-            },
-            wait_ms))
-        qWarning("first read not over");
-    QSignalSpy connected(w.link(), &GuruxController::state_changed);
-    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    wait_until([&] { return connected.count() > 0; }, wait_ms);
-    wait_until(
-        [&] { return !w.is_serial_check_pending() && w.link()->keep_alive_active() && !w.is_tabs_locked(); },
-        wait_ms);
-    return w;
-}
-
-// Types into the change dialog and presses its OK button.
-int fill_and_accept(QDialog &d, const QString &new_password, const QString &current_high)
-{
-    auto &p = static_cast<PasswordChangeDialog &>(d);
-    QTest::keyClicks(p.new_password_field(), new_password);
-    QTest::keyClicks(p.repeat_field(), new_password);
-    QTest::keyClicks(p.confirmation_field(), current_high);
-    auto *box = p.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    if (!box || !box->button(QDialogButtonBox::Ok))
-        return -1;
-    box->button(QDialogButtonBox::Ok)->click();
-    return d.result();
-}
-} // namespace
 
 class TestPasswordChange : public QObject
 {

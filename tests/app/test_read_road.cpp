@@ -104,7 +104,7 @@ void TestReadRoad::identification_over_tcp()
     QCOMPARE(field(w, "le_date"), "01.05.2024");
     QCOMPARE(field(w, "le_time"), "10:00:00");
     QCOMPARE(field(w, "le_active_power"), "-1520");
-    QCOMPARE(field(w, "le_active_total_energy"), "1234.57");
+    QCOMPARE(field(w, "le_active_total_energy"), "1234.567"); // every Wh the meter counted
     QCOMPARE(field(w, "le_active_energy_t1"), "700");
     QCOMPARE(field(w, "le_active_energy_t2"), "534.567");
     QCOMPARE(field(w, "le_current_A"), "5.23");

@@ -152,11 +152,12 @@ const Probe probes[] = {
      {"meter_box_reset", "mag_fields_reset"}, EVERY},
     {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage", "spin_power_interrupt"}, {"line_total_deviation"},
      {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD},
-    // Shown from 7.6, read from 7.8; a scaled threshold entered waits for its factor.
+    // Read and shown on the maker's meters from 7.8; a scaled threshold entered waits for its
+    // factor.
     {"quality thresholds", P::PAGE_POWER_QUALITY,
      {"spin_power_interrupt", "spin_overvoltage", "spin_low_voltage", "spin_over_tg", "spin_nonsymmetry"}, {}, {}, {},
-     {}, {}, {"btn_write_1", "btn_write_2", "btn_write_3", "btn_write_4", "btn_write_5"}, MAKER_7_6 | STANDARD, 0,
-     MAKER_7_6 | STANDARD},
+     {}, {}, {"btn_write_1", "btn_write_2", "btn_write_3", "btn_write_4", "btn_write_5"}, STANDARD, 0, STANDARD,
+     MAKER_7_6},
     {"IEC 104", P::PAGE_IEC104, {"asdu", "power_channel", "current_ratio", "voltage_ratio"}, {},
      {"voltage_unit", "power_unit"}, {}, {}, {}, {"write_iec"}, EVERY},
     {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},

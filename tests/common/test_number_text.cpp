@@ -16,6 +16,8 @@ private slots:
     void shortest_data();
     void shortest();
     void float_keeps_its_own_digits();
+    void value_and_shifted_data();
+    void value_and_shifted();
     void no_locale_reaches_the_text();
 };
 
@@ -93,6 +95,41 @@ void TestNumberText::float_keeps_its_own_digits()
 {
     QCOMPARE(shortest_text(5.03f), QStringLiteral("5.03"));
     QCOMPARE(shortest_text(14.497f), QStringLiteral("14.497"));
+}
+
+// A cell's value and a number the meter sent moved by its scaler: a float by its own digits,
+// whole numbers in plain digits, a shift done in decimal.
+void TestNumberText::value_and_shifted_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("value_text");
+    QTest::addColumn<QString>("shifted");
+    QTest::newRow("a float") << QVariant(0.1f) << -2 << "0.1"
+                             << "0.001";
+    QTest::newRow("a double") << QVariant(229.87) << 1 << "229.87"
+                              << "2298.7";
+    QTest::newRow("thousandths") << QVariant(1234567) << -3 << "1234567"
+                                 << "1234.567";
+    QTest::newRow("negative, a positive shift") << QVariant(-7) << 1 << "-7"
+                                                << "-70";
+    QTest::newRow("unsigned above 2^31") << QVariant(4294967295u) << 0 << "4294967295"
+                                         << "4294967295";
+    QTest::newRow("above 2^63") << QVariant(qulonglong(18446744073709551615ull)) << 0
+                                << "18446744073709551615"
+                                << "18446744073709551615";
+    QTest::newRow("a text") << QVariant(QStringLiteral("01 02")) << 0 << "01 02"
+                            << "";
+}
+
+void TestNumberText::value_and_shifted()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, shift);
+    QFETCH(QString, value_text);
+    QFETCH(QString, shifted);
+    QCOMPARE(::value_text(value), value_text);
+    QCOMPARE(shifted_text(value, shift), shifted);
 }
 
 // A Russian system writes numbers with a comma; the program's texts keep the point.

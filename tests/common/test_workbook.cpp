@@ -21,6 +21,7 @@ private slots:
         QVERIFY(book.write(1, 2, 4000000000u));
         QVERIFY(book.write(1, 3, 1.5));
         QVERIFY(book.write(1, 4, qint64(-7)));
+        QVERIFY(book.write(1, 5, 0.1f)); // the float's 0.1, not the 0.100000001490116 it widens to
         QVERIFY(book.write(2, 1, QStringLiteral("А+Т1, кВт⋅ч")));
         QVERIFY(book.write(2, 2, QStringLiteral("Привет").toUtf8()));
         QVERIFY(book.write(2, 3, QStringLiteral("=1+1")));
@@ -67,6 +68,7 @@ private slots:
             {"B1", 4000000000.0, "n", false},
             {"C1", 1.5, "n", false},
             {"D1", -7, "n", false},
+            {"E1", 0.1, "n", false},
             {"A2", QStringLiteral("А+Т1, кВт⋅ч"), "s", false},
             {"B2", QStringLiteral("Привет"), "s", false},
             {"C2", QStringLiteral("=1+1"), "s", false},

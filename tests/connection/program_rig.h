@@ -42,6 +42,9 @@ struct Program
         QObject::connect(&controller, &ConnectionController::signal_HDLC_from_device, &link,
                          &GuruxController::data_from_meter_ready, Qt::QueuedConnection);
         QObject::connect(&controller, &ConnectionController::error_occured, &link,
+                         &GuruxController::connection_error_occured, Qt::QueuedConnection);
+        // The window passes the connection's end on to the link.
+        QObject::connect(&controller, &ConnectionController::signal_disconnect, &link,
                          &GuruxController::stop_wait_answer_timer, Qt::QueuedConnection);
         QObject::connect(&link, &GuruxController::signal_HDLC_to_device,
                          [this](const QByteArray &f) { bytes_out += f.size(); });

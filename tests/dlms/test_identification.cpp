@@ -141,8 +141,9 @@ void TestIdentification::whole_read()
     QCOMPARE(serial.count(), 1);
     QCOMPARE(clock.count(), 1);
     QCOMPARE(interval[0][0].value<uint16_t>(), uint16_t(30));
-    // The maker's: the raw 1234567 / 1000; another maker's: 1234567 x 10^-2 Wh in kWh.
-    QCOMPARE(energy[0][0].toString(), maker ? QString("1234.57") : QString("12.3457"));
+    // The maker's: the raw 1234567 / 1000; another maker's: 1234567 x 10^-2 Wh in kWh; every
+    // digit the meter sent.
+    QCOMPARE(energy[0][0].toString(), maker ? QString("1234.567") : QString("12.34567"));
     QCOMPARE(lumo.count(), requests.contains("26T") ? 1 : 0);
     QCOMPARE(hw.count(), maker ? 1 : 0);
     QCOMPARE(version_to_string(w.reader.communication_soft_version()), version);

@@ -126,7 +126,7 @@ private slots:
         QTest::newRow("visible") << cosem::Value::VisibleString("abc") << QVariant(QByteArray("abc"));
         QTest::newRow("utf8") << cosem::Value::Utf8String("\xD0\x9F\xD0\xA3")
                               << QVariant(QByteArray("\xD0\x9F\xD0\xA3"));
-        QTest::newRow("float32") << cosem::Value(1.5f) << QVariant(1.5);
+        QTest::newRow("float32") << cosem::Value(1.5f) << QVariant(1.5f);
         QTest::newRow("float64") << cosem::Value(-2.25) << QVariant(-2.25);
         QTest::newRow("array") << cosem::Value::Array({cosem::Value(true)}) << QVariant();
         QTest::newRow("null") << cosem::Value() << QVariant();

@@ -259,7 +259,8 @@ private slots:
         QCOMPARE(s.type("A5"), QStringLiteral("n"));
         QCOMPARE(s.value("B5"), QJsonValue(4000000000.0));
         QCOMPARE(s.value("C5"), QJsonValue("02.05.2024 08:00:00"));
-        QCOMPARE(s.value("D5"), QJsonValue(230)); // 229.87 rounded
+        QCOMPARE(s.value("D5"), QJsonValue(229.87)); // the meter's hundredths, as the table shows
+        QCOMPARE(s.type("D5"), QStringLiteral("n"));
         QCOMPARE(s.value("E5"), QJsonValue("-----")); // nothing reached: as the table shows it
         QCOMPARE(s.value("F5"), QJsonValue("Фаза А - пропадание напряжения"));
         QCOMPARE(s.value("A6"), QJsonValue(2));

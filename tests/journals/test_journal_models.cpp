@@ -112,11 +112,11 @@ private slots:
         r.insert("ext_data", ext({{"0.0.12.7.4.255", 24150}}));
         model.insert_row(r);
         model.insert_row(record(1, 7));
-        QCOMPARE(model.data(model.index(0, 5)), QVariant(230.12f));
-        QCOMPARE(model.data(model.index(0, 5)).type(), QVariant::Type(QMetaType::Float));
+        // The hundredths the meter sent, not the float's 230.1199951171875.
+        QCOMPARE(model.data(model.index(0, 5)), QVariant(QStringLiteral("230.12")));
         QCOMPARE(model.data(model.index(0, 6)), QVariant(QStringLiteral("-----")));
         QCOMPARE(model.data(model.index(1, 5)), QVariant());
-        QCOMPARE(model.data(model.index(1, 6)), QVariant(241.5f));
+        QCOMPARE(model.data(model.index(1, 6)), QVariant(QStringLiteral("241.5")));
         QCOMPARE(model.data(model.index(2, 5)), QVariant());
         QCOMPARE(model.data(model.index(2, 6)), QVariant());
         // The voltage objects of the DLMS profile (group A 1) are not these.

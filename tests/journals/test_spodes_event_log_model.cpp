@@ -132,9 +132,8 @@ private slots:
         QCOMPARE(column_values(model, 0), ints({1, 2, 3}));
         QCOMPARE(model.data(model.index(0, 1)), QVariant(QStringLiteral("01.04.2024 10:20:30")));
         QCOMPARE(model.data(model.index(0, 2)), QVariant(QStringLiteral("Фаза А - пропадание напряжения")));
-        QCOMPARE(model.data(model.index(0, 3)), QVariant(23012u));
-        QCOMPARE(model.data(model.index(0, 4)), QVariant(4294967295u));
-        QCOMPARE(model.data(model.index(0, 4)).type(), QVariant::UInt);
+        QCOMPARE(model.data(model.index(0, 3)), QVariant(QStringLiteral("23012")));
+        QCOMPARE(model.data(model.index(0, 4)), QVariant(QStringLiteral("4294967295")));
         QCOMPARE(model.data(model.index(1, 2)), QVariant(QStringLiteral("Неизвестное событие. Код: 0")));
         QCOMPARE(model.data(model.index(1, 3)), QVariant());
         QCOMPARE(model.data(model.index(2, 2)), QVariant());
@@ -150,6 +149,20 @@ private slots:
         model.reset_rows();
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 5); // the columns stay
+    }
+
+    // A value stands as the meter sent it: a signed one with its sign, a float by its own
+    // digits, a 64-bit count whole, a text as text.
+    void values_as_the_meter_sent_them()
+    {
+        SpodesEventLogModel model(1, nullptr);
+        model.set_columns(QStringList{"0.0.1.0.0.255", "0.0.96.11.0.255", "a", "b", "c", "d"});
+        model.add_row(entry(cosem_time(2024, 4, 1), 1,
+                            {-5, 229.9f, qulonglong(5000000000ull), QStringLiteral("01 02")}));
+        QStringList texts;
+        for (int c = 3; c <= 6; ++c)
+            texts << model.data(model.index(0, c)).toString();
+        QCOMPARE(texts, (QStringList{"-5", "229.9", "5000000000", "01 02"}));
     }
 
     void unusable_times_give_an_empty_cell_data()

@@ -115,10 +115,10 @@ private slots:
         QTest::addColumn<QVariant>("voltage");
         QTest::addColumn<QVariant>("reached");
         QTest::newRow("both, none reached") << ext({{"0.0.12.7.0.255", 22987}, {"0.0.12.7.4.255", 0}})
-                                            << QVariant(229.87f) << QVariant(QStringLiteral("-----"));
+                                            << QVariant("229.87") << QVariant(QStringLiteral("-----"));
         QTest::newRow("both") << ext({{"0.0.12.7.0.255", 18000}, {"0.0.12.7.4.255", 25311}})
-                              << QVariant(180.0f) << QVariant(253.11f);
-        QTest::newRow("only the voltage") << ext({{"0.0.12.7.0.255", 100}}) << QVariant(1.0f) << QVariant();
+                              << QVariant("180") << QVariant("253.11");
+        QTest::newRow("only the voltage") << ext({{"0.0.12.7.0.255", 100}}) << QVariant("1") << QVariant();
         // Another A group is another object.
         QTest::newRow("the register of A=1 is no key")
             << ext({{"1.0.12.7.0.255", 23012}}) << QVariant() << QVariant();

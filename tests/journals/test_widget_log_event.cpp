@@ -551,7 +551,7 @@ private slots:
         const ScriptedPrompt::Shown box = rig.prompt.shown.at(0);
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QVERIFY(box.text.startsWith(QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n")));
+        QVERIFY(box.text.startsWith(QStringLiteral("Ошибка доступа: ПУ запретил чтение или запись\n")));
         QVERIFY(box.text.contains(QStringLiteral("\nКод ошибки: 3\n")));
         QVERIFY(box.text.endsWith(QStringLiteral("OBIS: 0.0.99.98.1.255")));
         QVERIFY(!rig.page.is_reading());

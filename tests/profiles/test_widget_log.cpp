@@ -361,7 +361,7 @@ private slots:
         const ScriptedPrompt::Shown &box = rig.prompt.shown[0];
         QCOMPARE(box.icon, Prompt::Icon::Critical);
         QCOMPARE(box.title, QStringLiteral("Ошибка запроса к ПУ"));
-        QCOMPARE(box.text, QStringLiteral("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n"
+        QCOMPARE(box.text, QStringLiteral("Ошибка доступа: ПУ запретил чтение или запись\n"
                                           "Код ошибки: 3\nOBIS: 1.0.99.1.0.255"));
         QVERIFY(!rig.page.is_reading());
         QCOMPARE(rig.page.pdu_model()->rowCount(), 0); // no record came; the columns read stay

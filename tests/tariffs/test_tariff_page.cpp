@@ -980,7 +980,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::newRow("request error") << int(ScriptedLink::Answer::Error)
-                                       << QString("Ошибка: Ошибка доступа: ПУ запретил чтение или запись\n"
+                                       << QString("Ошибка доступа: ПУ запретил чтение или запись\n"
                                                   "Код ошибки: 3\nOBIS: 0.0.96.1.254.255");
         QTest::newRow("empty answer")
             << int(ScriptedLink::Answer::EmptyTunnel)

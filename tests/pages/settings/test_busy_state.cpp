@@ -125,7 +125,7 @@ void TestBusyState::password_change_ends_data()
     QTest::newRow("changed") << 0 << "Запись выполнена";
     QTest::newRow("refused") << 1 << "Запись не выполнена: Пустой пароль.";
     QTest::newRow("dialog closed") << 2 << QString();
-    QTest::newRow("no answer") << 3 << "Запись не выполнена: счётчик не ответил на команду";
+    QTest::newRow("no answer") << 3 << "Запись не подтверждена: счётчик не ответил на команду";
 }
 
 // The window's password change started on the passwords page: the page is busy (a second
