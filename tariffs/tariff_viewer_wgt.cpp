@@ -177,9 +177,13 @@ TariffViewerWgt::TariffViewerWgt(QWidget *parent) : QWidget(parent)
     days_view->setSortingEnabled(true);
     days_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     days_view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    edit_triggers = int(days_view->editTriggers());
     connect(days, &TModel::profile_break, this, &TariffViewerWgt::slot_profile_break);
     connect(days, &TModel::signal_change_profile, this, &TariffViewerWgt::slot_change_profile);
-    connect(days_view, &QTableView::clicked, days, &TModel::slot_click_cell);
+    connect(days_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (!read_only)
+            days->slot_click_cell(index);
+    });
 
     tabs = new QTabWidget(container);
     // The placeholder tab: an empty page until a season is added or a schedule loaded.
@@ -219,12 +223,29 @@ TariffViewerWgt::SeasonSlot TariffViewerWgt::new_slot(bool with_table)
     slot.view->setModel(slot.model);
     slot.view->setItemDelegateForColumn(0, new SpinBoxDelegate(slot.view));
     slot.view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    apply_read_only(slot.view);
     connect(slot.model, &TModel_s::change_data, this, &TariffViewerWgt::slot_change_data);
     if (with_table)
         layout->addWidget(slot.view, 0, 0);
     else
         slot.view->hide();
     return slot;
+}
+
+void TariffViewerWgt::set_read_only(bool on)
+{
+    read_only = on;
+    apply_read_only(days_view);
+    apply_read_only(specials_view);
+    for (const SeasonSlot &slot : qAsConst(season_slots))
+        apply_read_only(slot.view);
+}
+
+void TariffViewerWgt::apply_read_only(QTableView *view) const
+{
+    if (view)
+        view->setEditTriggers(read_only ? QAbstractItemView::NoEditTriggers
+                                        : QAbstractItemView::EditTriggers(edit_triggers));
 }
 
 TModel_s *TariffViewerWgt::week_model(int tab) const

@@ -50,6 +50,9 @@ public:
     void set_standard_numbering(bool on) { standard_numbering = on; }
     Version_Communication_Soft version() const { return comm_version; }
     bool is_optimize_exchange() const { return optimize_exchange; }
+    // For viewing only: the tables still scroll and select, but no click or key changes them.
+    void set_read_only(bool on);
+    bool is_read_only() const { return read_only; }
 
     void remove_season_tabs();
     // Empties the day-profile table, removes all tabs and empties the special days.
@@ -203,6 +206,7 @@ private:
 
     // A page with its week view and model; the placeholder page shows no table.
     SeasonSlot new_slot(bool with_table);
+    void apply_read_only(QTableView *view) const;
     void add_season_tab(const QDate &date, const QHash<int, int> &week);
     // The season tabs of the record with their week tables (seven empty days for a season
     // whose week is missing), and the weeks no season uses.
@@ -226,6 +230,8 @@ private:
     QList<SpareWeek> spare_weeks;
     bool optimize_exchange = false;
     bool standard_numbering = false;
+    bool read_only = false;
+    int edit_triggers = 0; // the views' own, while editable
     int day_id_shift() const { return standard_numbering ? 1 : 0; }
     Version_Communication_Soft comm_version{};
 };

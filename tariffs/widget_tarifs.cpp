@@ -208,6 +208,14 @@ widget_tarifs::widget_tarifs(QWidget *parent) : QWidget(parent)
     row->addStretch();
     layout->addLayout(row);
 
+    lbl_active_read_only
+        = new QLabel(tr("Активное ТР только для просмотра: в этот счётчик оно не записывается. "
+                        "Измените пассивное ТР, оно станет активным после активации."),
+                     this);
+    lbl_active_read_only->setWordWrap(true);
+    lbl_active_read_only->setVisible(false);
+    layout->addWidget(lbl_active_read_only);
+
     tabs = new QTabWidget(this);
     connect(tabs, &QTabWidget::currentChanged, this, &widget_tarifs::tab_widget_active_passive_changed);
     active = new TariffViewerWgt;
@@ -285,7 +293,16 @@ void widget_tarifs::set_editing_enabled(bool enable)
 {
     for (QPushButton *b : qAsConst(edit_buttons))
         b->setEnabled(enable);
-    active->setEnabled(enable);
+    // Read-only rather than off, so that the calendar still scrolls.
+    active->set_read_only(!enable);
+}
+
+void widget_tarifs::update_editing()
+{
+    const bool locked = active_read_only();
+    const bool passive_shown = tabs->currentIndex() == 1;
+    set_editing_enabled(!locked || passive_shown);
+    lbl_active_read_only->setVisible(locked && !passive_shown);
 }
 
 void widget_tarifs::set_connection_type(CONNECTION_TYPE type)
@@ -308,6 +325,7 @@ void widget_tarifs::set_OptimizeExchange(bool is_optimize)
 void widget_tarifs::set_meter_detected(bool is_orvenn_meter)
 {
     maker_meter = is_orvenn_meter;
+    meter_known = true;
     active->set_standard_numbering(!is_orvenn_meter);
     passive->set_standard_numbering(!is_orvenn_meter);
     hand_route_to_editors();
@@ -317,6 +335,8 @@ void widget_tarifs::set_meter_detected(bool is_orvenn_meter)
         active->set_version(version);
         passive->set_version(version);
         apply_version_gates();
+    } else {
+        update_editing();
     }
 }
 
@@ -339,7 +359,7 @@ void widget_tarifs::apply_version_gates()
     set_activation_controls_enabled(true);
     tabs->setTabEnabled(1, has_passive_calendar());
     btn_activate->setVisible(version.is_at_least(7, 9));
-    set_editing_enabled(!version.is_at_least(7, 9));
+    update_editing();
 }
 
 void widget_tarifs::restart_timer_timeout()
@@ -357,10 +377,9 @@ void widget_tarifs::chkNotSpecifiedDateActivityPassiveCalendarChanged(int state)
         date_activation->setEnabled(false);
 }
 
-void widget_tarifs::tab_widget_active_passive_changed(int index)
+void widget_tarifs::tab_widget_active_passive_changed(int)
 {
-    if (version.is_at_least(7, 9))
-        set_editing_enabled(index == 1);
+    update_editing();
 }
 
 TariffViewerWgt *widget_tarifs::current_editor() const

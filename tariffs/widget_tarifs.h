@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QDateTimeEdit;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class TariffViewerWgt;
@@ -67,6 +68,9 @@ public:
     void show_activation_not_read();
     void set_activation_controls_enabled(bool enable);
     void set_editing_enabled(bool enable);
+    // The active calendar is never written to this meter: from 7.9 the passive one becomes
+    // active by its activation, and another maker's meter gets its passive calendar only.
+    bool active_read_only() const { return version.is_at_least(7, 9) || (meter_known && !maker_meter); }
 
     DlmsWrite make_dlms_write(const QVariantMap &map, Info_Requesting_Data id) const;
 
@@ -78,6 +82,8 @@ public:
     QCheckBox *not_activate_box() const { return chk_not_activate; }
     QDateTimeEdit *activation_edit() const { return date_activation; }
     QList<QPushButton *> editing_buttons() const { return edit_buttons; }
+    // Says, over the active calendar, why it is only shown.
+    QLabel *active_read_only_caption() const { return lbl_active_read_only; }
     int answer_timeout_ms() const { return answer_timeout; }
 
 signals:
@@ -195,6 +201,8 @@ private:
         return version.is_at_least(7, 2) || (!maker_meter && version == Version_Communication_Soft{});
     }
     void apply_version_gates();
+    // Editing of the active calendar and its caption, by the gate and the tab shown.
+    void update_editing();
     TariffViewerWgt *current_editor() const;
 
     bool busy = false;
@@ -206,6 +214,7 @@ private:
     int32_t progress_step = 0;
     bool optimize_exchange = false;
     bool maker_meter = false;
+    bool meter_known = false; // a meter was identified, maker's or not
     Version_Communication_Soft version{};
     bool activation_held = false;
     bool setting_activation = false; // the page, not the user, changes the activation controls
@@ -236,6 +245,7 @@ private:
     TariffViewerWgt *passive = nullptr;
     QTabWidget *tabs = nullptr;
     QList<QPushButton *> edit_buttons;
+    QLabel *lbl_active_read_only = nullptr;
     QPushButton *btn_write = nullptr;
     QPushButton *btn_activate = nullptr;
     QPushButton *btn_save = nullptr;

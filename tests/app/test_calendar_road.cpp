@@ -9,8 +9,10 @@
 #include "tariffs/tariff_viewer_wgt.h"
 #include "tests/app/tariff_tab.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -205,6 +207,77 @@ private slots:
         const QMap<int, QString> after = calendar_state(m.meter);
         for (int index : expected.keys())
             QCOMPARE(after.value(index), expected.value(index));
+    }
+
+    void active_calendar_only_shown_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("independent server's calendar") << "foreign-calendar.fixture";
+        QTest::newRow("standard") << "standard.fixture";
+    }
+    // Another maker's meter never gets its active calendar written: the editor shows it, and
+    // what a tariff file puts there, only to view (a click on an hour changes nothing, the
+    // editing buttons are off, a caption says why), while the passive one is edited; written,
+    // the passive calendar goes and the meter's active one stays as it was, byte for byte.
+    void active_calendar_only_shown()
+    {
+        QFETCH(QString, fixture);
+        CalendarMeter m(fixture.toLatin1().constData());
+        QVERIFY(m.ready);
+        widget_tarifs &page = *m.tab->page;
+        QVERIFY(m.tab->show());
+        // Hour 10 of day profile 1 clicked as the user clicks it, once the table is laid out.
+        const auto click_hour_10 = [](TariffViewerWgt &editor) {
+            QTableView *view = editor.day_view();
+            const QModelIndex cell = view->model()->index(0, 1 + 10);
+            if (!wait_until([&] { return view->isVisible() && !view->visualRect(cell).isEmpty(); }, 5000))
+                return -1;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            return cell.data().toInt();
+        };
+        // The active tab shows the calendar and the caption; nothing on it edits.
+        const auto only_shown = [&] {
+            page.tab_widget()->setCurrentIndex(0);
+            const int tariff = page.active_editor()->day_model()->index(0, 1 + 10).data().toInt();
+            QStringList editing;
+            for (QPushButton *b : page.editing_buttons())
+                if (b->isEnabled())
+                    editing << b->text();
+            return page.active_read_only_caption()->isVisible() && editing.isEmpty()
+                   && click_hour_10(*page.active_editor()) == tariff;
+        };
+        QCOMPARE(page.active_read_only_caption()->text(),
+                 QStringLiteral("Активное ТР только для просмотра: в этот счётчик оно не записывается. "
+                                "Измените пассивное ТР, оно станет активным после активации."));
+        QVERIFY(only_shown());
+
+        page.tab_widget()->setCurrentIndex(1);
+        QVERIFY(!page.active_read_only_caption()->isVisible());
+        for (QPushButton *b : page.editing_buttons())
+            QVERIFY2(b->isEnabled(), qPrintable(b->text()));
+        const int passive_before = page.passive_editor()->day_model()->index(0, 1 + 10).data().toInt();
+        QCOMPARE(click_hour_10(*page.passive_editor()), passive_before % 4 + 1);
+
+        // A file's active calendar fills the editor, and is only shown there too.
+        const QString path = m.dir.filePath("calendar.json");
+        QJsonObject file = m.tab->saved(path);
+        file.insert("active", object(R"({"days": {"0": {"0": 3}}, "seasons": {"101": 0},
+                                         "weeks": {"0": [0, 0, 0, 0, 0, 0, 0]}})"));
+        QVERIFY(write_file(path, QJsonDocument(file).toJson()));
+        m.rig.prompts.clear();
+        m.tab->open(path);
+        QCOMPARE(m.rig.prompts.messages(), QStringList());
+        QCOMPARE(page.active_editor()->day_model()->index(0, 1 + 10).data().toInt(), 4);
+        QVERIFY(only_shown());
+
+        const int from = trace_size(m.trace);
+        QVERIFY(m.tab->click(write_button_text));
+        WAIT_COMPARE(m.rig.window->state_text(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(calendar_sets(m.trace, from), passive_sets);
+        const QMap<int, QString> after = calendar_state(m.meter);
+        for (int index = 2; index <= 5; ++index)
+            QCOMPARE(after.value(index), m.before.value(index));
+        QVERIFY(after.value(9) != m.before.value(9));
     }
 
     // The standard meter with a passive switch at 07:30:30 and its week named 01: saved (the

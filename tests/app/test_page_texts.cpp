@@ -383,24 +383,29 @@ struct TranslationsRemovedAtEnd
     ~TranslationsRemovedAtEnd() { remove_translations(); }
 };
 
-// Meter contexts that change what the pages offer (groups by version, pages by phase).
+// Meter contexts that change what the pages offer (groups by version, pages by phase, the
+// tariff page's caption over another maker's active calendar).
 struct MeterContext
 {
     const char *name;
     Version_Communication_Soft version;
     Meter_type phase;
+    bool foreign_tariffs = false;
 };
 const MeterContext contexts[] = {
     {"none", {0, 0}, Meter_type(0)},
     {"5.8 single-phase", {5, 8}, Meter_type(49)},
     {"6.4 three-phase", {6, 4}, Meter_type(51)},
     {"7.6 three-phase", {7, 6}, Meter_type(51)},
+    {"another maker's tariffs", {7, 6}, Meter_type(51), true},
 };
 
 void apply(MainWindow &w, const MeterContext &c)
 {
     w.settings_page()->set_version_communication_soft(c.version);
     w.settings_page()->type_phase_meter_determined(c.phase);
+    if (c.foreign_tariffs)
+        w.findChild<widget_tarifs *>()->set_meter_detected(false);
 }
 
 // Every group of the settings page as a read that has just begun shows it: nothing read.

@@ -251,20 +251,22 @@ private slots:
     }
 
     // Tariff tab, "Добавить новый сезонный недельный профиль", seven days and a start date the
-    // active calendar has already: the box "Введенная дата уже существует…" closes at the first
+    // passive calendar has already: the box "Введенная дата уже существует…" closes at the first
     // click on its "Ок", and no season is added.
     void duplicate_season_date_box_closes_with_its_button()
     {
         IdentifiedSession s("standard.fixture", {"--control"}, 48);
         QVERIFY(s.ready);
-        QVERIFY(s.meter.meter.command("set 20 0.0.13.0.0.255 3 [{oct:01 oct:FFFF0101FFFFFFFFFF800000 oct:01} "
+        QVERIFY(s.meter.meter.command("set 20 0.0.13.0.0.255 7 [{oct:01 oct:FFFF0101FFFFFFFFFF800000 oct:01} "
                                       "{oct:02 oct:FFFF031FFFFFFFFFFF800000 oct:01}]"));
         MainWindow &w = s.window();
         widget_tarifs &page = tariff_page(w);
         QVERIFY(read_tariff_tab(w));
-        TariffViewerWgt &active = *page.active_editor();
-        QCOMPARE(active.season_tabs()->count(), 2);
-        QCOMPARE(active.season_tabs()->tabText(1), QStringLiteral("31.03"));
+        // The passive calendar: the active one of this meter is only shown.
+        page.tab_widget()->setCurrentIndex(1);
+        TariffViewerWgt &passive = *page.passive_editor();
+        QCOMPARE(passive.season_tabs()->count(), 2);
+        QCOMPARE(passive.season_tabs()->tabText(1), QStringLiteral("31.03"));
 
         const RealDialogs real;
         int filled = 0, clicks = 0;
@@ -295,7 +297,7 @@ private slots:
         QCOMPARE(filled, 1);
         QCOMPARE(clicks, 1);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(active.season_tabs()->count(), 2);
+        QCOMPARE(passive.season_tabs()->count(), 2);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -1142,40 +1143,52 @@ private slots:
     void version_gates_data()
     {
         QTest::addColumn<Version_Communication_Soft>("version");
+        QTest::addColumn<bool>("foreign"); // another maker's meter identified, which sends no version
         QTest::addColumn<bool>("passive_tab");
         QTest::addColumn<bool>("activation_button");
         QTest::addColumn<bool>("editing_on_active_tab");
-        QTest::newRow("7.1") << ver(7, 1) << false << false << true;
-        QTest::newRow("7.2") << ver(7, 2) << true << false << true;
-        QTest::newRow("7.8") << ver(7, 8) << true << false << true;
-        QTest::newRow("7.9") << ver(7, 9) << true << true << false;
-        QTest::newRow("8.0") << ver(8, 0) << true << true << false;
+        QTest::newRow("7.1") << ver(7, 1) << false << false << false << true;
+        QTest::newRow("7.2") << ver(7, 2) << false << true << false << true;
+        QTest::newRow("7.8") << ver(7, 8) << false << true << false << true;
+        QTest::newRow("7.9") << ver(7, 9) << false << true << true << false;
+        QTest::newRow("8.0") << ver(8, 0) << false << true << true << false;
+        QTest::newRow("another maker's meter after a 7.8") << ver(7, 8) << true << true << false << false;
     }
+    // The active calendar is only shown where it is never written, with a caption saying why;
+    // the passive tab edits whatever notice comes while it is shown.
     void version_gates()
     {
         QFETCH(Version_Communication_Soft, version);
+        QFETCH(bool, foreign);
         QFETCH(bool, passive_tab);
         QFETCH(bool, activation_button);
         QFETCH(bool, editing_on_active_tab);
         widget_tarifs page;
         QVERIFY(page.tab_widget()->isTabEnabled(1));
         QVERIFY(page.activation_edit()->isEnabled());
-        page.set_version_communication_soft(version);
+        const auto notices = [&] {
+            page.set_version_communication_soft(version);
+            if (foreign)
+                page.set_meter_detected(false);
+        };
+        notices();
         QCOMPARE(page.tab_widget()->isTabEnabled(1), passive_tab);
         QCOMPARE(page.activation_button()->isVisibleTo(&page), activation_button);
         QCOMPARE(page.not_activate_box()->isEnabled(), passive_tab);
         QCOMPARE(page.activation_edit()->isEnabled(), passive_tab);
-        QCOMPARE(page.active_editor()->isEnabled(), editing_on_active_tab);
+        QCOMPARE(page.active_editor()->is_read_only(), !editing_on_active_tab);
+        QCOMPARE(page.active_read_only_caption()->isVisibleTo(&page), !editing_on_active_tab);
         QCOMPARE(page.editing_buttons().size(), 6);
         for (QPushButton *b : page.editing_buttons())
             QCOMPARE(b->isEnabled(), editing_on_active_tab);
         page.tab_widget()->setCurrentIndex(1);
         QVERIFY(page.editing_buttons().at(0)->isEnabled());
-        // From 7.9 a version notice on the passive tab still disables editing.
-        page.set_version_communication_soft(version);
-        QCOMPARE(page.editing_buttons().at(0)->isEnabled(), editing_on_active_tab);
+        QVERIFY(!page.active_read_only_caption()->isVisibleTo(&page));
+        notices();
+        QVERIFY(page.editing_buttons().at(0)->isEnabled());
         page.tab_widget()->setCurrentIndex(0);
         QCOMPARE(page.editing_buttons().at(0)->isEnabled(), editing_on_active_tab);
+        QCOMPARE(page.active_editor()->is_read_only(), !editing_on_active_tab);
     }
 
     // --- the tariff file -------------------------------------------------------------------
