@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -969,9 +970,18 @@ void widget_tarifs::slot_stop_reading()
     if (!exchange_running())
         return;
     const bool was_writing = writing;
+    const QString cut = writing ? write_cut_details() : QString();
     stop();
-    if (was_writing)
-        emit signal_write_status(tr("Запись прервана"));
+    if (!was_writing)
+        return;
+    emit signal_write_status(tr("Запись прервана"));
+    // The request on the line may have reached the meter: the user hears what it may hold.
+    const QString text = tr("Запись тарифного расписания остановлена.") + QLatin1Char('\n') + cut;
+    qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // After the window's own stop steps, which this call runs among.
+    QTimer::singleShot(0, this, [text] {
+        prompt().warning(nullptr, widget_tarifs::tr("Запись тарифного расписания прервана"), text);
+    });
 }
 
 void widget_tarifs::slot_disconnect()
@@ -1304,10 +1314,16 @@ void widget_tarifs::tell_status_of_head()
 
 QString widget_tarifs::cut_write_text() const
 {
+    return tr("Запись тарифного расписания прервана: нет связи с ПУ.") + QLatin1Char('\n')
+           + write_cut_details();
+}
+
+QString widget_tarifs::write_cut_details() const
+{
     const QStringList done = write_plan.mid(0, write_confirmed);
     const QString open = write_plan.value(write_confirmed);
     const QStringList rest = write_plan.mid(write_confirmed + 1);
-    QStringList text{tr("Запись тарифного расписания прервана: нет связи с ПУ.")};
+    QStringList text;
     if (!done.isEmpty())
         text << tr("ПУ принял: %1.").arg(done.join(QStringLiteral(", ")));
     if (!open.isEmpty())
@@ -1330,8 +1346,7 @@ void widget_tarifs::end_write_cut()
     if (!exchange_running())
         return;
     const bool was_writing = writing;
-    // What the meter took, without the lost link's first line.
-    const QString cut = writing ? cut_write_text().section(QLatin1Char('\n'), 1) : QString();
+    const QString cut = writing ? write_cut_details() : QString();
     stop();
     if (!was_writing)
         return;

@@ -181,6 +181,9 @@ private:
     void tell_status_of_head();
     // A write the link dropped: which write, what the meter took and what it may hold.
     QString cut_write_text() const;
+    // What the meter took of a write cut short, what it left unanswered and what was never
+    // sent, one line each.
+    QString write_cut_details() const;
     // Said once the write is over: the box runs the event loop, where the link's other end
     // signals arrive, and must find no write left to tell of.
     void tell_cut_write(const QString &text);

@@ -8649,6 +8649,10 @@ of a special day profile</translation>
         <source>Активное ТР только для просмотра: в этот счётчик оно не записывается. Измените пассивное ТР, оно станет активным после активации.</source>
         <translation>The active schedule is for viewing only: it is not written to this meter. Change the passive schedule; it becomes active once activated.</translation>
     </message>
+    <message>
+        <source>Запись тарифного расписания остановлена.</source>
+        <translation>Writing of the tariff schedule was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>widget_update_fw</name>

@@ -1,7 +1,8 @@
 // A write of several requests through the window, against meter-sim over loopback TCP at the
 // high-security client with a slow line: the tariff write shows itself to its end and cannot be
-// started twice, a lost link's cut is said once, the window asks before it closes on a tariff
-// or a settings write, and the season dialog's box closes with its own button.
+// started twice, a lost link's cut is said once, a stopped one says what the meter took, the
+// window asks before it closes on a tariff or a settings write, and the season dialog's box
+// closes with its own button.
 
 #include "common/dialog_runner.h"
 #include "dlms/gurux_controller.h"
@@ -169,6 +170,62 @@ private slots:
         QCoreApplication::sendPostedEvents(); // the page's answer to the last end
         QCOMPARE(boxes.closed.filter(QStringLiteral("Запись тарифного расписания прервана")).size(), 1);
         QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+    }
+
+    // The user stops a write while the day profiles wait for their answer: the status says it
+    // was stopped, and one box says what the meter took, what it may have taken and what was
+    // never sent, as a lost link's does; the meter takes the date and the day profiles on the
+    // line and nothing after them; pressed again at once, the write goes whole.
+    void stopped_write_says_what_the_meter_took()
+    {
+        IdentifiedSession s("standard.fixture", {"--control"}, 48);
+        QVERIFY(s.ready);
+        MainWindow &w = s.window();
+        widget_tarifs &page = tariff_page(w);
+        QVERIFY(read_tariff_tab(w));
+        QAction *stop = window_action(w, "Остановить чтение счетчика (CTRL+D)");
+        QVERIFY(stop);
+        QVERIFY(s.meter.meter.command("delay 500"));
+        QSignalSpy running(&page, &widget_tarifs::signal_write_running);
+        QSignalSpy status(&page, &widget_tarifs::signal_write_status);
+        s.rig.prompts.clear();
+        const int from = s.meter.trace().size();
+        page.write_button()->click();
+        QVERIFY(wait_until(
+            [&] {
+                return !running.isEmpty()
+                       && running.last().first().toString().contains(QStringLiteral("суточные профили"));
+            },
+            read_timeout_ms));
+        QCoreApplication::sendPostedEvents(); // the day profiles reach the link
+        QVERIFY(stop->isEnabled());
+        stop->trigger();
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+        QVERIFY(wait_until([&] { return !s.rig.prompts.shown.isEmpty(); }, read_timeout_ms));
+        QCOMPARE(s.rig.prompts.shown.first().title, QStringLiteral("Запись тарифного расписания прервана"));
+        QCOMPARE(
+            s.rig.prompts.messages(),
+            QStringList{"Запись тарифного расписания остановлена.\n"
+                        "ПУ принял: дата активации пассивного календаря.\n"
+                        "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её "
+                        "принять.\n"
+                        "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР).\n"
+                        "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
+                        "что в нём."});
+        WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        QVERIFY(wait_until([&] { return sets_from(s.meter, from).size() >= 2; }, read_timeout_ms));
+        QCOMPARE(sets_from(s.meter, from), whole_write.mid(0, 2));
+
+        WAIT_VERIFY(page.write_button()->isEnabled() && !w.is_tabs_locked());
+        status.clear();
+        s.rig.prompts.clear();
+        const int again = s.meter.trace().size();
+        page.write_button()->click();
+        QVERIFY(wait_until([&] { return !status.isEmpty() && !page.is_write_running(); }, read_timeout_ms));
+        QCOMPARE(status.last().first().toString(), QStringLiteral("Запись выполнена"));
+        QCOMPARE(sets_from(s.meter, again), whole_write);
+        QCOMPARE(s.rig.prompts.messages(), QStringList());
     }
 
     void close_during_a_write_asks_first_data()
