@@ -907,23 +907,44 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::may_close_during_write()
 {
-    if (wgt_update_fw->is_firmwaring() || wgt_update_fw_module->is_firmwaring())
-        return may_end_firmware_update(true);
-    const QString name = wgt_tarifs->is_write_running()           ? wgt_tarifs->running_write_name()
-                         : wgt_meter_settings->is_write_running() ? wgt_meter_settings->running_write_name()
-                                                                  : QString();
-    if (name.isEmpty())
+    if (wgt_update_fw->is_firmwaring() || wgt_update_fw_module->is_firmwaring() || km470_wgt->is_updating()) {
+        if (!may_end_firmware_update(true))
+            return false;
+        km470_wgt->end_update_cut();
         return true;
-    if (prompt().question(nullptr, tr("Запись в счётчик"),
-                          tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(name),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+    }
+    const QString meter_write = wgt_tarifs->is_write_running() ? wgt_tarifs->running_write_name()
+                                : wgt_meter_settings->is_write_running()
+                                    ? wgt_meter_settings->running_write_name()
+                                    : QString();
+    // The modem board, the radio module and the remote display write in several requests too.
+    QString device_write = km470_wgt->running_write_name();
+    if (device_write.isEmpty())
+        device_write = lumo_module_wgt->running_write_name();
+    if (device_write.isEmpty())
+        device_write = remote_display_wgt->running_write_name();
+    if (meter_write.isEmpty() && device_write.isEmpty())
+        return true;
+    const QMessageBox::StandardButton answer
+        = meter_write.isEmpty()
+              ? prompt().question(nullptr, tr("Запись"),
+                                  tr("Идёт запись (%1). Прервать её и закрыть программу?").arg(device_write),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+              : prompt().question(
+                  nullptr, tr("Запись в счётчик"),
+                  tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(meter_write),
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
         return false;
-    // Ended as cut before the link goes: no box, and the page does not take it for done.
+    // Ended as cut before the link goes: no box, nothing more sent, and the page does not
+    // take it for done.
     if (wgt_tarifs->is_write_running())
         wgt_tarifs->end_write_cut();
     if (wgt_meter_settings->is_write_running())
         wgt_meter_settings->slot_stop_reading();
+    km470_wgt->end_write_cut();
+    lumo_module_wgt->end_write_cut();
+    remote_display_wgt->end_write_cut();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "dlms/data_info_controller.h"
 #include "firmware/fw_archives.h"
 #include "firmware/widget_update_fw.h"
+#include "modem/km470_wgt.h"
 
 #include <QAction>
 #include <QDir>
@@ -302,7 +303,9 @@ bool MainWindow::ask_firmware_update(const Version_Communication_Soft &current,
 
 bool MainWindow::may_end_firmware_update(bool closing_window)
 {
-    if (!wgt_update_fw->is_firmwaring() && !wgt_update_fw_module->is_firmwaring())
+    // The modem board's update too, when the window closes.
+    const bool board_update = closing_window && km470_wgt->is_updating();
+    if (!wgt_update_fw->is_firmwaring() && !wgt_update_fw_module->is_firmwaring() && !board_update)
         return true;
     const QString text = closing_window
                              ? tr("Идёт обновление прошивки. Прервать его и закрыть программу?")

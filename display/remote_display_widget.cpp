@@ -231,6 +231,24 @@ void RemoteDisplayWidget::bind_next()
         send_next_bind_command();
 }
 
+QString RemoteDisplayWidget::running_write_name() const
+{
+    if (writing_data.empty() || writing_data.front() == DISPLAY_AT_RESET)
+        return QString();
+    return tr("привязка дисплея к счётчику %1").arg(chosen_meter());
+}
+
+void RemoteDisplayWidget::end_write_cut()
+{
+    if (running_write_name().isEmpty())
+        return;
+    qCDebug(lc_display) << "Binding ended by the window's close";
+    step_timer->stop();
+    writing_data.clear();
+    bind_tries = 0;
+    current_command = DisplayScanner::no_command;
+}
+
 void RemoteDisplayWidget::display_disconnected()
 {
     // A binding cut before the display acknowledged its number and key has failed.

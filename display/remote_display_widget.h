@@ -41,6 +41,11 @@ public:
     std::deque<int> bind_queue() const { return writing_data; }
     // The chosen meter; 0 when none.
     uint32_t chosen_meter() const;
+    // The binding before its reset (number and key not both acknowledged), for the window's
+    // question before a close; empty when none.
+    QString running_write_name() const;
+    // The window closes on the user's word: nothing more of the binding goes to the display.
+    void end_write_cut();
 
 signals:
     void request_display_data(QByteArray request);

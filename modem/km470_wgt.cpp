@@ -125,8 +125,7 @@ void KM470Wgt::km470_disconnected()
     connected = false;
     tcp_answer_timer->stop();
     // A board that comes back must not get the rest of an update it no longer runs.
-    serial_updater.stop_update();
-    protocol->firmware_updater()->stop_update();
+    stop_updaters();
     fw_control->board_disconnected();
     clear_serial_queue();
     clear_tcp_queue();
@@ -134,6 +133,39 @@ void KM470Wgt::km470_disconnected()
     // A reply cut off by the disconnection must not run into the next link's first reply.
     protocol->reset_decoder();
     clear_page();
+}
+
+QString KM470Wgt::running_write_name() const
+{
+    return writing ? tr("настройки модема ЗУЛ-1") : QString();
+}
+
+void KM470Wgt::end_write_cut()
+{
+    if (!writing)
+        return;
+    qCDebug(lc_modem) << "Write ended by the window's close";
+    writing = false;
+    resetting = false;
+    tcp_answer_timer->stop();
+    clear_serial_queue();
+    clear_tcp_queue();
+    tcp_write_data.clear();
+}
+
+void KM470Wgt::end_update_cut()
+{
+    if (!is_updating())
+        return;
+    qCDebug(lc_modem) << "Firmware update ended by the window's close";
+    stop_updaters();
+    clear_serial_queue();
+}
+
+void KM470Wgt::stop_updaters()
+{
+    serial_updater.stop_update();
+    protocol->firmware_updater()->stop_update();
 }
 
 void KM470Wgt::clear_page()

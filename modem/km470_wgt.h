@@ -51,6 +51,13 @@ public:
     Version_Communication_Soft firmware_version() const { return version; }
     int firmware_generation() const { return fw_generation; }
     bool is_writing() const { return writing; }
+    // What the running write is, for the window's question before a close; empty when none.
+    QString running_write_name() const;
+    // The window closes on the user's word: nothing more of the write goes to the board.
+    void end_write_cut();
+    bool is_updating() const { return fw_control->updating(); }
+    // The same for a firmware update: its updater sends nothing more and reports nothing.
+    void end_update_cut();
     bool is_tcp_mode() const { return tcp_mode; }
     bool is_connected() const { return connected; }
     std::deque<int> pending_tcp_requests() const { return tcp_queue; }
@@ -120,6 +127,7 @@ private:
     // stored garbled; the box names the field.
     bool refuse_unwritable_texts();
     void connect_firmware_update();
+    void stop_updaters();
 
     std::deque<QPair<int, QByteArray>> serial_queue;
     std::deque<int> tcp_queue;

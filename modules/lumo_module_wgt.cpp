@@ -506,6 +506,22 @@ void LumoModuleWgt::no_answer_from_module()
     prompt().warning(this, tr("Нет ответа"), tr("Модуль не ответил. Проверьте связь с модулем."));
 }
 
+QString LumoModuleWgt::running_write_name() const
+{
+    return is_write_running() ? tr("настройки модуля %1").arg(lumo_module_caption) : QString();
+}
+
+void LumoModuleWgt::end_write_cut()
+{
+    if (!is_write_running())
+        return;
+    qCDebug(lc_modules) << "Write ended by the window's close";
+    requests.clear();
+    write_after_read = false;
+    write_pending = false;
+    reboot_pending = false;
+}
+
 void LumoModuleWgt::module_disconnected()
 {
     requests.clear();

@@ -29,6 +29,11 @@ public:
     bool is_busy() const { return !requests.isEmpty(); }
     bool is_reboot_pending() const { return reboot_pending; }
     bool is_write_pending() const { return write_pending; }
+    // A write or the reboot after it is under way: the window asks before it closes.
+    bool is_write_running() const { return !requests.isEmpty() && !reading; }
+    QString running_write_name() const;
+    // The window closes on the user's word: nothing more of the write, nor the reboot, goes out.
+    void end_write_cut();
 
 signals:
     void send_data(QByteArray request);

@@ -2973,6 +2973,10 @@ in the billing period</translation>
         <source>. Текущая версия: %1</source>
         <translation>. Current version: %1</translation>
     </message>
+    <message>
+        <source>настройки модема ЗУЛ-1</source>
+        <translation>the ZUL-1 modem's settings</translation>
+    </message>
 </context>
 <context>
     <name>KM470_TCP_Protocol</name>
@@ -3188,6 +3192,10 @@ in the billing period</translation>
     <message>
         <source>Запись настроек...</source>
         <translation>Writing the settings...</translation>
+    </message>
+    <message>
+        <source>настройки модуля %1</source>
+        <translation>the %1 module's settings</translation>
     </message>
 </context>
 <context>
@@ -3564,6 +3572,14 @@ The program will restart.</translation>
     <message>
         <source>Изменён ли пароль, неизвестно: проверьте, подключившись с новым паролем.</source>
         <translation>Whether the password was changed is not known: check it by connecting with the new password.</translation>
+    </message>
+    <message>
+        <source>Запись</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>Идёт запись (%1). Прервать её и закрыть программу?</source>
+        <translation>Writing is in progress (%1). Stop it and close the program?</translation>
     </message>
 </context>
 <context>
@@ -5451,6 +5467,10 @@ Are you sure?</translation>
     <message>
         <source>Ошибка привязки</source>
         <translation>Binding error</translation>
+    </message>
+    <message>
+        <source>привязка дисплея к счётчику %1</source>
+        <translation>binding the display to meter %1</translation>
     </message>
 </context>
 <context>

@@ -246,6 +246,68 @@ private slots:
         QVERIFY(peer->command("module off"));
     }
 
+    void close_during_a_write_asks_first_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("Нет") << false;
+        QTest::newRow("Да") << true;
+    }
+    // The window closed right after "Записать", the first setting on its way: it asks as for
+    // a meter's write. "Нет" lets the module take the write and its reboot and say so; "Да"
+    // closes with nothing more sent, no reboot and no box.
+    void close_during_a_write_asks_first()
+    {
+        QFETCH(bool, agree);
+        QVERIFY(peer->command("module on"));
+        QVERIFY(peer->command("module_answer normal"));
+        const int reboots = module_store().value("reboots").toInt();
+        WindowRig rig;
+        MainWindow &w = open_on_module(rig);
+        rig.connect_button().click();
+        auto *tabs = qobject_cast<QTabWidget *>(w.pages()->currentWidget());
+        WAIT_VERIFY(tabs && tabs->widget(0)->inherits("LumoModuleWgt"));
+        auto *page = static_cast<LumoModuleWgt *>(tabs->widget(0));
+        QPushButton *write_button = nullptr;
+        for (QPushButton *b : page->findChildren<QPushButton *>())
+            if (b->text() == "Записать")
+                write_button = b;
+        QVERIFY(write_button);
+        WAIT_VERIFY_WITH_TIMEOUT(!page->is_busy() && write_button->isEnabled(), 15000);
+        QSpinBox *attempts = nullptr;
+        for (QSpinBox *spin : page->findChildren<QSpinBox *>())
+            if (spin->maximum() == 5)
+                attempts = spin;
+        QVERIFY(attempts);
+        attempts->setValue((attempts->value() + 1) % 6);
+        page->findChild<QCheckBox *>()->toggle();
+        QSignalSpy sent(page, &LumoModuleWgt::send_data);
+        QSignalSpy module_gone(w.connections(), &ConnectionController::lumo_module_disconnected);
+        rig.prompts.clear();
+        rig.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+        write_button->click();
+        QCOMPARE(sent.size(), 1);
+
+        QCOMPARE(w.close(), agree);
+        QCOMPARE(
+            questions_asked(rig.prompts),
+            QStringList{"Запись | Идёт запись (настройки модуля MC Lumo). Прервать её и закрыть программу?"});
+        if (!agree) {
+            WAIT_VERIFY_WITH_TIMEOUT(sent.size() == 3 && !page->is_busy(), 15000);
+            QCOMPARE(sent.last().first().toByteArray(), QByteArray::fromHex("DA16F9B2"));
+            QCOMPARE(rig.prompts.messages(), QStringList{"Запись настроек произведена успешно."});
+            QCOMPARE(module_store().value("reboots").toInt(), reboots + 1);
+            rig.connect_button().click();
+            WAIT_VERIFY_WITH_TIMEOUT(!module_gone.isEmpty(), 15000);
+        } else {
+            QVERIFY(!page->is_write_running());
+            WAIT_VERIFY_WITH_TIMEOUT(!module_gone.isEmpty(), 15000);
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(rig.prompts.messages(), QStringList());
+            QCOMPARE(module_store().value("reboots").toInt(), reboots);
+        }
+        QVERIFY(peer->command("module off"));
+    }
+
     // A meter read through the network server, and the broker stops in the middle of it: the
     // read ends, the panel is idle, nothing stays locked, and the user hears it once.
     void broker_stopped_during_a_meter_read()

@@ -1,6 +1,7 @@
 // The modem board in the main window: chosen in the connection panel, reached over a serial
 // port (the board simulator on a pty pair) or over TCP (the same simulator on a loopback
-// port), its page fills the modem board tab with the board's values.
+// port), its page fills the modem board tab with the board's values; the window asks before
+// it closes on the board's write.
 
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
@@ -8,6 +9,7 @@
 #include "modem/km470_fields_wgt.h"
 #include "modem/km470_wgt.h"
 #include "modem/meta_types.h"
+#include "tests/app/board_road.h"
 #include "tests/app/screenshot.h"
 #include "tests/app/window_rig.h"
 #include "tests/support/peers/serial_peers.h"
@@ -46,6 +48,8 @@ private slots:
     void initTestCase() { register_modem_meta_types(); }
     void over_serial();
     void over_tcp();
+    void close_during_a_write_asks_first_data();
+    void close_during_a_write_asks_first();
 };
 
 void TestModemBoardRoad::over_serial()
@@ -106,6 +110,50 @@ void TestModemBoardRoad::over_tcp()
     save_shot(w, "modem_board_tcp.png");
     w.connections()->btnConnectToDeviceClicked(false);
     WAIT_VERIFY(page->version_label()->text().isEmpty());
+}
+
+void TestModemBoardRoad::close_during_a_write_asks_first_data()
+{
+    add_close_rows();
+}
+
+// The window closed right after "Записать", its first request on the line: it asks as for a
+// meter's write. "Нет" lets the board take the whole write (16 AT commands of a 1.75 board,
+// or the three TCP requests) and say so; "Да" closes with nothing more sent and no box.
+void TestModemBoardRoad::close_during_a_write_asks_first()
+{
+    QFETCH(bool, tcp);
+    QFETCH(bool, agree);
+    BoardRoad road(tcp);
+    if (!road.open())
+        QSKIP("the board cannot be reached");
+    road.connect_board();
+    WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+    KM470Wgt *page = road.page;
+    QSignalSpy sent(page, &KM470Wgt::request_km470_data);
+    // What the board has received: AT commands, or TCP requests.
+    const auto received
+        = [&] { return tcp ? road.board().tcp_requests.size() : road.board().commands.size(); };
+    const int before = received();
+    road.r.prompts.clear();
+    road.r.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+    page->write_button()->click();
+    QCOMPARE(sent.size(), 1);
+
+    QCOMPARE(road.w->close(), agree);
+    QCOMPARE(questions_asked(road.r.prompts),
+             QStringList{"Запись | Идёт запись (настройки модема ЗУЛ-1). Прервать её и закрыть программу?"});
+    if (!agree) {
+        WAIT_COMPARE_WITH_TIMEOUT(road.r.prompts.messages(),
+                                  QStringList{"Запись параметров завершена успешно."}, 10000);
+        QCOMPARE(received() - before, tcp ? 3 : 16);
+        QCOMPARE(sent.size(), tcp ? 3 : 16);
+        return;
+    }
+    QVERIFY(!page->is_writing());
+    WAIT_VERIFY(!page->is_connected());
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(road.r.prompts.messages(), QStringList());
 }
 
 QTEST_MAIN(TestModemBoardRoad)

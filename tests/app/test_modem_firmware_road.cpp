@@ -2,16 +2,10 @@
 // pseudo-terminal and over TCP: the offer after a read, an image chosen on the firmware tab,
 // a failed check, and a disconnection in the middle of a serial update.
 
-#include "connection/connection_choosers.h"
-#include "connection/connection_controller.h"
-#include "connection/device_connector.h" // connection_controller.h needs the complete type
-#include "modem/km470_wgt.h"
 #include "modem/meta_types.h"
 #include "modem/update_zul_wgt.h"
+#include "tests/app/board_road.h"
 #include "tests/app/screenshot.h"
-#include "tests/app/window_rig.h"
-#include "tests/support/peers/serial_peers.h"
-#include "tests/support/pty_pair.h"
 #include "tests/support/zip_writer.h"
 
 #include <QLabel>
@@ -47,39 +41,19 @@ public:
     }
 };
 
-// The window, the board and the way between them.
-struct FirmwareRoad
+// The window, the board and the way between them, the board holding a newer image.
+struct FirmwareRoad : BoardRoad
 {
-    bool tcp;
-    WindowRig r;
     WatchingPrompt prompts; // replaces the rig's boxes
-    std::unique_ptr<PeerOnPair<ModemBoardPeer>> line;
-    std::unique_ptr<ModemBoardPeer> tcp_board;
-    MainWindow *w = nullptr;
-    KM470Wgt *page = nullptr;
     QString log_seen; // the firmware tab's log before the disconnection cleared it
 
-    explicit FirmwareRoad(bool over_tcp) : tcp(over_tcp)
-    {
-        if (tcp)
-            tcp_board = std::make_unique<ModemBoardPeer>();
-        else
-            line = std::make_unique<PeerOnPair<ModemBoardPeer>>();
-    }
-    ModemBoardPeer &board() { return tcp ? *tcp_board : line->peer; }
+    explicit FirmwareRoad(bool over_tcp) : BoardRoad(over_tcp) { }
 
     bool open(const QByteArray &image)
     {
-        if (!tcp && !line->ok())
+        if (!BoardRoad::open(old_version.toLatin1()))
             return false;
-        board().fill_settings(old_version.toLatin1());
         board().firmware.add_image(image, new_version);
-        if (tcp && !tcp_board->listen_tcp())
-            return false;
-        if (!tcp)
-            r.ports.ports = {FakeSerialPorts::port(line->near_end())};
-        w = &r.open();
-        page = w->modem_board_page();
         watch_progress();
         page->tcp_protocol()->firmware_updater()->set_reboot_wait(10);
         page->serial_firmware_updater()->set_check_wait(10);
@@ -88,24 +62,7 @@ struct FirmwareRoad
             if (!text.isEmpty())
                 log_seen = text;
         });
-        ConnectionMeterParams p;
-        p.device_type = 2;
-        p.connection_type = tcp ? CONNECTION_KM470_TCP : CONNECTION_KM470_SERIAL;
-        p.ip = "127.0.0.1";
-        p.port = tcp ? tcp_board->tcp_port() : 0;
-        r.panel().apply_connection_params(p);
-        if (tcp)
-            for (auto *choice : r.panel().findChildren<RadioBtn_TCP *>()) {
-                choice->set_ip("127.0.0.1");
-                choice->set_port(tcp_board->tcp_port());
-            }
         return true;
-    }
-    void connect_board()
-    {
-        // The window tells the page its link when the panel's choice changes.
-        wait_until([this] { return page->is_tcp_mode() == tcp; }, 2000);
-        w->connections()->btnConnectToDeviceClicked(true);
     }
     // The highest value the status bar's progress bar showed.
     int progress_seen = 0;
@@ -114,12 +71,6 @@ struct FirmwareRoad
         for (QProgressBar *bar : w->statusBar()->findChildren<QProgressBar *>())
             QObject::connect(bar, &QProgressBar::valueChanged,
                              [this](int v) { progress_seen = qMax(progress_seen, v); });
-    }
-    // The read that the connection started has ended.
-    bool read_done() const
-    {
-        return page->is_connected() && !page->version_label()->text().isEmpty()
-               && page->pending_tcp_requests().empty() && page->pending_serial_keys().isEmpty();
     }
     QString package_path() const { return app_file_path(QStringLiteral("zul_updates.dat")); }
     QString write_file(const QString &name, const QByteArray &bytes) const
@@ -243,6 +194,44 @@ private slots:
         WAIT_VERIFY(!road.page->is_connected());
         road.connect_board();
         WAIT_COMPARE_WITH_TIMEOUT(road.page->version_label()->text(), version_after, 10000);
+    }
+
+    void close_during_an_update_asks_first_data() { add_close_rows(); }
+
+    // The window closed while the board's update runs: it asks as for a meter's update. "Нет"
+    // lets the update end whole with its box; "Да" closes with the update ended, no result
+    // shown and the board on its old firmware.
+    void close_during_an_update_asks_first()
+    {
+        QFETCH(bool, tcp);
+        QFETCH(bool, agree);
+        const QByteArray image = image_bytes(200);
+        FirmwareRoad road(tcp);
+        if (!road.open(image))
+            QSKIP("the board cannot be reached");
+        road.connect_board();
+        WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+        road.prompts.answer_file_name(road.write_file(QStringLiteral("board.bin"), image));
+        QTest::mouseClick(road.w->modem_firmware_page()->update_button(), Qt::LeftButton);
+        QVERIFY(road.page->is_updating());
+
+        road.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(road.w->close(), agree);
+        QCOMPARE(
+            questions_asked(road.prompts),
+            QStringList{"Обновление прошивки | Идёт обновление прошивки. Прервать его и закрыть программу?"});
+        if (!agree) {
+            WAIT_COMPARE_WITH_TIMEOUT(road.prompts.messages(),
+                                      QStringList{"Прошивка произведена успешно. Переподключите устройство."},
+                                      20000);
+            QCOMPARE(road.board().firmware.installed_version(), new_version);
+            return;
+        }
+        WAIT_VERIFY(!road.page->is_connected());
+        QVERIFY(!road.page->is_updating());
+        QVERIFY(!road.page->serial_firmware_updater()->is_active());
+        QCOMPARE(road.prompts.messages(), QStringList());
+        QCOMPARE(road.board().firmware.applied_count(), 0);
     }
 
     void reboot_drops_the_link_data()

@@ -28,6 +28,16 @@ inline QAction *window_action(MainWindow &w, const QString &text)
     return nullptr;
 }
 
+// The questions asked, each as "TITLE | TEXT", in order.
+inline QStringList questions_asked(const ScriptedPrompt &prompts)
+{
+    QStringList asked;
+    for (const ScriptedPrompt::Shown &shown : prompts.shown)
+        if (shown.kind == ScriptedPrompt::Kind::Question)
+            asked << shown.title + QStringLiteral(" | ") + shown.text;
+    return asked;
+}
+
 inline MainWindowWaits short_waits()
 {
     MainWindowWaits w;
