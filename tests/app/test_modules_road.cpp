@@ -1,7 +1,8 @@
 // The modules page of the settings page through the main window, against meter-sim over
 // loopback TCP: "Считать" fills the module page and its panel, "Записать" without a change
 // followed by a second read gives the same page, no module password reaches the exchange log
-// or a debug line, and at LOW no field of the module read can be changed.
+// or a debug line, at LOW no field of the module read can be changed, and the window asks
+// before it closes on a module's write.
 
 #include "app/main_window.h"
 #include "connection/connection_controller.h"
@@ -48,6 +49,17 @@ bool exchange_over(MainWindow &w)
            && wait_until([&] { return !w.settings_page()->is_modem_module_writing(); }, read_timeout_ms);
 }
 
+// The modules group chosen and the settings tab opened, its read over; a module's write waits
+// 100 ms before its state read.
+bool modules_group_read(MainWindow &w)
+{
+    widget_meter_settings &page = *w.settings_page();
+    page.set_module_write_wait_ms(100);
+    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_MODULES));
+    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
+    return exchange_over(w);
+}
+
 } // namespace
 
 class TestModulesRoad : public QObject
@@ -58,6 +70,8 @@ private slots:
     void read_write_read();
     void fields_off_at_low_data();
     void fields_off_at_low();
+    void close_during_a_module_write_asks_first_data();
+    void close_during_a_module_write_asks_first();
 };
 
 void TestModulesRoad::read_write_read_data()
@@ -114,14 +128,10 @@ void TestModulesRoad::read_write_read()
     WindowRig &rig = session.rig;
     MainWindow &w = session.window();
     w.connections()->enable_log_exchange(true);
-    widget_meter_settings &page = *w.settings_page();
-    page.set_module_write_wait_ms(100);
-    ExternalModulesWgt *modules = page.modules_page();
+    ExternalModulesWgt *modules = w.settings_page()->modules_page();
 
     // The tab's read takes the chosen group; then "Считать" reads it again.
-    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_MODULES));
-    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    QVERIFY(exchange_over(w));
+    QVERIFY(modules_group_read(w));
     QVERIFY(modules->read_button->isEnabled());
     modules->read_button->click();
     QVERIFY(exchange_over(w));
@@ -184,11 +194,8 @@ void TestModulesRoad::fields_off_at_low()
     Session session(name.constData(), 32);
     QVERIFY(session.ready);
     MainWindow &w = session.window();
-    widget_meter_settings &page = *w.settings_page();
-    ExternalModulesWgt *modules = page.modules_page();
-    page.pages_list()->setCurrentRow(row_of(page, widget_meter_settings::PAGE_MODULES));
-    w.meter_tabs().setCurrentIndex(TAB_SETTINGS);
-    QVERIFY(exchange_over(w));
+    ExternalModulesWgt *modules = w.settings_page()->modules_page();
+    QVERIFY(modules_group_read(w));
     modules->read_button->click();
     QVERIFY(exchange_over(w));
     QCOMPARE(modules->module_combo->currentText(), kind);
@@ -217,6 +224,49 @@ void TestModulesRoad::fields_off_at_low()
     }
     QVERIFY2(on.isEmpty(), qPrintable(on.join(QStringLiteral(", "))));
     QVERIFY(!modules->write_button->isEnabled());
+}
+
+void TestModulesRoad::close_during_a_module_write_asks_first_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("Нет") << false;
+    QTest::newRow("Да") << true;
+}
+
+// A module's write is a write of the settings page: the window closed right after "Записать"
+// asks as for any other. "Нет" lets it send the settings and read the module's state after
+// them; "Да" closes with neither sent.
+void TestModulesRoad::close_during_a_module_write_asks_first()
+{
+    QFETCH(bool, agree);
+    Session session("modules_4g2g-7.7.fixture", 48);
+    QVERIFY(session.ready);
+    TracedMeter &meter = session.meter;
+    MainWindow &w = session.window();
+    widget_meter_settings &page = *w.settings_page();
+    ExternalModulesWgt *modules = page.modules_page();
+    QVERIFY(modules_group_read(w));
+    QVERIFY(modules->write_button->isEnabled());
+    const int from = meter.trace().size();
+    session.rig.prompts.clear();
+    session.rig.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+    modules->write_button->click();
+
+    QCOMPARE(w.close(), agree);
+    QCOMPARE(
+        questions_asked(session.rig.prompts),
+        QStringList{"Запись в счётчик | Идёт запись в счётчик (Настройки модуля/модема связи). Прервать её и "
+                    "закрыть программу?"});
+    if (!agree) {
+        QVERIFY(exchange_over(w));
+        QCOMPARE(meter.lines_with(settings_write, from).size(), 1);
+        QCOMPARE(meter.lines_with("tunnel EF 47", from).size(), 1);
+        return;
+    }
+    QVERIFY(!page.is_write_running());
+    WAIT_COMPARE(w.state_text(), QStringLiteral("Отключено"));
+    QVERIFY(meter.lines_with(settings_write, from).isEmpty());
+    QVERIFY(meter.lines_with("tunnel EF 47", from).isEmpty());
 }
 
 QTEST_MAIN(TestModulesRoad)
