@@ -435,6 +435,11 @@ int Client::TakeFrame(const hdlc::Frame& frame, ReplyData& reply, bool& taken) {
     ++droppedAnswers_;
     return DLMS_ERROR_CODE_OK;
   }
+  // And a UA once another frame of ours is on the line answers an SNRM repeated before it.
+  if (kind == hdlc::FrameKind::UA && lastSentControl_ >= 0 && !awaitingUa_) {
+    ++droppedAnswers_;
+    return DLMS_ERROR_CODE_OK;
+  }
   if ((kind == hdlc::FrameKind::I || kind == hdlc::FrameKind::RR) && awaitedAck_ >= 0 &&
       hdlc::ReceiveSequence(frame.control) != awaitedAck_) {
     ++droppedAnswers_;

@@ -207,7 +207,8 @@ class Client {
   // names the control field of our last frame (IEC 62056-46 6.4.3): an answer to an earlier
   // frame (late, after its repeats ran out, or a second answer to a repeat) is dropped, its
   // N(S) still taken in turn. After an SNRM or DISC only its UA, DM or FRMR answers it: an
-  // I-frame, RR or RNR then belongs to the association before and is dropped the same way.
+  // I-frame, RR or RNR then belongs to the association before and is dropped the same way, and
+  // a UA after any other frame of ours answers an SNRM repeated before it.
   void NoteSent(const Frame& frame);
   // Frames GetData dropped as answers to earlier frames (repeats served twice included)
   // since the last call.

@@ -855,11 +855,14 @@ class TestClient : public QObject {
     reply.Clear();
     QCOMPARE(feed(*c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(c->ParseUAResponse(reply), int(DLMS_ERROR_CODE_OK));
-    // From the AARQ on, the new association's N(R) counts: its first answer is taken.
+    // From the AARQ on, a UA answers an SNRM repeated before it, and the new association's
+    // N(R) counts: its first answer is taken.
     Frames aarq;
     QCOMPARE(c->AARQRequest(aarq), int(DLMS_ERROR_CODE_OK));
     c->NoteSent(aarq[0]);
     reply.Clear();
+    QCOMPARE(feed(*c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(c->TakeDroppedAnswers(), 1);
     QCOMPARE(feed(*c, m.apdu(0, 1, bytes("C4 01 C1 00 12 00 2D")), reply), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(c->TakeDroppedAnswers(), 0);
   }
