@@ -8,6 +8,7 @@
 
 namespace {
 const char *const held_property = "holds_read_value";
+const char *const missing_property = "object_missing";
 
 // Qt forgets its cached size hint when the special-value text changes but tells no layout, so
 // the box would keep the width of its numbers and cut the text.
@@ -26,7 +27,7 @@ void watch_edits(Box *spin)
     spin->setProperty("watching_edits", true);
     QObject::connect(spin, qOverload<Value>(&Box::valueChanged), spin, [spin] {
         set_special_text(spin, QString());
-        spin->setProperty(held_property, true);
+        spin->setProperty(held_property, !spin->property(missing_property).toBool());
     });
 }
 
@@ -38,6 +39,7 @@ void show_text(Box *spin, const QString &text)
     set_special_text(spin, text);
     spin->setValue(spin->minimum());
     spin->setProperty(held_property, false);
+    spin->setProperty(missing_property, false);
 }
 
 template <class Box, class Value, class Read>
@@ -53,6 +55,7 @@ bool show_value(Box *spin, Read value)
     set_special_text(spin, QString());
     spin->setValue(Value(value));
     spin->setProperty(held_property, true);
+    spin->setProperty(missing_property, false);
     return true;
 }
 
@@ -80,6 +83,18 @@ void show_not_read(QSpinBox *spin)
 void show_not_read(QDoubleSpinBox *spin)
 {
     show_text<QDoubleSpinBox, double>(spin, not_read_text());
+}
+
+void show_missing(QSpinBox *spin)
+{
+    show_not_read(spin);
+    spin->setProperty(missing_property, true);
+}
+
+void show_missing(QDoubleSpinBox *spin)
+{
+    show_not_read(spin);
+    spin->setProperty(missing_property, true);
 }
 
 bool show_read_value(QSpinBox *spin, qint64 value)

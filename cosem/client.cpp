@@ -412,6 +412,7 @@ void Client::NoteSent(const Frame& sent) {
   if (hdlc::DecodeFrame(sent.data(), sent.size(), pos, f) != DLMS_ERROR_CODE_OK) return;
   lastSentControl_ = f.control;
   const hdlc::FrameKind kind = f.Kind();
+  awaitingUa_ = kind == hdlc::FrameKind::SNRM || kind == hdlc::FrameKind::DISC;
   if (kind == hdlc::FrameKind::I)
     awaitedAck_ = (hdlc::SendSequence(f.control) + 1) & 7;
   else if (kind == hdlc::FrameKind::SNRM || kind == hdlc::FrameKind::DISC)
@@ -425,6 +426,18 @@ int Client::TakeFrame(const hdlc::Frame& frame, ReplyData& reply, bool& taken) {
   if (kind == hdlc::FrameKind::FRMR && lastSentControl_ >= 0 && !frame.info.empty() &&
       frame.info[0] != lastSentControl_) {
     ++droppedAnswers_;  // it rejects a frame of ours that is no longer on the line
+    return DLMS_ERROR_CODE_OK;
+  }
+  // An SNRM or a DISC is answered by a UA or a DM: a numbered frame now is a late answer of
+  // the association before, whose N(S) and N(R) no longer count.
+  if (awaitingUa_ &&
+      (kind == hdlc::FrameKind::I || kind == hdlc::FrameKind::RR || kind == hdlc::FrameKind::RNR)) {
+    ++droppedAnswers_;
+    return DLMS_ERROR_CODE_OK;
+  }
+  // And a UA once another frame of ours is on the line answers an SNRM repeated before it.
+  if (kind == hdlc::FrameKind::UA && lastSentControl_ >= 0 && !awaitingUa_) {
+    ++droppedAnswers_;
     return DLMS_ERROR_CODE_OK;
   }
   if ((kind == hdlc::FrameKind::I || kind == hdlc::FrameKind::RR) && awaitedAck_ >= 0 &&

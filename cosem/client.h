@@ -206,7 +206,9 @@ class Client {
   // meter counts only when its N(R) acknowledges our last I-frame, and an FRMR only when it
   // names the control field of our last frame (IEC 62056-46 6.4.3): an answer to an earlier
   // frame (late, after its repeats ran out, or a second answer to a repeat) is dropped, its
-  // N(S) still taken in turn. An SNRM or DISC ends the check until the next I-frame.
+  // N(S) still taken in turn. After an SNRM or DISC only its UA, DM or FRMR answers it: an
+  // I-frame, RR or RNR then belongs to the association before and is dropped the same way, and
+  // a UA after any other frame of ours answers an SNRM repeated before it.
   void NoteSent(const Frame& frame);
   // Frames GetData dropped as answers to earlier frames (repeats served twice included)
   // since the last call.
@@ -259,6 +261,7 @@ class Client {
   uint8_t receiveSequence_ = 0;  // N(S) we expect from the meter next
   int awaitedAck_ = -1;          // N(R) that answers our last I-frame; -1: none sent yet
   int lastSentControl_ = -1;     // control field of the frame we sent last
+  bool awaitingUa_ = false;      // our last frame was an SNRM or a DISC
   int droppedAnswers_ = 0;
   uint32_t lastBlock_ = 0;       // last GET block number received
 

@@ -613,7 +613,7 @@ void GuruxController::send_request_object(Info_Requesting_Data info, Request_Typ
 
     if (type_request == REQUEST_WRITE || type_request == REQUEST_METHOD) {
         bool converted = false;
-        const cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send, &converted);
+        cosem::Value value = qvariant_tree_to_dlms_variant(data_for_send, &converted);
         if (!converted) {
             refuse_unsent(tr("значение нельзя преобразовать для ПУ"));
             return;
@@ -631,6 +631,8 @@ void GuruxController::send_request_object(Info_Requesting_Data info, Request_Typ
                                              << QString::fromStdString(entry->logical_name) << " Error: "
                                              << error_text(ret);
         } else {
+            if (!in_meters_types(*object, value))
+                return;
             ret = client_->Write(*object, current_attribute_, value, frames);
             if (ret != 0)
                 qCDebug(lc_dlms).noquote().nospace() << "Failed generate message for write object "
@@ -644,6 +646,27 @@ void GuruxController::send_request_object(Info_Requesting_Data info, Request_Typ
         return;
     }
     request_read(data_for_send);
+}
+
+// A write goes in the types the meter gave the attribute when it was read: the meter refuses
+// another type ("type-unmatched") whatever the number, and a type of our own choosing fits only
+// the meters it was chosen for.
+bool GuruxController::in_meters_types(const cosem::Object &object, cosem::Value &value)
+{
+    cosem::Value as_read;
+    if (object.GetValue(current_attribute_, as_read) != 0 || as_read.IsNull())
+        return true;
+    const cosem::Value ours = value;
+    if (!value_in_read_types(value, as_read)) {
+        qCDebug(lc_dlms) << "A value outside the type the meter holds it in:" << int(as_read.Type())
+                         << QString::fromStdString(value.ToString());
+        refuse_unsent(tr("значение не помещается в тип данных, в котором его хранит ПУ"));
+        return false;
+    }
+    if (value != ours)
+        qCDebug(lc_dlms) << "Written in the types the meter gave, type" << int(value.Type()) << "for"
+                         << int(ours.Type());
+    return true;
 }
 
 void GuruxController::request_object(Info_Requesting_Data info, Request_Types type_request,

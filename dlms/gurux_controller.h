@@ -124,6 +124,8 @@ private:
     void refuse_request(int request, const std::string &logical_name, int code, const std::string &text);
     void refuse_undefined(int request, const std::string &logical_name);
     void refuse_unsent(const QString &reason);
+    // The value retyped as the meter gave the attribute; false, refused, when it cannot be.
+    bool in_meters_types(const cosem::Object &object, cosem::Value &value);
     void request_key_transfer(const QVariant &data);
     void request_read(const QVariant &data);
     void request_register_scaler(const QString &logical_name);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariantList>
+#include <cstdint>
 
 using cosem::Value;
 
@@ -128,6 +129,102 @@ Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type
     }
     v.ChangeType(type);
     return v;
+}
+
+namespace {
+
+// Whole numbers: every width, signed or not, and enum (0..255); not boolean or BCD, whose
+// meaning differs.
+bool whole_number_type(cosem::DLMS_DATA_TYPE type)
+{
+    switch (type) {
+    case cosem::DLMS_DATA_TYPE_INT8:
+    case cosem::DLMS_DATA_TYPE_INT16:
+    case cosem::DLMS_DATA_TYPE_INT32:
+    case cosem::DLMS_DATA_TYPE_INT64:
+    case cosem::DLMS_DATA_TYPE_UINT8:
+    case cosem::DLMS_DATA_TYPE_UINT16:
+    case cosem::DLMS_DATA_TYPE_UINT32:
+    case cosem::DLMS_DATA_TYPE_UINT64:
+    case cosem::DLMS_DATA_TYPE_ENUM: return true;
+    default: return false;
+    }
+}
+
+bool fits(const Value &value, cosem::DLMS_DATA_TYPE type)
+{
+    const bool negative = value.Type() != cosem::DLMS_DATA_TYPE_UINT64 && value.ToInt64() < 0;
+    if (type == cosem::DLMS_DATA_TYPE_UINT64)
+        return !negative;
+    if (negative) {
+        const int64_t v = value.ToInt64();
+        switch (type) {
+        case cosem::DLMS_DATA_TYPE_INT8: return v >= INT8_MIN;
+        case cosem::DLMS_DATA_TYPE_INT16: return v >= INT16_MIN;
+        case cosem::DLMS_DATA_TYPE_INT32: return v >= INT32_MIN;
+        case cosem::DLMS_DATA_TYPE_INT64: return true;
+        default: return false; // unsigned
+        }
+    }
+    const uint64_t v = value.ToUInt64();
+    switch (type) {
+    case cosem::DLMS_DATA_TYPE_INT8: return v <= uint64_t(INT8_MAX);
+    case cosem::DLMS_DATA_TYPE_INT16: return v <= uint64_t(INT16_MAX);
+    case cosem::DLMS_DATA_TYPE_INT32: return v <= uint64_t(INT32_MAX);
+    case cosem::DLMS_DATA_TYPE_INT64: return v <= uint64_t(INT64_MAX);
+    case cosem::DLMS_DATA_TYPE_UINT8:
+    case cosem::DLMS_DATA_TYPE_ENUM: return v <= UINT8_MAX;
+    case cosem::DLMS_DATA_TYPE_UINT16: return v <= UINT16_MAX;
+    case cosem::DLMS_DATA_TYPE_UINT32: return v <= UINT32_MAX;
+    default: return false;
+    }
+}
+
+// Texts of bytes that differ only in their tag. Date-times are not among them: an object keeps
+// those as date-time values whatever the meter sent, so their read type is not the meter's.
+bool text_type(cosem::DLMS_DATA_TYPE type)
+{
+    return type == cosem::DLMS_DATA_TYPE_OCTET_STRING || type == cosem::DLMS_DATA_TYPE_STRING
+           || type == cosem::DLMS_DATA_TYPE_STRING_UTF8;
+}
+
+// The retyped copy in `out`; false when a number does not fit.
+bool retyped(const Value &value, const Value &as_read, Value &out)
+{
+    out = value;
+    if (value.Type() == as_read.Type() && !value.IsCompound())
+        return true;
+    if (whole_number_type(value.Type()) && whole_number_type(as_read.Type()))
+        return fits(value, as_read.Type()) && out.ChangeType(as_read.Type());
+    if (text_type(value.Type()) && text_type(as_read.Type()))
+        return out.ChangeType(as_read.Type());
+    const bool array = value.Type() == cosem::DLMS_DATA_TYPE_ARRAY && as_read.Type() == value.Type();
+    const bool structure = value.Type() == cosem::DLMS_DATA_TYPE_STRUCTURE && as_read.Type() == value.Type()
+                           && value.Items().size() == as_read.Items().size();
+    if ((!array && !structure) || as_read.Items().size() == 0)
+        return true;
+    // An array's items share one type: its first read item gives it.
+    std::vector<Value> items;
+    items.reserve(value.Items().size());
+    for (size_t i = 0; i < value.Items().size(); ++i) {
+        Value item;
+        if (!retyped(value.Items()[i], as_read.Items()[array ? 0 : i], item))
+            return false;
+        items.push_back(std::move(item));
+    }
+    out = array ? Value::Array(std::move(items)) : Value::Structure(std::move(items));
+    return true;
+}
+
+} // namespace
+
+bool value_in_read_types(Value &value, const Value &as_read)
+{
+    Value out;
+    if (!retyped(value, as_read, out))
+        return false;
+    value = std::move(out);
+    return true;
 }
 
 QVariant dlms_variant_to_qvariant(const Value &value)

@@ -19,6 +19,14 @@ cosem::Value qvariant_tree_to_dlms_variant(const QVariant &value, bool *ok = nul
 // Library value of one scalar DLMS type.
 cosem::Value qvariant_to_dlms_variant(const QVariant &value, cosem::DLMS_DATA_TYPE type);
 
+// A value to write in the types of the attribute as the meter gave it (`as_read`; null when
+// not read this association): a whole number in another integer type goes in the meter's, a text
+// of bytes under the meter's tag, item by item in an array or a structure of the read's shape;
+// anything else stays as it is. A meter
+// refuses a value of another type than its own, however the value is meant. False, `value`
+// unchanged, when a number does not fit the meter's type.
+bool value_in_read_types(cosem::Value &value, const cosem::Value &as_read);
+
 // A read result as a variant. An octet-string comes as its hexadecimal text ("30 31"), a
 // visible or UTF-8 string as its bytes (a byte array), so the two can be told apart; a float32
 // as a float, a float64 as a double.

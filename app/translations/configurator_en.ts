@@ -2428,6 +2428,10 @@ in the billing period</translation>
         <source>Неподдерживаемая команда DLMS: %1</source>
         <translation>Unsupported DLMS command: %1</translation>
     </message>
+    <message>
+        <source>значение не помещается в тип данных, в котором его хранит ПУ</source>
+        <translation>the value does not fit the data type the meter holds it in</translation>
+    </message>
 </context>
 <context>
     <name>IEC_Parameters</name>

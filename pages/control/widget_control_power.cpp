@@ -472,7 +472,7 @@ void Widget_Control_Power::update_write_buttons()
         power_buttons[i]->setEnabled(makers && holds_value(power_spins[i]));
     for (size_t i = 0; i < limiter_spins.size(); ++i)
         limiter_buttons[i]->setEnabled(holds_value(limiter_spins[i]));
-    btn_terminal->setEnabled(terminal_block->currentIndex() >= 0);
+    btn_terminal->setEnabled(terminal_block->currentIndex() >= 0 && !terminal_block_missing_);
     btn_write_chain->setEnabled(makers && chain->currentIndex() >= 0);
 }
 
@@ -493,6 +493,7 @@ void Widget_Control_Power::clear_read_values()
     for (QSpinBox *spin : limiter_spins)
         show_not_read(spin);
     terminal_block->setCurrentIndex(-1);
+    terminal_block_missing_ = false;
     chain->setCurrentIndex(-1);
     counter->clear();
     counter->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
@@ -624,6 +625,21 @@ void Widget_Control_Power::btnWriteTimeForEnableClicked()
 {
     emit signal_write_data_(write_time_for_enable,
                             power_limiter_command(POWER_LIMITER_TIME_FOR_ENABLE, uint16_t(time_for_enable())));
+}
+
+void Widget_Control_Power::set_limiter_missing(int limiter)
+{
+    if (limiter < 0 || limiter >= LIMITER_COUNT)
+        return;
+    show_missing(limiter_spins[size_t(limiter)]);
+    update_write_buttons();
+}
+
+void Widget_Control_Power::set_terminal_block_missing()
+{
+    terminal_block->setCurrentIndex(-1);
+    terminal_block_missing_ = true;
+    update_write_buttons();
 }
 
 void Widget_Control_Power::set_terminal_block_mode(int option)

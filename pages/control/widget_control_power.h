@@ -90,6 +90,12 @@ public:
     CONTROL_POWER_LIMITERS(CONTROL_POWER_ACCESSORS)
 #undef CONTROL_POWER_ACCESSORS
 
+    // The meter has no such limiter (index in the order of CONTROL_POWER_LIMITERS), or no
+    // object of the cover option: the value says not read and its write stays off until the
+    // next read, whatever is entered.
+    void set_limiter_missing(int limiter);
+    void set_terminal_block_missing();
+
     void set_terminal_block_mode(int option);
     int terminal_block_mode() const;
     void set_chain_relay_control(int value);
@@ -142,6 +148,7 @@ private:
     bool inputs_enabled_ = true;
     bool state_read_ = true;
     bool mode_known_ = true;
+    bool terminal_block_missing_ = false;
 
     QLabel *relay_state_label = nullptr;
     QPushButton *btn_disable_relay = nullptr;

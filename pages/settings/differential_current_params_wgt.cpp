@@ -106,6 +106,18 @@ void DifferentialCurrentParamsWgt::clear_read_values()
     update_write_button();
 }
 
+void DifferentialCurrentParamsWgt::set_percent_threshold_missing()
+{
+    show_missing(spin_percent_threshold);
+    update_write_button();
+}
+
+void DifferentialCurrentParamsWgt::set_percent_threshold_by_time_missing()
+{
+    show_missing(spin_percent_threshold_by_time);
+    update_write_button();
+}
+
 void DifferentialCurrentParamsWgt::update_write_button()
 {
     btn_write->setEnabled(write_enabled && holds_value(spin_percent_threshold)

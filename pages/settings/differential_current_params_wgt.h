@@ -24,6 +24,10 @@ public:
     void set_write_enabled(bool enabled);
     // Before a read: every field says it was not read; the write waits for both thresholds.
     void clear_read_values();
+    // The meter has no such object: the threshold says not read and the write stays off until
+    // the next read, whatever is entered.
+    void set_percent_threshold_missing();
+    void set_percent_threshold_by_time_missing();
 
 signals:
     void write_diff_current_params();

@@ -122,6 +122,18 @@ void ElectricityQualityIndicatorsWidget::clear_read_values()
     clear_scalers();
 }
 
+void ElectricityQualityIndicatorsWidget::set_matched_voltage_missing()
+{
+    show_missing(spin_matched_voltage);
+    update_write_buttons();
+}
+
+void ElectricityQualityIndicatorsWidget::set_nonsymmetry_threshold_missing()
+{
+    show_missing(spin_nonsymmetry);
+    update_write_buttons();
+}
+
 bool ElectricityQualityIndicatorsWidget::row_writable(int row) const
 {
     static_assert(POWER_INTERRUPT == 0 && OVER_TG == 3, "rows 1 to 4 are scaled by factors 0 to 3");

@@ -58,6 +58,10 @@ public:
     void set_write_enabled(bool enabled);
     // Before a read: every value and factor says it was not read.
     void clear_read_values();
+    // The meter has no such object: the row says not read and its write stays off until the
+    // next read, whatever is entered (a scaled row waits for its factor already).
+    void set_matched_voltage_missing();
+    void set_nonsymmetry_threshold_missing();
 
 signals:
     void write_matched_voltage();

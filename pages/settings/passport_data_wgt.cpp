@@ -131,6 +131,24 @@ void PassportDataWgt::clear_read_values()
     update_write_buttons();
 }
 
+void PassportDataWgt::set_max_current_missing()
+{
+    show_missing(spin_max_current);
+    update_write_buttons();
+}
+
+void PassportDataWgt::set_coeff_transform_i_missing()
+{
+    show_missing(spin_coeff_i);
+    update_write_buttons();
+}
+
+void PassportDataWgt::set_coeff_transform_u_missing()
+{
+    show_missing(spin_coeff_u);
+    update_write_buttons();
+}
+
 void PassportDataWgt::update_write_buttons()
 {
     btn_write_max_current->setEnabled(max_current_enabled && holds_value(spin_max_current));

@@ -29,6 +29,11 @@ public:
     void set_coeffs_enabled(bool enabled);
     // Before a read: every field says it was not read; a write waits for its values.
     void clear_read_values();
+    // The meter has no such object: its value says not read and no entry makes its write live
+    // until the next read.
+    void set_max_current_missing();
+    void set_coeff_transform_i_missing();
+    void set_coeff_transform_u_missing();
 
 signals:
     void write_max_current();

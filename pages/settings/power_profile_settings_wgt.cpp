@@ -112,6 +112,12 @@ void PowerProfileSettingsWgt::clear_read_values()
     update_write_button();
 }
 
+void PowerProfileSettingsWgt::set_power_profile_interval_missing()
+{
+    show_missing(spin_interval);
+    update_write_button();
+}
+
 void PowerProfileSettingsWgt::update_write_button()
 {
     btn_write_interval->setEnabled(write_enabled && holds_value(spin_interval));

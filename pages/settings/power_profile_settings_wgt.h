@@ -30,6 +30,8 @@ public:
     void set_send_interval_enabled(bool enabled);
     // Before a read: the interval says it was not read and its write waits for a value.
     void clear_read_values();
+    // The meter has no interval object: its write stays off until the next read.
+    void set_power_profile_interval_missing();
 
 signals:
     void sgn_write_power_profile();

@@ -86,12 +86,19 @@ void PushSettingsWgt::clear_read_values()
     ip_read = false;
     line_ip->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
     show_not_read(spin_port);
+    setup_missing = false;
+    update_write_button();
+}
+
+void PushSettingsWgt::set_setup_missing()
+{
+    setup_missing = true;
     update_write_button();
 }
 
 void PushSettingsWgt::update_write_button()
 {
-    btn_write->setEnabled(write_enabled && ip_read && holds_value(spin_port));
+    btn_write->setEnabled(write_enabled && ip_read && holds_value(spin_port) && !setup_missing);
 }
 
 void PushSettingsWgt::btn_send_push_clicked()

@@ -23,6 +23,8 @@ public:
     void set_write_enabled(bool enabled);
     // Before a read: the destination says it was not read; the write waits for one.
     void clear_read_values();
+    // The meter has no push setup: the write stays off until the next read, whatever is entered.
+    void set_setup_missing();
 
 public slots:
     // Sends the push whose number the clicked button carries in its "type" property.
@@ -36,6 +38,7 @@ private:
     QLineEdit *line_ip;
     bool write_enabled = true;
     bool ip_read = true;
+    bool setup_missing = false;
     void update_write_button();
     QSpinBox *spin_port;
     QPushButton *btn_write;

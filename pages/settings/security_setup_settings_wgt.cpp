@@ -114,6 +114,14 @@ void SecuritySetupSettingsWgt::clear_read_values()
 {
     line_server_name->clear();
     line_server_name->setPlaceholderText(QCoreApplication::translate("SpinBoxReading", "не прочитано"));
+    setup_missing = false;
+    update_write_button();
+}
+
+void SecuritySetupSettingsWgt::set_setup_missing()
+{
+    setup_missing = true;
+    update_write_button();
 }
 
 void SecuritySetupSettingsWgt::set_keys_enabled(bool enabled)
@@ -125,8 +133,15 @@ void SecuritySetupSettingsWgt::set_keys_enabled(bool enabled)
 
 void SecuritySetupSettingsWgt::set_write_enabled(bool enabled, const QString &reason)
 {
-    btn_write->setEnabled(enabled);
-    btn_write->setToolTip(enabled ? QString() : reason);
+    write_enabled = enabled;
+    write_off_reason = enabled ? QString() : reason;
+    update_write_button();
+}
+
+void SecuritySetupSettingsWgt::update_write_button()
+{
+    btn_write->setEnabled(write_enabled && !setup_missing);
+    btn_write->setToolTip(write_off_reason);
 }
 
 void SecuritySetupSettingsWgt::set_server_name(const QByteArray &hex)

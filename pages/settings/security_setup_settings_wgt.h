@@ -24,6 +24,9 @@ public:
     void set_write_enabled(bool enabled, const QString &reason = QString());
     // Before a read: the server's name says it was not read.
     void clear_read_values();
+    // The meter has no security setup: the key transfer, a method of it, stays off until the
+    // next read.
+    void set_setup_missing();
     // Hexadecimal text; the bytes up to the first zero are shown as ASCII.
     void set_server_name(const QByteArray &hex);
 
@@ -35,6 +38,11 @@ signals:
     void sgnWriteKeysClicked();
 
 private:
+    void update_write_button();
+
+    bool write_enabled = true;
+    QString write_off_reason;
+    bool setup_missing = false;
     QPushButton *btn_write = nullptr;
     QLineEdit *line_server_name;
     QLineEdit *line_block_cipher_key;

@@ -177,6 +177,13 @@ void SPODES_Params_Settings::clear_read_values()
     spin_address->setEnabled(params_enabled);
     for (QSpinBox *spin : {spin_address, spin_attempts, spin_lock_duration, spin_answer_delay})
         show_not_read(spin);
+    params_missing = false;
+    update_write_button();
+}
+
+void SPODES_Params_Settings::set_params_missing()
+{
+    params_missing = true;
     update_write_button();
 }
 
@@ -189,7 +196,7 @@ void SPODES_Params_Settings::update_write_button()
         held = held && holds_value(spin_attempts) && holds_value(spin_lock_duration);
     if (!spin_answer_delay->isHidden())
         held = held && holds_value(spin_answer_delay);
-    btn_write->setEnabled(params_enabled && held);
+    btn_write->setEnabled(params_enabled && held && !params_missing);
 }
 
 void SPODES_Params_Settings::set_password_lock_visible(bool visible)

@@ -35,6 +35,9 @@ public:
     void set_params_enabled(bool enabled);
     // Before a read: every field says it was not read; the write waits for values.
     void clear_read_values();
+    // The meter has no HDLC setup object: the write, which sends its speed and address, stays
+    // off until the next read, whatever is entered.
+    void set_params_missing();
     void set_password_lock_visible(bool visible);
     void set_answer_delay_visible(bool visible);
 
@@ -48,6 +51,7 @@ private:
     int automatic_address() const;
     void update_write_button();
     bool params_enabled = true;
+    bool params_missing = false;
 
     uint32_t meter_number = 0;
     QSpinBox *spin_address;

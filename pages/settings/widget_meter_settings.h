@@ -450,6 +450,8 @@ private:
     // The page's own decoder of one request kind; false when the kind has none.
     bool decode_answer(int kind, const QVariant &data);
     bool decode_dlms_answer(int kind, const QVariant &data);
+    // The read of `kind` found its object missing in the meter: the write to it stays off.
+    void note_object_missing(int kind);
     bool decode_tunnel_answer(int kind, const QByteArray &answer);
     void decode_current_mode_v64(const QByteArray &answer);
     void read_makers_answer(const QByteArray &answer);

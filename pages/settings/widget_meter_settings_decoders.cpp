@@ -223,6 +223,40 @@ bool widget_meter_settings::decode_dlms_answer(int kind, const QVariant &v)
     return true;
 }
 
+// A write to an object the meter has just said it lacks would only be refused: the value says it
+// was not read and an entry does not turn its write on. The tamper resets and the scaled quality
+// thresholds wait for a read of their own object already.
+void widget_meter_settings::note_object_missing(int kind)
+{
+    if (kind >= current_active_threshold && kind <= temperature_time_to_enable) {
+        control_power->set_limiter_missing(kind - current_active_threshold);
+        return;
+    }
+    switch (kind) {
+    case power_profile_interval: power_profile->set_power_profile_interval_missing(); break;
+    case coeff_transform_i: passport->set_coeff_transform_i_missing(); break;
+    case coeff_transform_u: passport->set_coeff_transform_u_missing(); break;
+    case max_current: passport->set_max_current_missing(); break;
+    case differetial_current_percent_threschold: differential_current->set_percent_threshold_missing(); break;
+    case differetial_current_percent_threschold_by_time:
+        differential_current->set_percent_threshold_by_time_missing();
+        break;
+    case matched_voltage: power_quality->set_matched_voltage_missing(); break;
+    case threshold_fixing_koeff_nonsymmetric_voltages:
+        power_quality->set_nonsymmetry_threshold_missing();
+        break;
+    case filter_event_disable_relay:
+    case relay_event_monitor: control_power->set_terminal_block_missing(); break;
+    case request_rs485_baudrate:
+    case request_spodes_address: spodes_params->set_params_missing(); break;
+    // Another maker's meter is asked at channel 7 as well: this is the last setup asked.
+    case push_destination_and_method:
+    case push_destination_setup_7: push->set_setup_missing(); break;
+    case server_system_title: encryption->set_setup_missing(); break;
+    default: break;
+    }
+}
+
 bool widget_meter_settings::decode_tunnel_answer(int kind, const QByteArray &a)
 {
     switch (kind) {

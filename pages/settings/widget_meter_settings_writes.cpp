@@ -225,6 +225,8 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
                   .join(QLatin1Char('\t'));
         if (read_elsewhere(error_code, failure))
             return;
+        if (object_missing(error_code) && !queue_requests.empty())
+            note_object_missing(queue_requests.front().info);
         // A failing read is asked once more, then dropped; the group's failures are told in
         // one box when the exchange ends. An object the meter says it lacks is not asked again:
         // the same answer would come back.

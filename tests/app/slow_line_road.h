@@ -115,16 +115,15 @@ inline OtherGroup other_group(int page)
 inline const QString keep_alive_line = QStringLiteral("GET 15 0.0.40.0.0.255 1");
 inline const QString read_action_text = QStringLiteral("Считать данные со счетчика (CTRL+R)");
 
-// The maker's 7.6 meter at HIGH with the service password, its settings tab read.
+// The maker's 7.6 meter (or another fixture) at HIGH with the service password, its settings tab read.
 struct SlowLine
 {
     std::unique_ptr<IdentifiedSession> session;
     int step = 0;
 
-    bool open()
+    bool open(const char *fixture = "slow-line-7.6.fixture")
     {
-        session = std::make_unique<IdentifiedSession>("slow-line-7.6.fixture",
-                                                      QStringList{"--keep-state", "--control"}, 48);
+        session = std::make_unique<IdentifiedSession>(fixture, QStringList{"--keep-state", "--control"}, 48);
         return session->ready && after_identification();
     }
 

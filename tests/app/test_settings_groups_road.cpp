@@ -102,7 +102,7 @@ struct Probe
     std::vector<const char *> unticked = {}; // a checkable group box without its tick
     std::vector<const char *> buttons = {};
     int unread_on = 0;
-    int entry_enables_on = 0; // where entering every spin box makes the first write live
+    int entry_enables_on = 0; // where entering every value shown makes the first write live
     int entry_stays_off_on = 0; // where it leaves the first write off: it could send nothing
     int hidden_on = 0;
 };
@@ -134,24 +134,26 @@ const Probe probes[] = {
      {"btn_write_send_interval", "btn_write_list"}, EVERY, MAKER_7_6},
     {"event sending", P::PAGE_SEND_EVENTS, {}, {}, {}, {"chk_journal_0"}, {}, {}, {"btn_write"}, EVERY},
     {"billing day", P::PAGE_BILLING_DAY, {"spin_day", "spin_hour"}, {}, {}, {}, {}, {}, {"btn_write"}, EVERY},
+    // A group whose objects the meter has just named missing: an entry does not turn its write on.
     {"SPODES parameters", P::PAGE_SPODES_PARAMS, {"spin_address"}, {}, {"cmb_speed"}, {}, {}, {}, {"btn_write"},
-     STANDARD},
+     STANDARD, 0, STANDARD},
     // The password lock and the answer delay are the maker's commands, from 7.6 and 7.8: asked,
     // or not shown.
     {"SPODES lock and delay", P::PAGE_SPODES_PARAMS, {"spin_attempts", "spin_lock_duration", "spin_answer_delay"},
      {}, {}, {}, {}, {}, {"btn_write"}, MAKER_7_6 | MAKER_7_8, 0, 0, MAKER_6_1 | STANDARD | FOREIGN},
     {"passport ratios", P::PAGE_PASSPORT, {"spin_coeff_i", "spin_coeff_u"}, {}, {}, {}, {}, {},
-     {"btn_write_coeffs"}, STANDARD, STANDARD},
+     {"btn_write_coeffs"}, STANDARD, 0, STANDARD},
     {"differential current", P::PAGE_DIFFERENTIAL_CURRENT, {"spin_percent_threshold", "spin_percent_threshold_by_time"},
-     {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD},
+     {"line_current", "line_percent_current"}, {}, {}, {}, {}, {"btn_write"}, STANDARD, 0, STANDARD},
     {"tamper counters", P::PAGE_TAMPER_COUNTERS, {}, {"terminal_block_cover_count", "meter_box_count", "mag_fields_count"},
      {}, {}, {}, {}, {"terminal_block_cover_reset", "meter_box_reset", "mag_fields_reset"}, STANDARD},
     // Every meter here holds the terminal-block cover's counters alone.
     {"tamper resets", P::PAGE_TAMPER_COUNTERS, {},
      {"meter_box_count", "meter_box_last_time", "mag_fields_count", "mag_fields_last_time"}, {}, {}, {}, {},
      {"meter_box_reset", "mag_fields_reset"}, EVERY},
-    {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage", "spin_power_interrupt"}, {"line_total_deviation"},
-     {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD},
+    // The threshold values are the next row's to check: an entry here would fill them.
+    {"power quality", P::PAGE_POWER_QUALITY, {"spin_matched_voltage"}, {"line_total_deviation"},
+     {}, {}, {}, {}, {"btn_write_0", "btn_write_1"}, STANDARD, 0, STANDARD},
     // Read and shown on the maker's meters from 7.8; a scaled threshold entered waits for its
     // factor.
     {"quality thresholds", P::PAGE_POWER_QUALITY,
@@ -160,8 +162,10 @@ const Probe probes[] = {
      MAKER_7_6},
     {"IEC 104", P::PAGE_IEC104, {"asdu", "power_channel", "current_ratio", "voltage_ratio"}, {},
      {"voltage_unit", "power_unit"}, {}, {}, {}, {"write_iec"}, EVERY},
-    {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN},
-    {"encryption", P::PAGE_ENCRYPTION, {}, {"line_server_name"}, {}, {}, {}, {}, {}, STANDARD},
+    {"push", P::PAGE_PUSH, {"spin_port"}, {"line_ip"}, {}, {}, {}, {}, {"btn_write"}, EVERY & ~FOREIGN, 0,
+     STANDARD},
+    // The key transfer is a method of the security setup the meter has just named missing.
+    {"encryption", P::PAGE_ENCRYPTION, {}, {"line_server_name"}, {}, {}, {}, {}, {"btn_write"}, STANDARD},
 };
 // clang-format on
 
@@ -420,6 +424,11 @@ void TestSettingsGroupsRoad::failed_reads_show_not_read()
         if (client == 48 && (entry & k.bit)) {
             for (const char *spin : probe.spins)
                 named<QAbstractSpinBox>(group, QLatin1String(spin))->stepBy(1);
+            for (const char *combo : probe.combos)
+                named<QComboBox>(group, QLatin1String(combo))->setCurrentIndex(0);
+            for (const char *name : probe.lines)
+                if (auto *line = named<QLineEdit>(group, QLatin1String(name)); !line->isReadOnly())
+                    QTest::keyClicks(line, QStringLiteral("10.0.0.9"));
             QCOMPARE(named<QPushButton>(group, QLatin1String(probe.buttons[0]))->isEnabled(),
                      bool(probe.entry_enables_on & k.bit));
         }

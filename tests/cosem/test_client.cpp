@@ -843,11 +843,28 @@ class TestClient : public QObject {
     // Both answers of the meter are acknowledged by the next request.
     QCOMPARE(c->Read(*reg, 2, first), int(DLMS_ERROR_CODE_OK));
     QCOMPARE(int(first[0][6]), int(hdlc::MakeI(3, 3)));
-    // After an SNRM any N(R) counts again, as before the first frame was noted.
+    // After an SNRM only its UA (or DM) answers: an I-frame or RR of the association before,
+    // whatever its N(R), is dropped and counted, and the UA that follows is taken.
     Frames snrm;
     QCOMPARE(c->SNRMRequest(snrm), int(DLMS_ERROR_CODE_OK));
     c->NoteSent(snrm[0]);
-    QCOMPARE(feed(*c, m.apdu(0, 5, bytes("C4 01 C1 00 12 00 2C")), reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(feed(*c, m.apdu(3, 4, bytes("C4 01 C1 00 12 00 2C")), reply),
+             int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(feed(*c, m.frame(hdlc::MakeRR(4)), reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(c->TakeDroppedAnswers(), 2);
+    reply.Clear();
+    QCOMPARE(feed(*c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(c->ParseUAResponse(reply), int(DLMS_ERROR_CODE_OK));
+    // From the AARQ on, a UA answers an SNRM repeated before it, and the new association's
+    // N(R) counts: its first answer is taken.
+    Frames aarq;
+    QCOMPARE(c->AARQRequest(aarq), int(DLMS_ERROR_CODE_OK));
+    c->NoteSent(aarq[0]);
+    reply.Clear();
+    QCOMPARE(feed(*c, m.frame(hdlc::kControlUa), reply), int(DLMS_ERROR_CODE_FALSE));
+    QCOMPARE(c->TakeDroppedAnswers(), 1);
+    QCOMPARE(feed(*c, m.apdu(0, 1, bytes("C4 01 C1 00 12 00 2D")), reply), int(DLMS_ERROR_CODE_OK));
+    QCOMPARE(c->TakeDroppedAnswers(), 0);
   }
 
   void getDataOverBufferPosition() {

@@ -336,6 +336,49 @@ private slots:
         QVERIFY2(h.trace() == trace, qPrintable(h.trace().join(" | ")));
         QCOMPARE(h.sim().counters().frmrOut, 0);
     }
+
+    // A line slower than the answer timer: the request ran out of its repeats, and the page
+    // reconnects while the meter's answers to it (and to its repeats) are still on their way.
+    // They come before the SNRM's UA and belong to the association before: dropped and logged,
+    // the UA is the SNRM's, and the new association answers its own requests.
+    void reconnect_waits_for_its_own_ua_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("late read answers") << serial;
+        QTest::newRow("late write answers") << "zone -120";
+        // A segment's acknowledgements are receive-ready frames.
+        QTest::newRow("late segment acknowledgements") << "long write";
+        // The SNRM itself ran out of its answer time once: the UA to its repeat comes while
+        // the AARQ waits for its answer.
+        QTest::newRow("SNRM repeated") << "";
+    }
+    void reconnect_waits_for_its_own_ua()
+    {
+        QFETCH(QString, first);
+        Line h;
+        QVERIFY(h.associated);
+        h.sim().inject(meter_sim::Fault::Hold);
+        if (!first.isEmpty()) {
+            send(h.link, first);
+            h.run_out_of_repeats();
+            QCOMPARE(h.ends.list, QStringList{"no answer"});
+        }
+        QSignalSpy states(&h.link, &GuruxController::state_changed);
+        h.link.slot_connect(16, {});
+        if (first.isEmpty())
+            h.link.tmr_wait_answer_timeout();
+        h.pipe.release();
+        QVERIFY(wait_until([&] { return !states.isEmpty(); }));
+        QCOMPARE(states.last().at(0).toInt(), int(DLMS_STATE_CONNECTED));
+        QVERIFY2(h.log.contains("Answer to a frame no longer on the line dropped"),
+                 qPrintable(h.log.lines().join('\n')));
+        QVERIFY2(!h.log.contains("Parse UAResponse failed"), qPrintable(h.log.lines().join('\n')));
+        const int ended = h.ends.list.size();
+        send(h.link, total);
+        QVERIFY(h.settle(ended + 1));
+        QCOMPARE(h.ends.list.mid(ended), QStringList{"data 1234567"});
+        QCOMPARE(h.sim().counters().frmrOut, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRequestLine)

@@ -565,6 +565,9 @@ private slots:
                                                      << "No data to generate message for read profile generic";
         QTest::newRow("tunnel not built") << "broken tunnel" << "0.0.96.1.254.255" << unsent
                                           << "Failed generate message for write object ";
+        QTest::newRow("value outside the read type")
+            << "outside the read type"
+            << "0.0.1.0.0.255" << unsent << "A value outside the type the meter holds it in";
     }
     void unsendable_request_is_an_error()
     {
@@ -577,6 +580,12 @@ private slots:
             QCOMPARE(h.associate(16, {}), 3);
         if (how.startsWith("broken"))
             h.link.client()->SetClientAddress(200); // no HDLC address: no frame can be built
+        if (how == "outside the read type") {
+            // The zone is read first: the meter's long is the type its write takes.
+            QSignalSpy read(&h.link, &GuruxController::signal_data_from_device);
+            h.link.request_object(meter_time_zone, REQUEST_READ);
+            QVERIFY(read.wait(2000));
+        }
         h.log.clear();
         const int before = h.sent.size();
         QSignalSpy errors(&h.link, &GuruxController::error_request);
@@ -598,6 +607,8 @@ private slots:
             h.link.request_object(get_records, REQUEST_READ);
         else if (how == "broken range")
             h.link.request_object(get_records_by_range, REQUEST_READ, QVariantMap{{"from", 0u}, {"to", 60u}});
+        else if (how == "outside the read type")
+            h.link.request_object(meter_time_zone, REQUEST_WRITE, QVariant(40000u));
         else if (how == "profile from only")
             h.link.request_object(get_records, REQUEST_READ, QVariantMap{{"from", 1}});
         QCOMPARE(errors.size(), 0); // after the call has returned

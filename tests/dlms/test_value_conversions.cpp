@@ -260,6 +260,65 @@ private slots:
         QCOMPARE(entry.at(2).toDouble(), 2.5);
         QCOMPARE(entry.at(3).toDouble(), -300.0);
     }
+
+    // A write takes the types the meter gave the attribute: a whole number in the meter's width
+    // and signedness when it fits there, a list or structure item by item; what has no read
+    // type to follow, or is no whole number, goes as given.
+    void write_in_read_types_data()
+    {
+        using V = cosem::Value;
+        QTest::addColumn<V>("ours");
+        QTest::addColumn<V>("as_read");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("never read") << V::UInt16(100) << V() << true << QByteArray("120064");
+        QTest::newRow("same type") << V::UInt16(100) << V::UInt16(7) << true << QByteArray("120064");
+        QTest::newRow("u16 to u32") << V::UInt16(100) << V::UInt32(6000) << true << QByteArray("0600000064");
+        QTest::newRow("i16 to u16") << V::Int16(6) << V::UInt16(2) << true << QByteArray("120006");
+        QTest::newRow("u32 to u16") << V::UInt32(50) << V::UInt16(50) << true << QByteArray("120032");
+        QTest::newRow("i16 to i32") << V::Int16(-180) << V::Int32(0) << true << QByteArray("05ffffff4c");
+        QTest::newRow("u16 to enum") << V::UInt16(5) << V::Enum(1) << true << QByteArray("1605");
+        QTest::newRow("negative to unsigned")
+            << V::Int16(-1) << V::UInt16(2) << false << QByteArray("10ffff");
+        QTest::newRow("above u8") << V::UInt16(256) << V::UInt8(1) << false << QByteArray("120100");
+        QTest::newRow("above i16") << V::UInt32(32768) << V::Int16(0) << false << QByteArray("0600008000");
+        QTest::newRow("i16 bounds") << V::Int32(-32768) << V::Int16(0) << true << QByteArray("108000");
+        QTest::newRow("u64 to i64") << V::UInt64(uint64_t(1) << 63) << V::Int64(0) << false
+                                    << QByteArray("158000000000000000");
+        QTest::newRow("boolean kept") << V::Boolean(true) << V::UInt8(0) << true << QByteArray("0301");
+        QTest::newRow("float kept") << V::UInt32(1) << V::Float32(0.5f) << true << QByteArray("0600000001");
+        QTest::newRow("octets as the meter's text")
+            << V::OctetString({0x41, 0x42}) << V::VisibleString("ab") << true << QByteArray("0a024142");
+        QTest::newRow("date-time octets kept")
+            << V::OctetString(std::vector<uint8_t>(12, 0xFF)) << date_time("07e80501ff0a000000800000") << true
+            << QByteArray("090c" + QByteArray(24, 'f'));
+        QTest::newRow("array items as the first read")
+            << V::Array({V::UInt32(0), V::UInt32(2)}) << V::Array({V::UInt16(100), V::UInt16(200)}) << true
+            << QByteArray("0102120000120002");
+        QTest::newRow("array read empty")
+            << V::Array({V::UInt32(0)}) << V::Array() << true << QByteArray("01010600000000");
+        QTest::newRow("structure item by item")
+            << V::Structure({V::UInt8(0), V::OctetString({0x31}), V::UInt8(0)})
+            << V::Structure({V::Enum(0), V::OctetString({0x32}), V::Enum(0)}) << true
+            << QByteArray("020316000901311600");
+        QTest::newRow("structure of another shape")
+            << V::Structure({V::UInt8(0)}) << V::Structure({V::Enum(0), V::Enum(0)}) << true
+            << QByteArray("02011100");
+        QTest::newRow("an item that does not fit")
+            << V::Array({V::UInt16(1), V::UInt16(300)}) << V::Array({V::UInt8(1)}) << false
+            << QByteArray("010212000112012c");
+    }
+
+    void write_in_read_types()
+    {
+        QFETCH(cosem::Value, ours);
+        QFETCH(cosem::Value, as_read);
+        QFETCH(bool, fits);
+        QFETCH(QByteArray, encoded);
+        cosem::Value value = ours;
+        QCOMPARE(value_in_read_types(value, as_read), fits);
+        QCOMPARE(wire(value), encoded);
+    }
 };
 
 

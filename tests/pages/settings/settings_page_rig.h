@@ -102,13 +102,14 @@ struct SettingsPageRig
         }, true);
     }
 
-    // Every GET and every tunnel command refused.
-    void refuse_everything()
+    // Every GET and every tunnel command refused, by default as an access the meter denies.
+    void refuse_everything(int code = 3)
     {
         for (int kind = 0; kind < request_tavro4; ++kind)
-            link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(3));
+            link.answer(Info_Requesting_Data(kind), ScriptedLink::Answer::error(code));
         link.answer_tunnel(
-            QByteArray(), [](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(3); }, true);
+            QByteArray(), [code](const ScriptedLink::Request &) { return ScriptedLink::Answer::error(code); },
+            true);
     }
 
     QStringList sent() const

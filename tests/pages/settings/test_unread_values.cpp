@@ -54,6 +54,8 @@ class TestUnreadValues : public QObject
 private slots:
     void failed_group_read_data();
     void failed_group_read();
+    void missing_object_keeps_its_write_off_data();
+    void missing_object_keeps_its_write_off();
 };
 
 void TestUnreadValues::failed_group_read_data()
@@ -239,6 +241,81 @@ void TestUnreadValues::failed_group_read()
     }
     // One box for the failed reads of the group.
     QCOMPARE(prompts.count(ScriptedPrompt::Kind::Message), 1);
+}
+
+void TestUnreadValues::missing_object_keeps_its_write_off_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<Version_Communication_Soft>("version");
+    QTest::addColumn<int>("spodes_major");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    struct Row
+    {
+        const char *name;
+        int page;
+        Version_Communication_Soft version;
+        int spodes_major;
+        const char *button;
+    };
+    using P = widget_meter_settings;
+    const Row rows[] = {
+        {"transformer ratios", P::PAGE_PASSPORT, ver(6, 7), 0, "btn_write_coeffs"},
+        {"maximum current", P::PAGE_PASSPORT, ver(6, 7), 0, "btn_write_max_current"},
+        {"differential current", P::PAGE_DIFFERENTIAL_CURRENT, ver(6, 7), 0, "btn_write"},
+        {"matched voltage", P::PAGE_POWER_QUALITY, ver(7, 8), 0, "btn_write_0"},
+        {"non-symmetry threshold", P::PAGE_POWER_QUALITY, ver(7, 8), 0, "btn_write_5"},
+        {"load profile interval", P::PAGE_POWER_PROFILE, ver(7, 6), 0, "btn_write_interval"},
+        {"disconnect limiter", P::PAGE_CONTROL_POWER, ver(7, 6), 3, "write_current_active_threshold"},
+        {"cover option", P::PAGE_CONTROL_POWER, ver(7, 6), 3, "write_terminal_block"},
+        {"RS-485 parameters", P::PAGE_SPODES_PARAMS, ver(7, 6), 0, "btn_write"},
+        {"push", P::PAGE_PUSH, ver(8, 0), 0, "btn_write"},
+        {"keys", P::PAGE_ENCRYPTION, ver(8, 0), 0, "btn_write"},
+    };
+    for (const Row &row : rows)
+        for (int code : {int(cosem::DLMS_ERROR_CODE_UNDEFINED_OBJECT), 3})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                QLatin1String(row.name),
+                code == 3 ? QStringLiteral("access refused") : QStringLiteral("object missing"))))
+                << row.page << row.version << row.spodes_major << QString::fromLatin1(row.button) << code;
+}
+
+// A group whose read the meter answers "no such object": whatever the user enters, the write to
+// that object stays off (it could only be refused). Refused for another reason, the read leaves
+// the write to the user's entry.
+void TestUnreadValues::missing_object_keeps_its_write_off()
+{
+    QFETCH(int, page);
+    QFETCH(Version_Communication_Soft, version);
+    QFETCH(int, spodes_major);
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    ScriptedPrompt prompts;
+    SettingsPageRig rig;
+    rig.identify(version, true, {METER_TYPE_3PH, 2}, spodes_major);
+    rig.choose_quietly(page);
+    rig.refuse_everything(code);
+    rig.page.slot_start_requesting_meter_settings();
+    QTRY_VERIFY(rig.finished());
+    QWidget *group = rig.page.pages()->widget(page);
+    auto *write = named<QPushButton>(group, button);
+    // Every value the group offers entered, as the user does.
+    for (QAbstractSpinBox *box : group->findChildren<QAbstractSpinBox *>())
+        if (box->isVisibleTo(group) && box->isEnabled() && !box->isReadOnly())
+            box->stepBy(1);
+    for (QComboBox *combo : group->findChildren<QComboBox *>())
+        if (combo->isVisibleTo(group) && combo->isEnabled() && combo->currentIndex() < 0
+            && combo->count() > 0)
+            combo->setCurrentIndex(combo->count() - 1);
+    if (page == widget_meter_settings::PAGE_PUSH)
+        QTest::keyClicks(named<QLineEdit>(group, QStringLiteral("line_ip")), QStringLiteral("10.0.0.9"));
+    const bool missing = code != 3;
+    QVERIFY2(write->isEnabled() != missing, qPrintable(button));
+    if (missing) {
+        const int before = rig.link.requests().size();
+        write->click();
+        QCOMPARE(rig.link.requests().size(), before);
+    }
 }
 
 QTEST_MAIN(TestUnreadValues)
