@@ -967,21 +967,13 @@ void widget_tarifs::refuse_write(const std::string &obis, int code)
 void widget_tarifs::slot_stop_reading()
 {
     // A write waiting for its reconnection is stopped too, or its button would stay off.
-    if (!exchange_running())
+    QString cut;
+    if (!stop_exchange(&cut))
         return;
-    const bool was_writing = writing;
-    const QString cut = writing ? write_cut_details() : QString();
-    stop();
-    if (!was_writing)
-        return;
-    emit signal_write_status(tr("Запись прервана"));
     // The request on the line may have reached the meter: the user hears what it may hold.
     const QString text = tr("Запись тарифного расписания остановлена.") + QLatin1Char('\n') + cut;
-    qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     // After the window's own stop steps, which this call runs among.
-    QTimer::singleShot(0, this, [text] {
-        prompt().warning(nullptr, widget_tarifs::tr("Запись тарифного расписания прервана"), text);
-    });
+    QTimer::singleShot(0, this, [this, text] { tell_cut_write(text); });
 }
 
 void widget_tarifs::slot_disconnect()
@@ -1336,22 +1328,30 @@ QString widget_tarifs::write_cut_details() const
 
 void widget_tarifs::tell_cut_write(const QString &text)
 {
-    // The status line is the window's "Отключено": the link's end is what happened.
     qCDebug(lc_tariffs).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     prompt().warning(nullptr, tr("Запись тарифного расписания прервана"), text);
 }
 
-void widget_tarifs::end_write_cut()
+bool widget_tarifs::stop_exchange(QString *cut)
 {
     if (!exchange_running())
-        return;
+        return false;
     const bool was_writing = writing;
-    const QString cut = writing ? write_cut_details() : QString();
+    if (was_writing)
+        *cut = write_cut_details();
     stop();
     if (!was_writing)
-        return;
-    // No box: the user chose to end it, and the window is going.
+        return false;
     emit signal_write_status(tr("Запись прервана"));
+    return true;
+}
+
+void widget_tarifs::end_write_cut()
+{
+    // No box: the user chose to end it, and the window is going.
+    QString cut;
+    if (!stop_exchange(&cut))
+        return;
     qCDebug(lc_tariffs).noquote() << "Tariff write ended by the window's close:"
                                   << QString(cut).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }

@@ -184,6 +184,8 @@ private:
     // What the meter took of a write cut short, what it left unanswered and what was never
     // sent, one line each.
     QString write_cut_details() const;
+    // Stops what runs; true, with what the meter may hold in cut, when that was a write.
+    bool stop_exchange(QString *cut);
     // Said once the write is over: the box runs the event loop, where the link's other end
     // signals arrive, and must find no write left to tell of.
     void tell_cut_write(const QString &text);
