@@ -109,7 +109,7 @@ struct Rig
     {
         link.set_tmr_wait_answer_interval(5);
         wire_page_to_link(page, link);
-        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved,
+        QObject::connect(&link, &ScriptedLink::rows_received, &page, &widget_log::rows_received,
                          Qt::QueuedConnection);
         page.set_meter_serial_number("012345678");
     }
