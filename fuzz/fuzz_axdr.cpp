@@ -20,8 +20,13 @@ void CheckArrayPrefix(const uint8_t* data, size_t size, const Value* whole) {
       d.Take(data, size, items) != DLMS_ERROR_CODE_OK)
     return;
   if (items.size() != d.Taken() || items.size() > d.Declared()) abort();
-  if (whole && whole->Type() == DLMS_DATA_TYPE_ARRAY && items != std::vector<Value>(whole->Items()))
-    abort();
+  // Compared by their encodings: a NaN is not equal to itself.
+  if (whole && whole->Type() == DLMS_DATA_TYPE_ARRAY) {
+    const ValueItems all = whole->Items();
+    if (items.size() != all.size()) abort();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (EncodeValue(items[i]) != EncodeValue(all[i])) abort();
+  }
 }
 
 }  // namespace
