@@ -87,18 +87,35 @@ QString note_of(QWidget *page)
     return note && !note->isHidden() ? note->text() : QString();
 }
 
+// The page's read from the window, cut once `model` holds `rows` rows; the link has ended.
+void read_cut_at(TcpMeter &meter, WindowRig &rig, const QAbstractItemModel &model, int rows)
+{
+    const CutAt cut(meter, model, rows);
+    rig.window->slot_action_read_data();
+    QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
+    QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
+}
+
+// The profile tab showing the profile of that kind, all of it to be read.
+widget_log *profile_page_for_all_data(MainWindow &w, uint kind)
+{
+    auto *page = w.findChild<widget_log *>();
+    w.meter_tabs().setCurrentWidget(page);
+    auto *combo = page->findChild<QComboBox *>("combo_profile_type");
+    combo->setCurrentIndex(combo->findData(kind));
+    page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+    return page;
+}
+
 // The page's read from the window, cut once `model` holds `rows` rows: those rows stay, with
 // the note, also on the next connection; `kept` gets them.
 void cut_read(TcpMeter &meter, WindowRig &rig, QWidget *page, const QAbstractItemModel &model, int rows,
               const QString &note, QList<QStringList> &kept)
 {
     MainWindow &w = *rig.window;
-    {
-        const CutAt cut(meter, model, rows);
-        w.slot_action_read_data();
-        QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
-        QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
-    }
+    read_cut_at(meter, rig, model, rows);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(model.rowCount(), rows);
     kept = shown_rows(model);
     QCOMPARE(note_of(page), note);
@@ -139,11 +156,7 @@ private slots:
         WindowRig rig;
         QVERIFY(open_on(rig, meter.port, 32));
         MainWindow &w = *rig.window;
-        auto *page = w.findChild<widget_log *>();
-        w.meter_tabs().setCurrentWidget(page);
-        auto *combo = page->findChild<QComboBox *>("combo_profile_type");
-        combo->setCurrentIndex(combo->findData(14u));
-        page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+        widget_log *page = profile_page_for_all_data(w, 14u);
         const TModel_PDU_Recieve &model = *page->pdu_model();
         const QString note = QStringLiteral("Чтение профиля прервано на 40 %: связь с ПУ прервана. В таблице "
                                             "прочитанные записи: 150 из 366.");
@@ -182,23 +195,16 @@ private slots:
         WindowRig rig;
         QVERIFY(open_on(rig, meter.port, 48));
         MainWindow &w = *rig.window;
-        auto *page = w.findChild<widget_log *>();
-        w.meter_tabs().setCurrentWidget(page);
-        auto *combo = page->findChild<QComboBox *>("combo_profile_type");
-        combo->setCurrentIndex(combo->findData(15u));
-        page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+        widget_log *page = profile_page_for_all_data(w, 15u);
         const TModel_PDU_Recieve &model = *page->pdu_model();
         int given = 0; // entries the link took out of the blocks
         connect(w.link(), &GuruxController::rows_received, this,
                 [&](int, const QVariant &rows, quint32) { given += rows.toList().size(); });
         QList<int> progress;
         connect(page, &widget_log::signal_progress_bar_value_changed, this, [&](int p) { progress << p; });
-        {
-            const CutAt cut(meter, model, 1000);
-            w.slot_action_read_data();
-            QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
-            QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
-        }
+        read_cut_at(meter, rig, model, 1000);
+        if (QTest::currentTestFailed())
+            return;
         const int kept = model.rowCount();
         QCOMPARE(kept, given);
         QVERIFY2(kept >= 1000 && kept < 3000, qPrintable(QString::number(kept)));

@@ -2,7 +2,6 @@
 // period, the maker's archive route, missing answers, errors, stop, disconnect and progress.
 
 #include "tests/profiles/page_rig.h"
-#include "tests/support/event_wait.h"
 
 #include "profiles/tmodel_log.h"
 #include "profiles/tmodel_pdu_recieve.h"
@@ -608,8 +607,7 @@ private slots:
         rig.script_profile(kind, 8);
         rig.link.answer(asked, ScriptedLink::Answer::silence());
         rig.page.slot_read_log();
-        QVERIFY(wait_until(
-            [&] { return !rig.link.requests().isEmpty() && rig.link.requests().last().info == asked; }));
+        QVERIFY(rig.wait_sent(asked));
         emit rig.link.rows_received(int(asked), entries(1, 3), 8);
         WAIT_COMPARE(rig.page.pdu_model()->row_count(), 3);
         QCOMPARE(rig.last_progress(), 37);
@@ -636,9 +634,7 @@ private slots:
         rig.script_profile(15, 5);
         rig.link.answer(get_records, ScriptedLink::Answer::no_answer());
         rig.page.slot_read_log();
-        QVERIFY(wait_until([&] {
-            return !rig.link.requests().isEmpty() && rig.link.requests().last().info == get_records;
-        }));
+        QVERIFY(rig.wait_sent(get_records));
         emit rig.link.rows_received(int(get_records), entries(1, 2), 5);
         WAIT_COMPARE(rig.reconnect.size(), 1);
         QCOMPARE(rig.page.pdu_model()->row_count(), 2);
