@@ -96,6 +96,15 @@ void read_cut_at(TcpMeter &meter, WindowRig &rig, const QAbstractItemModel &mode
     QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
 }
 
+// The cells of the workbook the profile tab saves.
+QJsonObject saved_cells(WindowRig &rig, widget_log *page)
+{
+    const QString path = rig.folder_dir.filePath("cut.xlsx");
+    rig.prompts.answer_file_name(path);
+    page->slot_click_bn_save_xls();
+    return read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+}
+
 // The profile tab showing the profile of that kind, all of it to be read.
 widget_log *profile_page_for_all_data(MainWindow &w, uint kind)
 {
@@ -165,12 +174,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath("cut.xlsx");
-        rig.prompts.answer_file_name(path);
-        page->slot_click_bn_save_xls();
-        const QJsonObject cells
-            = read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        const QJsonObject cells = saved_cells(rig, page);
         QCOMPARE(cells.value("D151").toObject().value("value").toString(), kept.last().at(3));
         QVERIFY(!cells.contains("A152"));
         QCOMPARE(cells.value("A153").toObject().value("value").toString(),
@@ -219,12 +223,7 @@ private slots:
         for (int r = 0; r < kept; ++r)
             QCOMPARE(rows.at(r).at(2), QString::number(r));
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath("cut.xlsx");
-        rig.prompts.answer_file_name(path);
-        page->slot_click_bn_save_xls();
-        const QJsonObject cells
-            = read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        const QJsonObject cells = saved_cells(rig, page);
         QCOMPARE(cells.value(QString("D%1").arg(kept + 1)).toObject().value("value").toString(),
                  rows.last().at(3));
         QCOMPARE(cells.value(QString("A%1").arg(kept + 3)).toObject().value("value").toString(),
