@@ -616,7 +616,7 @@ struct MainWindowWiring
             WIRE(W179, QueuedConnection, gurux_controller, error_request, wgt_log, request_error_occured),
             WIRE(W180, QueuedConnection, gurux_controller, error_request, wgt_log_event,
                  request_error_occured),
-            WIRE(W181, QueuedConnection, gurux_controller, part_frame_recieved, wgt_log, part_frame_recieved),
+            WIRE(W181, QueuedConnection, gurux_controller, rows_received, wgt_log, rows_received),
             WIRE(W182, QueuedConnection, gurux_controller, set_request_done, meter_password_controller,
                  set_request_spodes_done),
             WIRE(W183, QueuedConnection, gurux_controller, method_request_done, meter_password_controller,

@@ -537,4 +537,40 @@ DLMS_ERROR_CODE PeekValue(const ByteBuffer& buffer, Value& out) {
   return DecodeValue(buffer.Data(), buffer.Size(), pos, out);
 }
 
+DLMS_ERROR_CODE ArrayPrefixDecoder::Take(const uint8_t* data, size_t size,
+                                         std::vector<Value>& items) {
+  if (size < pos_ || (size > 0 && !data)) return DLMS_ERROR_CODE_INVALID_PARAMETER;
+  if (!header_) {
+    if (size == 0) return DLMS_ERROR_CODE_OK;
+    if (data[0] != DLMS_DATA_TYPE_ARRAY) return DLMS_ERROR_CODE_UNMATCHED_TYPE;
+    if (size < 2) return DLMS_ERROR_CODE_OK;
+    // The count's length form as DecodeLength reads it, without its check against the bytes
+    // left: the elements it counts are still to come.
+    size_t p = 1;
+    const uint8_t first = data[p++];
+    size_t count = first;
+    if (first & 0x80) {
+      const size_t bytes = first & 0x7F;
+      if (bytes == 0 || bytes > 4) return DLMS_ERROR_CODE_MALFORMED_DATA;
+      if (size - p < bytes) return DLMS_ERROR_CODE_OK;
+      count = 0;
+      for (size_t i = 0; i < bytes; ++i) count = (count << 8) | data[p++];
+    }
+    header_ = true;
+    declared_ = count;
+    pos_ = p;
+  }
+  while (taken_ < declared_ && pos_ < size) {
+    Value item;
+    size_t p = pos_;
+    // An element that does not decode yet is cut short (or malformed: the whole answer's
+    // decoder says so when it comes).
+    if (DecodeValue(data, size, p, item, kMaxNestingDepth - 1) != DLMS_ERROR_CODE_OK) break;
+    items.push_back(std::move(item));
+    pos_ = p;
+    ++taken_;
+  }
+  return DLMS_ERROR_CODE_OK;
+}
+
 }  // namespace cosem

@@ -283,4 +283,28 @@ DLMS_ERROR_CODE DecodeValue(ByteBuffer& buffer, Value& out);
 // Decodes the value at the read position without consuming it.
 DLMS_ERROR_CODE PeekValue(const ByteBuffer& buffer, Value& out);
 
+// The complete elements of an array whose encoding comes in pieces (a GET answer in data
+// blocks, whose later blocks may never come). Each call is given all the bytes so far, the
+// earlier ones unchanged in front, and decodes only the elements completed since the last
+// call. A-XDR is self-delimiting, so an element cut short never decodes as a whole one.
+class ArrayPrefixDecoder {
+ public:
+  // Appends to `items` the elements complete in data[0, size) and not taken before. OK also
+  // when nothing new is complete (the header or an element still cut short);
+  // UNMATCHED_TYPE when the bytes start no array, INVALID_PARAMETER when fewer bytes than
+  // already taken are given.
+  DLMS_ERROR_CODE Take(const uint8_t* data, size_t size, std::vector<Value>& items);
+  bool HasHeader() const { return header_; }
+  // The element count the header gives (outside input: only what decodes is taken).
+  size_t Declared() const { return declared_; }
+  size_t Taken() const { return taken_; }
+  void Reset() { *this = ArrayPrefixDecoder(); }
+
+ private:
+  bool header_ = false;
+  size_t pos_ = 0;
+  size_t declared_ = 0;
+  size_t taken_ = 0;
+};
+
 }  // namespace cosem

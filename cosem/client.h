@@ -49,6 +49,9 @@ class ReplyData {
   const ByteBuffer& GetData() const { return data_; }
   // Number of the last GET data block of a transfer still going on (0 when none).
   uint32_t GetBlockNumber() const { return blockNumber_; }
+  // The raw data of the GET data blocks of a transfer still going on, joined (empty once
+  // the last block came and the value was decoded).
+  const std::vector<uint8_t>& GetBlocks() const { return blocks_; }
   // HDLC control field of the last frame taken in.
   uint8_t GetFrameControl() const { return control_; }
   // DLMS_COMMAND_UA when the last frame taken in was a UA, else NONE.

@@ -342,6 +342,8 @@ void GuruxController::connected_reply()
             return;
         }
         receive_buffer_.clear();
+        if (reply_.GetMoreData() == cosem::DLMS_MORE_DATA_BLOCK)
+            emit_rows_so_far();
         emit part_frame_recieved();
         cosem::Frame frame;
         const int ret = client_->ReceiverReady(reply_, frame);
@@ -480,6 +482,26 @@ void GuruxController::emit_object_value()
         emit signal_data_from_device(out);
         emit request_answered(request, out, 0);
     }
+}
+
+void GuruxController::emit_rows_so_far()
+{
+    if (on_line_ != OnLine::request || !current_object_ || current_attribute_ != 2
+        || current_object_->GetObjectType() != cosem::OBJECT_TYPE_PROFILE_GENERIC)
+        return;
+    if (reply_.GetBlockNumber() == 1)
+        rows_so_far_.Reset();
+    const std::vector<uint8_t> &blocks = reply_.GetBlocks();
+    std::vector<cosem::Value> rows;
+    if (rows_so_far_.Take(blocks.data(), blocks.size(), rows) != cosem::DLMS_ERROR_CODE_OK || rows.empty())
+        return;
+    // Through the object, so that these entries read as the whole answer's will; the whole
+    // answer replaces them in the buffer.
+    QVariant out;
+    if (cosem::Client::UpdateValue(*current_object_, 2, cosem::Value::Array(std::move(rows))) != 0
+        || !object_attribute_to_qvariant(*current_object_, 2, out))
+        return;
+    emit rows_received(current_request_, out, quint32(std::min<size_t>(rows_so_far_.Declared(), UINT32_MAX)));
 }
 
 void GuruxController::report_get_data_error(int code, const QString &user_text)

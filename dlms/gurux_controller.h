@@ -52,6 +52,11 @@ signals:
     void method_request_done(bool result);
     void error_request(std::string obis, DLMS_ERROR_CODE error, std::string error_string);
     void part_frame_recieved();
+    // A profile buffer coming in data blocks: the entries complete in the blocks so far and not
+    // given before (a list of entries, as the whole answer gives them), and the count the
+    // answer's array declares. A read the connection cuts keeps these; the whole answer still
+    // ends the request.
+    void rows_received(int request, QVariant rows, quint32 declared);
     // With every value or error above: which request it ends (-1 when none is known), and the
     // error code (0 with a value). A reader that must not take another request's answer
     // listens here.
@@ -105,6 +110,7 @@ private:
     void dispatch_reply();
     void parse_get_response();
     void emit_object_value();
+    void emit_rows_so_far();
     void keep_alive_received();
     void send_keep_alive();
     bool must_wait() const;
@@ -143,6 +149,7 @@ private:
     int handshake_step_ = 0;
     std::vector<uint8_t> receive_buffer_;
     cosem::ReplyData reply_;
+    cosem::ArrayPrefixDecoder rows_so_far_; // the entries of a buffer's blocks given already
     cosem::Object *current_object_ = nullptr;
     int current_attribute_ = 0;
     int current_request_ = -1;

@@ -154,8 +154,7 @@ void TModel_PDU_Recieve::set_value_units(const QVector<int> &units)
 
 QHash<int, QVariant> TModel_PDU_Recieve::fixed_cells(int index) const
 {
-    // Column 1 names the load profile whatever profile was read.
-    return {{0, serial}, {1, QStringLiteral("1.0.99.1.0.255")}, {index_column, index}};
+    return {{0, serial}, {1, profile_name}, {index_column, index}};
 }
 
 void TModel_PDU_Recieve::append_row(QHash<int, QVariant> row)

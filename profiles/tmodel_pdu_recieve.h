@@ -25,6 +25,8 @@ public:
 
     // Column 0 of the rows added afterwards: the number as the meter reports it.
     void set_serial_number(const QByteArray &number) { serial = number; }
+    // Column 1 of the rows added afterwards: the logical name of the profile read.
+    void set_profile_name(const QString &logical_name) { profile_name = logical_name; }
     // Back to the three fixed columns, each removal and insertion announced on its own.
     void reset_columns();
     // Appends one column per logical name, titled with the name and its caption if known.
@@ -60,5 +62,6 @@ private:
     void append_row(QHash<int, QVariant> row);
 
     QByteArray serial; // shared by the rows, not copied per row
+    QString profile_name = QStringLiteral("1.0.99.1.0.255");
     QVector<int> value_scalers;
 };

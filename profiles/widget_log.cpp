@@ -252,6 +252,8 @@ void widget_log::send_request(int kind, const QVariant &data)
 {
     reading = true;
     pending_request = kind;
+    if (is_many_entries_request(kind))
+        drop_block_rows();
     if (tavro4_mode)
         emit signal_write_data_via_tavro4(request_tavro4, data);
     else
@@ -282,7 +284,6 @@ void widget_log::stop_reading()
     reading = false;
     no_answer_count = 0;
     total = 0;
-    block_count = 0;
     records.clear();
     scaler_queue.clear();
     clear_index_queue();
@@ -313,7 +314,6 @@ void widget_log::slot_read_log()
     // answer then ends it instead of reconnecting for ever.
     if (no_answer_count != 1)
         no_answer_count = 0;
-    block_count = 0;
     empty_answer_count = 0;
     set_progress(0);
 
@@ -329,12 +329,15 @@ void widget_log::slot_read_log()
     set_export_waits(true);
     show_cut_note(QString());
     cut_kept = false;
+    block_rows = 0;
+    block_declared = 0;
     records.clear(); // the last read may have left its own
     model_log->clear_rows();
     model_pdu->clear_rows();
     model_pdu->reset_columns();
     current_kind = combo_kind();
     model_log->set_archive_type(int(current_kind));
+    name_profile_read();
     total = 0;
     set_controls_enabled(false);
     range_group->setEnabled(false);
@@ -426,7 +429,8 @@ void widget_log::keep_cut_read()
                 show_archive_rows(assemble_records({{meterings, records}}, false));
         } else {
             read = quint32(model_pdu->row_count());
-            wanted = entries_wanted();
+            // A range read learns how many entries it gets from its answer's blocks only.
+            wanted = block_declared != 0 ? block_declared : entries_wanted();
         }
         text = wanted == 0 ? tr("Чтение профиля прервано: связь с ПУ прервана до чтения записей.")
                            : tr("Чтение профиля прервано на %1 %: связь с ПУ прервана. В таблице "
@@ -448,7 +452,6 @@ void widget_log::data_from_meter_recieved(QVariant data)
         return;
     reading = false;
     no_answer_count = 0;
-    block_count = 0;
 
     const int kind = pending_request;
     const ProfileRequests r = requests_of(current_kind);
@@ -583,9 +586,7 @@ void widget_log::show_last_entry()
 
 void widget_log::show_all_entries(const QVariantList &entries)
 {
-    records = entries;
-    for (int i = 0; i < entries.size(); ++i)
-        model_pdu->add_row(entries.at(i).toList(), i);
+    show_entries_after_blocks(entries);
     resize_columns();
     records.clear();
     clear_index_queue();
@@ -631,19 +632,53 @@ void widget_log::finish_range_read()
         prompt().information(this, tr("Информация"), tr("Нет данных для выбранного типа данных"));
         return;
     }
-    model_pdu->add_records({{meterings, records}});
+    show_entries_after_blocks(records);
     resize_columns();
     archive_type = LOG_TYPE_DLMS_DATA;
 }
 
-void widget_log::part_frame_recieved()
+void widget_log::name_profile_read()
 {
-    if (!reading)
+    if (const RequestCatalogueEntry *entry = request_catalogue_entry(requests_of(current_kind).by_entry))
+        model_pdu->set_profile_name(QString::fromStdString(entry->logical_name));
+}
+
+bool widget_log::is_many_entries_request(int kind) const
+{
+    // The maker's meters are read entry by entry, each entry its own answer.
+    return !tavro4_mode
+           && (is_one_of(kind, {get_records_by_range, get_records_by_range_profile_month,
+                                get_records_by_range_profile_days})
+               || (!is_orvenn_meter
+                   && is_one_of(kind, {get_records, get_records_profile_month, get_records_profile_days})));
+}
+
+void widget_log::drop_block_rows()
+{
+    if (block_rows > 0)
+        model_pdu->clear_rows();
+    block_rows = 0;
+    block_declared = 0;
+}
+
+void widget_log::rows_received(int request, QVariant rows, quint32 declared)
+{
+    if (!reading || request != pending_request || !is_many_entries_request(request))
         return;
-    ++block_count;
-    const int every = current_kind == LOG_TYPE_PROFILE_HOUR ? 20 : 10;
-    if (block_count % every == 0)
-        set_progress(progress + 1);
+    const QVariantList entries = rows.toList();
+    for (const QVariant &entry : entries)
+        model_pdu->add_row(entry.toList(), block_rows++);
+    block_declared = declared;
+    // The whole answer ends the read at 100.
+    if (declared != 0)
+        set_progress(int(std::min<quint64>(99, quint64(block_rows) * 100 / declared)));
+}
+
+void widget_log::show_entries_after_blocks(const QVariantList &entries)
+{
+    for (int i = block_rows; i < entries.size(); ++i)
+        model_pdu->add_row(entries.at(i).toList(), i);
+    block_rows = 0;
 }
 
 void widget_log::no_answer_from_meter()

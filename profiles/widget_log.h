@@ -78,7 +78,9 @@ public slots:
     void slot_disconnect();
     void data_from_meter_recieved(QVariant data);
     void slot_log_event_empty_arr();
-    void part_frame_recieved();
+    // The entries of a read's data blocks so far (see GuruxController::rows_received): shown
+    // at once, counted by the progress, kept when the link cuts the read.
+    void rows_received(int request, QVariant rows, quint32 declared);
     void no_answer_from_meter();
     void request_error_occured(std::string obis, DLMS_ERROR_CODE error_code, std::string error_string);
     void set_meter_detected(bool is_orvenn_meter);
@@ -119,6 +121,14 @@ private:
     void show_cut_note(const QString &text);
     // The entries a DLMS read asks for; 0 before the meter said how many it has.
     quint32 entries_wanted() const;
+    // A request that reads many entries in one answer, which may come in data blocks.
+    bool is_many_entries_request(int kind) const;
+    // Rows of the request on the line shown from its blocks go: it is sent again whole.
+    void drop_block_rows();
+    // The rows of a whole answer the blocks have not shown yet.
+    void show_entries_after_blocks(const QVariantList &entries);
+    // The profile read as the rows name it.
+    void name_profile_read();
 
     // DLMS route.
     void fill_entry_queue();
@@ -191,7 +201,8 @@ private:
     quint32 total = 0;
     bool tavro4_mode = false;
     uint empty_answer_count = 0;
-    int block_count = 0;
+    int block_rows = 0; // rows of the request on the line shown from its blocks
+    quint32 block_declared = 0; // the entries its answer holds, as its blocks say
     bool is_orvenn_meter = false;
     QString cut_text;
     bool cut_kept = false; // the table holds a cut read's rows until the next read

@@ -3,6 +3,7 @@
 // says where the read was cut; the profile export says the table is partial; a cut firmware
 // update says at what point it stopped, and a new start after the reconnect runs to the end.
 
+#include "dlms/gurux_controller.h"
 #include "firmware/widget_update_fw.h"
 #include "journals/spodes_event_log_model.h"
 #include "journals/widget_log_event.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -85,18 +87,44 @@ QString note_of(QWidget *page)
     return note && !note->isHidden() ? note->text() : QString();
 }
 
+// The page's read from the window, cut once `model` holds `rows` rows; the link has ended.
+void read_cut_at(TcpMeter &meter, WindowRig &rig, const QAbstractItemModel &model, int rows)
+{
+    const CutAt cut(meter, model, rows);
+    rig.window->slot_action_read_data();
+    QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
+    QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
+}
+
+// The cells of the workbook the profile tab saves.
+QJsonObject saved_cells(WindowRig &rig, widget_log *page)
+{
+    const QString path = rig.folder_dir.filePath("cut.xlsx");
+    rig.prompts.answer_file_name(path);
+    page->slot_click_bn_save_xls();
+    return read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+}
+
+// The profile tab showing the profile of that kind, all of it to be read.
+widget_log *profile_page_for_all_data(MainWindow &w, uint kind)
+{
+    auto *page = w.findChild<widget_log *>();
+    w.meter_tabs().setCurrentWidget(page);
+    auto *combo = page->findChild<QComboBox *>("combo_profile_type");
+    combo->setCurrentIndex(combo->findData(kind));
+    page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+    return page;
+}
+
 // The page's read from the window, cut once `model` holds `rows` rows: those rows stay, with
 // the note, also on the next connection; `kept` gets them.
 void cut_read(TcpMeter &meter, WindowRig &rig, QWidget *page, const QAbstractItemModel &model, int rows,
               const QString &note, QList<QStringList> &kept)
 {
     MainWindow &w = *rig.window;
-    {
-        const CutAt cut(meter, model, rows);
-        w.slot_action_read_data();
-        QVERIFY(wait_until([&] { return cut.cut; }, read_timeout_ms));
-        QVERIFY2(ended_with_one_notice(rig), qPrintable(rig.notices.shown.join(" / ")));
-    }
+    read_cut_at(meter, rig, model, rows);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(model.rowCount(), rows);
     kept = shown_rows(model);
     QCOMPARE(note_of(page), note);
@@ -137,11 +165,7 @@ private slots:
         WindowRig rig;
         QVERIFY(open_on(rig, meter.port, 32));
         MainWindow &w = *rig.window;
-        auto *page = w.findChild<widget_log *>();
-        w.meter_tabs().setCurrentWidget(page);
-        auto *combo = page->findChild<QComboBox *>("combo_profile_type");
-        combo->setCurrentIndex(combo->findData(14u));
-        page->findChild<QRadioButton *>("radio_all_data")->setChecked(true);
+        widget_log *page = profile_page_for_all_data(w, 14u);
         const TModel_PDU_Recieve &model = *page->pdu_model();
         const QString note = QStringLiteral("Чтение профиля прервано на 40 %: связь с ПУ прервана. В таблице "
                                             "прочитанные записи: 150 из 366.");
@@ -150,12 +174,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QTemporaryDir dir;
-        const QString path = dir.filePath("cut.xlsx");
-        rig.prompts.answer_file_name(path);
-        page->slot_click_bn_save_xls();
-        const QJsonObject cells
-            = read_xlsx(path).value("sheets").toArray().at(0).toObject().value("cells").toObject();
+        const QJsonObject cells = saved_cells(rig, page);
         QCOMPARE(cells.value("D151").toObject().value("value").toString(), kept.last().at(3));
         QVERIFY(!cells.contains("A152"));
         QCOMPARE(cells.value("A153").toObject().value("value").toString(),
@@ -167,6 +186,60 @@ private slots:
         QCOMPARE(model.rowCount(), 366);
         QCOMPARE(shown_rows(model).mid(0, 150), kept);
         QVERIFY(note_of(page).isEmpty());
+    }
+
+    // Another maker's load profile at HIGH, 3000 entries in one answer of data blocks, cut once
+    // a third of them is shown: the entries of every block that came stay, as a full read shows
+    // them, counted in the note against the 3000 asked for, and the workbook says it is partial.
+    // The progress follows the entries and never passes 100.
+    void block_read_cut_keeps_the_entries_of_its_blocks()
+    {
+        TcpMeter meter("standard-3000.fixture", {"--keep-state", "--control"});
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        QVERIFY(open_on(rig, meter.port, 48));
+        MainWindow &w = *rig.window;
+        widget_log *page = profile_page_for_all_data(w, 15u);
+        const TModel_PDU_Recieve &model = *page->pdu_model();
+        int given = 0; // entries the link took out of the blocks
+        connect(w.link(), &GuruxController::rows_received, this,
+                [&](int, const QVariant &rows, quint32) { given += rows.toList().size(); });
+        QList<int> progress;
+        connect(page, &widget_log::signal_progress_bar_value_changed, this, [&](int p) { progress << p; });
+        read_cut_at(meter, rig, model, 1000);
+        if (QTest::currentTestFailed())
+            return;
+        const int kept = model.rowCount();
+        QCOMPARE(kept, given);
+        QVERIFY2(kept >= 1000 && kept < 3000, qPrintable(QString::number(kept)));
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+        QVERIFY(progress.last() < 100);
+        const QString note = QStringLiteral("Чтение профиля прервано на %1 %: связь с ПУ прервана. В таблице "
+                                            "прочитанные записи: %2 из 3000.")
+                                 .arg(kept * 100 / 3000)
+                                 .arg(kept);
+        QCOMPARE(note_of(page), note);
+        const QList<QStringList> rows = shown_rows(model);
+        for (int r = 0; r < kept; ++r)
+            QCOMPARE(rows.at(r).at(2), QString::number(r));
+
+        const QJsonObject cells = saved_cells(rig, page);
+        QCOMPARE(cells.value(QString("D%1").arg(kept + 1)).toObject().value("value").toString(),
+                 rows.last().at(3));
+        QCOMPARE(cells.value(QString("A%1").arg(kept + 3)).toObject().value("value").toString(),
+                 QStringLiteral("Таблица неполная. ") + note);
+
+        // The same meter read to its end: the kept rows are its first ones.
+        QVERIFY(reconnected(meter, rig));
+        w.meter_tabs().setCurrentWidget(page);
+        progress.clear();
+        QVERIFY(run_read(
+            page, [&] { w.slot_action_read_data(); }, 60000));
+        QCOMPARE(model.rowCount(), 3000);
+        QCOMPARE(shown_rows(model).mid(0, kept), rows);
+        QVERIFY(note_of(page).isEmpty());
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+        QCOMPARE(progress.last(), 100);
     }
 
     // Another maker's current journal, 31 entries read one by one, cut after its 12th.

@@ -148,6 +148,44 @@ private slots:
         QVERIFY(!cells.contains("A5"));
     }
 
+    // The profile column, the workbook and the PDF name the profile read, not the load profile
+    // whatever was read.
+    void profile_column_names_the_profile_read_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("billing period") << 13u << "1.0.98.1.0.255";
+        QTest::newRow("daily") << 14u << "1.0.98.2.0.255";
+        QTest::newRow("load profile") << 15u << "1.0.99.1.0.255";
+    }
+    void profile_column_names_the_profile_read()
+    {
+        QFETCH(uint, kind);
+        QFETCH(QString, name);
+        TcpMeter meter("maker-7.6-1ph.fixture");
+        QVERIFY(meter.port > 0);
+        WindowRig rig;
+        rig.store_connection(CONNECTION_TCP, "127.0.0.1", meter.port, 32, "12345678");
+        open_window(rig);
+        QVERIFY(identify(rig));
+        widget_log *page = read_profile(rig, kind, [](widget_log &p) {
+            p.findChild<QRadioButton *>("radio_count")->setChecked(true);
+            p.findChild<QSpinBox *>("spin_count")->setValue(2);
+        });
+        QVERIFY(page);
+        QCOMPARE(column(page->pdu_model(), 1), (QStringList{name, name}));
+        const QJsonObject cells = saved_sheet(rig, page, rig.folder_dir.filePath("p.xlsx"));
+        QCOMPARE(cell(cells, "B2"), name);
+        QCOMPARE(cell(cells, "B3"), name);
+        const QString pdf = rig.folder_dir.filePath("p.pdf");
+        rig.prompts.answer_file_name(pdf);
+        page->slot_click_bn_save_xls();
+        const QString text = pdf_text(pdf);
+        QCOMPARE(text.count(name), 2);
+        if (name != "1.0.99.1.0.255")
+            QVERIFY(!text.contains("1.0.99.1.0.255"));
+    }
+
     // The whole load profile (4,800 entries, one per request as this meter is read) over
     // unpaced TCP ends well within a generous limit: a row shown costs the same however many
     // are shown. The columns then fit the widest cell and title they hold, as the view itself

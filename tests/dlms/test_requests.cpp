@@ -134,10 +134,23 @@ private slots:
         QVERIFY(h.associated);
         QSignalSpy data(&h.link, &GuruxController::signal_data_from_device);
         QSignalSpy parts(&h.link, &GuruxController::part_frame_recieved);
+        QSignalSpy given(&h.link, &GuruxController::rows_received);
         h.link.request_object(Info_Requesting_Data(id), REQUEST_READ, request);
         QVERIFY2(data.wait(5000), qPrintable(h.log.lines().join('\n')));
         const QVariantList list = data.at(0).at(0).toList();
         QCOMPARE(list.size(), rows);
+        // The blocks before the last give their entries first, each once and in order, as the
+        // whole answer holds them.
+        QVariantList from_blocks;
+        for (const QList<QVariant> &g : given) {
+            QCOMPARE(g.at(0).toInt(), id);
+            QCOMPARE(g.at(2).toUInt(), uint(rows));
+            from_blocks += g.at(1).toList();
+        }
+        QVERIFY(from_blocks.size() < rows);
+        QCOMPARE(from_blocks, list.mid(0, from_blocks.size()));
+        if (rows > 100)
+            QVERIFY(from_blocks.size() > rows / 2);
         const QVariantList first = list.at(0).toList();
         QCOMPARE(first.at(0).toByteArray().toHex(), first_time.toHex());
         QCOMPARE(first.at(1).toLongLong(), qlonglong(first_value));

@@ -8,6 +8,7 @@
 #include "common/maker_archive.h"
 #include "common/scripted_prompt.h"
 #include "profiles/widget_log.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/fakes/page_link.h"
 
 #include <QComboBox>
@@ -109,7 +110,7 @@ struct Rig
     {
         link.set_tmr_wait_answer_interval(5);
         wire_page_to_link(page, link);
-        QObject::connect(&link, &ScriptedLink::part_frame_recieved, &page, &widget_log::part_frame_recieved,
+        QObject::connect(&link, &ScriptedLink::rows_received, &page, &widget_log::rows_received,
                          Qt::QueuedConnection);
         page.set_meter_serial_number("012345678");
     }
@@ -141,6 +142,12 @@ struct Rig
     bool wait_requests(int n, int timeout_ms = 5000)
     {
         return QTest::qWaitFor([&] { return link.requests().size() >= n; }, timeout_ms);
+    }
+    // The last request sent is `info`.
+    bool wait_sent(Info_Requesting_Data info, int timeout_ms = 5000)
+    {
+        return wait_until([&] { return !link.requests().isEmpty() && link.requests().last().info == info; },
+                          timeout_ms);
     }
     int last_progress() const { return progress.isEmpty() ? -1 : progress.last().at(0).toInt(); }
 

@@ -583,37 +583,65 @@ private slots:
                                 "неполными."));
     }
 
-    void block_progress_data()
+    // An answer of many entries in data blocks: the entries of each block show at once, the
+    // progress counts them against the count the answer declares and stays below 100 until the
+    // whole answer, which adds only the entries the blocks did not give.
+    void block_rows_data()
     {
         QTest::addColumn<uint>("kind");
-        QTest::addColumn<int>("blocks");
-        QTest::addColumn<int>("progress");
-        QTest::newRow("billing, 10 per step") << 13u << 25 << 2;
-        QTest::newRow("daily, 10 per step") << 14u << 10 << 1;
-        QTest::newRow("load profile, 20 per step") << 15u << 59 << 2;
+        QTest::addColumn<bool>("range");
+        QTest::newRow("billing, all data") << 13u << false;
+        QTest::newRow("daily, range") << 14u << true;
+        QTest::newRow("load profile, all data") << 15u << false;
     }
-    void block_progress()
+    void block_rows()
     {
         QFETCH(uint, kind);
-        QFETCH(int, blocks);
-        QFETCH(int, progress);
+        QFETCH(bool, range);
         Rig rig;
         rig.meter(false, 7, 0);
         rig.choose(kind);
-        rig.script_profile(kind, 5);
-        rig.link.answer(ids_of(kind).by_entry, ScriptedLink::Answer::silence());
+        if (range)
+            rig.range();
+        const Info_Requesting_Data asked = range ? ids_of(kind).by_range : ids_of(kind).by_entry;
+        rig.script_profile(kind, 8);
+        rig.link.answer(asked, ScriptedLink::Answer::silence());
         rig.page.slot_read_log();
-        QVERIFY(rig.wait_requests(3));
-        QTRY_VERIFY(rig.page.is_reading());
-        for (int i = 0; i < blocks; ++i)
-            emit rig.link.part_frame_recieved();
-        QTRY_COMPARE(rig.last_progress(), progress);
-        // An answer starts the block count again.
-        rig.page.data_from_meter_recieved(entries(1, 5));
+        QVERIFY(rig.wait_sent(asked));
+        emit rig.link.rows_received(int(asked), entries(1, 3), 8);
+        WAIT_COMPARE(rig.page.pdu_model()->row_count(), 3);
+        QCOMPARE(rig.last_progress(), 37);
+        // Another request's blocks are not this read's.
+        emit rig.link.rows_received(int(get_captured_object_list), entries(4, 4), 8);
+        emit rig.link.rows_received(int(asked), entries(4, 4), 8);
+        WAIT_COMPARE(rig.page.pdu_model()->row_count(), 7);
+        QCOMPARE(rig.last_progress(), 87);
+        QVERIFY(rig.page.is_reading());
+        rig.page.data_from_meter_recieved(entries(1, 8));
+        QCOMPARE(rig.page.pdu_model()->row_count(), 8);
         QCOMPARE(rig.last_progress(), 100);
-        emit rig.link.part_frame_recieved();
-        QTest::qWait(10);
-        QCOMPARE(rig.last_progress(), 100);
+        for (int row = 0; row < 8; ++row)
+            QCOMPARE(rig.page.pdu_model()->index(row, 4).data(Qt::EditRole).toDouble(), double(row + 1));
+    }
+
+    // Blocks of an answer that never came go when its request is sent again after the reconnect:
+    // the whole answer then shows each entry once.
+    void block_rows_of_a_repeated_request_go()
+    {
+        Rig rig;
+        rig.meter(false, 7, 0);
+        rig.choose(15);
+        rig.script_profile(15, 5);
+        rig.link.answer(get_records, ScriptedLink::Answer::no_answer());
+        rig.page.slot_read_log();
+        QVERIFY(rig.wait_sent(get_records));
+        emit rig.link.rows_received(int(get_records), entries(1, 2), 5);
+        WAIT_COMPARE(rig.reconnect.size(), 1);
+        QCOMPARE(rig.page.pdu_model()->row_count(), 2);
+        rig.link.answer(get_records, entries_asked);
+        rig.page.slot_read_log();
+        WAIT_VERIFY(!rig.page.is_reading() && rig.page.pdu_model()->row_count() == 5);
+        QCOMPARE(rig.page.pdu_model()->index(0, 2).data(Qt::EditRole).toInt(), 0);
     }
 
     // More entries than a 16-bit total holds.

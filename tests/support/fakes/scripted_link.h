@@ -119,6 +119,7 @@ signals:
     void method_request_done(bool result);
     void error_request(std::string obis, DLMS_ERROR_CODE error, std::string error_string);
     void part_frame_recieved();
+    void rows_received(int request, QVariant rows, quint32 declared);
 
 public slots:
     void slot_connect(uint32_t client, QByteArray passw);
