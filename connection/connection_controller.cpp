@@ -52,7 +52,7 @@ ConnectionController::ConnectionController(DeviceConnectorWgt *panel_, QObject *
             &ConnectionController::btnConnectToDeviceClicked);
     connect(display_scanner, &DisplayScannerWindow::connect_through_display, this,
             &ConnectionController::read_data);
-    connect(attempt_timer, &QTimer::timeout, this, &ConnectionController::connecting_to_meter_timeout);
+    connect(attempt_timer, &QTimer::timeout, this, &ConnectionController::disconnect_timer_expired);
 }
 
 ConnectionController::~ConnectionController()
@@ -645,12 +645,26 @@ void ConnectionController::show_scan_meter()
 
 void ConnectionController::timer_disconnect_start(int interval_msec)
 {
+    // The connectors start it for their attempts; every other caller is a reader that gave up on
+    // the meter's answers.
+    reader_gave_up = !qobject_cast<DeviceConnector *>(sender());
     attempt_timer->start(interval_msec);
 }
 
 void ConnectionController::stop_timer_disconnect()
 {
+    reader_gave_up = false;
     attempt_timer->stop();
+}
+
+void ConnectionController::disconnect_timer_expired()
+{
+    // A silent meter ends the link without a word of its own: the panel says why, as it does for
+    // a closed line or the meter's end of the association.
+    if (reader_gave_up && panel->connection_type() != CONNECTION_VAVOZ4_TYPE2_GROUP)
+        panel->show_error_line(tr("Счётчик не отвечает"));
+    reader_gave_up = false;
+    connecting_to_meter_timeout();
 }
 
 void ConnectionController::connecting_to_meter_timeout()

@@ -144,11 +144,13 @@ private:
     void open_meter_connector(uint32_t client);
     void mark_alive();
     uint32_t meter_number_for_connect() const;
+    void disconnect_timer_expired();
 
     DeviceConnectorWgt *panel;
     bool connected = false;
     bool disconnecting = false;
     bool meter_end_heard = false; // the meter connector said its link ended
+    bool reader_gave_up = false; // the disconnect timer runs for a request left unanswered
     int reports_to_be_echoed = 0; // closed connections reported, not yet passed back by the window
     QString server_conn_path;
     QString server_api_key;
