@@ -645,25 +645,21 @@ void ConnectionController::show_scan_meter()
 
 void ConnectionController::timer_disconnect_start(int interval_msec)
 {
-    // The connectors start it for their attempts; every other caller is a reader that gave up on
-    // the meter's answers.
-    reader_gave_up = !qobject_cast<DeviceConnector *>(sender());
     attempt_timer->start(interval_msec);
 }
 
 void ConnectionController::stop_timer_disconnect()
 {
-    reader_gave_up = false;
     attempt_timer->stop();
 }
 
+// Whoever started it, the timer runs out because the meter left a request or the connection
+// attempt unanswered: a silent meter has no word of its own, so the panel says why, as it does
+// for a closed line or the meter's end of the association.
 void ConnectionController::disconnect_timer_expired()
 {
-    // A silent meter ends the link without a word of its own: the panel says why, as it does for
-    // a closed line or the meter's end of the association.
-    if (reader_gave_up && panel->connection_type() != CONNECTION_VAVOZ4_TYPE2_GROUP)
+    if (panel->connection_type() != CONNECTION_VAVOZ4_TYPE2_GROUP)
         panel->show_error_line(tr("Счётчик не отвечает"));
-    reader_gave_up = false;
     connecting_to_meter_timeout();
 }
 

@@ -150,7 +150,6 @@ private:
     bool connected = false;
     bool disconnecting = false;
     bool meter_end_heard = false; // the meter connector said its link ended
-    bool reader_gave_up = false; // the disconnect timer runs for a request left unanswered
     int reports_to_be_echoed = 0; // closed connections reported, not yet passed back by the window
     QString server_conn_path;
     QString server_api_key;
