@@ -107,19 +107,6 @@ void cut_read(TcpMeter &meter, WindowRig &rig, QWidget *page, const QAbstractIte
     w.meter_tabs().setCurrentWidget(page);
 }
 
-// The firmware tab opened with the service password's right and the image's update started.
-void start_update(WindowRig &rig, const QString &image)
-{
-    MainWindow &w = *rig.window;
-    w.set_using_service_password_update_fw(true);
-    WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
-    w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
-    rig.prompts.answer_file_name(image);
-    w.firmware_page()->findChild<QPushButton *>("pushButton_file_fw_update")->click();
-    QVERIFY(w.firmware_page()->is_firmwaring());
-}
-
 } // namespace
 
 class TestCutReadRoad : public QObject
@@ -220,7 +207,7 @@ private slots:
                   QVERIFY(meter.command("mute"));
                   QVERIFY(meter.command("drop"));
               });
-        start_update(rig, image);
+        start_firmware_update(rig, image);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(wait_until([&] { return reached > 0; }, update_timeout_ms));
@@ -243,7 +230,7 @@ private slots:
         rig.prompts.clear();
         QVERIFY(reconnected(meter, rig));
         QVERIFY2(log->toPlainText().contains(stopped), qPrintable(log->toPlainText()));
-        start_update(rig, image);
+        start_firmware_update(rig, image);
         if (QTest::currentTestFailed())
             return;
         WAIT_VERIFY2_WITH_TIMEOUT(
