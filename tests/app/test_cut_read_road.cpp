@@ -230,12 +230,21 @@ private slots:
         rig.prompts.clear();
         QVERIFY(reconnected(meter, rig));
         QVERIFY2(log->toPlainText().contains(stopped), qPrintable(log->toPlainText()));
+        // Seen as it is written: the link the restarting device closes clears the log soon after.
+        QString last_log;
+        bool restarted = false;
+        const QObject looking; // ends the look before what it writes goes
+        connect(log, &QTextBrowser::textChanged, &looking, [&] {
+            if (log->toPlainText().isEmpty())
+                return;
+            last_log = log->toPlainText();
+            restarted = restarted
+                        || last_log.contains(QStringLiteral("Применение прошивки, перезапуск устройства"));
+        });
         start_firmware_update(rig, image);
         if (QTest::currentTestFailed())
             return;
-        WAIT_VERIFY2_WITH_TIMEOUT(
-            log->toPlainText().contains(QStringLiteral("Применение прошивки, перезапуск устройства")),
-            qPrintable(log->toPlainText()), update_timeout_ms);
+        WAIT_VERIFY2_WITH_TIMEOUT(restarted, qPrintable(last_log), update_timeout_ms);
     }
 };
 
