@@ -52,7 +52,7 @@ ConnectionController::ConnectionController(DeviceConnectorWgt *panel_, QObject *
             &ConnectionController::btnConnectToDeviceClicked);
     connect(display_scanner, &DisplayScannerWindow::connect_through_display, this,
             &ConnectionController::read_data);
-    connect(attempt_timer, &QTimer::timeout, this, &ConnectionController::connecting_to_meter_timeout);
+    connect(attempt_timer, &QTimer::timeout, this, &ConnectionController::disconnect_timer_expired);
 }
 
 ConnectionController::~ConnectionController()
@@ -651,6 +651,16 @@ void ConnectionController::timer_disconnect_start(int interval_msec)
 void ConnectionController::stop_timer_disconnect()
 {
     attempt_timer->stop();
+}
+
+// Whoever started it, the timer runs out because the meter left a request or the connection
+// attempt unanswered: a silent meter has no word of its own, so the panel says why, as it does
+// for a closed line or the meter's end of the association.
+void ConnectionController::disconnect_timer_expired()
+{
+    if (panel->connection_type() != CONNECTION_VAVOZ4_TYPE2_GROUP)
+        panel->show_error_line(tr("Счётчик не отвечает"));
+    connecting_to_meter_timeout();
 }
 
 void ConnectionController::connecting_to_meter_timeout()

@@ -144,6 +144,7 @@ private:
     void open_meter_connector(uint32_t client);
     void mark_alive();
     uint32_t meter_number_for_connect() const;
+    void disconnect_timer_expired();
 
     DeviceConnectorWgt *panel;
     bool connected = false;

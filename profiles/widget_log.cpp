@@ -378,8 +378,9 @@ void widget_log::slot_disconnect()
         model_pdu->clear_rows();
         model_pdu->reset_rows();
         model_pdu->reset_columns();
+        // The profile and period the user chose stay for the next meter: the combo's items are
+        // the same for every meter, and a read of one the meter lacks says so.
         archive_type = LOG_TYPE_NONE;
-        combo->setCurrentIndex(0);
     }
     load_profile_records.clear();
     scaler_queue.clear();

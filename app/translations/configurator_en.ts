@@ -355,6 +355,10 @@ Number of overvoltages</translation>
         <translation>The meter ended the connection</translation>
     </message>
     <message>
+        <source>Счётчик не отвечает</source>
+        <translation>The meter does not answer</translation>
+    </message>
+    <message>
         <source>Тип соединения &quot;%1&quot; пока недоступен.</source>
         <translation>The connection type &quot;%1&quot; is not available yet.</translation>
     </message>

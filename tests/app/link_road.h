@@ -6,13 +6,16 @@
 #include "app/main_window.h"
 #include "app/translation.h"
 #include "connection/com_port_viewer_wgt.h"
+#include "connection/connection_choosers.h"
 #include "connection/device_connector.h"
 #include "connection/tcp_connector.h"
+#include "firmware/widget_update_fw.h"
 #include "tests/app/meter_road.h"
 #include "tests/app/read_start.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTranslator>
@@ -99,6 +102,13 @@ inline void start_read(MainWindow &w, int tab)
     w.slot_action_read_data();
 }
 
+// The panel's TCP choosers pointed at another port, as the user types it.
+inline void point_panel_at(WindowRig &rig, int port)
+{
+    for (auto *tcp : rig.panel().findChildren<RadioBtn_TCP *>())
+        tcp->set_port(quint16(port));
+}
+
 // The TCP attempt time for one test, put back when it ends.
 struct AttemptTime
 {
@@ -159,6 +169,19 @@ inline void expect_read_again(WindowRig &rig, int tab)
     WAIT_VERIFY_WITH_TIMEOUT(!page_busy(w, tab) && !w.is_tabs_locked()
                                  && w.state_text() == QStringLiteral("Готов"),
                              read_timeout_ms);
+}
+
+// The firmware tab opened with the service password's right and the image's update started.
+inline void start_firmware_update(WindowRig &rig, const QString &image)
+{
+    MainWindow &w = *rig.window;
+    w.set_using_service_password_update_fw(true);
+    WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
+    w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
+    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
+    rig.prompts.answer_file_name(image);
+    w.firmware_page()->findChild<QPushButton *>("pushButton_file_fw_update")->click();
+    QVERIFY(w.firmware_page()->is_firmwaring());
 }
 
 // The message in the connection panel's status bar.

@@ -46,12 +46,6 @@ struct ShowWatch : QObject
     }
 };
 
-void point_panel_at(WindowRig &rig, int port)
-{
-    for (auto *tcp : rig.panel().findChildren<RadioBtn_TCP *>())
-        tcp->set_port(quint16(port));
-}
-
 } // namespace
 
 class TestConnectionEndRoad : public QObject

@@ -135,19 +135,6 @@ void cut_read(TcpMeter &meter, WindowRig &rig, QWidget *page, const QAbstractIte
     w.meter_tabs().setCurrentWidget(page);
 }
 
-// The firmware tab opened with the service password's right and the image's update started.
-void start_update(WindowRig &rig, const QString &image)
-{
-    MainWindow &w = *rig.window;
-    w.set_using_service_password_update_fw(true);
-    WAIT_VERIFY(w.meter_tabs().isTabEnabled(TAB_FIRMWARE));
-    w.meter_tabs().setCurrentIndex(TAB_FIRMWARE);
-    WAIT_COMPARE_WITH_TIMEOUT(w.state_text(), QStringLiteral("Готов"), read_timeout_ms);
-    rig.prompts.answer_file_name(image);
-    w.firmware_page()->findChild<QPushButton *>("pushButton_file_fw_update")->click();
-    QVERIFY(w.firmware_page()->is_firmwaring());
-}
-
 } // namespace
 
 class TestCutReadRoad : public QObject
@@ -293,7 +280,7 @@ private slots:
                   QVERIFY(meter.command("mute"));
                   QVERIFY(meter.command("drop"));
               });
-        start_update(rig, image);
+        start_firmware_update(rig, image);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(wait_until([&] { return reached > 0; }, update_timeout_ms));
@@ -316,12 +303,21 @@ private slots:
         rig.prompts.clear();
         QVERIFY(reconnected(meter, rig));
         QVERIFY2(log->toPlainText().contains(stopped), qPrintable(log->toPlainText()));
-        start_update(rig, image);
+        // Seen as it is written: the link the restarting device closes clears the log soon after.
+        QString last_log;
+        bool restarted = false;
+        const QObject looking; // ends the look before what it writes goes
+        connect(log, &QTextBrowser::textChanged, &looking, [&] {
+            if (log->toPlainText().isEmpty())
+                return;
+            last_log = log->toPlainText();
+            restarted = restarted
+                        || last_log.contains(QStringLiteral("Применение прошивки, перезапуск устройства"));
+        });
+        start_firmware_update(rig, image);
         if (QTest::currentTestFailed())
             return;
-        WAIT_VERIFY2_WITH_TIMEOUT(
-            log->toPlainText().contains(QStringLiteral("Применение прошивки, перезапуск устройства")),
-            qPrintable(log->toPlainText()), update_timeout_ms);
+        WAIT_VERIFY2_WITH_TIMEOUT(restarted, qPrintable(last_log), update_timeout_ms);
     }
 };
 

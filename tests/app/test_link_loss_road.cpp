@@ -58,6 +58,9 @@ void TestLinkLossRoad::line_cut_during_a_read()
     expect_disconnected(rig, tab);
     if (QTest::currentTestFailed())
         return;
+    // Whichever page was reading, the panel says why the link ended.
+    QCOMPARE(panel_message(rig), mute ? QStringLiteral("Счётчик не отвечает")
+                                      : QStringLiteral("Ошибка: удалённый узел закрыл соединение"));
 
     if (mute) {
         // The meter speaks again: full answer times, so that a slow answer is not repeated.

@@ -376,6 +376,8 @@ void TestController::attempt_timer_outside_group_reading()
     QVERIFY(fired);
     QVERIFY(!r.controller->attempt()->isActive());
     QCOMPARE(timeout.count(), 1);
+    // The meter that never answered is the link's end, said where the user connects.
+    QCOMPARE(r.panel->findChild<QStatusBar *>()->currentMessage(), QStringLiteral("Счётчик не отвечает"));
 }
 
 void TestController::group_reading_reads_every_meter()
@@ -439,6 +441,8 @@ void TestController::group_reading_timer_with_empty_queue()
     r.controller->timer_disconnect_start(10);
     QTRY_VERIFY(!r.controller->attempt()->isActive());
     QCOMPARE(timeout.count(), 0);
+    // A silent meter of the list is passed over, not the end of the reading.
+    QVERIFY(r.panel->findChild<QStatusBar *>()->currentMessage().isEmpty());
 }
 
 void TestController::load_replaces_queue()

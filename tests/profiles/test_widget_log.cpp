@@ -474,7 +474,8 @@ private slots:
         QVERIFY(rig.page.is_reading());
         rig.page.slot_disconnect();
         QVERIFY(!rig.page.is_reading());
-        QCOMPARE(rig.combo()->currentIndex(), 0);
+        // The user's choice stays for the next connection.
+        QCOMPARE(rig.combo()->currentData().toUInt(), 15u);
         QVERIFY(rig.combo()->isEnabled());
         QCOMPARE(rig.page.log_model()->rowCount(), 0);
         QCOMPARE(rig.page.pdu_model()->rowCount(), 0);
