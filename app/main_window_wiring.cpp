@@ -725,6 +725,10 @@ struct MainWindowWiring
                  meter_password_change_unanswered),
             WIRE(W231, QueuedConnection, meter_password_controller, password_change_unanswered,
                  wgt_meter_settings, password_change_unconfirmed),
+            // Direct: the pages mark a write the user's disconnect cuts before the link's end
+            // reaches them.
+            WIRE(W240, DirectConnection, connection_controller, signal_user_disconnect, wgt_tarifs,
+                 user_disconnecting),
         };
     }
 };

@@ -8677,6 +8677,10 @@ of a special day profile</translation>
         <source>Запись тарифного расписания остановлена.</source>
         <translation>Writing of the tariff schedule was stopped.</translation>
     </message>
+    <message>
+        <source>Запись тарифного расписания прервана: соединение отключено пользователем.</source>
+        <translation>The tariff schedule write was cut short: the user ended the connection.</translation>
+    </message>
 </context>
 <context>
     <name>widget_update_fw</name>

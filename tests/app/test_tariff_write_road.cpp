@@ -1,10 +1,12 @@
 // A write of several requests through the window, against meter-sim over loopback TCP at the
 // high-security client with a slow line: the tariff write shows itself to its end and cannot be
-// started twice, a lost link's cut is said once, a stopped one says what the meter took, the
-// window asks before it closes on a tariff or a settings write, and the season dialog's box
-// closes with its own button.
+// started twice, a lost link's cut is said once, one stopped or cut by the user's disconnect
+// says what the meter took, the window asks before it closes on a tariff or a settings write,
+// and the season dialog's box closes with its own button.
 
 #include "common/dialog_runner.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "dlms/gurux_controller.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "tariffs/season_dialogs.h"
@@ -169,7 +171,54 @@ private slots:
             read_timeout_ms));
         QCoreApplication::sendPostedEvents(); // the page's answer to the last end
         QCOMPARE(boxes.closed.filter(QStringLiteral("Запись тарифного расписания прервана")).size(), 1);
+        QCOMPARE(boxes.closed.filter(QStringLiteral("прервана: нет связи с ПУ.")).size(), 1);
         QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
+    }
+
+    // The user ends the link while the day profiles wait for their answer: one box says the
+    // user's disconnect cut the write (not a lost link) and what the meter took, and the status
+    // says it was cut; nothing after the day profiles reaches the meter.
+    void write_cut_by_the_users_disconnect()
+    {
+        IdentifiedSession s("standard.fixture", {"--control"}, 48);
+        QVERIFY(s.ready);
+        MainWindow &w = s.window();
+        widget_tarifs &page = tariff_page(w);
+        QVERIFY(read_tariff_tab(w));
+        QVERIFY(s.meter.meter.command("delay 500"));
+        QSignalSpy running(&page, &widget_tarifs::signal_write_running);
+        QSignalSpy status(&page, &widget_tarifs::signal_write_status);
+        QSignalSpy ends(&w, &MainWindow::signal_disconnect);
+        s.rig.prompts.clear();
+        const int from = s.meter.trace().size();
+        page.write_button()->click();
+        QVERIFY(wait_until(
+            [&] {
+                return !running.isEmpty()
+                       && running.last().first().toString().contains(QStringLiteral("суточные профили"));
+            },
+            read_timeout_ms));
+        QCoreApplication::sendPostedEvents(); // the day profiles reach the link
+        s.rig.connect_button().click();
+        QVERIFY(wait_until([&] { return !ends.isEmpty() && !page.is_write_running(); }, read_timeout_ms));
+        QVERIFY(wait_until([&] { return !s.rig.prompts.shown.isEmpty(); }, read_timeout_ms));
+        QCOMPARE(s.rig.prompts.shown.first().title, QStringLiteral("Запись тарифного расписания прервана"));
+        QCOMPARE(
+            s.rig.prompts.messages(),
+            QStringList{"Запись тарифного расписания прервана: соединение отключено пользователем.\n"
+                        "ПУ принял: дата активации пассивного календаря.\n"
+                        "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её "
+                        "принять.\n"
+                        "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР).\n"
+                        "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
+                        "что в нём."});
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+        WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        QVERIFY(!w.connections()->is_connected());
+        for (const QString &set : sets_from(s.meter, from))
+            QVERIFY2(whole_write.mid(0, 2).contains(set), qPrintable(set));
+        QCOMPARE(s.rig.prompts.messages().size(), 1);
     }
 
     // The user stops a write while the day profiles wait for their answer: the status says it
