@@ -134,10 +134,7 @@ void TestModemBoardRoad::close_during_a_write_asks_first()
     WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
     KM470Wgt *page = road.page;
     QSignalSpy sent(page, &KM470Wgt::request_km470_data);
-    // What the board has received: AT commands, or TCP requests.
-    const auto received
-        = [&] { return tcp ? road.board().tcp_requests.size() : road.board().commands.size(); };
-    const int before = received();
+    const int before = road.received();
     road.r.prompts.clear();
     road.r.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
     page->write_button()->click();
@@ -149,7 +146,7 @@ void TestModemBoardRoad::close_during_a_write_asks_first()
     if (!agree) {
         WAIT_COMPARE_WITH_TIMEOUT(road.r.prompts.messages(),
                                   QStringList{"Запись параметров завершена успешно."}, 10000);
-        QCOMPARE(received() - before, tcp ? 3 : 16);
+        QCOMPARE(road.received() - before, tcp ? 3 : 16);
         QCOMPARE(sent.size(), tcp ? 3 : 16);
         return;
     }
@@ -198,13 +195,12 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
         board.unanswered << RequestSim2Settings;
     else
         board.script("AT+USER.5=", {});
-    const auto received = [&] { return tcp ? board.tcp_requests.size() : board.commands.size(); };
-    const int before = received();
+    const int before = road.received();
     QSignalSpy sent(page, &KM470Wgt::request_km470_data);
     QSignalSpy status(page, &KM470Wgt::signal_write_status);
     road.r.prompts.clear();
     page->write_button()->click();
-    WAIT_VERIFY_WITH_TIMEOUT(received() - before == on_line, 10000);
+    WAIT_VERIFY_WITH_TIMEOUT(road.received() - before == on_line, 10000);
     if (!tcp)
         QVERIFY(board.commands.last().startsWith("AT+USER.5="));
 
@@ -251,7 +247,7 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.first().first().toString(), QString("Запись прервана"));
     WAIT_COMPARE(road.w->state_text(), QString("Запись прервана"));
-    QCOMPARE(received() - before, on_line);
+    QCOMPARE(road.received() - before, on_line);
     QCOMPARE(sent.size(), on_line);
     QCOMPARE(page->is_connected(), how == "stop");
 }
