@@ -806,6 +806,7 @@ void MainWindow::slot_action_stop_reading()
     wgt_log_event->slot_stop_read_log_event();
     wgt_update_fw->slot_stop_reading();
     wgt_update_fw_module->slot_stop_reading();
+    km470_wgt->stop_write();
     slot_progress_bar_value_changed(0);
     slot_disable_tabMeter_kn(false, tabMeter.currentIndex());
 }

@@ -725,6 +725,15 @@ struct MainWindowWiring
                  meter_password_change_unanswered),
             WIRE(W231, QueuedConnection, meter_password_controller, password_change_unanswered,
                  wgt_meter_settings, password_change_unconfirmed),
+            // Direct: the pages mark a write the user's disconnect cuts before the link's end
+            // reaches them.
+            WIRE(W232, DirectConnection, connection_controller, signal_user_disconnect, wgt_tarifs,
+                 user_disconnecting),
+            WIRE(W233, DirectConnection, connection_controller, signal_user_disconnect, km470_wgt,
+                 user_disconnecting),
+            // Queued, as W217: the text follows the window's own on the same turn.
+            WIRE(W234, QueuedConnection, km470_wgt, signal_write_status, main_window,
+                 set_text_to_info_action),
         };
     }
 };

@@ -414,6 +414,8 @@ void ConnectionController::btnConnectToDeviceClicked(bool checked)
         emit signal_disconnecting_on_lumov5();
         wait_events(lumov5_transparent_wait_ms);
     }
+    if (!(sender() == panel && panel->is_program_disconnect()))
+        emit signal_user_disconnect();
     disconnect_();
 }
 

@@ -80,6 +80,9 @@ signals:
     void sgn_timer_disconnect_timeout();
     // The meter's link ended on its own (peer closed, port gone), not by a disconnect asked for.
     void sgn_link_lost();
+    // The user is ending the link (the panel's button): emitted before the link closes, so
+    // that a page whose write it cuts can say who cut it.
+    void signal_user_disconnect();
     void signal_disconnecting_on_lumov5();
     void sgn_meter_numbers_loaded(std::vector<uint32_t> meters);
     void sgn_current_exchange_meter_number_changed(uint32_t meter);

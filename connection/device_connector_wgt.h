@@ -71,6 +71,8 @@ public:
     // connection (the window asks while a firmware update runs). The program's own
     // disconnects are not asked.
     void set_disconnect_guard(std::function<bool()> guard) { disconnect_guard = std::move(guard); }
+    // The button is being unchecked by the program (the link ended), not by the user.
+    bool is_program_disconnect() const { return program_disconnect; }
     // Shown now, or once the notice open now has closed, and then only while no connection is
     // pressed: the panel, modal itself, never comes up over a notice and takes its buttons away.
     void show_when_free();

@@ -121,6 +121,11 @@ void KM470Wgt::km470_connected()
 void KM470Wgt::km470_disconnected()
 {
     qCDebug(lc_modem) << "KM470 disconnected";
+    if (writing)
+        cut_write(cut_by_user
+                      ? tr("Запись настроек модема ЗУЛ-1 прервана: соединение отключено пользователем.")
+                      : tr("Запись настроек модема ЗУЛ-1 прервана: нет связи с модемом."));
+    cut_by_user = false;
     writing = false;
     connected = false;
     tcp_answer_timer->stop();
@@ -138,6 +143,62 @@ void KM470Wgt::km470_disconnected()
 QString KM470Wgt::running_write_name() const
 {
     return writing ? tr("настройки модема ЗУЛ-1") : QString();
+}
+
+void KM470Wgt::user_disconnecting()
+{
+    cut_by_user = writing;
+}
+
+void KM470Wgt::stop_write()
+{
+    if (!writing)
+        return;
+    qCDebug(lc_modem) << "Write stopped by the user";
+    cut_write(tr("Запись настроек модема ЗУЛ-1 остановлена."));
+}
+
+void KM470Wgt::start_write(const QStringList &plan)
+{
+    writing = true;
+    cut_by_user = false;
+    write_plan = plan;
+}
+
+void KM470Wgt::finish_write(const QString &status)
+{
+    writing = false;
+    write_plan.clear();
+    emit signal_write_status(status);
+}
+
+void KM470Wgt::cut_write(const QString &cause)
+{
+    // The command or request at the head of the queue is on the line; those before it were
+    // answered.
+    const int left = int(tcp_mode ? tcp_queue.size() : serial_queue.size());
+    const int taken = qBound(0, int(write_plan.size()) - left, int(write_plan.size()));
+    const QStringList done = write_plan.mid(0, taken);
+    const QString open = write_plan.value(taken);
+    const QStringList rest = write_plan.mid(taken + 1);
+    QStringList text{cause};
+    if (!done.isEmpty())
+        text << tr("Модем принял: %1.").arg(done.join(QStringLiteral(", ")));
+    if (!open.isEmpty())
+        text << tr("Без ответа модема осталась запись: %1; модем мог её принять.").arg(open);
+    if (!rest.isEmpty())
+        text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
+    text << tr("Модем может хранить часть записанного. Считайте настройки, чтобы увидеть, что в нём.");
+    resetting = false;
+    tcp_answer_timer->stop();
+    clear_serial_queue();
+    clear_tcp_queue();
+    tcp_write_data.clear();
+    finish_write(tr("Запись прервана"));
+    const QString message = text.join(QLatin1Char('\n'));
+    qCDebug(lc_modem).noquote() << QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // After the disconnect or the stop that cut it has run its course.
+    QTimer::singleShot(0, this, [message] { prompt().warning(nullptr, tr("Запись параметров"), message); });
 }
 
 void KM470Wgt::end_write_cut()
@@ -277,8 +338,8 @@ void KM470Wgt::btn_write_clicked()
     if (!tcp_mode) {
         if (!refuse_unwritable_texts())
             return;
-        writing = true;
         queue_serial_write();
+        start_write(serial_write_plan());
         read_info();
         return;
     }
@@ -290,10 +351,13 @@ void KM470Wgt::btn_write_clicked()
     }
     if (!refuse_unwritable_texts() || !build_tcp_write_data())
         return;
-    writing = true;
     clear_tcp_queue();
-    for (int code : {RequestSim1Settings, RequestSim2Settings, RequestBoardSettings})
+    QStringList plan;
+    for (int code : {RequestSim1Settings, RequestSim2Settings, RequestBoardSettings}) {
         tcp_queue.push_back(code);
+        plan << request_name(code);
+    }
+    start_write(plan);
     read_info_tcp();
 }
 
@@ -385,7 +449,8 @@ void KM470Wgt::tcp_answer_missing()
     const int code = tcp_queue.front();
     const bool was_writing = writing;
     qCDebug(lc_modem) << "No answer to TCP request" << code;
-    writing = false;
+    if (was_writing)
+        finish_write(tr("Запись не выполнена"));
     resetting = false;
     read_by_button = false;
     clear_tcp_queue();
@@ -475,7 +540,7 @@ void KM470Wgt::tcp_write_step(bool good, int result)
     const int code = tcp_queue.empty() ? 0 : tcp_queue.front();
     if (!good || result != 0) {
         // The write ends here: what the board did not take must not look written.
-        writing = false;
+        finish_write(tr("Запись не выполнена"));
         clear_tcp_queue();
         tcp_write_data.clear();
         const QString text =
@@ -497,8 +562,8 @@ void KM470Wgt::tcp_write_step(bool good, int result)
         }
     }
     tcp_write_data.clear();
+    finish_write(tr("Запись выполнена"));
     prompt().information(nullptr, tr("Запись параметров"), tr("Запись параметров завершена успешно."));
-    writing = false;
     if (resetting) {
         resetting = false;
         read_km470_info();

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 
@@ -55,6 +56,9 @@ public:
     QString running_write_name() const;
     // The window closes on the user's word: nothing more of the write goes to the board.
     void end_write_cut();
+    // The window's stop: nothing more of the write goes to the board, and one box says what it
+    // took.
+    void stop_write();
     bool is_updating() const { return fw_control->updating(); }
     // The same for a firmware update: its updater sends nothing more and reports nothing.
     void end_update_cut();
@@ -74,10 +78,14 @@ signals:
     void sgn_enable_update_fw_button(bool enable);
     void ZUL_firmwaring_start_stop(bool is_fw_start);
     void start_zul_fw_update_on_user_answer(QString fname_wf);
+    // How the last write ended, for the window's status line.
+    void signal_write_status(const QString &text);
 
 public slots:
     void data_from_km470_read(QByteArray data);
     void km470_disconnected();
+    // The user is ending the link: a write it cuts is said to be cut by the user.
+    void user_disconnecting();
     void km470_connected();
     void read_km470_info();
     void set_zul_number(uint32_t zul_num);
@@ -128,6 +136,12 @@ private:
     bool refuse_unwritable_texts();
     void connect_firmware_update();
     void stop_updaters();
+    // The names of the settings the queued write sends, in order.
+    QStringList serial_write_plan() const;
+    void start_write(const QStringList &plan);
+    void finish_write(const QString &status);
+    // Ends a write cut short and says, once, why and how far it went.
+    void cut_write(const QString &cause);
 
     std::deque<QPair<int, QByteArray>> serial_queue;
     std::deque<int> tcp_queue;
@@ -143,6 +157,8 @@ private:
     bool read_by_button = false;
     bool writing = false;
     bool resetting = false;
+    bool cut_by_user = false; // the running write is being cut by the user's disconnect
+    QStringList write_plan; // what the running write sends, by name
     Version_Communication_Soft version;
     ZUL_Info *info;
     tcp_zul1::KM470_TCP_Protocol *protocol;

@@ -137,6 +137,35 @@ void KM470Wgt::queue_serial_write()
     }
 }
 
+QStringList KM470Wgt::serial_write_plan() const
+{
+    const QString sim1 = km470_sim_name(0);
+    const QString sim2 = km470_sim_name(1);
+    const QMap<int, QString> names = {
+        {KM470_AT_USER_0, tr("APN %1").arg(sim1)},
+        {KM470_AT_USER_1, tr("логин и пароль %1").arg(sim1)},
+        {KM470_AT_USER_2, tr("адрес и порт сервера")},
+        {KM470_AT_USER_3, tr("тип аутентификации %1").arg(sim1)},
+        {KM470_AT_USER_7, tr("используемая SIM-карта")},
+        {KM470_AT_USER_4, tr("тип сети %1").arg(sim1)},
+        {KM470_AT_USER_5, tr("период отправки хартбита")},
+        {KM470_AT_USER_16, tr("скорость интерфейса RS485")},
+        {KM470_AT_USER_17, tr("порт локального TCP сервера")},
+        {KM470_AT_USER_13, tr("режим клиента")},
+        {KM470_AT_USER_6_ON, tr("подтверждение настроек (AT+USER.6=1)")},
+        {KM470_AT_USER_20, tr("APN %1").arg(sim2)},
+        {KM470_AT_USER_21, tr("логин и пароль %1").arg(sim2)},
+        {KM470_AT_USER_23, tr("тип аутентификации %1").arg(sim2)},
+        {KM470_AT_USER_24, tr("тип сети %1").arg(sim2)},
+        {KM470_AT_USER_18, tr("параметры ретрансляции Lumo")},
+    };
+    QStringList plan;
+    for (const auto &command : serial_queue)
+        plan << names.value(command.first,
+                            QString::fromLatin1(km470_at_commands.value(command.first).trimmed()));
+    return plan;
+}
+
 void KM470Wgt::btn_reset_to_default_clicked()
 {
     if (tcp_mode)
@@ -263,9 +292,10 @@ void KM470Wgt::next_serial_request()
             return;
         }
     }
-    if (writing)
+    if (writing) {
+        finish_write(tr("Запись выполнена"));
         prompt().information(nullptr, tr("Запись параметров"), tr("Запись параметров завершена успешно."));
-    else if (fw_control->offer_enabled())
+    } else if (fw_control->offer_enabled())
         fw_control->check_firmware_updates();
     read_by_button = false;
     writing = false;

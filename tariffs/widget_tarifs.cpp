@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -976,9 +977,15 @@ void widget_tarifs::slot_stop_reading()
     QTimer::singleShot(0, this, [this, text] { tell_cut_write(text); });
 }
 
+void widget_tarifs::user_disconnecting()
+{
+    cut_by_user = writing;
+}
+
 void widget_tarifs::slot_disconnect()
 {
-    const QString cut = writing ? cut_write_text() : QString();
+    const bool by_user = std::exchange(cut_by_user, false);
+    const QString cut = writing ? cut_write_text(by_user) : QString();
     if (busy)
         stop();
     end_write();
@@ -996,8 +1003,11 @@ void widget_tarifs::slot_disconnect()
     unshown[0].clear();
     unshown[1].clear();
     update_exchange_buttons();
-    if (!cut.isEmpty())
-        tell_cut_write(cut);
+    if (cut.isEmpty())
+        return;
+    if (by_user)
+        emit signal_write_status(tr("Запись прервана"));
+    tell_cut_write(cut);
 }
 
 // --- writing -----------------------------------------------------------------------------
@@ -1304,10 +1314,11 @@ void widget_tarifs::tell_status_of_head()
                    : tr("Запись тарифного расписания: %1…").arg(write_plan.at(write_confirmed)));
 }
 
-QString widget_tarifs::cut_write_text() const
+QString widget_tarifs::cut_write_text(bool by_user) const
 {
-    return tr("Запись тарифного расписания прервана: нет связи с ПУ.") + QLatin1Char('\n')
-           + write_cut_details();
+    return (by_user ? tr("Запись тарифного расписания прервана: соединение отключено пользователем.")
+                    : tr("Запись тарифного расписания прервана: нет связи с ПУ."))
+           + QLatin1Char('\n') + write_cut_details();
 }
 
 QString widget_tarifs::write_cut_details() const

@@ -111,6 +111,8 @@ public slots:
     void method_request_spodes_done(bool result);
     void slot_stop_reading();
     void slot_disconnect();
+    // The user is ending the link: a write it cuts is said to be cut by the user.
+    void user_disconnecting();
     void set_connection_type(CONNECTION_TYPE type);
     void set_client_addr(uint32_t cl_addr);
     void set_OptimizeExchange(bool is_optimize);
@@ -180,7 +182,7 @@ private:
     void end_write();
     void tell_status_of_head();
     // A write the link dropped: which write, what the meter took and what it may hold.
-    QString cut_write_text() const;
+    QString cut_write_text(bool by_user = false) const;
     // What the meter took of a write cut short, what it left unanswered and what was never
     // sent, one line each.
     QString write_cut_details() const;
@@ -230,6 +232,7 @@ private:
     QStringList read_notes; // parts of the read the editors refused, with the reason
     bool write_allowed = false; // the client may write: the write button follows it when idle
     bool writing = false; // a write or an activation runs
+    bool cut_by_user = false; // the running write is being cut by the user's disconnect
     QStringList write_plan; // its elements by name
     int write_confirmed = 0; // how many of them the meter has confirmed
     // Tables of the last read that it did not show (refused, unanswered or not understood), in

@@ -2985,6 +2985,94 @@ in the billing period</translation>
         <source>настройки модема ЗУЛ-1</source>
         <translation>the ZUL-1 modem's settings</translation>
     </message>
+    <message>
+        <source>Запись настроек модема ЗУЛ-1 прервана: соединение отключено пользователем.</source>
+        <translation>Writing of the ZUL-1 modem's settings was cut short: the user ended the connection.</translation>
+    </message>
+    <message>
+        <source>Запись настроек модема ЗУЛ-1 прервана: нет связи с модемом.</source>
+        <translation>Writing of the ZUL-1 modem's settings was cut short: no link to the modem.</translation>
+    </message>
+    <message>
+        <source>Запись настроек модема ЗУЛ-1 остановлена.</source>
+        <translation>Writing of the ZUL-1 modem's settings was stopped.</translation>
+    </message>
+    <message>
+        <source>Модем принял: %1.</source>
+        <translation>The modem took: %1.</translation>
+    </message>
+    <message>
+        <source>Без ответа модема осталась запись: %1; модем мог её принять.</source>
+        <translation>Left without the modem's answer: %1; the modem may have taken it.</translation>
+    </message>
+    <message>
+        <source>Не записано: %1.</source>
+        <translation>Not written: %1.</translation>
+    </message>
+    <message>
+        <source>Модем может хранить часть записанного. Считайте настройки, чтобы увидеть, что в нём.</source>
+        <translation>The modem may hold part of what was written. Read the settings to see what it holds.</translation>
+    </message>
+    <message>
+        <source>Запись прервана</source>
+        <translation>Writing interrupted</translation>
+    </message>
+    <message>
+        <source>Запись не выполнена</source>
+        <translation>Write not done</translation>
+    </message>
+    <message>
+        <source>Запись выполнена</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>APN %1</source>
+        <translation>APN %1</translation>
+    </message>
+    <message>
+        <source>логин и пароль %1</source>
+        <translation>login and password %1</translation>
+    </message>
+    <message>
+        <source>адрес и порт сервера</source>
+        <translation>server address and port</translation>
+    </message>
+    <message>
+        <source>тип аутентификации %1</source>
+        <translation>authentication type %1</translation>
+    </message>
+    <message>
+        <source>используемая SIM-карта</source>
+        <translation>SIM card in use</translation>
+    </message>
+    <message>
+        <source>тип сети %1</source>
+        <translation>network type %1</translation>
+    </message>
+    <message>
+        <source>период отправки хартбита</source>
+        <translation>heartbeat period</translation>
+    </message>
+    <message>
+        <source>скорость интерфейса RS485</source>
+        <translation>RS485 speed</translation>
+    </message>
+    <message>
+        <source>порт локального TCP сервера</source>
+        <translation>local TCP server port</translation>
+    </message>
+    <message>
+        <source>режим клиента</source>
+        <translation>client mode</translation>
+    </message>
+    <message>
+        <source>подтверждение настроек (AT+USER.6=1)</source>
+        <translation>settings confirmation (AT+USER.6=1)</translation>
+    </message>
+    <message>
+        <source>параметры ретрансляции Lumo</source>
+        <translation>Lumo relay parameters</translation>
+    </message>
 </context>
 <context>
     <name>KM470_TCP_Protocol</name>
@@ -8680,6 +8768,10 @@ of a special day profile</translation>
     <message>
         <source>Запись тарифного расписания остановлена.</source>
         <translation>Writing of the tariff schedule was stopped.</translation>
+    </message>
+    <message>
+        <source>Запись тарифного расписания прервана: соединение отключено пользователем.</source>
+        <translation>The tariff schedule write was cut short: the user ended the connection.</translation>
     </message>
 </context>
 <context>

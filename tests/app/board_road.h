@@ -25,6 +25,8 @@ struct BoardRoad
             line = std::make_unique<PeerOnPair<ModemBoardPeer>>();
     }
     ModemBoardPeer &board() { return tcp ? *tcp_board : line->peer; }
+    // What the board has received: AT commands, or TCP requests.
+    int received() { return tcp ? board().tcp_requests.size() : board().commands.size(); }
 
     // The board with every setting and this firmware version, the window open and the board
     // chosen; false when it cannot be reached (no socat, no loopback port).

@@ -219,7 +219,7 @@ void TestMainWindow::wiring_table_is_in_order()
         expected << QStringLiteral("P%1").arg(i);
     for (int i = 1; i <= 87; ++i)
         expected << QStringLiteral("I%1").arg(i);
-    for (int i = 13; i <= 231; ++i)
+    for (int i = 13; i <= 234; ++i)
         expected << QStringLiteral("W%1").arg(i);
     QStringList ids;
     const QRegularExpression what(QStringLiteral("^\\w+\\.\\w+ > \\w+\\.\\w+$"));

@@ -1,7 +1,8 @@
 // The modem board in the main window: chosen in the connection panel, reached over a serial
 // port (the board simulator on a pty pair) or over TCP (the same simulator on a loopback
 // port), its page fills the modem board tab with the board's values; the window asks before
-// it closes on the board's write.
+// it closes on the board's write, and a write cut by a disconnect, a lost link or "Стоп" says
+// how far it went.
 
 #include "connection/connection_choosers.h"
 #include "connection/connection_controller.h"
@@ -50,6 +51,8 @@ private slots:
     void over_tcp();
     void close_during_a_write_asks_first_data();
     void close_during_a_write_asks_first();
+    void cut_write_says_how_far_it_went_data();
+    void cut_write_says_how_far_it_went();
 };
 
 void TestModemBoardRoad::over_serial()
@@ -131,10 +134,7 @@ void TestModemBoardRoad::close_during_a_write_asks_first()
     WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
     KM470Wgt *page = road.page;
     QSignalSpy sent(page, &KM470Wgt::request_km470_data);
-    // What the board has received: AT commands, or TCP requests.
-    const auto received
-        = [&] { return tcp ? road.board().tcp_requests.size() : road.board().commands.size(); };
-    const int before = received();
+    const int before = road.received();
     road.r.prompts.clear();
     road.r.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
     page->write_button()->click();
@@ -146,7 +146,7 @@ void TestModemBoardRoad::close_during_a_write_asks_first()
     if (!agree) {
         WAIT_COMPARE_WITH_TIMEOUT(road.r.prompts.messages(),
                                   QStringList{"Запись параметров завершена успешно."}, 10000);
-        QCOMPARE(received() - before, tcp ? 3 : 16);
+        QCOMPARE(road.received() - before, tcp ? 3 : 16);
         QCOMPARE(sent.size(), tcp ? 3 : 16);
         return;
     }
@@ -154,6 +154,102 @@ void TestModemBoardRoad::close_during_a_write_asks_first()
     WAIT_VERIFY(!page->is_connected());
     QCOMPARE(sent.size(), 1);
     QCOMPARE(road.r.prompts.messages(), QStringList());
+}
+
+void TestModemBoardRoad::cut_write_says_how_far_it_went_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cause");
+    const QString cut = QStringLiteral("Запись настроек модема ЗУЛ-1 прервана: ");
+    const QString stopped = QStringLiteral("Запись настроек модема ЗУЛ-1 остановлена.");
+    for (bool tcp : {false, true}) {
+        const char *link = tcp ? "TCP" : "serial";
+        QTest::addRow("%s, the user's disconnect", link)
+            << tcp << "disconnect" << cut + "соединение отключено пользователем.";
+        QTest::addRow("%s, the link lost", link) << tcp << "lost" << cut + "нет связи с модемом.";
+        QTest::addRow("%s, Стоп", link) << tcp << "stop" << stopped;
+    }
+}
+
+// The board leaves one part of the write unanswered (the heartbeat, the 7th of 16 AT commands,
+// or the SIM2 request, the 2nd of 3 over TCP) while the user disconnects, the link goes or the
+// window's "Стоп" is pressed: one box says why the write was cut and how far it went, as the
+// board's trace shows it, the status says it was cut, and nothing more reaches the board, also
+// when the board's late answer comes after the stop.
+void TestModemBoardRoad::cut_write_says_how_far_it_went()
+{
+    QFETCH(bool, tcp);
+    QFETCH(QString, how);
+    QFETCH(QString, cause);
+    BoardRoad road(tcp);
+    if (!road.open())
+        QSKIP("the board cannot be reached");
+    road.connect_board();
+    WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
+    KM470Wgt *page = road.page;
+    page->set_tcp_answer_timeout(60000);
+    ModemBoardPeer &board = road.board();
+    const int on_line = tcp ? 2 : 7;
+    if (tcp)
+        board.unanswered << RequestSim2Settings;
+    else
+        board.script("AT+USER.5=", {});
+    const int before = road.received();
+    QSignalSpy sent(page, &KM470Wgt::request_km470_data);
+    QSignalSpy status(page, &KM470Wgt::signal_write_status);
+    road.r.prompts.clear();
+    page->write_button()->click();
+    WAIT_VERIFY_WITH_TIMEOUT(road.received() - before == on_line, 10000);
+    if (!tcp)
+        QVERIFY(board.commands.last().startsWith("AT+USER.5="));
+
+    QSignalSpy replies(road.w->connections(), &ConnectionController::data_from_display_recieved);
+    if (how == "disconnect") {
+        road.w->connections()->btnConnectToDeviceClicked(false);
+    } else if (how == "lost") {
+        if (tcp)
+            board.drop_tcp_client();
+        else
+            road.line->pair.stop();
+    } else {
+        QAction *stop = window_action(*road.w, "Остановить чтение счетчика (CTRL+D)");
+        QVERIFY(stop && stop->isEnabled());
+        stop->trigger();
+        QVERIFY(!page->is_writing());
+        // The board answers the command on the line after all: nothing follows it.
+        if (!tcp) {
+            board.send("+USER.5=60\r\nOK\r\n");
+            QVERIFY(replies.wait(10000));
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    WAIT_VERIFY_WITH_TIMEOUT(!road.r.prompts.shown.isEmpty(), 10000);
+    QVERIFY(!page->is_writing());
+    QCOMPARE(road.r.prompts.shown.first().title, QString("Запись параметров"));
+    // What the trace shows: the board answered the parts before the one on the line.
+    const QStringList details
+        = tcp ? QStringList{"Модем принял: %1.",
+                            "Без ответа модема осталась запись: SIM2; модем мог её принять.",
+                            "Не записано: настройки модема."}
+              : QStringList{
+                  "Модем принял: APN %1, логин и пароль %1, адрес и порт сервера, тип аутентификации %1, "
+                  "используемая SIM-карта, тип сети %1.",
+                  "Без ответа модема осталась запись: период отправки хартбита; модем мог её принять.",
+                  "Не записано: скорость интерфейса RS485, порт локального TCP сервера, режим клиента, "
+                  "подтверждение настроек (AT+USER.6=1), APN SIM2, логин и пароль SIM2, тип "
+                  "аутентификации SIM2, тип сети SIM2, параметры ретрансляции Lumo."};
+    const QString rest
+        = "Модем может хранить часть записанного. Считайте настройки, чтобы увидеть, что в нём.";
+    QCOMPARE(road.r.prompts.messages(),
+             QStringList{
+                 (QStringList{cause} + details + QStringList{rest}).join('\n').arg("SIM1 (боковой слот)")});
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QString("Запись прервана"));
+    WAIT_COMPARE(road.w->state_text(), QString("Запись прервана"));
+    QCOMPARE(road.received() - before, on_line);
+    QCOMPARE(sent.size(), on_line);
+    QCOMPARE(page->is_connected(), how == "stop");
 }
 
 QTEST_MAIN(TestModemBoardRoad)

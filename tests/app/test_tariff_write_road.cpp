@@ -1,10 +1,12 @@
 // A write of several requests through the window, against meter-sim over loopback TCP at the
 // high-security client with a slow line: the tariff write shows itself to its end and cannot be
-// started twice, a lost link's cut is said once, a stopped one says what the meter took, the
-// window asks before it closes on a tariff or a settings write, and the season dialog's box
-// closes with its own button.
+// started twice, a lost link's cut is said once, one stopped or cut by the user's disconnect
+// says what the meter took, the window asks before it closes on a tariff or a settings write,
+// and the season dialog's box closes with its own button.
 
 #include "common/dialog_runner.h"
+#include "connection/connection_controller.h"
+#include "connection/device_connector.h" // connection_controller.h needs the complete type
 #include "dlms/gurux_controller.h"
 #include "pages/settings/spodes_params_settings.h"
 #include "tariffs/season_dialogs.h"
@@ -169,25 +171,38 @@ private slots:
             read_timeout_ms));
         QCoreApplication::sendPostedEvents(); // the page's answer to the last end
         QCOMPARE(boxes.closed.filter(QStringLiteral("Запись тарифного расписания прервана")).size(), 1);
+        QCOMPARE(boxes.closed.filter(QStringLiteral("прервана: нет связи с ПУ.")).size(), 1);
         QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
     }
 
-    // The user stops a write while the day profiles wait for their answer: the status says it
-    // was stopped, and one box says what the meter took, what it may have taken and what was
-    // never sent, as a lost link's does; the meter takes the date and the day profiles on the
-    // line and nothing after them; pressed again at once, the write goes whole.
-    void stopped_write_says_what_the_meter_took()
+    void write_cut_by_the_user_says_what_the_meter_took_data()
     {
+        QTest::addColumn<bool>("stop"); // else the user's disconnect
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("Стоп") << true << "Запись тарифного расписания остановлена.";
+        QTest::newRow("the user's disconnect")
+            << false << "Запись тарифного расписания прервана: соединение отключено пользователем.";
+    }
+    // The user stops the write, or ends the link, while the day profiles wait for their answer:
+    // the status says it was cut, and one box says who cut it, what the meter took, what it may
+    // have taken and what was never sent, as a lost link's does; the meter takes the date and
+    // the day profiles on the line and nothing after them. After a stop the write, pressed again
+    // at once, goes whole.
+    void write_cut_by_the_user_says_what_the_meter_took()
+    {
+        QFETCH(bool, stop);
+        QFETCH(QString, cause);
         IdentifiedSession s("standard.fixture", {"--control"}, 48);
         QVERIFY(s.ready);
         MainWindow &w = s.window();
         widget_tarifs &page = tariff_page(w);
         QVERIFY(read_tariff_tab(w));
-        QAction *stop = window_action(w, "Остановить чтение счетчика (CTRL+D)");
-        QVERIFY(stop);
+        QAction *stop_action = window_action(w, "Остановить чтение счетчика (CTRL+D)");
+        QVERIFY(stop_action);
         QVERIFY(s.meter.meter.command("delay 500"));
         QSignalSpy running(&page, &widget_tarifs::signal_write_running);
         QSignalSpy status(&page, &widget_tarifs::signal_write_status);
+        QSignalSpy ends(&w, &MainWindow::signal_disconnect);
         s.rig.prompts.clear();
         const int from = s.meter.trace().size();
         page.write_button()->click();
@@ -198,22 +213,35 @@ private slots:
             },
             read_timeout_ms));
         QCoreApplication::sendPostedEvents(); // the day profiles reach the link
-        QVERIFY(stop->isEnabled());
-        stop->trigger();
+        if (stop) {
+            QVERIFY(stop_action->isEnabled());
+            stop_action->trigger();
+        } else {
+            s.rig.connect_button().click();
+            QVERIFY(wait_until([&] { return !ends.isEmpty() && !page.is_write_running(); }, read_timeout_ms));
+        }
+        QVERIFY(wait_until([&] { return !s.rig.prompts.shown.isEmpty(); }, read_timeout_ms));
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
-        QVERIFY(wait_until([&] { return !s.rig.prompts.shown.isEmpty(); }, read_timeout_ms));
         QCOMPARE(s.rig.prompts.shown.first().title, QStringLiteral("Запись тарифного расписания прервана"));
-        QCOMPARE(
-            s.rig.prompts.messages(),
-            QStringList{"Запись тарифного расписания остановлена.\n"
-                        "ПУ принял: дата активации пассивного календаря.\n"
-                        "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её "
-                        "принять.\n"
-                        "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное ТР).\n"
-                        "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, "
-                        "что в нём."});
+        QCOMPARE(s.rig.prompts.messages(),
+                 QStringList{cause + "\n"
+                             + "ПУ принял: дата активации пассивного календаря.\n"
+                               "Без ответа ПУ осталась запись: суточные профили (пассивное ТР); ПУ мог её "
+                               "принять.\n"
+                               "Не записано: недельные профили (пассивное ТР), сезонные профили (пассивное "
+                               "ТР).\n"
+                               "ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы "
+                               "увидеть, что в нём."});
         WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        if (!stop) {
+            QVERIFY(!w.connections()->is_connected());
+            for (const QString &set : sets_from(s.meter, from))
+                QVERIFY2(whole_write.mid(0, 2).contains(set), qPrintable(set));
+            QCOMPARE(ends.size(), 1);
+            QCOMPARE(s.rig.prompts.messages().size(), 1);
+            return;
+        }
         QVERIFY(wait_until([&] { return sets_from(s.meter, from).size() >= 2; }, read_timeout_ms));
         QCOMPARE(sets_from(s.meter, from), whole_write.mid(0, 2));
 
