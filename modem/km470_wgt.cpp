@@ -45,10 +45,11 @@ KM470Wgt::KM470Wgt(QWidget *parent)
     : QWidget(parent), version_text(new QLabel(this)), frequency_range_text(new QLabel(this)),
       serial_number_text(new QLabel(this))
 {
-    tcp_answer_timer = new QTimer(this);
-    tcp_answer_timer->setSingleShot(true);
-    tcp_answer_timer->setInterval(default_tcp_answer_timeout_ms);
-    connect(tcp_answer_timer, &QTimer::timeout, this, &KM470Wgt::tcp_answer_missing);
+    answer_timer = new QTimer(this);
+    answer_timer->setSingleShot(true);
+    answer_timer->setInterval(default_answer_timeout_ms);
+    connect(answer_timer, &QTimer::timeout, this,
+            [this] { tcp_mode ? tcp_answer_missing() : serial_answer_missing(); });
     btn_write = new QPushButton(tr("Записать"), this);
     btn_reset = new QPushButton(tr("Сброс настроек"), this);
     btn_read = new QPushButton(tr("Считать"), this);
@@ -102,14 +103,14 @@ void KM470Wgt::set_tcp_mode(bool tcp)
     btn_reset->setEnabled(!tcp_mode);
 }
 
-void KM470Wgt::set_tcp_answer_timeout(int ms)
+void KM470Wgt::set_answer_timeout(int ms)
 {
-    tcp_answer_timer->setInterval(ms);
+    answer_timer->setInterval(ms);
 }
 
-bool KM470Wgt::waits_for_tcp_answer() const
+bool KM470Wgt::waits_for_answer() const
 {
-    return tcp_answer_timer->isActive();
+    return answer_timer->isActive();
 }
 
 void KM470Wgt::km470_connected()
@@ -128,7 +129,7 @@ void KM470Wgt::km470_disconnected()
     cut_by_user = false;
     writing = false;
     connected = false;
-    tcp_answer_timer->stop();
+    answer_timer->stop();
     // A board that comes back must not get the rest of an update it no longer runs.
     stop_updaters();
     fw_control->board_disconnected();
@@ -190,7 +191,7 @@ void KM470Wgt::cut_write(const QString &cause)
         text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
     text << tr("Модем может хранить часть записанного. Считайте настройки, чтобы увидеть, что в нём.");
     resetting = false;
-    tcp_answer_timer->stop();
+    answer_timer->stop();
     clear_serial_queue();
     clear_tcp_queue();
     tcp_write_data.clear();
@@ -208,7 +209,7 @@ void KM470Wgt::end_write_cut()
     qCDebug(lc_modem) << "Write ended by the window's close";
     writing = false;
     resetting = false;
-    tcp_answer_timer->stop();
+    answer_timer->stop();
     clear_serial_queue();
     clear_tcp_queue();
     tcp_write_data.clear();
@@ -438,7 +439,7 @@ void KM470Wgt::send_tcp_read_request()
 
 void KM470Wgt::send_tcp(int code, const QByteArray &data)
 {
-    tcp_answer_timer->start();
+    answer_timer->start();
     protocol->send_request(KM470_TCP_Requests(code), data);
 }
 
@@ -511,9 +512,9 @@ void KM470Wgt::tcp_reply_handled(bool good, int result)
     if (!writing && update_reply)
         return;
     // A reply after its request was given up is not the answer to anything queued now.
-    if (!tcp_answer_timer->isActive())
+    if (!answer_timer->isActive())
         return;
-    tcp_answer_timer->stop();
+    answer_timer->stop();
     if (writing)
         tcp_write_step(good, result);
     else

@@ -26,14 +26,15 @@ class KM470Wgt : public QWidget
 {
     Q_OBJECT
 public:
-    // The wait for the board's answer to a settings request over TCP, as the TCP update's.
-    static constexpr int default_tcp_answer_timeout_ms = 10000;
+    // The wait for the board's answer to a settings request or command (TCP or serial), as the
+    // TCP update's.
+    static constexpr int default_answer_timeout_ms = 10000;
 
     explicit KM470Wgt(QWidget *parent = nullptr);
 
     void set_tcp_mode(bool tcp);
-    void set_tcp_answer_timeout(int ms);
-    bool waits_for_tcp_answer() const;
+    void set_answer_timeout(int ms);
+    bool waits_for_answer() const;
     void set_offer_fw_update(bool offer) { fw_control->set_offer_fw_update(offer); }
 
     void parse_firmware_version(const QString &text);
@@ -126,6 +127,8 @@ private:
     void read_info();
     void next_serial_request();
     void handle_serial_reply(const QByteArray &data);
+    // The board left a settings command unanswered: the read, write or reset ends, told.
+    void serial_answer_missing();
     void queue_serial_write();
     void append_version_bound_reads();
     void log_exchange(const QByteArray &bytes, const QString &label) const;
@@ -145,7 +148,7 @@ private:
 
     std::deque<QPair<int, QByteArray>> serial_queue;
     std::deque<int> tcp_queue;
-    QTimer *tcp_answer_timer;
+    QTimer *answer_timer;
     QMap<int, QByteArray> tcp_write_data;
     QLabel *version_text;
     QLabel *frequency_range_text;

@@ -69,6 +69,9 @@ QList<int> KM470Wgt::pending_serial_keys() const
 void KM470Wgt::clear_serial_queue()
 {
     serial_queue.clear();
+    // Over serial the wait is the queue head's: no head, nothing awaited.
+    if (!tcp_mode)
+        answer_timer->stop();
 }
 
 void KM470Wgt::queue_serial_reads()
@@ -104,7 +107,36 @@ void KM470Wgt::read_info()
         return;
     const QByteArray &command = serial_queue.front().second;
     log_exchange(command, QStringLiteral("Send to KM-470:"));
+    // An update's piece has its own wait, in the serial updater.
+    if (serial_queue.front().first != KM470_AT_USER_10)
+        answer_timer->start();
     emit request_km470_data(command);
+}
+
+void KM470Wgt::serial_answer_missing()
+{
+    if (serial_queue.empty())
+        return;
+    const int key = serial_queue.front().first;
+    if (writing) {
+        qCDebug(lc_modem) << "No answer to the write's serial command" << key;
+        // The write's box says what the board took before it fell silent.
+        cut_write(tr("Запись настроек модема ЗУЛ-1 прервана: модем не ответил."));
+        return;
+    }
+    // A query or the reset: no value of the user's in it.
+    const QString command = QString::fromLatin1(serial_queue.front().second.trimmed());
+    qCDebug(lc_modem) << "No answer to serial command" << command;
+    const bool was_reset = key == KM470_AT_USER_6_OFF;
+    resetting = false;
+    read_by_button = false;
+    clear_serial_queue();
+    if (was_reset)
+        prompt().critical(nullptr, tr("Сброс настроек"),
+                          tr("Сброс настроек не выполнен: модем не ответил (команда %1).").arg(command));
+    else
+        prompt().critical(nullptr, tr("Чтение параметров"),
+                          tr("Чтение параметров не выполнено: модем не ответил (команда %1).").arg(command));
 }
 
 void KM470Wgt::queue_serial_write()
@@ -182,6 +214,12 @@ void KM470Wgt::handle_serial_reply(const QByteArray &data)
         return;
     log_exchange(data, QStringLiteral("Recieved data from KM-470:"));
     const int key = serial_queue.front().first;
+    if (key != KM470_AT_USER_10) {
+        // A reply after its command was given up answers nothing queued now.
+        if (!answer_timer->isActive())
+            return;
+        answer_timer->stop();
+    }
     if (key == KM470_AT_USER_10) {
         // The serial updater's answer, whole; it sends its next piece itself.
         serial_updater.slot_read_data_tavro4(data);

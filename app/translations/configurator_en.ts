@@ -2994,6 +2994,18 @@ in the billing period</translation>
         <translation>Writing of the ZUL-1 modem's settings was cut short: no link to the modem.</translation>
     </message>
     <message>
+        <source>Запись настроек модема ЗУЛ-1 прервана: модем не ответил.</source>
+        <translation>Writing of the ZUL-1 modem's settings was cut short: the modem did not answer.</translation>
+    </message>
+    <message>
+        <source>Сброс настроек не выполнен: модем не ответил (команда %1).</source>
+        <translation>The settings were not reset: the modem did not answer (command %1).</translation>
+    </message>
+    <message>
+        <source>Чтение параметров не выполнено: модем не ответил (команда %1).</source>
+        <translation>The settings were not read: the modem did not answer (command %1).</translation>
+    </message>
+    <message>
         <source>Запись настроек модема ЗУЛ-1 остановлена.</source>
         <translation>Writing of the ZUL-1 modem's settings was stopped.</translation>
     </message>

@@ -170,13 +170,15 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went_data()
         QTest::addRow("%s, the link lost", link) << tcp << "lost" << cut + "нет связи с модемом.";
         QTest::addRow("%s, Стоп", link) << tcp << "stop" << stopped;
     }
+    // Over TCP a silent board's request is named in its own box (the page's TCP road test).
+    QTest::addRow("serial, the board silent") << false << "silent" << cut + "модем не ответил.";
 }
 
 // The board leaves one part of the write unanswered (the heartbeat, the 7th of 16 AT commands,
-// or the SIM2 request, the 2nd of 3 over TCP) while the user disconnects, the link goes or the
-// window's "Стоп" is pressed: one box says why the write was cut and how far it went, as the
-// board's trace shows it, the status says it was cut, and nothing more reaches the board, also
-// when the board's late answer comes after the stop.
+// or the SIM2 request, the 2nd of 3 over TCP) while the user disconnects, the link goes, the
+// window's "Стоп" is pressed or the answer wait runs out: one box says why the write was cut and
+// how far it went, as the board's trace shows it, the status says it was cut, and nothing more
+// reaches the board, also when the board's late answer comes after the stop.
 void TestModemBoardRoad::cut_write_says_how_far_it_went()
 {
     QFETCH(bool, tcp);
@@ -188,7 +190,7 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
     road.connect_board();
     WAIT_VERIFY_WITH_TIMEOUT(road.read_done(), 10000);
     KM470Wgt *page = road.page;
-    page->set_tcp_answer_timeout(60000);
+    page->set_answer_timeout(60000);
     ModemBoardPeer &board = road.board();
     const int on_line = tcp ? 2 : 7;
     if (tcp)
@@ -212,6 +214,8 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
             board.drop_tcp_client();
         else
             road.line->pair.stop();
+    } else if (how == "silent") {
+        page->set_answer_timeout(300);
     } else {
         QAction *stop = window_action(*road.w, "Остановить чтение счетчика (CTRL+D)");
         QVERIFY(stop && stop->isEnabled());
@@ -249,7 +253,7 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
     WAIT_COMPARE(road.w->state_text(), QString("Запись прервана"));
     QCOMPARE(road.received() - before, on_line);
     QCOMPARE(sent.size(), on_line);
-    QCOMPARE(page->is_connected(), how == "stop");
+    QCOMPARE(page->is_connected(), how == "stop" || how == "silent");
 }
 
 QTEST_MAIN(TestModemBoardRoad)

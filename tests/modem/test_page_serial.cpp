@@ -66,6 +66,8 @@ private slots:
     void unwritable_field_refused();
     void reset_then_read();
     void read_after_an_unanswered_write();
+    void silent_board_ends_the_exchange_data();
+    void silent_board_ends_the_exchange();
     void cyrillic_apn_round_trip();
     void no_password_in_the_logs();
 };
@@ -290,6 +292,58 @@ void TestPageSerial::read_after_an_unanswered_write()
     QVERIFY(!r.page.is_writing());
     QVERIFY(r.read_done());
     QCOMPARE(field(r.page, "apn"), QString("other.apn"));
+    QVERIFY(r.prompts.shown.isEmpty());
+}
+
+void TestPageSerial::silent_board_ends_the_exchange_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read") << false << "Чтение параметров"
+                          << "Чтение параметров не выполнено: модем не ответил (команда AT+USER.0=?).";
+    QTest::newRow("reset") << true << "Сброс настроек"
+                           << "Сброс настроек не выполнен: модем не ответил (команда AT+USER.6=0).";
+}
+
+// A board that leaves a command unanswered ends the read or the reset with one message after
+// the answer wait; nothing stays queued, a late answer is taken for nothing, and the next read
+// runs in full.
+void TestPageSerial::silent_board_ends_the_exchange()
+{
+    QFETCH(bool, reset);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    BoardRig r(false);
+    if (!r.ok())
+        QSKIP("socat is not available");
+    QCOMPARE(KM470Wgt::default_answer_timeout_ms, 10000);
+    r.page.set_answer_timeout(300);
+    if (reset) {
+        QVERIFY(connect_and_read(r));
+        r.board->silent = true;
+        r.page.reset_button()->click();
+    } else {
+        r.board->script("AT+USER.0=?", {});
+        r.connect_board();
+    }
+    QTRY_COMPARE(r.prompts.messages(), QStringList{message});
+    QCOMPARE(r.prompts.shown[0].title, title);
+    QCOMPARE(r.prompts.shown[0].icon, Prompt::Icon::Critical);
+    QVERIFY(r.page.pending_serial_keys().isEmpty());
+    QVERIFY(!r.page.waits_for_answer());
+    const int sent = r.board->commands.size();
+    // The board's late answer starts nothing.
+    r.board->silent = false;
+    r.board->send("+USER.0=\"late\"\r\nOK\r\n");
+    QTest::qWait(100);
+    QCOMPARE(r.board->commands.size(), sent);
+    QVERIFY(field(r.page, "apn") != QString("late"));
+
+    r.prompts.clear();
+    r.page.read_button()->click();
+    QVERIFY(r.read_done());
+    QCOMPARE(field(r.page, "apn"), QString("internet"));
     QVERIFY(r.prompts.shown.isEmpty());
 }
 

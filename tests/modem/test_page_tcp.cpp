@@ -426,8 +426,8 @@ void TestPageTcp::silent_board_ends_the_exchange()
     QFETCH(QString, message);
     BoardRig r(true);
     QVERIFY(r.ok());
-    QCOMPARE(KM470Wgt::default_tcp_answer_timeout_ms, 10000);
-    r.page.set_tcp_answer_timeout(200);
+    QCOMPARE(KM470Wgt::default_answer_timeout_ms, 10000);
+    r.page.set_answer_timeout(200);
     if (writing) {
         r.connect_board();
         QVERIFY(r.read_done());
@@ -443,7 +443,7 @@ void TestPageTcp::silent_board_ends_the_exchange()
     QCOMPARE(r.prompts.shown[0].icon, Prompt::Icon::Critical);
     QVERIFY(r.page.pending_tcp_requests().empty());
     QVERIFY(!r.page.is_writing());
-    QVERIFY(!r.page.waits_for_tcp_answer());
+    QVERIFY(!r.page.waits_for_answer());
     QVERIFY(r.page.read_button()->isEnabled());
 
     r.board->unanswered.clear();
