@@ -100,7 +100,7 @@ void KM470Wgt::set_tcp_mode(bool tcp)
 {
     tcp_mode = tcp;
     fw_control->set_tcp_mode(tcp);
-    btn_reset->setEnabled(!tcp_mode);
+    btn_reset->setEnabled(!tcp_mode && !writing);
 }
 
 void KM470Wgt::set_answer_timeout(int ms)
@@ -127,7 +127,7 @@ void KM470Wgt::km470_disconnected()
                       ? tr("Запись настроек модема ЗУЛ-1 прервана: соединение отключено пользователем.")
                       : tr("Запись настроек модема ЗУЛ-1 прервана: нет связи с модемом."));
     cut_by_user = false;
-    writing = false;
+    set_writing(false);
     connected = false;
     answer_timer->stop();
     // A board that comes back must not get the rest of an update it no longer runs.
@@ -161,14 +161,23 @@ void KM470Wgt::stop_write()
 
 void KM470Wgt::start_write(const QStringList &plan)
 {
-    writing = true;
+    set_writing(true);
     cut_by_user = false;
     write_plan = plan;
 }
 
+void KM470Wgt::set_writing(bool on)
+{
+    writing = on;
+    // No read or reset replaces a write whose commands are still going out.
+    btn_read->setEnabled(!on);
+    btn_write->setEnabled(!on);
+    btn_reset->setEnabled(!on && !tcp_mode);
+}
+
 void KM470Wgt::finish_write(const QString &status)
 {
-    writing = false;
+    set_writing(false);
     write_plan.clear();
     emit signal_write_status(status);
 }
@@ -207,7 +216,7 @@ void KM470Wgt::end_write_cut()
     if (!writing)
         return;
     qCDebug(lc_modem) << "Write ended by the window's close";
-    writing = false;
+    set_writing(false);
     resetting = false;
     answer_timer->stop();
     clear_serial_queue();
@@ -245,7 +254,7 @@ void KM470Wgt::read_km470_info()
     read_by_button = qobject_cast<QPushButton *>(sender()) != nullptr;
     // A read replaces whatever exchange ran: its replies are read replies, never write ones,
     // and a replaced reset asks for no second read.
-    writing = false;
+    set_writing(false);
     resetting = false;
     if (tcp_mode) {
         queue_tcp_reads();

@@ -141,6 +141,8 @@ private:
     void stop_updaters();
     // The names of the settings the queued write sends, in order.
     QStringList serial_write_plan() const;
+    // The write flag and the buttons a running write turns off.
+    void set_writing(bool on);
     void start_write(const QStringList &plan);
     void finish_write(const QString &status);
     // Ends a write cut short and says, once, why and how far it went.

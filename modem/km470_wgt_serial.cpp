@@ -336,7 +336,7 @@ void KM470Wgt::next_serial_request()
     } else if (fw_control->offer_enabled())
         fw_control->check_firmware_updates();
     read_by_button = false;
-    writing = false;
+    set_writing(false);
     if (resetting) {
         resetting = false;
         read_km470_info();

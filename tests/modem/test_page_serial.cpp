@@ -276,20 +276,30 @@ void TestPageSerial::reset_then_read()
 
 void TestPageSerial::read_after_an_unanswered_write()
 {
-    // The board does not answer the write; a read started then is a read: its replies fill the
-    // form from their value lines and end without the write's box.
+    // The board does not answer the write: no read or reset replaces it while it waits, the
+    // answer wait ends it with its box, and a read started then is a read: its replies fill
+    // the form from their value lines.
     BoardRig r(false);
     if (!r.ok())
         QSKIP("socat is not available");
     QVERIFY(connect_and_read(r));
+    r.page.set_answer_timeout(300);
     r.board->silent = true;
     r.page.write_button()->click();
     QTRY_VERIFY(r.board->commands.last().startsWith("AT+USER.0="));
     QVERIFY(r.page.is_writing());
+    QVERIFY(!r.page.read_button()->isEnabled());
+    QVERIFY(!r.page.reset_button()->isEnabled());
+    QVERIFY(!r.page.write_button()->isEnabled());
+    QTRY_COMPARE(r.prompts.shown.size(), 1);
+    QVERIFY(r.prompts.shown[0].text.startsWith(
+        "Запись настроек модема ЗУЛ-1 прервана: модем не ответил.\nБез ответа модема осталась запись: APN"));
+    QVERIFY(!r.page.is_writing());
+    QVERIFY(r.page.read_button()->isEnabled());
     r.board->silent = false;
     r.board->registers["0"] = "\"other.apn\"";
+    r.prompts.clear();
     r.page.read_button()->click();
-    QVERIFY(!r.page.is_writing());
     QVERIFY(r.read_done());
     QCOMPARE(field(r.page, "apn"), QString("other.apn"));
     QVERIFY(r.prompts.shown.isEmpty());
