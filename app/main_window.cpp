@@ -877,6 +877,8 @@ void MainWindow::timeout_disconnect()
 
 void MainWindow::on_timeout_disconnect()
 {
+    // The settings page names the cause of a write it loses with the link.
+    wgt_meter_settings->note_link_lost();
     slot_action_disconnect();
     device_connector_wgt->hide();
 }
