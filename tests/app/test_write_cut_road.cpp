@@ -198,6 +198,60 @@ private slots:
             for (const QString &again : writes)
                 QVERIFY2(!l.contains(again), qPrintable(l));
     }
+
+    void close_during_a_password_change_asks_first_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("Нет: the change ends and says so") << false;
+        QTest::newRow("Да: nothing more is sent") << true;
+    }
+
+    void close_during_a_password_change_asks_first()
+    {
+        QFETCH(bool, agree);
+        SlowLine line;
+        QVERIFY(line.open("maker-7.6.fixture"));
+        MainWindow &w = line.window();
+        Page &p = line.page();
+        WindowRig &rig = line.session->rig;
+        QVERIFY(line.read_group(Page::PAGE_PASSWORDS));
+        rig.notices.answer([](QDialog &d) { return fill_and_accept(d, "8765432187654321", high_password); });
+        rig.prompts.clear();
+        QSignalSpy status(&p, &Page::signal_write_status);
+        // Long enough that the close comes before the write's answer also on a loaded machine.
+        QVERIFY(line.set_delay(3000));
+        const int before = line.session->meter.trace().size();
+        named<QAbstractButton>(p.passwords_page(), "btn_high")->click();
+        // The high password read to check the dialog's entry, then the new one written: it has
+        // reached the meter, and its answer is on its way.
+        const QString written = QStringLiteral("tunnel EF 23 **");
+        WAIT_VERIFY_WITH_TIMEOUT(!line.session->meter.lines_with(written, before).isEmpty(), read_timeout_ms);
+        rig.prompts.answer_question(agree ? QMessageBox::Yes : QMessageBox::No);
+        const bool closed = w.close();
+        QCOMPARE(closed, agree);
+        QCOMPARE(rig.prompts.shown.size(), 1);
+        QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Запись в счётчик"));
+        QCOMPARE(rig.prompts.shown.first().text,
+                 QStringLiteral("Идёт запись в счётчик (изменение пароля высокого уровня). "
+                                "Прервать её и закрыть программу?"));
+        if (!agree) {
+            WAIT_VERIFY_WITH_TIMEOUT(!status.isEmpty() && !w.is_tabs_locked(), read_timeout_ms);
+            QCOMPARE(status.first().first().toString(), QStringLiteral("Запись выполнена"));
+            WAIT_COMPARE(w.state_text(), QStringLiteral("Запись выполнена"));
+            QCOMPARE(rig.prompts.messages(), QStringList{QStringLiteral("Пароль высокого уровня изменен.")});
+            QVERIFY(!p.is_busy());
+        } else {
+            // The window has closed the link: no answer can come, and nothing it held says more.
+            QVERIFY(!w.connections()->is_connected());
+            turn_events(500);
+            QCOMPARE(rig.prompts.shown.size(), 1);
+            QVERIFY(status.isEmpty());
+        }
+        const QStringList sent = line.trace_from(before);
+        QCOMPARE(line.session->meter.lines_with(written, before).size(), 1);
+        QVERIFY2(sent.size() == 2 && sent[0].contains(QStringLiteral("tunnel EF 23 answer")),
+                 qPrintable(sent.join('\n')));
+    }
 };
 
 QTEST_MAIN(TestWriteCutRoad)
