@@ -203,7 +203,7 @@ signals:
     void signal_stop_keep_alive();
     // How a write ended, for the window's status line: "Запись выполнена" once the meter took
     // all of it, "Запись не выполнена: …" with the meter's reason, "Запись прервана" after a
-    // stop (after a lost link the window's "Отключено" stands).
+    // stop, a disconnect or a lost link.
     void signal_write_status(const QString &text);
     // What the exchange that has just started does, for the status line: "Считывание..." or
     // "Запись: …" with the write's name.
