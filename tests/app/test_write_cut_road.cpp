@@ -79,21 +79,17 @@ QString command_code(const QString &line)
 class TestWriteCutRoad : public QObject
 {
     Q_OBJECT
-    std::map<QString, std::unique_ptr<SlowLine>> lines;
-
+    SlowLines lines;
+    // The boxes show through the window opened last: one window at a time.
     SlowLine *line_for(const char *fixture)
     {
-        std::unique_ptr<SlowLine> &line = lines[QLatin1String(fixture)];
-        if (!line) {
-            line = std::make_unique<SlowLine>();
-            if (!line->open(fixture))
-                line.reset();
-        }
-        return line.get();
+        if (!lines.lines.count(QLatin1String(fixture)))
+            lines.lines.clear();
+        return lines.line_for(fixture);
     }
 
 private slots:
-    void cleanupTestCase() { lines.clear(); }
+    void cleanupTestCase() { lines.lines.clear(); }
 
     void cut_write_says_what_the_meter_took_data()
     {

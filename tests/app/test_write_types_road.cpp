@@ -150,22 +150,11 @@ QByteArray set_value(const QString &line)
 class TestWriteTypesRoad : public QObject
 {
     Q_OBJECT
-    // One window and one meter per fixture, for all its rows.
-    std::map<QString, std::unique_ptr<SlowLine>> lines;
-
-    SlowLine *line_for(const char *fixture)
-    {
-        std::unique_ptr<SlowLine> &line = lines[QLatin1String(fixture)];
-        if (!line) {
-            line = std::make_unique<SlowLine>();
-            if (!line->open(fixture))
-                return nullptr;
-        }
-        return line.get();
-    }
+    SlowLines lines;
+    SlowLine *line_for(const char *fixture) { return lines.line_for(fixture); }
 
 private slots:
-    void cleanupTestCase() { lines.clear(); }
+    void cleanupTestCase() { lines.lines.clear(); }
 
     void write_goes_in_the_meters_type_data()
     {
@@ -217,8 +206,10 @@ private slots:
     // type and its range, with no error code and no request blamed.
     void value_outside_the_meters_type_is_not_sent()
     {
-        SlowLine *line = line_for(foreign);
-        QVERIFY(line);
+        // A meter of its own, and the window opened last, whose boxes the prompt seam shows.
+        lines.lines.clear();
+        auto line = std::make_unique<SlowLine>();
+        QVERIFY(line->open(foreign));
         TcpMeter &meter = line->session->meter.meter;
         QVERIFY(meter.command(QStringLiteral("set 3 1.0.0.6.4.255 2 u8:230")));
         QVERIFY(line->read_group(Page::PAGE_POWER_QUALITY, true));
@@ -238,7 +229,6 @@ private slots:
         QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Запрос не отправлен"));
         QCOMPARE(rig.prompts.shown.first().text, reason + QStringLiteral("\nOBIS: 1.0.0.6.4.255"));
         QVERIFY(line->session->meter.lines_with(QStringLiteral("SET "), from).isEmpty());
-        QVERIFY(meter.command(QStringLiteral("set 3 1.0.0.6.4.255 2 u16:23000")));
     }
 };
 
