@@ -399,7 +399,7 @@ private:
     // `why` (none: nothing is said).
     // True when a write was under way.
     bool cut_exchange(const QString &why);
-    // A write is under way or queued, and its end is not the reboot that follows it.
+    // A write has sent its first request, and its end is not the reboot that follows it.
     bool write_to_cut() const;
     // What the meter did with each request of the write under way: taken, refused, on the
     // line, never sent.

@@ -336,8 +336,7 @@ void widget_meter_settings::note_step_done(const QString &step)
 
 bool widget_meter_settings::write_to_cut() const
 {
-    return (write_running || !current_writing_data.empty() || !writing_queue_for_spodes1.empty())
-           && !meter_rebooting;
+    return write_running && !meter_rebooting;
 }
 
 WriteCut widget_meter_settings::write_cut() const
