@@ -878,6 +878,8 @@ void MainWindow::timeout_disconnect()
 
 void MainWindow::on_timeout_disconnect()
 {
+    // The settings page names the cause of a write it loses with the link.
+    wgt_meter_settings->note_link_lost();
     slot_action_disconnect();
     device_connector_wgt->hide();
 }
@@ -917,7 +919,7 @@ bool MainWindow::may_close_during_write()
     const QString meter_write = wgt_tarifs->is_write_running() ? wgt_tarifs->running_write_name()
                                 : wgt_meter_settings->is_write_running()
                                     ? wgt_meter_settings->running_write_name()
-                                    : QString();
+                                    : running_password_change();
     // The modem board, the radio module and the remote display write in several requests too.
     QString device_write = km470_wgt->running_write_name();
     if (device_write.isEmpty())
@@ -942,7 +944,11 @@ bool MainWindow::may_close_during_write()
     if (wgt_tarifs->is_write_running())
         wgt_tarifs->end_write_cut();
     if (wgt_meter_settings->is_write_running())
-        wgt_meter_settings->slot_stop_reading();
+        wgt_meter_settings->end_write_cut();
+    if (meter_password_controller.is_writing()) {
+        meter_password_controller.slot_stop_reading();
+        wgt_meter_settings->password_change_dropped();
+    }
     km470_wgt->end_write_cut();
     lumo_module_wgt->end_write_cut();
     remote_display_wgt->end_write_cut();
@@ -1103,6 +1109,14 @@ void MainWindow::meter_password_recieved(QByteArray password, PasswordType)
         slot_disable_tabMeter_kn(false, TAB_SETTINGS);
         wgt_meter_settings->password_change_dropped();
     }
+}
+
+QString MainWindow::running_password_change() const
+{
+    if (!meter_password_controller.is_writing())
+        return QString();
+    return password_change_kind == PASSWORD_HIGH ? tr("изменение пароля высокого уровня")
+                                                 : tr("изменение пароля низкого уровня");
 }
 
 void MainWindow::meter_password_changed(PasswordType type)

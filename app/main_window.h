@@ -278,6 +278,8 @@ private:
     bool may_end_firmware_update(bool closing_window);
     // A write of several requests that a close would cut ends only when the user agrees.
     bool may_close_during_write();
+    // The password change whose write is out, named for the close question; empty while none.
+    QString running_password_change() const;
     // The common start of an update: up to the tab switch; the caller emits the start.
     void start_firmware_update_steps();
     // Extracts the first package entry with the prefix into "updates"; its name, or empty.

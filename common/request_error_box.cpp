@@ -18,12 +18,16 @@ QString error_line(const QString &text)
 
 QString request_error_text(const QString &obis, int code, const QString &text)
 {
+    if (code == request_not_sent_code)
+        return text + QStringLiteral("\nOBIS: ") + obis;
     return error_line(text) + QLatin1Char('\n') + QCoreApplication::translate("RequestError", "Код ошибки: ")
            + QString::number(code) + QStringLiteral("\nOBIS: ") + obis;
 }
 
 void show_request_error_box(QWidget *parent, const QString &obis, int code, const QString &text)
 {
-    connection_prompt().critical(parent, QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ"),
-                                 request_error_text(obis, code, text));
+    const QString title = code == request_not_sent_code
+                              ? QCoreApplication::translate("RequestError", "Запрос не отправлен")
+                              : QCoreApplication::translate("RequestError", "Ошибка запроса к ПУ");
+    connection_prompt().critical(parent, title, request_error_text(obis, code, text));
 }

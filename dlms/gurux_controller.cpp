@@ -670,6 +670,27 @@ void GuruxController::send_request_object(Info_Requesting_Data info, Request_Typ
     request_read(data_for_send);
 }
 
+namespace {
+// The meter's type as the standard names it, with its range for a whole number.
+QString type_and_range(cosem::DLMS_DATA_TYPE type)
+{
+    const QString name = QString::fromLatin1(cosem::DataTypeName(type));
+    qlonglong low = 0;
+    qulonglong high = 0;
+    switch (type) {
+    case cosem::DLMS_DATA_TYPE_INT8: low = -128, high = 127; break;
+    case cosem::DLMS_DATA_TYPE_UINT8:
+    case cosem::DLMS_DATA_TYPE_ENUM: high = 255; break;
+    case cosem::DLMS_DATA_TYPE_INT16: low = -32768, high = 32767; break;
+    case cosem::DLMS_DATA_TYPE_UINT16: high = 65535; break;
+    case cosem::DLMS_DATA_TYPE_INT32: low = -2147483648LL, high = 2147483647ULL; break;
+    case cosem::DLMS_DATA_TYPE_UINT32: high = 4294967295ULL; break;
+    default: return name;
+    }
+    return GuruxController::tr("%1, от %2 до %3").arg(name).arg(low).arg(high);
+}
+} // namespace
+
 // A write goes in the types the meter gave the attribute when it was read: the meter refuses
 // another type ("type-unmatched") whatever the number, and a type of our own choosing fits only
 // the meters it was chosen for.
@@ -682,7 +703,8 @@ bool GuruxController::in_meters_types(const cosem::Object &object, cosem::Value 
     if (!value_in_read_types(value, as_read)) {
         qCDebug(lc_dlms) << "A value outside the type the meter holds it in:" << int(as_read.Type())
                          << QString::fromStdString(value.ToString());
-        refuse_unsent(tr("значение не помещается в тип данных, в котором его хранит ПУ"));
+        refuse_unsent(tr("значение не помещается в тип данных, в котором его хранит ПУ (%1)")
+                          .arg(type_and_range(as_read.Type())));
         return false;
     }
     if (value != ours)

@@ -44,6 +44,8 @@ public:
     void set_wait_answer_interval(int msecs) { answer_interval = msecs; }
     int wait_answer_interval() const { return answer_interval; }
     bool is_busy() const { return busy; }
+    // A new password is on its way to the meter and its answer has not come.
+    bool is_writing() const { return busy && password_written; }
     // The request the controller waits for the answer of; -1 when it waits for none.
     int request_in_flight() const;
     // The route a write takes now: true for the Association LN objects.

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>AddressCalculator</name>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Калькулятор адреса</source>
+        <translation>Address calculator</translation>
+    </message>
+    <message>
+        <source>Номер ПУ</source>
+        <translation>Meter number</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+</context>
+<context>
     <name>AmqpLink</name>
     <message>
         <source>адрес сервера не найден</source>
@@ -21,11 +44,11 @@
     </message>
     <message>
         <source>сертификат сервера выдан на другое имя</source>
-        <translation>the server's certificate is for another name</translation>
+        <translation>the server&apos;s certificate is for another name</translation>
     </message>
     <message>
         <source>сертификат сервера не прошёл проверку</source>
-        <translation>the server's certificate failed its check</translation>
+        <translation>the server&apos;s certificate failed its check</translation>
     </message>
     <message>
         <source>ошибка защищённого соединения</source>
@@ -50,29 +73,6 @@
     <message>
         <source>сервер отказал во входе</source>
         <translation>the server refused the login</translation>
-    </message>
-</context>
-<context>
-    <name>AddressCalculator</name>
-    <message>
-        <source>Очистить</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>Копировать</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Калькулятор адреса</source>
-        <translation>Address calculator</translation>
-    </message>
-    <message>
-        <source>Номер ПУ</source>
-        <translation>Meter number</translation>
-    </message>
-    <message>
-        <source>Адрес</source>
-        <translation>Address</translation>
     </message>
 </context>
 <context>
@@ -2433,8 +2433,12 @@ in the billing period</translation>
         <translation>Unsupported DLMS command: %1</translation>
     </message>
     <message>
-        <source>значение не помещается в тип данных, в котором его хранит ПУ</source>
-        <translation>the value does not fit the data type the meter holds it in</translation>
+        <source>%1, от %2 до %3</source>
+        <translation>%1, %2 to %3</translation>
+    </message>
+    <message>
+        <source>значение не помещается в тип данных, в котором его хранит ПУ (%1)</source>
+        <translation>the value does not fit the data type the meter keeps it in (%1)</translation>
     </message>
 </context>
 <context>
@@ -2594,6 +2598,21 @@ Dead bands are relative to the last values sent, with the current and voltage tr
     <message>
         <source>Port:</source>
         <translation>Port:</translation>
+    </message>
+</context>
+<context>
+    <name>InstantaneousValuesPage</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>В счётчике нет профиля мгновенных значений</source>
+        <translation>The meter has no instantaneous values profile</translation>
+    </message>
+    <message>
+        <source>Нет данных в профиле мгновенных значений</source>
+        <translation>No data in the instantaneous values profile</translation>
     </message>
 </context>
 <context>
@@ -2983,7 +3002,7 @@ in the billing period</translation>
     </message>
     <message>
         <source>настройки модема ЗУЛ-1</source>
-        <translation>the ZUL-1 modem's settings</translation>
+        <translation>the ZUL-1 modem&apos;s settings</translation>
     </message>
     <message>
         <source>Запись настроек модема ЗУЛ-1 прервана: соединение отключено пользователем.</source>
@@ -3303,7 +3322,7 @@ in the billing period</translation>
     </message>
     <message>
         <source>настройки модуля %1</source>
-        <translation>the %1 module's settings</translation>
+        <translation>the %1 module&apos;s settings</translation>
     </message>
 </context>
 <context>
@@ -3333,7 +3352,7 @@ in the billing period</translation>
     </message>
     <message>
         <source>Счётчик другого производителя: обновление ПО через команды производителя недоступно</source>
-        <translation>Another maker's meter: the firmware cannot be updated through the maker's commands</translation>
+        <translation>Another maker&apos;s meter: the firmware cannot be updated through the maker&apos;s commands</translation>
     </message>
     <message>
         <source>Обновление ПО открывает сервисный пароль при подключении с паролем высокого уровня</source>
@@ -3688,6 +3707,14 @@ The program will restart.</translation>
     <message>
         <source>Идёт запись (%1). Прервать её и закрыть программу?</source>
         <translation>Writing is in progress (%1). Stop it and close the program?</translation>
+    </message>
+    <message>
+        <source>изменение пароля высокого уровня</source>
+        <translation>high-level password change</translation>
+    </message>
+    <message>
+        <source>изменение пароля низкого уровня</source>
+        <translation>low-level password change</translation>
     </message>
 </context>
 <context>
@@ -5595,6 +5622,10 @@ Are you sure?</translation>
         <source>Ошибка: </source>
         <translation>Error: </translation>
     </message>
+    <message>
+        <source>Запрос не отправлен</source>
+        <translation>Request not sent</translation>
+    </message>
 </context>
 <context>
     <name>SIM_Settings</name>
@@ -7424,6 +7455,25 @@ Number of overvoltages in the period</translation>
     </message>
 </context>
 <context>
+    <name>WriteCut</name>
+    <message>
+        <source>ПУ принял: %1.</source>
+        <translation>The meter took: %1.</translation>
+    </message>
+    <message>
+        <source>ПУ не принял: %1.</source>
+        <translation>The meter refused: %1.</translation>
+    </message>
+    <message>
+        <source>Без ответа ПУ осталась запись: %1; ПУ мог её принять.</source>
+        <translation>Left without the meter&apos;s answer: %1; the meter may have taken it.</translation>
+    </message>
+    <message>
+        <source>Не отправлено: %1.</source>
+        <translation>Not sent: %1.</translation>
+    </message>
+</context>
+<context>
     <name>Zul_Update_Control</name>
     <message>
         <source>Ошибка файла прошивок</source>
@@ -8249,20 +8299,45 @@ Number of overvoltages in the period</translation>
         <source>Эта команда есть только в счётчиках изготовителя: счётчику ничего не отправлено.</source>
         <translation>This command exists only in the manufacturer&apos;s meters: nothing was sent to the meter.</translation>
     </message>
-</context>
-<context>
-    <name>InstantaneousValuesPage</name>
     <message>
-        <source>Информация</source>
-        <translation>Information</translation>
+        <source>Запись (%1) остановлена.</source>
+        <translation>Write (%1) stopped.</translation>
     </message>
     <message>
-        <source>В счётчике нет профиля мгновенных значений</source>
-        <translation>The meter has no instantaneous values profile</translation>
+        <source>Запись (%1) прервана: %2.</source>
+        <translation>Write (%1) cut: %2.</translation>
     </message>
     <message>
-        <source>Нет данных в профиле мгновенных значений</source>
-        <translation>No data in the instantaneous values profile</translation>
+        <source>нет связи с ПУ</source>
+        <translation>no link to the meter</translation>
+    </message>
+    <message>
+        <source>соединение закрыто</source>
+        <translation>the connection was closed</translation>
+    </message>
+    <message>
+        <source>запрос %1</source>
+        <translation>request %1</translation>
+    </message>
+    <message>
+        <source>%1, метод %2</source>
+        <translation>%1, method %2</translation>
+    </message>
+    <message>
+        <source>%1, атрибут %2</source>
+        <translation>%1, attribute %2</translation>
+    </message>
+    <message>
+        <source>команда %1</source>
+        <translation>command %1</translation>
+    </message>
+    <message>
+        <source>перезагрузка ПУ</source>
+        <translation>meter reboot</translation>
+    </message>
+    <message>
+        <source>Считайте группу, чтобы увидеть, что хранит ПУ.</source>
+        <translation>Read the group to see what the meter holds.</translation>
     </message>
 </context>
 <context>
@@ -8679,7 +8754,7 @@ of a special day profile</translation>
     </message>
     <message>
         <source>Переключения тарифа не в начале часа: %1. Таблица показывает их с начала часа; профиль, который не изменён, записывается в ПУ и сохраняется в файл со временем из ПУ.</source>
-        <translation>Tariff switches not on the hour: %1. The table shows them from the start of their hour; a profile left unchanged is written to the meter and saved to the file with the meter's times.</translation>
+        <translation>Tariff switches not on the hour: %1. The table shows them from the start of their hour; a profile left unchanged is written to the meter and saved to the file with the meter&apos;s times.</translation>
     </message>
     <message>
         <source>Запись тарифного расписания</source>
@@ -8707,7 +8782,7 @@ of a special day profile</translation>
     </message>
     <message>
         <source>Без ответа ПУ осталась запись: %1; ПУ мог её принять.</source>
-        <translation>Left without the meter's answer: %1; the meter may have taken it.</translation>
+        <translation>Left without the meter&apos;s answer: %1; the meter may have taken it.</translation>
     </message>
     <message>
         <source>Не записано: %1.</source>

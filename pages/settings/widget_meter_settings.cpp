@@ -754,6 +754,9 @@ void widget_meter_settings::note_write_started(Info_Requesting_Data first)
     if (write_running)
         return;
     write_running = true;
+    write_taken.clear();
+    write_refused_steps.clear();
+    head_refused = false;
     write_name = write_name_of(first);
     emit signal_exchange_running(tr("Запись: %1…").arg(write_name));
 }

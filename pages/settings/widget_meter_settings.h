@@ -9,6 +9,7 @@
 // module and display list writes), _radio.cpp (the radio link page's writes and answers).
 
 #include "common/types.h"
+#include "common/write_cut.h"
 #include "dlms/link_types.h"
 #include "dlms/request_catalogue.h"
 #include "modules/external_modules.h"
@@ -98,6 +99,10 @@ public:
     // line shows it; empty while none runs.
     bool is_write_running() const { return write_running; }
     QString running_write_name() const { return write_running ? write_name : QString(); }
+    // The link whose end the page hears next was lost (or given up), not closed by the user.
+    void note_link_lost() { link_lost = true; }
+    // The window's close ends the write under way: nothing more goes out, and no box is shown.
+    void end_write_cut();
 
     // Waits in nested event loops: after an empty tunnel answer, and before the disconnect
     // that follows a reboot command.
@@ -198,7 +203,7 @@ signals:
     void signal_stop_keep_alive();
     // How a write ended, for the window's status line: "Запись выполнена" once the meter took
     // all of it, "Запись не выполнена: …" with the meter's reason, "Запись прервана" after a
-    // stop (after a lost link the window's "Отключено" stands).
+    // stop, a disconnect or a lost link.
     void signal_write_status(const QString &text);
     // What the exchange that has just started does, for the status line: "Считывание..." or
     // "Запись: …" with the write's name.
@@ -392,7 +397,18 @@ private:
     void wait_in_exchange(int ms);
     // A stop or a lost link ends the exchange at once; a write under way is said to be cut by
     // `why` (none: nothing is said).
-    void cut_exchange(const QString &why);
+    // True when a write was under way.
+    bool cut_exchange(const QString &why);
+    // A write has sent its first request, and its end is not the reboot that follows it.
+    bool write_to_cut() const;
+    // What the meter did with each request of the write under way: taken, refused, on the
+    // line, never sent.
+    WriteCut write_cut() const;
+    // The request at the head of a write queue is done with: the meter took it, unless it was
+    // refused.
+    void note_step_done(const QString &step);
+    // The one box of a write cut short: `why` first, then what the meter took.
+    void tell_cut_write(const QString &why, const WriteCut &cut);
     // Held while one of the link's end signals is handled.
     class EndInHand
     {
@@ -561,6 +577,12 @@ private:
     bool write_refused = false;
     QString write_name;
     QString write_refusal;
+    // The requests of the write under way the meter took or refused, in their order; whether
+    // the head now done with was refused.
+    QStringList write_taken;
+    QStringList write_refused_steps;
+    bool head_refused = false;
+    bool link_lost = false;
     bool busy = false;
     // The window has heard the end of the last exchange (its tabs back, the end status).
     bool end_told = false;

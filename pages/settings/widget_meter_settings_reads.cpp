@@ -602,14 +602,29 @@ bool widget_meter_settings::read_back_given_up()
 
 void widget_meter_settings::slot_stop_reading()
 {
+    const bool writing = write_to_cut();
+    const WriteCut cut = writing ? write_cut() : WriteCut();
+    const QString why = tr("Запись (%1) остановлена.").arg(write_name);
+    if (!cut_exchange(tr("Запись прервана")) || !writing)
+        return;
+    // After the window's own stop steps, which this call runs among.
+    QTimer::singleShot(0, this, [this, why, cut] { tell_cut_write(why, cut); });
+}
+
+void widget_meter_settings::end_write_cut()
+{
+    if (write_to_cut())
+        qCDebug(lc_pages_settings).noquote()
+            << "Write ended by the window's close:"
+            << write_cut_text(write_cut()).replace(QLatin1Char('\n'), QLatin1Char(' '));
     cut_exchange(tr("Запись прервана"));
 }
 
-void widget_meter_settings::cut_exchange(const QString &why)
+bool widget_meter_settings::cut_exchange(const QString &why)
 {
     const bool writes_queued = !current_writing_data.empty() || !writing_queue_for_spodes1.empty();
     if (!requesting && !page_exchange_running && !busy && !writes_queued && queue_requests.empty())
-        return;
+        return false;
     ++interruptions;
     // A stopped read tells nothing of its failures: the user ended it.
     failed_reads.clear();
@@ -630,6 +645,7 @@ void widget_meter_settings::cut_exchange(const QString &why)
     start_progress(0);
     if (interrupted && !why.isEmpty())
         emit signal_write_status(why);
+    return interrupted;
 }
 
 void widget_meter_settings::slot_disconnect()
@@ -638,12 +654,14 @@ void widget_meter_settings::slot_disconnect()
     group_read_waiting = false;
     failed_reads.clear();
     no_answer_since_connect = true;
+    // A write the link ended may have reached the meter in part: one box says what it took.
+    // The reboot that ends a write cuts the link on purpose: nothing is said of it.
+    const bool writing = write_to_cut();
+    const WriteCut cut = writing ? write_cut() : WriteCut();
+    const QString why = tr("Запись (%1) прервана: %2.")
+                            .arg(write_name, link_lost ? tr("нет связи с ПУ") : tr("соединение закрыто"));
+    link_lost = false;
     reboot_after_writing = false;
-    // A write the link ended before the meter confirmed it did not take place; the next
-    // meter's exchanges must not end as if it had. The status line is the window's
-    // "Отключено" and its notice tells the link's end: the page says nothing over them.
-    if (write_running && !meter_rebooting)
-        qCDebug(lc_pages_settings) << "Write cut by the link's end:" << write_name;
     if (requesting)
         cut_exchange(QString());
     // Nothing of the page is out on a closed link, and nothing will answer.
@@ -700,4 +718,8 @@ void widget_meter_settings::slot_disconnect()
     // The next meter finds every group as a fresh window shows it: nothing of this meter's,
     // no zero or default in its place.
     clear_all_group_values();
+    if (writing) {
+        emit signal_write_status(tr("Запись прервана"));
+        tell_cut_write(why, cut);
+    }
 }

@@ -23,6 +23,29 @@ bool object_missing(DLMS_ERROR_CODE code)
            || code == cosem::DLMS_ERROR_CODE_INCONSISTENT_CLASS
            || code == cosem::DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
 }
+
+// A request of a write as the meter sees it: the object and its attribute or method, or the
+// maker's command by its code.
+QString dlms_step_name(Info_Requesting_Data info, Request_Types type, int method_index)
+{
+    const RequestCatalogueEntry *entry = request_catalogue_entry(info);
+    if (!entry)
+        return widget_meter_settings::tr("запрос %1").arg(int(info));
+    const QString object = QString::fromStdString(entry->logical_name);
+    if (type == REQUEST_METHOD)
+        return widget_meter_settings::tr("%1, метод %2")
+            .arg(object)
+            .arg(method_index > 0 ? method_index : entry->attribute_index);
+    return widget_meter_settings::tr("%1, атрибут %2").arg(object).arg(entry->attribute_index);
+}
+
+QString makers_step_name(const meter_settings::WritingDataItem &item)
+{
+    if (!item.through_tavro4)
+        return dlms_step_name(item.info, item.request_type, 0);
+    return widget_meter_settings::tr("команда %1")
+        .arg(QString::fromLatin1(item.data.left(2).toHex(' ').toUpper()));
+}
 } // namespace
 
 void widget_meter_settings::send_data(Info_Requesting_Data info, Request_Types request_type,
@@ -74,8 +97,12 @@ void widget_meter_settings::clear_writing_queue_for_spodes()
 
 void widget_meter_settings::write_next_data()
 {
-    if (!current_writing_data.empty())
+    if (!current_writing_data.empty()) {
+        const WritingDataItem &head = current_writing_data.front();
+        if (head.request_type != REQUEST_READ)
+            note_step_done(makers_step_name(head));
         current_writing_data.pop_front();
+    }
     if (!current_writing_data.empty()) {
         qCDebug(lc_pages_settings) << "Writing next data...";
         emit signal_stop_keep_alive();
@@ -113,8 +140,11 @@ void widget_meter_settings::end_answered_write()
 
 void widget_meter_settings::write_next_param_via_spodes()
 {
-    if (!writing_queue_for_spodes1.empty())
+    if (!writing_queue_for_spodes1.empty()) {
+        const SpodesWritingItem &head = writing_queue_for_spodes1.front();
+        note_step_done(dlms_step_name(head.info, head.request_type, head.method_index));
         writing_queue_for_spodes1.pop_front();
+    }
     if (!writing_queue_for_spodes1.empty()) {
         count_bar += progress_step;
         emit signal_progress_bar_value_changed(count_bar);
@@ -153,6 +183,7 @@ void widget_meter_settings::refused_by_meter()
 {
     requesting = false;
     refuse_write(tr("ПУ не принял запись"));
+    head_refused = true;
     const quint64 before = interruptions;
     connection_prompt().critical(nullptr, tr("Ошибка запроса к ПУ"), tr("ПУ не принял запись."));
     if (interruptions == before)
@@ -246,6 +277,7 @@ void widget_meter_settings::request_error_occured(std::string obis, DLMS_ERROR_C
         return;
     }
     refuse_write(QString::fromStdString(error_string));
+    head_refused = true;
     const quint64 before = interruptions;
     show_request_error_box(nullptr, QString::fromStdString(obis), int(error_code),
                            QString::fromStdString(error_string));
@@ -292,6 +324,50 @@ bool widget_meter_settings::refuse_makers_command()
     finish_exchange();
     prompt().information(nullptr, tr("Записать"), refusal);
     return true;
+}
+
+void widget_meter_settings::note_step_done(const QString &step)
+{
+    if (!write_running)
+        return;
+    (head_refused ? write_refused_steps : write_taken) << step;
+    head_refused = false;
+}
+
+bool widget_meter_settings::write_to_cut() const
+{
+    return write_running && !meter_rebooting;
+}
+
+WriteCut widget_meter_settings::write_cut() const
+{
+    WriteCut cut;
+    cut.taken = write_taken;
+    cut.refused = write_refused_steps;
+    QStringList dlms;
+    for (const SpodesWritingItem &item : writing_queue_for_spodes1)
+        dlms << dlms_step_name(item.info, item.request_type, item.method_index);
+    QStringList makers;
+    for (const WritingDataItem &item : current_writing_data)
+        if (item.request_type != REQUEST_READ)
+            makers << makers_step_name(item);
+    // The head of the queue last sent is on the line, or its answer never came.
+    QStringList &first = last_route == Route::makers_write ? makers : dlms;
+    if (last_route != Route::read && !first.isEmpty())
+        cut.unanswered = first.takeFirst();
+    cut.unsent = last_route == Route::makers_write ? makers + dlms : dlms + makers;
+    if (reboot_after_writing)
+        cut.unsent << tr("перезагрузка ПУ");
+    return cut;
+}
+
+void widget_meter_settings::tell_cut_write(const QString &why, const WriteCut &cut)
+{
+    const QString text = why + QLatin1Char('\n') + write_cut_text(cut) + QLatin1Char('\n')
+                         + tr("Считайте группу, чтобы увидеть, что хранит ПУ.");
+    qCDebug(lc_pages_settings).noquote()
+        << "Write cut:" << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    prompt().warning(nullptr, tr("Запись прервана"), text);
 }
 
 void widget_meter_settings::reboot_meter()

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace slow_line {
@@ -322,6 +323,24 @@ struct SlowLine
         if (g.shown)
             QCOMPARE(g.shown(p), shown_before);
         QCOMPARE(session->rig.prompts.messages(), QStringList());
+    }
+};
+
+// One window and one meter per fixture, for all the rows of a table that use it.
+struct SlowLines
+{
+    std::map<QString, std::unique_ptr<SlowLine>> lines;
+
+    // Opened at its first use; none when it does not open.
+    SlowLine *line_for(const char *fixture)
+    {
+        std::unique_ptr<SlowLine> &line = lines[QLatin1String(fixture)];
+        if (!line) {
+            line = std::make_unique<SlowLine>();
+            if (!line->open(fixture))
+                line.reset();
+        }
+        return line.get();
     }
 };
 

@@ -175,9 +175,9 @@ void TestSlowLineRoad::write_endings_data()
 }
 
 // The summer-time write that does not end as taken: cut by "Стоп", cut by the lost line,
-// refused by the meter with its reason. The status says so once (the window's "Отключено"
-// for the lost line), never "Запись выполнена", and the page is free at once; after a stop
-// the meter's late answer is taken by nothing.
+// refused by the meter with its reason. The status says so once, never "Запись выполнена",
+// and the page is free at once; a cut write's box says the meter may have taken it; after a
+// stop the meter's late answer is taken by nothing.
 void TestSlowLineRoad::write_endings()
 {
     QFETCH(int, ending);
@@ -204,6 +204,13 @@ void TestSlowLineRoad::write_endings()
     line.expect_busy(button, nullptr, QStringLiteral("перевод на летнее время"));
     WAIT_VERIFY_WITH_TIMEOUT(!line.trace_from(before).isEmpty(), read_timeout_ms);
 
+    // One request, on the line when cut: the meter may or may not have taken it.
+    const auto cut_box = [](const QString &cause) {
+        return QStringLiteral("Запись (перевод на летнее время) %1\n"
+                              "Без ответа ПУ осталась запись: 0.0.1.0.0.255, атрибут 8; ПУ мог её принять.\n"
+                              "Считайте группу, чтобы увидеть, что хранит ПУ.")
+            .arg(cause);
+    };
     if (ending == stopped) {
         QCOMPARE(line.press_tool_button(QStringLiteral("Остановить чтение счетчика (CTRL+D)")), 1);
         QVERIFY(!p.is_busy());
@@ -213,15 +220,16 @@ void TestSlowLineRoad::write_endings()
         turn_events(1500);
         QCOMPARE(w.state_text(), QStringLiteral("Запись прервана"));
         QCOMPARE(status.size(), 1);
+        QCOMPARE(rig.prompts.messages(), QStringList{cut_box(QStringLiteral("остановлена."))});
     } else if (ending == link_lost) {
-        // The window's "Отключено" and its notice tell the link's end; the page says nothing over them.
+        // The window's notice tells the link's end, the page's box and status the write's.
         QVERIFY(line.session->meter.meter.command(QStringLiteral("drop")));
         WAIT_VERIFY_WITH_TIMEOUT(rig.panel().isVisible() && !p.is_busy(), read_timeout_ms);
-        turn_events(200);
-        QCOMPARE(w.state_text(), QStringLiteral("Отключено"));
-        QCOMPARE(status.size(), 0);
+        WAIT_COMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        QCOMPARE(status.size(), 1);
         QVERIFY(!p.is_write_running());
         QCOMPARE(rig.notices.shown, QStringList{QStringLiteral("Dialog_disconnect")});
+        QCOMPARE(rig.prompts.messages(), QStringList{cut_box(QStringLiteral("прервана: нет связи с ПУ."))});
         QVERIFY(line.set_delay(0));
         rig.panel().hide();
         QVERIFY(identify(rig));

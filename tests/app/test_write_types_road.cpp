@@ -150,22 +150,11 @@ QByteArray set_value(const QString &line)
 class TestWriteTypesRoad : public QObject
 {
     Q_OBJECT
-    // One window and one meter per fixture, for all its rows.
-    std::map<QString, std::unique_ptr<SlowLine>> lines;
-
-    SlowLine *line_for(const char *fixture)
-    {
-        std::unique_ptr<SlowLine> &line = lines[QLatin1String(fixture)];
-        if (!line) {
-            line = std::make_unique<SlowLine>();
-            if (!line->open(fixture))
-                return nullptr;
-        }
-        return line.get();
-    }
+    SlowLines lines;
+    SlowLine *line_for(const char *fixture) { return lines.line_for(fixture); }
 
 private slots:
-    void cleanupTestCase() { lines.clear(); }
+    void cleanupTestCase() { lines.lines.clear(); }
 
     void write_goes_in_the_meters_type_data()
     {
@@ -211,6 +200,35 @@ private slots:
             QCOMPARE(QByteArray::fromHex(meter.value(w.attributes[i]).toLatin1()).toHex(' '),
                      sent.toHex(' '));
         }
+    }
+
+    // A value the meter's type cannot hold is not sent: the box says so and why, naming the
+    // type and its range, with no error code and no request blamed.
+    void value_outside_the_meters_type_is_not_sent()
+    {
+        // A meter of its own, and the window opened last, whose boxes the prompt seam shows.
+        lines.lines.clear();
+        auto line = std::make_unique<SlowLine>();
+        QVERIFY(line->open(foreign));
+        TcpMeter &meter = line->session->meter.meter;
+        QVERIFY(meter.command(QStringLiteral("set 3 1.0.0.6.4.255 2 u8:230")));
+        QVERIFY(line->read_group(Page::PAGE_POWER_QUALITY, true));
+        Page &p = line->page();
+        spin(Page::PAGE_POWER_QUALITY, "spin_matched_voltage", 300)(p);
+        WindowRig &rig = line->session->rig;
+        rig.prompts.clear();
+        QSignalSpy status(&p, &Page::signal_write_status);
+        const int from = line->session->meter.trace().size();
+        named<QPushButton>(p.power_quality_page(), "btn_write_0")->click();
+        QVERIFY(wait_until([&] { return !status.isEmpty() && !p.is_busy(); }, read_timeout_ms));
+        const QString reason = QStringLiteral(
+            "Запрос не отправлен: значение не помещается в тип данных, в котором его хранит ПУ "
+            "(unsigned, от 0 до 255)");
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Запись не выполнена: ") + reason);
+        QCOMPARE(rig.prompts.shown.size(), 1);
+        QCOMPARE(rig.prompts.shown.first().title, QStringLiteral("Запрос не отправлен"));
+        QCOMPARE(rig.prompts.shown.first().text, reason + QStringLiteral("\nOBIS: 1.0.0.6.4.255"));
+        QVERIFY(line->session->meter.lines_with(QStringLiteral("SET "), from).isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 // modules page receives them, a whole module read replayed per module kind, and the module
 // write's commands with the wait before its state read.
 
+#include "common/scripted_prompt.h"
 #include "modules/external_modules_wgt.h"
 #include "modules/module_ethernet_wgt.h"
 #include "modules/module_info.h"
@@ -421,6 +422,7 @@ void TestModuleAnswers::interruption_during_the_wait_sends_nothing_data()
 void TestModuleAnswers::interruption_during_the_wait_sends_nothing()
 {
     QFETCH(bool, disconnect);
+    ScriptedPrompt prompts;
     WriteRig rig(MODULE_4G_2G);
     rig.page.modules_page()->btnWriteClicked();
     QTRY_COMPARE(rig.sent().size(), 1);
@@ -448,6 +450,9 @@ void TestModuleAnswers::interruption_during_the_wait_sends_nothing()
         QCOMPARE(rig.page.progress(), 0);
         QVERIFY(rig.tabs.last() == (QList<QVariant>{false, 1}));
     }
+    // The cut write says so once.
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.first().title, QStringLiteral("Запись прервана"));
 }
 
 QTEST_MAIN(TestModuleAnswers)

@@ -789,10 +789,12 @@ void TestSettingsPayloads::every_answer_ends_its_write()
     expect_a_read_next(rig, {"T " + command.toHex().toUpper(), "T EF0C01000000"});
 }
 
-// The meter never answers a write and the link ends: the write is over, said by the window's
-// "Отключено" and nothing over it, and the next meter's read does not end as "Запись выполнена".
+// The meter never answers a write and the link ends: the write is over, said once as cut with
+// its box (the meter may have taken it), and the next meter's read does not end as
+// "Запись выполнена".
 void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
 {
+    ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(ver(7, 8), true);
     QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
@@ -806,13 +808,18 @@ void TestSettingsPayloads::link_lost_under_a_write_is_no_success()
     rig.identify(ver(7, 8), true);
     rig.page.disable_inputs();
     rig.page.finish_exchange();
-    QCOMPARE(status.size(), 0);
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.first().text.split('\n').value(1),
+             QStringLiteral("Без ответа ПУ осталась запись: 0.0.1.0.0.255, атрибут 3; ПУ мог её принять."));
 }
 
 // A stop ends the exchange at once and drops every queued write: a later read sends only reads,
 // and the window hears that the write was cut short.
 void TestSettingsPayloads::stop_empties_the_write_queues()
 {
+    ScriptedPrompt prompts;
     SettingsPageRig rig;
     rig.identify(ver(7, 8), true);
     QSignalSpy status(&rig.page, &widget_meter_settings::signal_write_status);
@@ -830,6 +837,11 @@ void TestSettingsPayloads::stop_empties_the_write_queues()
     QVERIFY(rig.finished());
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
+    // After the window's stop steps, one box: the command on the line, the one never sent.
+    QTRY_COMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.first().text.split('\n').mid(1, 2),
+             (QStringList{QStringLiteral("Без ответа ПУ осталась запись: команда EF 58; ПУ мог её принять."),
+                          QStringLiteral("Не отправлено: команда EF 0C.")}));
 
     // The DLMS route stopped part-way: its left-over entries go too.
     emit rig.page.date_time_page()->signal_write_time_zone();
