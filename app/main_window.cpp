@@ -790,6 +790,9 @@ void MainWindow::slot_disable_tabMeter_kn(bool fl, int act_tab)
 
 void MainWindow::slot_action_stop_reading()
 {
+    // A stop with nothing to stop leaves the status as the last exchange ended it.
+    const bool running = tabs_locked || gurux_controller->has_live_request() || km470_wgt->is_writing();
+    const QString status = state_label->text();
     serial_check_pending = false;
     serial_check_reconnecting = false;
     tab_reconnect_pending = false;
@@ -809,6 +812,8 @@ void MainWindow::slot_action_stop_reading()
     km470_wgt->stop_write();
     slot_progress_bar_value_changed(0);
     slot_disable_tabMeter_kn(false, tabMeter.currentIndex());
+    if (!running)
+        state_label->setText(status);
 }
 
 void MainWindow::stop_reading_for_lumov5()

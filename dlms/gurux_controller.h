@@ -40,6 +40,11 @@ public:
     bool is_awaiting(Info_Requesting_Data request) const;
     // A request or the keep-alive is on the line, or requests wait for their turn.
     bool is_busy() const { return on_line_ != OnLine::nothing || !waiting_.empty(); }
+    // A request not stopped is on the line, or requests wait for their turn.
+    bool has_live_request() const
+    {
+        return (on_line_ == OnLine::request && !cancelled_) || !waiting_.empty();
+    }
 
 signals:
     void signal_HDLC_to_device(QByteArray data);

@@ -407,6 +407,8 @@ private:
     // The request at the head of a write queue is done with: the meter took it, unless it was
     // refused.
     void note_step_done(const QString &step);
+    // The write at the head of the queue was answered: it counts among the steps taken.
+    void note_head_done();
     // The one box of a write cut short: `why` first, then what the meter took.
     void tell_cut_write(const QString &why, const WriteCut &cut);
     // Held while one of the link's end signals is handled.

@@ -159,6 +159,8 @@ void widget_meter_settings::read_module_settings_answer(const QByteArray &a)
     if (is_cellular(type)) {
         if (modem_module_writing) {
             qCDebug(lc_pages_settings) << "Modem modules data written";
+            // Taken, though the state read that follows can still be cut.
+            note_head_done();
             clear_current_writing_data();
             modem_module_writing = false;
             read_module_state_after_write();

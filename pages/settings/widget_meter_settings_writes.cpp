@@ -98,9 +98,7 @@ void widget_meter_settings::clear_writing_queue_for_spodes()
 void widget_meter_settings::write_next_data()
 {
     if (!current_writing_data.empty()) {
-        const WritingDataItem &head = current_writing_data.front();
-        if (head.request_type != REQUEST_READ)
-            note_step_done(makers_step_name(head));
+        note_head_done();
         current_writing_data.pop_front();
     }
     if (!current_writing_data.empty()) {
@@ -332,6 +330,15 @@ void widget_meter_settings::note_step_done(const QString &step)
         return;
     (head_refused ? write_refused_steps : write_taken) << step;
     head_refused = false;
+}
+
+void widget_meter_settings::note_head_done()
+{
+    if (current_writing_data.empty())
+        return;
+    const WritingDataItem &head = current_writing_data.front();
+    if (head.request_type != REQUEST_READ)
+        note_step_done(makers_step_name(head));
 }
 
 bool widget_meter_settings::write_to_cut() const

@@ -251,6 +251,12 @@ void TestModemBoardRoad::cut_write_says_how_far_it_went()
     QCOMPARE(status.size(), 1);
     QCOMPARE(status.first().first().toString(), QString("Запись прервана"));
     WAIT_COMPARE(road.w->state_text(), QString("Запись прервана"));
+    if (how == "stop") {
+        // A second stop, with nothing left to stop, keeps how the write ended.
+        window_action(*road.w, "Остановить чтение счетчика (CTRL+D)")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(road.w->state_text(), QString("Запись прервана"));
+    }
     QCOMPARE(road.received() - before, on_line);
     QCOMPARE(sent.size(), on_line);
     QCOMPARE(page->is_connected(), how == "stop" || how == "silent");

@@ -15,6 +15,7 @@
 
 #include <QSpinBox>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,10 @@ const std::vector<CutWrite> &cut_writes()
          "btn_write_coeffs", 1,
          {"ПУ принял: 1.0.0.4.2.255, атрибут 2.",
           "Без ответа ПУ осталась запись: 1.0.0.4.3.255, атрибут 2; ПУ мог её принять."}},
+        // The module's settings taken, the state read after them cut: the write was whole.
+        {"module settings, maker's 7.6", "slow-line-7.6.fixture", P::PAGE_MODULES, [](Page &) {},
+         "btn_write", 2,
+         {"ПУ принял: команда EF 48, команда EF 46."}},
     };
     // clang-format on
     return writes;
@@ -156,6 +161,12 @@ private slots:
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Запись прервана"));
         QVERIFY(!p.is_write_running());
+        if (cut == stop) {
+            // A second stop, with nothing left to stop, keeps how the write ended.
+            QCOMPARE(line->press_tool_button(QStringLiteral("Остановить чтение счетчика (CTRL+D)")), 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.state_text(), QStringLiteral("Запись прервана"));
+        }
 
         // The box, as the trace has it: the maker's command on the line is the trace's last.
         QStringList expected{cause};
@@ -183,9 +194,13 @@ private slots:
             QVERIFY(line->after_identification());
         }
         QVERIFY(line->read_group(c.page, true));
-        // The requests sent before the cut, each as it went out, and the reboot, none again.
+        // The writes sent before the cut, each as it went out, and the reboot, none again; a
+        // read on the line after a whole write is the group read's own.
+        const bool write_on_line
+            = std::any_of(c.lines.begin(), c.lines.end(),
+                          [](const QString &l) { return l.startsWith(QStringLiteral("Без ответа")); });
         QStringList writes{QStringLiteral("tunnel DA 16 F9 B2")};
-        for (const QString &l : sent)
+        for (const QString &l : sent.mid(0, write_on_line ? sent.size() : c.answered))
             writes
                 << l.left(l.indexOf(QStringLiteral(" answer "))).left(l.lastIndexOf(QStringLiteral(" -> ")));
         const QStringList later = line->trace_from(before).mid(sent.size());
