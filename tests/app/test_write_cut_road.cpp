@@ -196,9 +196,9 @@ private slots:
         QVERIFY(line->read_group(c.page, true));
         // The writes sent before the cut, each as it went out, and the reboot, none again; a
         // read on the line after a whole write is the group read's own.
-        const bool write_on_line
-            = std::any_of(c.lines.begin(), c.lines.end(),
-                          [](const QString &l) { return l.startsWith(QStringLiteral("Без ответа")); });
+        const bool write_on_line = std::any_of(c.lines.begin(), c.lines.end(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Без ответа"));
+        });
         QStringList writes{QStringLiteral("tunnel DA 16 F9 B2")};
         for (const QString &l : sent.mid(0, write_on_line ? sent.size() : c.answered))
             writes
