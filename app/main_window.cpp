@@ -933,16 +933,13 @@ bool MainWindow::may_close_during_write()
         device_write = remote_display_wgt->running_write_name();
     if (meter_write.isEmpty() && device_write.isEmpty())
         return true;
-    const QMessageBox::StandardButton answer
-        = meter_write.isEmpty()
-              ? prompt().question(nullptr, tr("Запись"),
-                                  tr("Идёт запись (%1). Прервать её и закрыть программу?").arg(device_write),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-              : prompt().question(
-                  nullptr, tr("Запись в счётчик"),
-                  tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(meter_write),
-                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    const bool to_meter = !meter_write.isEmpty();
+    const QString title = to_meter ? tr("Запись в счётчик") : tr("Запись");
+    const QString question
+        = to_meter ? tr("Идёт запись в счётчик (%1). Прервать её и закрыть программу?").arg(meter_write)
+                   : tr("Идёт запись (%1). Прервать её и закрыть программу?").arg(device_write);
+    if (prompt().question(nullptr, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
         return false;
     // Ended as cut before the link goes: no box, nothing more sent, and the page does not
     // take it for done.
