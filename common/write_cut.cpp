@@ -18,3 +18,13 @@ QString write_cut_text(const WriteCut &cut)
         lines << QCoreApplication::translate("WriteCut", "Не отправлено: %1.").arg(cut.unsent.join(comma));
     return lines.join(QLatin1Char('\n'));
 }
+
+WriteCut write_cut_of_plan(const QStringList &plan, int answered)
+{
+    const int taken = qBound(0, answered, int(plan.size()));
+    WriteCut cut;
+    cut.taken = plan.mid(0, taken);
+    cut.unanswered = plan.value(taken);
+    cut.unsent = plan.mid(taken + 1);
+    return cut;
+}

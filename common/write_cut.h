@@ -17,3 +17,7 @@ struct WriteCut
 };
 
 QString write_cut_text(const WriteCut &cut);
+
+// A write sent step by step in the order of `plan`, of which the first `answered` were
+// answered: those are taken, the next was on the line, the rest were never sent.
+WriteCut write_cut_of_plan(const QStringList &plan, int answered);

@@ -4,6 +4,7 @@
 #include "common/constants.h"
 #include "common/cp1251.h"
 #include "common/prompt.h"
+#include "common/write_cut.h"
 #include "modem/km470_fields_wgt.h"
 #include "modem/log.h"
 #include "modem/zul_info.h"
@@ -187,17 +188,14 @@ void KM470Wgt::cut_write(const QString &cause)
     // The command or request at the head of the queue is on the line; those before it were
     // answered.
     const int left = int(tcp_mode ? tcp_queue.size() : serial_queue.size());
-    const int taken = qBound(0, int(write_plan.size()) - left, int(write_plan.size()));
-    const QStringList done = write_plan.mid(0, taken);
-    const QString open = write_plan.value(taken);
-    const QStringList rest = write_plan.mid(taken + 1);
+    const WriteCut cut = write_cut_of_plan(write_plan, int(write_plan.size()) - left);
     QStringList text{cause};
-    if (!done.isEmpty())
-        text << tr("Модем принял: %1.").arg(done.join(QStringLiteral(", ")));
-    if (!open.isEmpty())
-        text << tr("Без ответа модема осталась запись: %1; модем мог её принять.").arg(open);
-    if (!rest.isEmpty())
-        text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
+    if (!cut.taken.isEmpty())
+        text << tr("Модем принял: %1.").arg(cut.taken.join(QStringLiteral(", ")));
+    if (!cut.unanswered.isEmpty())
+        text << tr("Без ответа модема осталась запись: %1; модем мог её принять.").arg(cut.unanswered);
+    if (!cut.unsent.isEmpty())
+        text << tr("Не записано: %1.").arg(cut.unsent.join(QStringLiteral(", ")));
     text << tr("Модем может хранить часть записанного. Считайте настройки, чтобы увидеть, что в нём.");
     resetting = false;
     answer_timer->stop();

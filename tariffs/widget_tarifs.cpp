@@ -7,6 +7,7 @@
 #include "common/prompt.h"
 #include "common/request_error_box.h"
 #include "common/save_target.h"
+#include "common/write_cut.h"
 #include "dlms/error_texts.h"
 #include "dlms/typed_values.h"
 #include "tariffs/log.h"
@@ -1323,16 +1324,14 @@ QString widget_tarifs::cut_write_text(bool by_user) const
 
 QString widget_tarifs::write_cut_details() const
 {
-    const QStringList done = write_plan.mid(0, write_confirmed);
-    const QString open = write_plan.value(write_confirmed);
-    const QStringList rest = write_plan.mid(write_confirmed + 1);
+    const WriteCut cut = write_cut_of_plan(write_plan, write_confirmed);
     QStringList text;
-    if (!done.isEmpty())
-        text << tr("ПУ принял: %1.").arg(done.join(QStringLiteral(", ")));
-    if (!open.isEmpty())
-        text << tr("Без ответа ПУ осталась запись: %1; ПУ мог её принять.").arg(open);
-    if (!rest.isEmpty())
-        text << tr("Не записано: %1.").arg(rest.join(QStringLiteral(", ")));
+    if (!cut.taken.isEmpty())
+        text << tr("ПУ принял: %1.").arg(cut.taken.join(QStringLiteral(", ")));
+    if (!cut.unanswered.isEmpty())
+        text << tr("Без ответа ПУ осталась запись: %1; ПУ мог её принять.").arg(cut.unanswered);
+    if (!cut.unsent.isEmpty())
+        text << tr("Не записано: %1.").arg(cut.unsent.join(QStringLiteral(", ")));
     text << tr("ПУ может хранить часть записанного. Считайте тарифное расписание, чтобы увидеть, что в нём.");
     return text.join(QLatin1Char('\n'));
 }
